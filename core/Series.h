@@ -1,0 +1,28 @@
+#pragma once
+// The standard resistor values the reverse search may propose, and the tolerance classes.
+
+#include <cstdint>
+#include <span>
+
+namespace rezmora {
+
+enum class ToleranceClass : std::uint8_t { Percent5 = 0, Percent1 = 1 };
+
+struct ToleranceFactorPair {
+    double low;
+    double high;
+};
+
+// The E24 series over the decades 1.0 to 9.1 and 10 to 91, in kilo-ohms, ascending.
+extern const double SeriesE24[48];
+// E96 and E24 merged, each value once, over the same two decades, in kilo-ohms, ascending.
+extern const double SeriesE96E24[228];
+// How many values each class searches, indexed by the class.
+extern const std::uint8_t ValueCounts[2];
+
+ToleranceFactorPair ToleranceFactors(ToleranceClass tolerance);
+
+// The table of the class, with its length taken from ValueCounts.
+std::span<const double> SeriesFor(ToleranceClass tolerance);
+
+}  // namespace rezmora
