@@ -1,0 +1,4 @@
+#include "CalculationState.h"
+
+rezmora::CalculationRecord Calc;
+rezmora::TPairResultList PairResults;

@@ -1,0 +1,160 @@
+#include "Unit3.h"
+
+#include <QDesktopServices>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+#include "Application.h"
+#include "Colors.h"
+#include "Fonts.h"
+
+TForm3* Form3 = nullptr;
+
+MouseListBox::MouseListBox(QWidget* parent) : QListWidget(parent) {}
+
+void MouseListBox::mousePressEvent(QMouseEvent* event) {
+    // Qt's item views select on any button; ours keeps the selection for all but the left one.
+    if (event->button() == Qt::LeftButton) {
+        QListWidget::mousePressEvent(event);
+    } else {
+        event->accept();
+    }
+    emit mouseDown();
+}
+
+void MouseListBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        QListWidget::mouseReleaseEvent(event);
+    } else {
+        event->accept();
+    }
+    emit mouseUp();
+}
+
+namespace {
+
+bool OpenWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+UrlOpener& CurrentOpener() {
+    static UrlOpener opener = OpenWithDesktop;
+    return opener;
+}
+
+const QString VersionHistoryCaption = QStringLiteral("版本历史");
+const QString DescriptionCaption = QStringLiteral("说明");
+
+// The notes of the newest version, shown only while a mouse button is held on its line.
+const QStringList ReleaseNotes = {
+    QStringLiteral("      v1.4 升级内容："),
+    QStringLiteral("      修复无1.07K电阻值bug"),
+    QStringLiteral("      生成电阻组合阻值增多"),
+    QStringLiteral("      优化Vsense电压输入"),
+    QStringLiteral("      界面微调"),
+};
+
+constexpr int NewestVersionIndex = 1;
+constexpr int FirstNoteIndex = 2;
+constexpr int LastNoteIndex = 6;
+
+}  // namespace
+
+UrlOpener SetUrlOpener(UrlOpener opener) {
+    if (!opener) opener = OpenWithDesktop;
+    return std::exchange(CurrentOpener(), std::move(opener));
+}
+
+// The resources live in a static library: nothing else pulls them into the program, so the
+// window registers them before its definition loads the icon and the glyph.
+static void InitResources() { Q_INIT_RESOURCE(rezmora); }
+
+TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+    InitResources();
+    setupUi(this);
+    connect(Button1, &QPushButton::clicked, this, forms::Guarded([this] { Button1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, forms::Guarded([this] { BitBtn2Click(); }));
+    connect(ListBox1, &MouseListBox::mouseDown, this, forms::Guarded([this] { ListBox1MouseDown(); }));
+    connect(ListBox1, &MouseListBox::mouseUp, this, forms::Guarded([this] { ListBox1MouseUp(); }));
+    forms::Dispatch([this] { FormCreate(); });
+}
+
+void TForm3::FormCreate() {
+    setWindowTitle(QStringLiteral("关于"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    // A dialog of fixed size: a title and a close box, nothing to minimise, maximise or resize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    move(450, 190);
+    setFixedSize(230, 240);
+    forms::SetColor(this, forms::WindowBackground);
+
+    // The description and the version history share one place; the button shows one at a time.
+    ListBox1->setGeometry(12, 56, 205, 137);
+    forms::SetColor(ListBox1, forms::WindowBackground);
+    Memo1->setGeometry(12, 56, 205, 137);
+    forms::SetColor(Memo1, forms::WindowBackground);
+    ListBox1->hide();
+    Memo1->show();
+    Button1->setText(VersionHistoryCaption);
+
+    forms::SetFont(this, QStringLiteral("MS Sans Serif"), 8);
+    forms::SetFont(Label1, QStringLiteral("Palatino Linotype"), 11);
+    forms::SetFont(Label2, QStringLiteral("Palatino Linotype"), 8);
+    forms::SetFont(Memo1, QStringLiteral("Palatino Linotype"), 9);
+    forms::SetFont(ListBox1, QStringLiteral("Times New Roman"), 8);
+    forms::SetFont(Button1, QStringLiteral("宋体"), 10);
+    Label1->adjustSize();
+    Label2->adjustSize();
+}
+
+void TForm3::Button1Click() {
+    if (Button1->text() == VersionHistoryCaption) {
+        Memo1->hide();
+        ListBox1->show();
+        Button1->setText(DescriptionCaption);
+    } else {
+        ListBox1->hide();
+        Memo1->show();
+        Button1->setText(VersionHistoryCaption);
+    }
+}
+
+void TForm3::BitBtn2Click() {
+    // Whether a browser came up is the desktop's business; nothing is reported here.
+    CurrentOpener()(QUrl(QString::fromLatin1(MakerPageUrl)));
+}
+
+void TForm3::ListBox1MouseDown() {
+    if (SelectedIndex() == NewestVersionIndex) ListBox1->addItems(ReleaseNotes);
+}
+
+void TForm3::ListBox1MouseUp() {
+    // A selected note goes with its line, leaving nothing selected, rather than handing the
+    // selection on to a neighbour as Qt's views do on their own.
+    const int selected = SelectedIndex();
+    if (selected >= FirstNoteIndex && selected <= LastNoteIndex) ListBox1->setCurrentRow(-1);
+    for (int index = LastNoteIndex; index >= FirstNoteIndex; --index) delete ListBox1->takeItem(index);
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    // Escape and Enter mean nothing to this window: it has no cancel or default button, and is
+    // closed with its close box. A focused button still takes Enter before it gets here.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        event->ignore();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+int TForm3::SelectedIndex() const {
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+}

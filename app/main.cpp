@@ -1,0 +1,58 @@
+// Rezmora: the feedback divider calculator for regulated power supplies.
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "Application.h"
+#include "Fonts.h"
+#include "Unit1.h"
+#include "Unit3.h"
+
+namespace {
+
+const char* const ApplicationTitleText = "Rezmora v1.3";
+
+// Without a display Qt would abort with a core dump; say what is missing and leave instead.
+void ReportFatalDisplayErrors(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "rezmora: cannot start without a graphical display "
+                             "(run it in a desktop session, or under xvfb-run)\n");
+        std::_Exit(1);
+    }
+}
+
+bool DisplayAvailable() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!DisplayAvailable()) {
+        std::fprintf(stderr, "rezmora: no display found: DISPLAY is not set "
+                             "(run it in a desktop session, or under xvfb-run)\n");
+        return 1;
+    }
+    qInstallMessageHandler(ReportFatalDisplayErrors);
+    QApplication app(argc, argv);
+    qInstallMessageHandler(nullptr);
+    QApplication::setApplicationName(QString::fromUtf8(ApplicationTitleText));
+    forms::SetApplicationTitle(QString::fromUtf8(ApplicationTitleText));
+    forms::InstallFontSubstitutions();
+
+    try {
+        Form1 = new TForm1();
+        Form3 = new TForm3();
+        Form1->show();
+        app.exec();
+    } catch (...) {
+        forms::HandleException(std::current_exception());
+    }
+    delete Form3;
+    delete Form1;
+    return 0;
+}

@@ -1,0 +1,33 @@
+#include "Fonts.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace forms {
+
+void InstallFontSubstitutions() {
+    const QString simplified = QStringLiteral("Noto Serif CJK SC");
+    QFont::insertSubstitutions(QStringLiteral("宋体"), {simplified, QStringLiteral("Noto Sans CJK SC")});
+    QFont::insertSubstitutions(QStringLiteral("SimSun"), {simplified, QStringLiteral("Noto Sans CJK SC")});
+    QFont::insertSubstitutions(QStringLiteral("PMingLiU"),
+                               {QStringLiteral("Noto Serif CJK TC"), simplified});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans CJK SC")});
+    QFont::insertSubstitutions(QStringLiteral("MS Serif"),
+                               {QStringLiteral("Liberation Serif"), simplified});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                               {QStringLiteral("Liberation Serif"), simplified});
+    QFont::insertSubstitutions(QStringLiteral("Palatino Linotype"),
+                               {QStringLiteral("P052"), QStringLiteral("Liberation Serif"), simplified});
+}
+
+void SetFont(QWidget* widget, const QString& family, int pointSize) {
+    QFont font = widget->font();
+    font.setFamily(family);
+    font.setPointSize(pointSize);
+    widget->setFont(font);
+}
+
+}  // namespace forms

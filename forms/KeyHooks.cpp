@@ -1,0 +1,119 @@
+#include "KeyHooks.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "Application.h"
+
+namespace forms {
+
+namespace {
+
+class KeyPressFilter : public QObject {
+public:
+    KeyPressFilter(QLineEdit* edit, KeyPressHandler handler)
+        : QObject(edit), edit_(edit), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) return filterKey(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::InputMethod) {
+            filterCommit(static_cast<QInputMethodEvent*>(event));
+        }
+        return false;
+    }
+
+private:
+    // Tab and Backtab move the focus before any edit sees them.
+    static bool TypesCharacter(const QKeyEvent* event) {
+        return !event->text().isEmpty() && event->key() != Qt::Key_Tab &&
+               event->key() != Qt::Key_Backtab;
+    }
+
+    // Returns true when the event is consumed here.
+    bool filterKey(QKeyEvent* event) {
+        if (!TypesCharacter(event)) return false;
+        const QChar typed = Printable(event->text().at(0));
+        QChar result = typed;
+        Dispatch([&] { handler_(result); });
+        if (result.isNull()) return true;
+        if (result == typed) return false;
+        // The character was replaced: type the replacement instead of the original key.
+        edit_->insert(QString(result));
+        return true;
+    }
+
+    // Half of a character beyond the Basic Multilingual Plane stands for the whole character.
+    static QChar Printable(QChar c) { return c.isSurrogate() ? QChar(QChar::ReplacementCharacter) : c; }
+
+    void filterCommit(QInputMethodEvent* event) {
+        const QString commit = event->commitString();
+        if (commit.isEmpty()) return;
+        // Each committed character passes the hook as if typed; the survivors are inserted
+        // here and the event goes on with only its composition text.
+        event->setCommitString(QString(), event->replacementStart(), event->replacementLength());
+        for (const QChar c : commit) {
+            QChar result = Printable(c);
+            Dispatch([&] { handler_(result); });
+            if (!result.isNull()) edit_->insert(QString(result));
+        }
+    }
+
+    QLineEdit* edit_;
+    KeyPressHandler handler_;
+};
+
+class KeyUpFilter : public QObject {
+public:
+    KeyUpFilter(QWidget* widget, std::function<void()> handler)
+        : QObject(widget), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyRelease) Dispatch(handler_);
+        return false;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+class DoubleClickFilter : public QObject {
+public:
+    DoubleClickFilter(QObject* owner, std::function<void()> handler)
+        : QObject(owner), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Dispatch(handler_);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+}  // namespace
+
+void InstallKeyPressHook(QLineEdit* edit, KeyPressHandler handler) {
+    edit->installEventFilter(new KeyPressFilter(edit, std::move(handler)));
+}
+
+void InstallKeyUpHook(QWidget* widget, std::function<void()> handler) {
+    widget->installEventFilter(new KeyUpFilter(widget, std::move(handler)));
+}
+
+void InstallDoubleClickHook(QWidget* widget, std::function<void()> handler) {
+    QWidget* target = widget;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) target = area->viewport();
+    target->installEventFilter(new DoubleClickFilter(widget, std::move(handler)));
+}
+
+}  // namespace forms

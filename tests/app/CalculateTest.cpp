@@ -1,0 +1,223 @@
+#include <QProcess>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "MainWindowFixture.h"
+#include "ReverseSearch.h"
+
+namespace {
+
+using Calculate = MainWindowTest;
+
+const QString TooMany = QString::fromUtf8(rezmora::TooManyPairsLine);
+
+TEST_F(Calculate, forward_defaults_show_the_nominal_voltage_and_ask_for_tolerances) {
+    click(form->Button1);
+    EXPECT_EQ(form->Edit3->text(), "2.0000");
+    EXPECT_EQ(Color(form->ComboBox1), forms::FieldPink);
+    EXPECT_EQ(Color(form->ComboBox2), forms::FieldPink);
+    EXPECT_TRUE(form->Label18->isVisible());
+    EXPECT_TRUE(form->Label19->isVisible());
+    EXPECT_TRUE(form->Edit5->text().isEmpty());
+    EXPECT_EQ(Color(form->Edit5), forms::FieldSilver);
+    EXPECT_EQ(Color(form->Edit8), forms::FieldSilver);
+    EXPECT_EQ(PairResults.count.load(), 0u);
+
+    // Choosing a tolerance clears its hint at once.
+    form->ComboBox1->setFocus();
+    QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    form->ComboBox1->activated(0);
+    EXPECT_FALSE(form->Label18->isVisible());
+    EXPECT_EQ(Color(form->ComboBox1), forms::FieldWhite);
+}
+
+TEST_F(Calculate, forward_range_with_both_tolerances) {
+    form->Edit1->setText("10");
+    form->Edit2->setText("10");
+    form->ComboBox1->setCurrentIndex(0);
+    form->ComboBox2->setCurrentIndex(0);
+    click(form->Button1);
+    EXPECT_EQ(form->Edit3->text(), "2.0000");
+    EXPECT_EQ(form->Edit5->text(), "1.9048");
+    EXPECT_EQ(form->Edit8->text(), "2.1053");
+    EXPECT_EQ(Color(form->Edit5), forms::FieldWhite);
+}
+
+TEST_F(Calculate, forward_vsense_bound_out_of_range_keeps_the_nominal_voltage) {
+    form->ComboBox1->setCurrentIndex(1);
+    form->ComboBox2->setCurrentIndex(1);
+    form->Edit6->setText("1.1");
+    click(form->Button1);
+    EXPECT_EQ(Color(form->Edit6), forms::FieldPink);
+    EXPECT_EQ(Color(form->Edit7), forms::FieldWhite);
+    EXPECT_EQ(form->Edit3->text(), "2.0000");
+    EXPECT_TRUE(form->Edit8->text().isEmpty());
+    EXPECT_EQ(Color(form->Edit8), forms::FieldSilver);
+}
+
+TEST_F(Calculate, framework_errors_end_the_handler_and_show_their_message) {
+    expectErrors();
+    struct Case {
+        const char* r1;
+        const char* r2;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"4K7", "1", "'4K7' is not a valid floating point value"},
+        {"1", "0", "Floating point division by zero"},
+        {"0", "0", "Invalid floating point operation"},
+    };
+    for (const auto& c : cases) {
+        windowtest::RecordedErrors().clear();
+        form->Edit3->clear();
+        form->Edit1->setText(c.r1);
+        form->Edit2->setText(c.r2);
+        form->Edit4->clear();  // an empty field stops before any conversion
+        click(form->Button1);
+        EXPECT_TRUE(windowtest::RecordedErrors().isEmpty());
+        form->Edit4->setText("1");
+        click(form->Button1);
+        EXPECT_EQ(windowtest::RecordedErrors(), QStringList{c.message});
+        EXPECT_TRUE(form->Edit3->text().isEmpty());
+        EXPECT_EQ(Color(form->Edit4), forms::FieldWhite);  // marked before the error
+    }
+    // The window goes on working.
+    form->Edit1->setText("1");
+    form->Edit2->setText("1");
+    click(form->Button1);
+    EXPECT_EQ(form->Edit3->text(), "2.0000");
+}
+
+TEST_F(Calculate, reverse_marks_every_empty_field_at_one_press) {
+    setReverseInputs("3.3", "", "3.6", "0.8");
+    form->Edit7->clear();
+    form->Memo1->setPlainText("earlier");
+    click(form->Button1);
+    EXPECT_EQ(Color(form->Edit5), forms::FieldPink);
+    EXPECT_EQ(Color(form->Edit7), forms::FieldPink);
+    EXPECT_EQ(Color(form->Edit3), forms::FieldWhite);
+    EXPECT_EQ(form->Memo1->toPlainText(), "earlier");
+    EXPECT_EQ(form->CurrentWorker(), nullptr);
+}
+
+TEST_F(Calculate, reverse_out_of_range_bounds_are_all_marked_and_nothing_is_searched) {
+    setReverseInputs("3.3", "3.4", "3.2", "0.8");
+    form->Edit6->setText("0.9");
+    click(form->Button1);
+    for (QLineEdit* e : {form->Edit5, form->Edit8, form->Edit6}) EXPECT_EQ(Color(e), forms::FieldPink);
+    EXPECT_EQ(Color(form->Edit7), forms::FieldWhite);
+    EXPECT_EQ(form->CurrentWorker(), nullptr);
+}
+
+TEST_F(Calculate, reverse_without_fitting_pairs_shows_the_class_hint_greyed) {
+    setReverseInputs("3.3", "3.2", "3.4", "0.8");
+    click(form->Button1);
+    EXPECT_EQ(form->Memo1->toPlainText(),
+              QStringLiteral("没有合适的电阻组合,要不把输出电压范围放宽一点或把电阻精度换成1%试下?"));
+    EXPECT_FALSE(form->Memo1->isEnabled());
+    EXPECT_EQ(form->CurrentWorker(), nullptr);
+
+    setReverseInputs("3.3", "3.29", "3.31", "0.8", true);
+    click(form->Button1);
+    EXPECT_EQ(form->Memo1->toPlainText(),
+              QStringLiteral("没有合适的电阻组合,要不把输出电压范围放宽一点试下?"));
+}
+
+TEST_F(Calculate, reverse_lists_thirteen_lines_and_gives_the_controls_back) {
+    setReverseInputs("3.3", "3.0", "3.6", "0.8");
+    click(form->Button1);
+    EXPECT_FALSE(form->Edit3->isEnabled());
+    EXPECT_FALSE(form->RadioButton2->isEnabled());
+    EXPECT_TRUE(form->Button2->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return listingDone(); }));
+    const QStringList lines = memoLines();
+    ASSERT_EQ(lines.size(), 13);
+    EXPECT_EQ(lines.front(), "R1 = 4.7K,  R2 = 1.5K;    Vout = 3.3067 V   ( 3.0679 ~ 3.5705)");
+    EXPECT_EQ(lines.back(), "R1 = 75K,  R2 = 24K;    Vout = 3.3000 V   ( 3.0619 ~ 3.5632)");
+    for (QWidget* w : {static_cast<QWidget*>(form->RadioButton1), static_cast<QWidget*>(form->RadioButton2),
+                       static_cast<QWidget*>(form->RadioButton3), static_cast<QWidget*>(form->RadioButton4),
+                       static_cast<QWidget*>(form->Edit3), static_cast<QWidget*>(form->Edit4),
+                       static_cast<QWidget*>(form->Edit5), static_cast<QWidget*>(form->Edit6),
+                       static_cast<QWidget*>(form->Edit7), static_cast<QWidget*>(form->Edit8),
+                       static_cast<QWidget*>(form->Memo1)}) {
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    }
+}
+
+TEST_F(Calculate, a_full_list_ends_with_the_too_many_line) {
+    setReverseInputs("2", "1", "3", "1", true);
+    click(form->Button1);
+    ASSERT_TRUE(WaitUntil([&] { return listingDone(); }, 60000));
+    const QStringList lines = memoLines();
+    ASSERT_EQ(lines.size(), 4561);
+    EXPECT_EQ(lines.front(), "R1 = 1K,  R2 = 1K;    Vout = 2.0000 V   ( 1.9802 ~ 2.0202)");
+    EXPECT_EQ(lines.back(), TooMany);
+}
+
+TEST_F(Calculate, stop_ends_the_listing_without_the_too_many_line) {
+    setReverseInputs("2", "1", "3", "1", true);
+    click(form->Button1);
+    ASSERT_TRUE(WaitUntil([&] { return form->Memo1->blockCount() >= 20; }));
+    ASSERT_EQ(form->Button1->text(), "停止");
+    click(form->Button1);
+    const int linesAtStop = form->Memo1->toPlainText().split('\n').size();
+    EXPECT_EQ(form->Button1->text(), "计算");
+    EXPECT_TRUE(form->Edit3->isEnabled());
+    EXPECT_TRUE(form->RadioButton2->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return listingDone(); }));
+    const QStringList lines = memoLines();
+    EXPECT_LE(lines.size(), linesAtStop + 1);
+    EXPECT_LT(lines.size(), 4560);
+    EXPECT_FALSE(lines.contains(TooMany));
+}
+
+TEST_F(Calculate, a_new_search_waits_for_the_stopped_worker_and_lists_alone) {
+    setReverseInputs("2", "1", "3", "1", true);
+    click(form->Button1);
+    ASSERT_TRUE(WaitUntil([&] { return form->Button1->text() == "停止"; }));
+    click(form->Button1);  // Stop
+    setReverseInputs("3.3", "3.0", "3.6", "0.8");
+    click(form->Button1);  // at once, while the first worker may still be finishing
+    ASSERT_TRUE(WaitUntil([&] { return listingDone(); }));
+    const QStringList lines = memoLines();
+    ASSERT_EQ(lines.size(), 13);
+    EXPECT_TRUE(lines.front().startsWith("R1 = 4.7K,"));
+}
+
+TEST_F(Calculate, zero_vsense_bounds_in_the_reverse_mode_raise_the_division_error) {
+    expectErrors();
+    setReverseInputs("3.3", "3.0", "3.6", "0.8");
+    form->Edit6->setText("0");
+    click(form->Button1);
+    EXPECT_EQ(windowtest::RecordedErrors(), QStringList{"Floating point division by zero"});
+    EXPECT_EQ(PairResults.count.load(), 0u);
+    EXPECT_EQ(form->CurrentWorker(), nullptr);
+}
+
+// The close runs in a child process: it must end the program, with status 0, promptly.
+TEST_F(Calculate, closing_during_a_listing_ends_the_program_cleanly) {
+    if (qEnvironmentVariableIsSet("REZMORA_CLOSE_CHILD")) {
+        setReverseInputs("2", "1", "3", "1", true);
+        click(form->Button1);
+        ASSERT_TRUE(WaitUntil([&] { return form->Memo1->blockCount() >= 50; }));
+        QTimer::singleShot(0, form.get(), &QWidget::close);
+        QApplication::exec();
+        ASSERT_FALSE(form->isVisible());
+        ASSERT_TRUE(form->CurrentWorker() == nullptr || form->CurrentWorker()->isFinished());
+        std::fflush(nullptr);
+        std::_Exit(form->Button1->text() == "计算" ? 0 : 3);
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("REZMORA_CLOSE_CHILD", "1");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=Calculate.closing_during_a_listing_ends_the_program_cleanly"});
+    ASSERT_TRUE(child.waitForFinished(30000)) << "the child did not end";
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString()
+                                   << child.readAllStandardError().toStdString();
+}
+
+}  // namespace

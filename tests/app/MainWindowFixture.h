@@ -1,0 +1,79 @@
+#pragma once
+// A fresh main window per test, shown offscreen, with the result list emptied.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QtTest/QTest>
+#include <functional>
+#include <memory>
+
+#include "CalculationState.h"
+#include "Colors.h"
+#include "ThreadM.h"
+#include "Unit1.h"
+#include "WindowTestEnvironment.h"
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TForm1> form;
+
+    void SetUp() override {
+        PairResults.clear();
+        windowtest::RecordedErrors().clear();
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        windowtest::ShowAndWait(form.get());
+    }
+
+    void TearDown() override {
+        form.reset();
+        Form1 = nullptr;
+        EXPECT_TRUE(windowtest::RecordedErrors().isEmpty() || errorsExpected_)
+            << windowtest::RecordedErrors().join(" | ").toStdString();
+    }
+
+    void expectErrors() { errorsExpected_ = true; }
+
+    static bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > timeoutMs) return false;
+            QTest::qWait(2);
+        }
+        return true;
+    }
+
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+    void typeInto(QLineEdit* edit, const QString& keys) {
+        edit->setFocus();
+        QTest::keyClicks(edit, keys);
+    }
+
+    void setReverseInputs(const char* vout, const char* voutMin, const char* voutMax,
+                          const char* vsense, bool onePercent = false) {
+        if (!form->RadioButton1->isChecked()) click(form->RadioButton1);
+        form->Edit3->setText(vout);
+        form->Edit5->setText(voutMin);
+        form->Edit8->setText(voutMax);
+        form->Edit4->setText(vsense);
+        form->Edit6->setText(vsense);
+        form->Edit7->setText(vsense);
+        (onePercent ? form->RadioButton4 : form->RadioButton3)->setChecked(true);
+    }
+
+    bool listingDone() const {
+        return form->Button1->text() == QStringLiteral("计算") && form->CurrentWorker() != nullptr &&
+               form->CurrentWorker()->isFinished() && form->Memo1->isEnabled();
+    }
+
+    QStringList memoLines() const { return form->Memo1->toPlainText().split('\n'); }
+
+    static forms::TColor Color(const QWidget* w) { return forms::ColorOf(w); }
+
+private:
+    bool errorsExpected_ = false;
+};

@@ -1,0 +1,187 @@
+#include <QClipboard>
+#include <QInputMethodEvent>
+
+#include "MainWindowFixture.h"
+
+namespace {
+
+using MainWindow = MainWindowTest;
+
+TEST_F(MainWindow, starts_in_the_forward_mode_with_its_defaults) {
+    EXPECT_EQ(form->size(), QSize(622, 266));
+    EXPECT_TRUE(form->RadioButton2->isChecked());
+    EXPECT_FALSE(form->RadioButton3->isEnabled());
+    EXPECT_TRUE(form->Panel1->isVisible());
+    EXPECT_FALSE(form->Memo1->isVisible());
+    EXPECT_FALSE(form->Memo2->isVisible());
+    EXPECT_FALSE(form->Panel3->isVisible());
+    for (QLineEdit* e : {form->Edit1, form->Edit2, form->Edit4, form->Edit6, form->Edit7}) {
+        EXPECT_EQ(e->text(), "1") << e->objectName().toStdString();
+    }
+    for (QLineEdit* e : {form->Edit3, form->Edit5, form->Edit8}) EXPECT_TRUE(e->text().isEmpty());
+    EXPECT_EQ(form->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(form->ComboBox2->currentIndex(), -1);
+    EXPECT_EQ(Color(form.get()), forms::WindowBackground);
+    EXPECT_EQ(Color(form->Edit1), forms::FieldWhite);
+    EXPECT_EQ(Color(form->Panel3), forms::PanelTeal);
+    EXPECT_EQ(form->windowTitle(), "Rezmora v1.4");
+    EXPECT_EQ(form->Button1->text(), "计算");
+    EXPECT_FALSE(form->windowIcon().isNull());
+}
+
+TEST_F(MainWindow, size_rule_holds_in_both_modes) {
+    form->resize(700, 300);
+    EXPECT_EQ(form->size(), QSize(622, 266));
+
+    click(form->RadioButton1);
+    EXPECT_EQ(form->size(), QSize(622, 296));
+    EXPECT_EQ(form->Panel2->y(), 216);
+    EXPECT_EQ(form->Memo1->height(), 120);
+    EXPECT_TRUE(form->Memo1->isVisible());
+    EXPECT_FALSE(form->Panel1->isVisible());
+
+    form->resize(622, 400);
+    EXPECT_EQ(form->Memo1->height(), 224);
+    EXPECT_EQ(form->Panel2->y(), 320);
+
+    form->resize(640, 250);
+    EXPECT_EQ(form->size(), QSize(622, 296));
+    EXPECT_EQ(form->Memo1->height(), 120);
+    EXPECT_EQ(form->Panel2->y(), 216);
+
+    click(form->RadioButton2);
+    EXPECT_EQ(form->size(), QSize(622, 266));
+    EXPECT_EQ(form->Panel2->y(), 184);
+    EXPECT_TRUE(form->Panel1->isVisible());
+}
+
+TEST_F(MainWindow, reverse_mode_resets_the_tolerance_to_five_percent_on_entry) {
+    click(form->RadioButton1);
+    EXPECT_TRUE(form->RadioButton3->isEnabled());
+    click(form->RadioButton4);
+    EXPECT_TRUE(form->RadioButton4->isChecked());
+    click(form->RadioButton2);
+    EXPECT_FALSE(form->RadioButton4->isEnabled());
+    click(form->RadioButton1);
+    EXPECT_TRUE(form->RadioButton3->isChecked());
+}
+
+TEST_F(MainWindow, resistor_field_takes_typed_kilo_ohms) {
+    form->Edit1->clear();
+    typeInto(form->Edit1, "4.7k");
+    EXPECT_EQ(form->Edit1->text(), "4.7K");
+    typeInto(form->Edit1, "5.");
+    EXPECT_EQ(form->Edit1->text(), "4.7K");
+    form->Edit1->setCursorPosition(3);
+    QTest::keyClicks(form->Edit1, "5K.");
+    EXPECT_EQ(form->Edit1->text(), "4.75K");
+    form->Edit1->end(false);
+    QTest::keyClick(form->Edit1, Qt::Key_Backspace);
+    EXPECT_EQ(form->Edit1->text(), "4.75");
+
+    // Text from an input method passes the same rule: Chinese is swallowed, digits are not.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("中1"));
+    QApplication::sendEvent(form->Edit1, &commit);
+    EXPECT_EQ(form->Edit1->text(), "4.751");
+    QTest::sendKeyEvent(QTest::Click, form->Edit1, Qt::Key_unknown, QStringLiteral("中"), Qt::NoModifier);
+    EXPECT_EQ(form->Edit1->text(), "4.751");
+}
+
+TEST_F(MainWindow, control_characters_are_swallowed_so_ctrl_v_pastes_nothing) {
+    QApplication::clipboard()->setText("99");
+    form->Edit2->setFocus();
+    form->Edit2->end(false);
+    QTest::keyClick(form->Edit2, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->Edit2->text(), "1");
+}
+
+TEST_F(MainWindow, vsense_is_copied_to_its_bounds_at_every_key_release) {
+    form->Edit4->clear();
+    form->Edit4->setFocus();
+    QTest::keyClick(form->Edit4, '0');
+    EXPECT_EQ(form->Edit6->text(), "0");
+    QTest::keyClick(form->Edit4, '.');
+    EXPECT_EQ(form->Edit7->text(), "0.");
+    QTest::keyClick(form->Edit4, '8');
+    EXPECT_EQ(form->Edit6->text(), "0.8");
+    EXPECT_EQ(form->Edit7->text(), "0.8");
+    // Any key release copies, even one that types nothing.
+    form->Edit6->setText("0.7");
+    QTest::keyClick(form->Edit4, Qt::Key_Left);
+    EXPECT_EQ(form->Edit6->text(), "0.8");
+}
+
+TEST_F(MainWindow, vout_fields_refuse_typing_in_the_forward_mode) {
+    typeInto(form->Edit3, "12");
+    QTest::keyClick(form->Edit3, Qt::Key_Backspace);
+    EXPECT_TRUE(form->Edit3->text().isEmpty());
+    click(form->RadioButton1);
+    typeInto(form->Edit3, "3..3");
+    EXPECT_EQ(form->Edit3->text(), "3.3");
+}
+
+TEST_F(MainWindow, quit_typed_into_one_vout_field_closes_the_window) {
+    typeInto(form->Edit3, "qu");
+    typeInto(form->Edit8, "it");
+    QTest::qWait(20);
+    EXPECT_TRUE(form->isVisible());
+
+    typeInto(form->Edit3, "qu");
+    QTest::keyClick(form->Edit3, Qt::Key_Backspace);
+    QTest::keyClicks(form->Edit3, "it");
+    QTest::qWait(20);
+    EXPECT_TRUE(form->isVisible());
+
+    typeInto(form->Edit5, "qu");
+    QTest::keyClick(form->Edit5, Qt::Key_Left);
+    QTest::keyClicks(form->Edit5, "it");
+    EXPECT_TRUE(WaitUntil([&] { return !form->isVisible(); }, 2000));
+    EXPECT_TRUE(form->Edit5->text().isEmpty());
+}
+
+TEST_F(MainWindow, reference_table_covers_the_window_and_double_click_returns) {
+    form->N1->trigger();
+    EXPECT_TRUE(form->Memo2->isVisible());
+    EXPECT_TRUE(form->Panel3->isVisible());
+    EXPECT_EQ(form->Memo2->geometry(), form->rect());
+    EXPECT_EQ(form->Panel3->pos(), QPoint(536, 8));
+    // The window may take any size while the table shows.
+    form->resize(900, 600);
+    EXPECT_EQ(form->size(), QSize(900, 600));
+    EXPECT_EQ(form->Memo2->geometry(), form->rect());
+
+    QTest::mouseDClick(form->Memo2->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(form->Memo2->isVisible());
+    EXPECT_FALSE(form->Panel3->isVisible());
+    EXPECT_EQ(form->size(), QSize(622, 266));
+}
+
+TEST_F(MainWindow, enlarged_result_list_survives_the_table_and_restores_its_place) {
+    click(form->RadioButton1);
+    form->Memo1->setPlainText("R1 = 1K");
+    form->resize(622, 350);
+    const QRect before = form->Memo1->geometry();
+
+    QTest::mouseDClick(form->Memo1->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(form->IsMemo1Enlarged());
+    EXPECT_EQ(form->Memo1->geometry(), form->rect());
+    EXPECT_FALSE(form->Panel2->isVisible());
+    EXPECT_TRUE(form->Panel3->isVisible());
+
+    form->N1->trigger();
+    QTest::mouseDClick(form->Memo2->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(form->IsMemo1Enlarged());
+    EXPECT_TRUE(form->Panel3->isVisible());
+
+    form->resize(622, 400);  // a height change while enlarged carries over
+    QTest::mouseDClick(form->Memo1->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(form->IsMemo1Enlarged());
+    EXPECT_FALSE(form->Panel3->isVisible());
+    EXPECT_TRUE(form->Panel2->isVisible());
+    EXPECT_EQ(form->Memo1->pos(), before.topLeft());
+    EXPECT_EQ(form->Memo1->height(), 400 - 176);
+    EXPECT_EQ(form->Panel2->y(), 400 - 80);
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// Shared set-up for the window tests: an offscreen application, the program's fonts, the error
+// box replaced by a recorder, and a watchdog that fails (instead of hanging) when a modal
+// window nobody expected appears.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace windowtest {
+
+// Messages the application's error display was asked to show since the last Clear.
+QStringList& RecordedErrors();
+
+// Let an expected modal window (an About box) stay open; the default is to fail on one.
+void AllowModalWindows(bool allow);
+
+// Shows the window and waits until it is exposed, so that keys reach it.
+void ShowAndWait(QWidget* window);
+
+}  // namespace windowtest

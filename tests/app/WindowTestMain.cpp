@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "Application.h"
+#include "Fonts.h"
+#include "WindowTestEnvironment.h"
+
+namespace windowtest {
+
+namespace {
+bool modalAllowed = false;
+}
+
+QStringList& RecordedErrors() {
+    static QStringList errors;
+    return errors;
+}
+
+void AllowModalWindows(bool allow) { modalAllowed = allow; }
+
+void ShowAndWait(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+}
+
+}  // namespace windowtest
+
+int main(int argc, char** argv) {
+    // Test discovery runs this binary without the test environment: pick the offscreen
+    // platform ourselves when none is set.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    forms::InstallFontSubstitutions();
+    forms::SetApplicationTitle(QStringLiteral("Rezmora v1.3"));
+    forms::SetExceptionDisplay(
+        [](const QString& message) { windowtest::RecordedErrors().append(message); });
+
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (windowtest::modalAllowed) return;
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "unexpected modal window: " << modal->windowTitle().toStdString();
+            modal->close();
+        }
+    });
+    watchdog.start(50);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
