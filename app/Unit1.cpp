@@ -79,6 +79,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     ComboBox1->setCurrentIndex(-1);
     ComboBox2->setCurrentIndex(-1);
     Memo2->setPlainText(QString::fromStdString(ReferenceTableText()));
+    flushTimer_.setSingleShot(true);
+    flushTimer_.setInterval(15);
+    connect(&flushTimer_, &QTimer::timeout, this, [this] { FlushResultLines(); });
     ConnectHandlers();
     FormCreate();
 }
@@ -263,6 +266,7 @@ void TForm1::MarkCheck(QWidget* field, std::uint8_t bit, bool ok) {
 void TForm1::Button1Click() {
     // Every press, Stop included, empties the list: a running listing ends at its next line.
     PairResults.clear();
+    FlushResultLines();
     if (RadioButton2->isChecked()) {
         CalculateForward();
     } else {
@@ -314,6 +318,7 @@ void TForm1::CalculateForward() {
 }
 
 void TForm1::EnableListingControls(bool includingMemo1) {
+    FlushResultLines();
     for (QWidget* w : {static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2),
                        static_cast<QWidget*>(RadioButton3), static_cast<QWidget*>(RadioButton4),
                        static_cast<QWidget*>(Edit4), static_cast<QWidget*>(Edit6),
@@ -394,7 +399,20 @@ void TForm1::StopWorker() {
     worker_.reset();
 }
 
-void TForm1::AppendResultLine(const QString& line) { Memo1->appendPlainText(line); }
+void TForm1::AppendResultLine(const QString& line) {
+    // Lines reach the memo in batches: relaying out and repainting it after every one of 4561
+    // lines would cost more than the listing itself, and the screen cannot show them faster
+    // than it refreshes anyway.
+    pendingLines_.append(line);
+    if (!flushTimer_.isActive()) flushTimer_.start();
+}
+
+void TForm1::FlushResultLines() {
+    flushTimer_.stop();
+    if (pendingLines_.isEmpty()) return;
+    Memo1->appendPlainText(pendingLines_.join(QLatin1Char('\n')));
+    pendingLines_.clear();
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // Closing ends the program. A running listing is told to stop and allowed to finish its

@@ -3,6 +3,8 @@
 // row, and the reference table.
 
 #include <QRect>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -51,6 +53,8 @@ public:
 
     // Called on the UI thread by the output worker.
     void AppendResultLine(const QString& line);
+    // Puts the lines appended since the last repaint into the memo.
+    void FlushResultLines();
     void EnableListingControls(bool includingMemo1);
 
     ThreadM* CurrentWorker() const { return worker_.get(); }
@@ -75,6 +79,8 @@ private:
     bool memo1Enlarged_ = false;
     QRect memo1Saved_;
     bool closeRequestedDuringWait_ = false;
+    QStringList pendingLines_;
+    QTimer flushTimer_;
 };
 
 extern TForm1* Form1;

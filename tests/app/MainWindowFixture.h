@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
 #include <memory>
@@ -36,14 +38,19 @@ protected:
 
     void expectErrors() { errorsExpected_ = true; }
 
+    // Runs the event loop (which, unlike QTest::qWait, wakes at once for the worker's calls)
+    // until the condition holds or the time is up.
     static bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
         QElapsedTimer timer;
         timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > timeoutMs) return false;
-            QTest::qWait(2);
-        }
-        return true;
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (condition() || timer.elapsed() > timeoutMs) loop.quit();
+        });
+        poll.start(1);
+        if (!condition()) loop.exec();
+        return condition();
     }
 
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
