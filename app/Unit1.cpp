@@ -73,6 +73,7 @@ static void InitResources() { Q_INIT_RESOURCE(rezmora); }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     InitResources();
+    forms::InitWorkerSupport();
     setupUi(this);
     PopupMenu1 = new QMenu(this);
     N1 = PopupMenu1->addAction(QStringLiteral("显示标准电阻值表"));
