@@ -2,13 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QEvent>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <utility>
 
 namespace forms {
@@ -32,39 +33,58 @@ struct PendingCall {
     }
 };
 
-const QEvent::Type SyncEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
+// Calls waiting for the UI thread. They are handed over under our own lock rather than inside
+// the posted event, so that the handover is plain to see, also for ThreadSanitizer.
+class SyncReceiver : public QObject {
+    Q_OBJECT
 
-class SyncEvent : public QEvent {
 public:
-    explicit SyncEvent(PendingCall* pending) : QEvent(SyncEventType), pending_(pending) {}
-    ~SyncEvent() override {
-        if (pending_ != nullptr) pending_->finish(CallState::Dropped);
+    SyncReceiver() {
+        connect(this, &SyncReceiver::callsWaiting, this, &SyncReceiver::runPending,
+                Qt::QueuedConnection);
     }
 
-    void run() {
-        try {
-            (*pending_->call)();
-        } catch (...) {
-            pending_->error = std::current_exception();
-        }
-        std::exchange(pending_, nullptr)->finish(CallState::Done);
+    ~SyncReceiver() override {
+        // The application is going away: calls still waiting will never run.
+        std::lock_guard lock(mutex_);
+        for (PendingCall* pending : calls_) pending->finish(CallState::Dropped);
+        calls_.clear();
     }
+
+    void enqueue(PendingCall* pending) {
+        std::lock_guard lock(mutex_);
+        calls_.push_back(pending);
+    }
+
+    void runPending() {
+        for (;;) {
+            PendingCall* pending = nullptr;
+            {
+                std::lock_guard lock(mutex_);
+                if (calls_.empty()) return;
+                pending = calls_.front();
+                calls_.pop_front();
+            }
+            try {
+                (*pending->call)();
+            } catch (...) {
+                pending->error = std::current_exception();
+            }
+            pending->finish(CallState::Done);
+        }
+    }
+
+signals:
+    // Emitted by a worker after enqueueing; the queued connection wakes the UI thread.
+    void callsWaiting();
 
 private:
-    PendingCall* pending_;
-};
-
-class SyncReceiver : public QObject {
-public:
-    bool event(QEvent* event) override {
-        if (event->type() != SyncEventType) return QObject::event(event);
-        static_cast<SyncEvent*>(event)->run();
-        return true;
-    }
+    std::mutex mutex_;
+    std::deque<PendingCall*> calls_;
 };
 
 SyncReceiver* Receiver() {
-    // Created on first use from the UI thread's side of the application; lives with it.
+    // Created by InitWorkerSupport on the UI thread; lives as long as the application.
     static SyncReceiver* receiver = [] {
         auto* r = new SyncReceiver;
         r->moveToThread(QCoreApplication::instance()->thread());
@@ -83,7 +103,9 @@ void Synchronize(const std::function<void()>& call) {
         return;
     }
     PendingCall pending{&call, nullptr};
-    QCoreApplication::postEvent(Receiver(), new SyncEvent(&pending));
+    SyncReceiver* receiver = Receiver();
+    receiver->enqueue(&pending);
+    emit receiver->callsWaiting();
 
     // A listing makes thousands of short calls: spinning briefly before sleeping saves a
     // thread wake-up on most of them.
@@ -119,3 +141,5 @@ void WaitForWorker(QThread* thread) {
 bool IsWaitingForWorker() { return waitDepth > 0; }
 
 }  // namespace forms
+
+#include "WorkerSupport.moc"

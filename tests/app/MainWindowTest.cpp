@@ -1,4 +1,6 @@
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QInputMethodEvent>
 
 #include "MainWindowFixture.h"
@@ -138,6 +140,28 @@ TEST_F(MainWindow, quit_typed_into_one_vout_field_closes_the_window) {
     QTest::keyClicks(form->Edit5, "it");
     EXPECT_TRUE(WaitUntil([&] { return !form->isVisible(); }, 2000));
     EXPECT_TRUE(form->Edit5->text().isEmpty());
+}
+
+// Asks the widget for its context menu as a right click would; true when the table menu opened.
+bool OffersTableMenu(TForm1* form, QWidget* widget) {
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(widget, &request);
+    const bool shown = form->PopupMenu1->isVisible();
+    form->PopupMenu1->hide();
+    return shown;
+}
+
+TEST_F(MainWindow, resistor_fields_labels_and_result_list_offer_the_table_menu) {
+    for (QWidget* w : {static_cast<QWidget*>(form->Edit1), static_cast<QWidget*>(form->Edit2),
+                       static_cast<QWidget*>(form->Label7), static_cast<QWidget*>(form->Label8)}) {
+        EXPECT_TRUE(OffersTableMenu(form.get(), w)) << w->objectName().toStdString();
+    }
+    click(form->RadioButton1);
+    EXPECT_TRUE(OffersTableMenu(form.get(), form->Memo1->viewport()));
+    EXPECT_FALSE(OffersTableMenu(form.get(), form->Edit4));
+    // Choosing the item shows the table.
+    form->N1->trigger();
+    EXPECT_TRUE(form->Memo2->isVisible());
 }
 
 TEST_F(MainWindow, reference_table_covers_the_window_and_double_click_returns) {
