@@ -1,0 +1,296 @@
+#include "CalcCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "CalculationRecord.h"
+#include "ForwardCalc.h"
+#include "FrameworkError.h"
+#include "HelpFormatter.h"
+#include "NumberConversion.h"
+#include "ReverseSearch.h"
+#include "Series.h"
+#include "ValueText.h"
+
+namespace rezmora::cli {
+
+const char* const NoFitHintPercent5 =
+    "没有合适的电阻组合,要不把输出电压范围放宽一点或把电阻精度换成1%试下?";
+const char* const NoFitHintPercent1 = "没有合适的电阻组合,要不把输出电压范围放宽一点试下?";
+
+namespace {
+
+constexpr const char* ProgramName = "rezmora-calc";
+
+// A value as the range messages name it: its place on the command line and the text typed there.
+struct NamedText {
+    const char* name;
+    std::string text;
+};
+
+// Values stay text until the command runs: a conversion error must quote them verbatim, and the
+// range messages repeat them as typed. Vsense and its spread have the same shape in both
+// commands; the bounds default to Vsense itself, a spread of zero unless the user widens it.
+struct SenseTexts {
+    std::string nominal = "1";
+    std::optional<std::string> min;
+    std::optional<std::string> max;
+};
+
+struct SenseValues {
+    double nominal;
+    double min;
+    double max;
+};
+
+struct ForwardArgs {
+    std::string r1;
+    std::string r2;
+    SenseTexts sense;
+    std::optional<std::string> tol1;
+    std::optional<std::string> tol2;
+};
+
+struct ReverseArgs {
+    std::string vout;
+    std::string voutMin;
+    std::string voutMax;
+    SenseTexts sense;
+    std::string tol = "5%";
+    bool csv = false;
+};
+
+ToleranceClass ToleranceFromText(const std::string& text) {
+    return text == "1%" ? ToleranceClass::Percent1 : ToleranceClass::Percent5;
+}
+
+std::optional<ToleranceClass> ToleranceFromText(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return ToleranceFromText(*text);
+}
+
+// Converted in the order the values appear on the command line, so the first bad one is named.
+SenseValues ConvertSense(const SenseTexts& texts) {
+    const double nominal = StrToFloat(texts.nominal);
+    return {
+        .nominal = nominal,
+        .min = texts.min ? StrToFloat(*texts.min) : nominal,
+        .max = texts.max ? StrToFloat(*texts.max) : nominal,
+    };
+}
+
+const std::string& SenseText(const std::optional<std::string>& bound, const SenseTexts& texts) {
+    return bound ? *bound : texts.nominal;
+}
+
+void ReportAbove(std::ostream& err, const NamedText& bound, const NamedText& nominal,
+                 const char* what) {
+    err << ProgramName << ": " << bound.name << ' ' << bound.text << " is above " << nominal.name
+        << ' ' << nominal.text << ": the lowest " << what << " cannot exceed the nominal one\n";
+}
+
+void ReportBelow(std::ostream& err, const NamedText& bound, const NamedText& nominal,
+                 const char* what) {
+    err << ProgramName << ": " << bound.name << ' ' << bound.text << " is below " << nominal.name
+        << ' ' << nominal.text << ": the highest " << what << " cannot be under the nominal one\n";
+}
+
+void ReportSenseChecks(std::ostream& err, const SenseTexts& texts, bool minOk, bool maxOk) {
+    const NamedText nominal{"--vsense", texts.nominal};
+    if (!minOk) ReportAbove(err, {"--vsense-min", SenseText(texts.min, texts)}, nominal, "Vsense");
+    if (!maxOk) ReportBelow(err, {"--vsense-max", SenseText(texts.max, texts)}, nominal, "Vsense");
+}
+
+int RunForward(const ForwardArgs& args, std::ostream& out, std::ostream& err) {
+    CalculationRecord record;
+    record.R1 = ParseOhms(args.r1);
+    record.R2 = ParseOhms(args.r2);
+    const SenseValues sense = ConvertSense(args.sense);
+    record.Vsense = sense.nominal;
+    record.VsMin = sense.min;
+    record.VsMax = sense.max;
+
+    const ForwardChecks checks =
+        ForwardCalc(record, ToleranceFromText(args.tol1), ToleranceFromText(args.tol2));
+    out << "Vout = " << FormatFixed4(record.Vout) << " V\n";
+    if (!checks.vsMinOk || !checks.vsMaxOk) {
+        out.flush();
+        ReportSenseChecks(err, args.sense, checks.vsMinOk, checks.vsMaxOk);
+        return ExitBadInput;
+    }
+    if (checks.rangeComputed()) {
+        out << "Vout min = " << FormatFixed4(record.VoutMin) << " V\n";
+        out << "Vout max = " << FormatFixed4(record.VoutMax) << " V\n";
+    }
+    return ExitResults;
+}
+
+void PrintCsv(const TPairResultList& results, std::ostream& out) {
+    out << "r1_kohm,r2_kohm,vout_v,vout_min_v,vout_max_v\n";
+    const std::uint32_t count = results.count.load();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const TPairResult& pair = results.records[i];
+        out << FloatToStr(pair.R1) << ',' << FloatToStr(pair.R2) << ',' << FormatFixed4(pair.Vnom)
+            << ',' << FormatFixed4(pair.Vlow) << ',' << FormatFixed4(pair.Vhigh) << '\n';
+    }
+}
+
+int RunReverse(const ReverseArgs& args, std::ostream& out, std::ostream& err) {
+    CalculationRecord record;
+    record.Vout = StrToFloat(args.vout);
+    record.VoutMin = StrToFloat(args.voutMin);
+    record.VoutMax = StrToFloat(args.voutMax);
+    const SenseValues sense = ConvertSense(args.sense);
+    record.Vsense = sense.nominal;
+    record.VsMin = sense.min;
+    record.VsMax = sense.max;
+
+    const ReverseCheckResult checks = ReverseChecks(record.Vout, record.VoutMin, record.VoutMax,
+                                                    record.Vsense, record.VsMin, record.VsMax);
+    if (!checks.allOk()) {
+        const NamedText vout{"VOUT", args.vout};
+        if (!checks.voutMinOk) ReportAbove(err, {"VOUT_MIN", args.voutMin}, vout, "output voltage");
+        if (!checks.voutMaxOk) ReportBelow(err, {"VOUT_MAX", args.voutMax}, vout, "output voltage");
+        ReportSenseChecks(err, args.sense, checks.vsMinOk, checks.vsMaxOk);
+        return ExitBadInput;
+    }
+
+    const ToleranceClass tolerance = ToleranceFromText(args.tol);
+    // Too large for the stack: the list holds its full capacity inline.
+    const auto results = std::make_unique<TPairResultList>();
+    ReverseSearch(tolerance, record, *results);
+
+    const std::uint32_t count = results->count.load();
+    const bool tooMany = results->TooManyPairs.load();
+    const char* hint =
+        tolerance == ToleranceClass::Percent5 ? NoFitHintPercent5 : NoFitHintPercent1;
+
+    if (args.csv) {
+        // The notes go to stderr so that the output stays a clean table.
+        PrintCsv(*results, out);
+        if (tooMany) err << ProgramName << ": " << TooManyPairsLine << '\n';
+        if (count == 0) err << ProgramName << ": " << hint << '\n';
+    } else {
+        for (std::uint32_t i = 0; i < count; ++i) out << ResultLine(results->records[i]) << '\n';
+        if (tooMany) out << TooManyPairsLine << '\n';
+        if (count == 0) out << hint << '\n';
+    }
+    return count == 0 ? ExitNoFit : ExitResults;
+}
+
+void AddSenseOptions(CLI::App& command, SenseTexts& sense) {
+    command.add_option("--vsense", sense.nominal, "Regulator's feedback (sense) voltage, default 1")
+        ->type_name("V");
+    command.add_option("--vsense-min", sense.min, "Lowest sense voltage, default --vsense")
+        ->type_name("V");
+    command.add_option("--vsense-max", sense.max, "Highest sense voltage, default --vsense")
+        ->type_name("V");
+}
+
+void AddTolerance(CLI::App& command, const std::string& name, auto& target,
+                  const std::string& description) {
+    // The two classes are written as the program's selector shows them, percent sign included.
+    const CLI::Validator tolerance(
+        [](std::string& text) -> std::string {
+            return text == "5%" || text == "1%" ? "" : "must be 5% or 1%, not '" + text + "'";
+        },
+        "");
+    command.add_option(name, target, description)->check(tolerance)->type_name("5%|1%");
+}
+
+// "Exit status:" comes before "Examples:" and the commands start with a "$ ", which is how
+// help2man recognises a subsection and example commands.
+constexpr const char* Footer = R"(Exit status:
+  0     results were printed
+  1     no resistor pair fits the output window
+  2     bad input: a value that is not a number, a division by zero, a lowest
+        value above its nominal or a highest below it, or a usage error
+
+Examples:
+  $ rezmora-calc forward 4.7K 1.5K --vsense 0.8
+        Output of a 0.8 V regulator with R1 = 4.7 kilo-ohm, R2 = 1.5 kilo-ohm.
+
+  $ rezmora-calc forward 10 10 --tol1 5% --tol2 5%
+        Nominal, lowest and highest output with two 5% resistors.
+
+  $ rezmora-calc reverse 3.3 3.0 3.6 --vsense 0.8
+        Every E24 pair that keeps a 0.8 V regulator's output in 3.0 to 3.6 V.
+
+  $ rezmora-calc reverse 5 4.8 5.2 --vsense 1.25 --vsense-max 1.27 --csv
+        The same with a reference of up to 1.27 V, as a table.)";
+
+}  // namespace
+
+int RunCalc(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+    CLI::App app(
+        "Computes the feedback divider of a voltage regulator, Vout = Vsense x (1 + R1/R2): the "
+        "output of a given pair (forward), or every standard pair whose worst-case output stays "
+        "inside a window (reverse).",
+        ProgramName);
+    app.set_version_flag("--version", std::string(ProgramName) + " " + REZMORA_VERSION,
+                         "Print the version and exit");
+    app.set_help_flag("-h,--help", "Print this help and exit");
+    app.require_subcommand(1);
+    // Set before the commands are added: they take the formatter over from the app.
+    app.formatter(std::make_shared<HelpFormatter>());
+
+    ForwardArgs forward;
+    CLI::App* forwardCommand = app.add_subcommand(
+        "forward",
+        "Prints the output voltage of the divider R1 (output to feedback pin) over R2 (feedback "
+        "pin to ground). Resistors are written as in the program's fields: a number with an "
+        "optional trailing K for kilo-ohms (4.7K); only their ratio matters. With --tol1 and "
+        "--tol2 both given, also prints the lowest and highest output under the tolerances and "
+        "the Vsense spread.");
+    forwardCommand->add_option("R1", forward.r1, "Upper resistor, e.g. 4.7K")->required();
+    forwardCommand->add_option("R2", forward.r2, "Lower resistor, e.g. 1.5K")->required();
+    AddSenseOptions(*forwardCommand, forward.sense);
+    AddTolerance(*forwardCommand, "--tol1", forward.tol1, "Tolerance of R1");
+    AddTolerance(*forwardCommand, "--tol2", forward.tol2, "Tolerance of R2");
+
+    ReverseArgs reverse;
+    CLI::App* reverseCommand = app.add_subcommand(
+        "reverse",
+        "Lists every pair of standard values whose output stays within VOUT_MIN to VOUT_MAX at "
+        "the worst case of the resistor tolerance and the Vsense spread, by ascending R1, then "
+        "R2: E24 values for 5% parts, E96 and E24 values for 1%, from 1 to 97.6 kilo-ohm. At "
+        "most 4560 pairs are listed; a note then says that there are too many.");
+    reverseCommand->add_option("VOUT", reverse.vout, "Nominal output voltage")->required();
+    reverseCommand->add_option("VOUT_MIN", reverse.voutMin, "Lowest acceptable output voltage")
+        ->required();
+    reverseCommand->add_option("VOUT_MAX", reverse.voutMax, "Highest acceptable output voltage")
+        ->required();
+    AddSenseOptions(*reverseCommand, reverse.sense);
+    AddTolerance(*reverseCommand, "--tol", reverse.tol, "Tolerance of both resistors, default 5%");
+    reverseCommand->add_flag("--csv", reverse.csv,
+                             "Print a table: r1_kohm,r2_kohm,vout_v,vout_min_v,vout_max_v");
+
+    app.footer(Footer);
+
+    try {
+        std::reverse(args.begin(), args.end());  // CLI11 consumes the vector from its back
+        app.parse(args);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version arrive here too, as errors that succeed.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+            return app.exit(e, out, err);
+        }
+        err << ProgramName << ": " << e.what() << "\nRun '" << ProgramName
+            << " --help' for usage.\n";
+        return ExitBadInput;
+    }
+
+    try {
+        if (*forwardCommand) return RunForward(forward, out, err);
+        return RunReverse(reverse, out, err);
+    } catch (const FrameworkError& e) {
+        out.flush();
+        err << ProgramName << ": " << e.what() << '\n';
+        return ExitBadInput;
+    }
+}
+
+}  // namespace rezmora::cli

@@ -1,0 +1,25 @@
+#pragma once
+// rezmora-calc: the forward calculation and the reverse search for scripts and batch work.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace rezmora::cli {
+
+// The exit statuses scripts can rely on.
+enum ExitStatus : int {
+    ExitResults = 0,   // results were printed
+    ExitNoFit = 1,     // the reverse search found no pair inside the window
+    ExitBadInput = 2,  // unreadable number, division by zero, failed range check, usage error
+};
+
+// Runs one command line (without the program name), printing results to out and diagnostics to
+// err, and returns the exit status.
+int RunCalc(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
+// What the result list shows when no pair of the class fits the window.
+extern const char* const NoFitHintPercent5;
+extern const char* const NoFitHintPercent1;
+
+}  // namespace rezmora::cli

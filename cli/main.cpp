@@ -1,0 +1,12 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "CalcCommand.h"
+
+int main(int argc, char** argv) {
+    // The result lists run to thousands of lines; there is no C stdio output to keep in step.
+    std::ios::sync_with_stdio(false);
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return rezmora::cli::RunCalc(std::move(args), std::cout, std::cerr);
+}

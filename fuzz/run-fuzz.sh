@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and fuzzes the value-text conversions for a bounded time.
+#   fuzz/run-fuzz.sh [SECONDS]        default 60
+# The build goes to $REZMORA_FUZZ_BUILD_DIR (default build/fuzz). Inputs the fuzzer finds go to a
+# working corpus there, never into fuzz/corpus; a crashing input is saved in its artifacts/
+# folder and the script exits non-zero.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+case "$seconds" in
+  ''|*[!0-9]*) echo "usage: $0 [SECONDS]" >&2; exit 2 ;;
+esac
+dir=${REZMORA_FUZZ_BUILD_DIR:-$root/build/fuzz}
+
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DREZMORA_BUILD_APP=OFF -DREZMORA_BUILD_TESTS=OFF \
+  -DREZMORA_BUILD_FUZZ=ON >/dev/null
+cmake --build "$dir" --target fuzz_value_text -j 2
+
+work="$dir/corpus-value-text"
+artifacts="$dir/artifacts/"
+mkdir -p "$work" "$artifacts"
+
+# Leaks are findings too, but exceptions thrown through the parsers are expected; halting on the
+# first sanitizer report keeps the reproducer small.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+"$dir/fuzz/fuzz_value_text" "$work" "$root/fuzz/corpus" \
+  -max_total_time="$seconds" -timeout=10 -artifact_prefix="$artifacts" -print_final_stats=1
