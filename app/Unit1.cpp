@@ -31,9 +31,6 @@ constexpr int ReverseMinClientHeight = 296;
 
 const QString CalculateCaption = QStringLiteral("计算");
 const QString StopCaption = QStringLiteral("停止");
-const QString NoPairHint5 =
-    QStringLiteral("没有合适的电阻组合,要不把输出电压范围放宽一点或把电阻精度换成1%试下?");
-const QString NoPairHint1 = QStringLiteral("没有合适的电阻组合,要不把输出电压范围放宽一点试下?");
 
 // The rules only care about ASCII: every other character stands in as a byte no rule admits,
 // so that positions still count characters.
@@ -390,7 +387,7 @@ void TForm1::CalculateReverse() {
         worker_ = std::make_unique<ThreadM>(this);
         worker_->start();
     } else {
-        Memo1->setPlainText(tolerance == rezmora::ToleranceClass::Percent5 ? NoPairHint5 : NoPairHint1);
+        Memo1->setPlainText(QString::fromUtf8(rezmora::NoPairHint(tolerance)));
     }
 }
 

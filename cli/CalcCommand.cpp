@@ -17,10 +17,6 @@
 
 namespace rezmora::cli {
 
-const char* const NoFitHintPercent5 =
-    "没有合适的电阻组合,要不把输出电压范围放宽一点或把电阻精度换成1%试下?";
-const char* const NoFitHintPercent1 = "没有合适的电阻组合,要不把输出电压范围放宽一点试下?";
-
 namespace {
 
 constexpr const char* ProgramName = "rezmora-calc";
@@ -165,8 +161,7 @@ int RunReverse(const ReverseArgs& args, std::ostream& out, std::ostream& err) {
 
     const std::uint32_t count = results->count.load();
     const bool tooMany = results->TooManyPairs.load();
-    const char* hint =
-        tolerance == ToleranceClass::Percent5 ? NoFitHintPercent5 : NoFitHintPercent1;
+    const char* hint = NoPairHint(tolerance);
 
     if (args.csv) {
         // The notes go to stderr so that the output stays a clean table.

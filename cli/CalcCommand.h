@@ -18,8 +18,4 @@ enum ExitStatus : int {
 // err, and returns the exit status.
 int RunCalc(std::vector<std::string> args, std::ostream& out, std::ostream& err);
 
-// What the result list shows when no pair of the class fits the window.
-extern const char* const NoFitHintPercent5;
-extern const char* const NoFitHintPercent1;
-
 }  // namespace rezmora::cli

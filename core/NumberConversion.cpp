@@ -103,34 +103,64 @@ double StrToFloat(std::string_view text) {
     return form.negative ? -value : value;
 }
 
-std::string FloatToStr(double value) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-    if (value == 0) return "0";
+namespace {
 
-    // Fifteen significant digits in d.dddddddddddddde±x form, then laid out in our own format.
+// The significant digits of a value rounded to 15 of them, without trailing zeros, and the
+// decimal exponent of the first one.
+struct Digits15 {
+    char digits[24];
+    int count;
+    int exponent;
+};
+
+Digits15 Round15(double magnitude) {
+    Digits15 d{};
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::scientific, 14);
-    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    const std::size_t e = text.find('e');
-    const bool negative = text[0] == '-';
-    std::string digits;
-    for (char c : text.substr(0, e)) {
-        if (IsDigit(c)) digits += c;
+    // The shortest text that reads back as the value is, when it needs no more than 15 digits,
+    // exactly the value rounded to 15 digits: the rounding error of a double is far below half
+    // a unit in the 15th digit. Only longer texts need the slower fixed-precision conversion.
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    std::size_t e = text.find('e');
+    if (e > 16) {  // "d." plus more than 14 fraction digits
+        result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
+        text = std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+        e = text.find('e');
     }
-    int exponent = 0;
-    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
-                    exponent);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    for (char c : text.substr(0, e)) {
+        if (IsDigit(c)) d.digits[d.count++] = c;
+    }
+    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+    const char* exponentStart = text.data() + e + (text[e + 1] == '+' ? 2 : 1);
+    std::from_chars(exponentStart, text.data() + text.size(), d.exponent);
+    return d;
+}
 
-    std::string out = negative ? "-" : "";
-    const int digitCount = static_cast<int>(digits.size());
+}  // namespace
+
+void AppendFloat(std::string& out, double value) {
+    if (std::isnan(value)) {
+        out += "NAN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value > 0 ? "INF" : "-INF";
+        return;
+    }
+    if (value == 0) {
+        out += '0';
+        return;
+    }
+    if (value < 0) out += '-';
+    const Digits15 d = Round15(std::fabs(value));
+    const std::string_view digits(d.digits, static_cast<std::size_t>(d.count));
+    const int exponent = d.exponent;
+
     if (exponent >= 15 || exponent < -5) {
         out += digits[0];
-        if (digitCount > 1) {
+        if (d.count > 1) {
             out += '.';
-            out.append(digits, 1);
+            out += digits.substr(1);
         }
         out += 'E';
         out += std::to_string(exponent);
@@ -138,14 +168,19 @@ std::string FloatToStr(double value) {
         out += "0.";
         out.append(static_cast<std::size_t>(-exponent - 1), '0');
         out += digits;
-    } else if (digitCount <= exponent + 1) {
+    } else if (d.count <= exponent + 1) {
         out += digits;
-        out.append(static_cast<std::size_t>(exponent + 1 - digitCount), '0');
+        out.append(static_cast<std::size_t>(exponent + 1 - d.count), '0');
     } else {
-        out.append(digits, 0, static_cast<std::size_t>(exponent + 1));
+        out += digits.substr(0, static_cast<std::size_t>(exponent + 1));
         out += '.';
-        out.append(digits, static_cast<std::size_t>(exponent + 1));
+        out += digits.substr(static_cast<std::size_t>(exponent + 1));
     }
+}
+
+std::string FloatToStr(double value) {
+    std::string out;
+    AppendFloat(out, value);
     return out;
 }
 

@@ -19,6 +19,9 @@ double StrToFloat(std::string_view text);
 // integer digits.
 std::string FloatToStr(double value);
 
+// Appends FloatToStr(value) to out.
+void AppendFloat(std::string& out, double value);
+
 // Integer to decimal text: no grouping, a '-' for negative values.
 std::string IntToStr(std::int64_t value);
 

@@ -59,7 +59,13 @@ void ReverseSearch(ToleranceClass tolerance, CalculationRecord& record, TPairRes
 // "R1 = 4.7K,  R2 = 1.5K;    Vout = 3.3067 V   ( 3.0679 ~ 3.5705)"
 std::string ResultLine(const TPairResult& pair);
 
+// Appends ResultLine(pair) to out, for callers that render many lines into one buffer.
+void AppendResultLine(std::string& out, const TPairResult& pair);
+
 // The line that closes a listing whose list overflowed.
 extern const char* const TooManyPairsLine;
+
+// What the result list shows when no pair of the class fits the window.
+const char* NoPairHint(ToleranceClass tolerance);
 
 }  // namespace rezmora

@@ -1,5 +1,6 @@
 #include "ValueText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,12 +14,13 @@ namespace {
 
 // Writes n / 10000 with its four fraction digits; n is the scaled, rounded, non-negative value.
 void AppendScaled(std::string& out, std::uint64_t n) {
-    out += IntToStr(static_cast<std::int64_t>(n / 10000));
-    out += '.';
-    out += static_cast<char>('0' + n / 1000 % 10);
-    out += static_cast<char>('0' + n / 100 % 10);
-    out += static_cast<char>('0' + n / 10 % 10);
-    out += static_cast<char>('0' + n % 10);
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, n / 10000).ptr;
+    out.append(buffer, end);
+    const char fraction[5] = {'.', static_cast<char>('0' + n / 1000 % 10),
+                              static_cast<char>('0' + n / 100 % 10),
+                              static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+    out.append(fraction, sizeof fraction);
 }
 
 }  // namespace
@@ -35,28 +37,41 @@ double ParseOhms(std::string_view text) {
     return value;
 }
 
-std::string FormatFixed4(double x) {
-    if (std::isnan(x)) return "NAN";
-    std::string out;
+void AppendFixed4(std::string& out, double x) {
+    if (std::isnan(x)) {
+        out += "NAN";
+        return;
+    }
     if (x < 0) {
         // No field admits a minus sign, but a pasted one can reach here: show the magnitude
         // with its sign rather than garbled digits.
         const std::string magnitude = FormatFixed4(-x);
-        return magnitude == "0.0000" ? magnitude : "-" + magnitude;
+        if (magnitude != "0.0000") out += '-';
+        out += magnitude;
+        return;
     }
+    // Rounded half up in extended precision: many values sit on a tie in the fourth decimal.
     const Extended scaled = static_cast<Extended>(x) * 10000 + 0.5L;
     const Extended n = std::trunc(scaled);
     if (n < 0x1p63L) {
         AppendScaled(out, static_cast<std::uint64_t>(n));
-        return out;
+        return;
     }
     // Beyond 64 bits the scaled value is an integer already; write all its digits exactly.
-    if (std::isinf(n)) return "INF";
+    if (std::isinf(n)) {
+        out += "INF";
+        return;
+    }
     char digits[5000];
     const int length = std::snprintf(digits, sizeof digits, "%.0Lf", n);
-    out.assign(digits, static_cast<std::size_t>(length - 4));
+    out.append(digits, static_cast<std::size_t>(length - 4));
     out += '.';
     out.append(digits + length - 4, 4);
+}
+
+std::string FormatFixed4(double x) {
+    std::string out;
+    AppendFixed4(out, x);
     return out;
 }
 

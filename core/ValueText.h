@@ -16,6 +16,9 @@ double ParseOhms(std::string_view text);
 // (3.3 -> 3.3000, 0.99995 -> 1.0000). The point is always '.'.
 std::string FormatFixed4(double x);
 
+// Appends FormatFixed4(x) to out.
+void AppendFixed4(std::string& out, double x);
+
 // True when the text holds at least one '.'.
 bool HasPoint(std::string_view text);
 

@@ -61,10 +61,10 @@ TEST(CalcCommand, no_fitting_pair_prints_the_hint_of_the_class_and_exits_1) {
         const char* hint;
     };
     const std::vector<Case> cases = {
-        {{"reverse", "3.3", "3.2", "3.4", "--vsense", "0.8"}, NoFitHintPercent5},
-        {{"reverse", "3.3", "3.29", "3.31", "--tol", "1%"}, NoFitHintPercent1},
+        {{"reverse", "3.3", "3.2", "3.4", "--vsense", "0.8"}, NoPairHint(ToleranceClass::Percent5)},
+        {{"reverse", "3.3", "3.29", "3.31", "--tol", "1%"}, NoPairHint(ToleranceClass::Percent1)},
         // Negative voltages are numbers to convert, not options to reject.
-        {{"reverse", "-3.3", "-3.6", "-3.0"}, NoFitHintPercent5},
+        {{"reverse", "-3.3", "-3.6", "-3.0"}, NoPairHint(ToleranceClass::Percent5)},
     };
     for (const Case& c : cases) {
         const Outcome run = Calc(c.args);
@@ -72,9 +72,9 @@ TEST(CalcCommand, no_fitting_pair_prints_the_hint_of_the_class_and_exits_1) {
         EXPECT_EQ(run.out, std::string(c.hint) + "\n") << c.args[2];
         EXPECT_EQ(run.err, "") << c.args[2];
     }
-    EXPECT_EQ(std::string(NoFitHintPercent5),
+    EXPECT_EQ(std::string(NoPairHint(ToleranceClass::Percent5)),
               "没有合适的电阻组合,要不把输出电压范围放宽一点或把电阻精度换成1%试下?");
-    EXPECT_EQ(std::string(NoFitHintPercent1), "没有合适的电阻组合,要不把输出电压范围放宽一点试下?");
+    EXPECT_EQ(std::string(NoPairHint(ToleranceClass::Percent1)), "没有合适的电阻组合,要不把输出电压范围放宽一点试下?");
 }
 
 TEST(CalcCommand, bad_input_exits_2_and_names_the_problem_on_stderr) {
@@ -165,7 +165,7 @@ TEST(CalcCommand, csv_has_a_header_and_one_row_per_pair_with_notes_on_stderr) {
     const Outcome none = Calc({"reverse", "3.3", "3.2", "3.4", "--vsense", "0.8", "--csv"});
     EXPECT_EQ(none.status, ExitNoFit);
     EXPECT_EQ(none.out, "r1_kohm,r2_kohm,vout_v,vout_min_v,vout_max_v\n");
-    EXPECT_NE(none.err.find(NoFitHintPercent5), std::string::npos);
+    EXPECT_NE(none.err.find(NoPairHint(ToleranceClass::Percent5)), std::string::npos);
 }
 
 TEST(CalcCommand, help_and_version_succeed_on_stdout) {

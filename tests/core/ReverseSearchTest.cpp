@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,22 +97,31 @@ TEST_F(ReverseSearchTest, a_second_search_starts_from_an_empty_list) {
 }
 
 TEST_F(ReverseSearchTest, quotients_equal_to_the_stored_ratios_are_accepted) {
-    // Ratios 0.95 / 1.05 and 1.05 / 0.95 stored exactly as the pair 1 / 1 forms them: the
-    // lowest output may equal VoutMin and the highest VoutMax.
-    const long double low = static_cast<long double>(0.95) / 1.05;
-    const long double high = static_cast<long double>(1.05) / 0.95;
-    const double ratioMin = static_cast<double>(low);
-    const double ratioMax = static_cast<double>(high);
-    // Choose voltages so that VoutMin / 1 - 1 and VoutMax / 1 - 1 give back those doubles.
-    search(ToleranceClass::Percent5, {1.5, ratioMin + 1, ratioMax + 1, 1, 1, 1});
-    ASSERT_EQ(record.ratioMin, static_cast<double>(static_cast<long double>(ratioMin + 1) - 1));
-    bool listedOneOne = false;
-    for (std::uint32_t i = 0; i < results.count; ++i) {
-        if (results.records[i].R1 == 1 && results.records[i].R2 == 1) listedOneOne = true;
+    // Windows whose stored ratio is exactly a pair's worst-case quotient: 51 / 7.5 has its
+    // lowest output exactly on VoutMin (>= accepts it), 1.6 / 7.5 its highest exactly on
+    // VoutMax (only a greater quotient is refused). One step of the bound inwards drops them.
+    const double onLow = 7.1523809523809518;
+    const double onHigh = 1.2357894736842105;
+    struct Case {
+        Window window;
+        double R1, R2;
+        bool listed;
+    };
+    const Case cases[] = {
+        {{8, onLow, 100, 1, 1, 1}, 51, 7.5, true},
+        {{8, std::nextafter(onLow, 100.0), 100, 1, 1, 1}, 51, 7.5, false},
+        {{1.1, 1, onHigh, 1, 1, 1}, 1.6, 7.5, true},
+        {{1.1, 1, std::nextafter(onHigh, 0.0), 1, 1, 1}, 1.6, 7.5, false},
+    };
+    for (const auto& c : cases) {
+        search(ToleranceClass::Percent5, c.window);
+        bool listed = false;
+        for (std::uint32_t i = 0; i < results.count; ++i) {
+            listed = listed || (results.records[i].R1 == c.R1 && results.records[i].R2 == c.R2);
+        }
+        EXPECT_EQ(listed, c.listed) << c.R1 << " / " << c.R2 << " window " << c.window.voutMin
+                                    << " to " << c.window.voutMax;
     }
-    const bool lowOk = low >= static_cast<long double>(record.ratioMin);
-    const bool highOk = !(high > static_cast<long double>(record.ratioMax));
-    EXPECT_EQ(listedOneOne, lowOk && highOk);
 }
 
 TEST_F(ReverseSearchTest, zero_vsense_bounds_raise_division_errors_before_any_pair) {
@@ -131,6 +143,71 @@ TEST(ReverseChecks, equality_passes_and_each_bound_fails_on_its_own_side) {
 TEST(ResultLineText, spacing_and_value_forms_are_exact) {
     EXPECT_EQ(ResultLine({97.6, 1.02, 96.6882, 12.5, 0.99995}),
               "R1 = 97.6K,  R2 = 1.02K;    Vout = 96.6882 V   ( 12.5000 ~ 1.0000)");
+}
+
+}  // namespace
+
+namespace {
+
+// The search written as the plain walk over every ordered pair, to hold the fast one against.
+void WalkEveryPair(ToleranceClass tolerance, const CalculationRecord& r, TPairResultList& out) {
+    using Ext = long double;
+    const double ratioMax = static_cast<double>(static_cast<Ext>(r.VoutMax) / r.VsMax - 1);
+    const double ratioMin = static_cast<double>(static_cast<Ext>(r.VoutMin) / r.VsMin - 1);
+    const auto [low, high] = ToleranceFactors(tolerance);
+    std::uint32_t count = 0;
+    for (const double R1 : SeriesFor(tolerance)) {
+        const double R1min = static_cast<double>(static_cast<Ext>(R1) * low);
+        const double R1max = static_cast<double>(static_cast<Ext>(R1) * high);
+        for (const double R2 : SeriesFor(tolerance)) {
+            const double R2min = static_cast<double>(static_cast<Ext>(R2) * low);
+            const double R2max = static_cast<double>(static_cast<Ext>(R2) * high);
+            if (!(static_cast<Ext>(R1min) / R2max >= ratioMin)) continue;
+            if (static_cast<Ext>(R1max) / R2min > ratioMax) continue;
+            if (count == TPairResultList::Capacity) {
+                out.TooManyPairs = true;
+                continue;
+            }
+            out.records[count++] = {R1, R2, static_cast<double>((static_cast<Ext>(R1) / R2 + 1) * r.Vsense),
+                                    static_cast<double>((static_cast<Ext>(R1min) / R2max + 1) * r.VsMin),
+                                    static_cast<double>((static_cast<Ext>(R1max) / R2min + 1) * r.VsMax)};
+        }
+    }
+    out.count = count;
+}
+
+TEST_F(ReverseSearchTest, agrees_with_the_plain_walk_over_every_pair_on_random_windows) {
+    std::mt19937_64 random(20191401);
+    std::uniform_real_distribution<double> vsense(0.5, 2.5), spread(0, 0.05), low(1.0, 2.0),
+        width(0.0, 3.0);
+    auto reference = std::make_unique<TPairResultList>();
+    for (int trial = 0; trial < 3000; ++trial) {
+        const double vs = vsense(random);
+        const double vsMin = vs * (1 - spread(random)), vsMax = vs * (1 + spread(random));
+        // Many windows sit exactly on the R1 = R2 bound, where rounding decides.
+        const double voutMin = trial % 4 == 0 ? (0.95 / 1.05 + 1) * vsMin : vs * low(random);
+        const double voutMax = voutMin + width(random) * vs;
+        const auto tolerance = trial % 2 ? ToleranceClass::Percent1 : ToleranceClass::Percent5;
+        search(tolerance, {voutMin, voutMin, voutMax, vs, vsMin, vsMax});
+        reference->clear();
+        WalkEveryPair(tolerance, record, *reference);
+        ASSERT_EQ(results.count.load(), reference->count.load()) << "trial " << trial;
+        ASSERT_EQ(results.TooManyPairs.load(), reference->TooManyPairs.load()) << "trial " << trial;
+        for (std::uint32_t i = 0; i < results.count; ++i) {
+            const auto& a = results.records[i];
+            const auto& b = reference->records[i];
+            ASSERT_TRUE(a.R1 == b.R1 && a.R2 == b.R2 && a.Vnom == b.Vnom && a.Vlow == b.Vlow &&
+                        a.Vhigh == b.Vhigh)
+                << "trial " << trial << " record " << i;
+        }
+    }
+}
+
+TEST(NoPairHintText, names_the_remedy_of_each_class) {
+    EXPECT_STREQ(NoPairHint(ToleranceClass::Percent5),
+                 "没有合适的电阻组合,要不把输出电压范围放宽一点或把电阻精度换成1%试下?");
+    EXPECT_STREQ(NoPairHint(ToleranceClass::Percent1),
+                 "没有合适的电阻组合,要不把输出电压范围放宽一点试下?");
 }
 
 }  // namespace
