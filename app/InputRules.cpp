@@ -38,25 +38,19 @@ char32_t VoltageKeyRule(char32_t c, std::string_view text, std::size_t selStart)
 }
 
 bool QuitSequence::Advance(char32_t c) {
-    switch (Lower(c)) {
-        case U'q':
-            state_ = "q";
-            return false;
-        case U'u':
-            state_ = state_ == "q" ? "qu" : "";
-            return false;
-        case U'i':
-            state_ = state_ == "qu" ? "qui" : "";
-            return false;
-        case U't': {
-            const bool complete = state_ == "qui";
-            state_.clear();
-            return complete;
-        }
-        default:
-            state_.clear();
-            return false;
+    static constexpr std::string_view Word = "quit";
+    const char32_t lower = Lower(c);
+    if (lower == U'q') {
+        matched_ = 1;  // a q always starts the word afresh
+        return false;
     }
+    if (matched_ > 0 && lower == static_cast<char32_t>(Word[matched_])) {
+        if (++matched_ < Word.size()) return false;
+        matched_ = 0;
+        return true;
+    }
+    matched_ = 0;
+    return false;
 }
 
 VoutKeyResult VoutKeyRule(char32_t c, std::string_view text, std::size_t selStart,

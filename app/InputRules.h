@@ -4,7 +4,6 @@
 // returns the character to insert: the same one, a replacement, or 0 to swallow it.
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 inline constexpr char32_t Backspace = 8;
@@ -20,10 +19,11 @@ class QuitSequence {
 public:
     // Advances with the typed character; true when it completed the word.
     bool Advance(char32_t c);
-    const std::string& State() const { return state_; }
+    // "", "q", "qu" or "qui": how much of the word has been typed.
+    std::string_view State() const { return std::string_view("quit").substr(0, matched_); }
 
 private:
-    std::string state_;
+    std::size_t matched_ = 0;
 };
 
 struct VoutKeyResult {

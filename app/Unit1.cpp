@@ -19,6 +19,7 @@
 #include "ThreadM.h"
 #include "Unit3.h"
 #include "ValueText.h"
+#include "WindowPlacement.h"
 #include "WorkerSupport.h"
 
 TForm1* Form1 = nullptr;
@@ -146,9 +147,9 @@ void TForm1::FormCreate() {
     RadioButton1->setChecked(false);
     RadioButton2->setChecked(true);
     Memo2->setReadOnly(true);
-    move(238, 140);
     SetClientHeight(ForwardClientHeight);
     resize(ClientWidth, height());
+    forms::PlaceWindow(this, QPoint(238, 140));
     Memo1->setGeometry(280, 88, 330, 120);
     Panel2->move(256, 184);
     Image10->move(8, 8);

@@ -12,6 +12,7 @@
 #include "Application.h"
 #include "Colors.h"
 #include "Fonts.h"
+#include "WindowPlacement.h"
 
 TForm3* Form3 = nullptr;
 
@@ -88,8 +89,8 @@ void TForm3::FormCreate() {
     // A dialog of fixed size: a title and a close box, nothing to minimise, maximise or resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    move(450, 190);
     setFixedSize(230, 240);
+    forms::PlaceWindow(this, QPoint(450, 190));
     forms::SetColor(this, forms::WindowBackground);
 
     // The description and the version history share one place; the button shows one at a time.

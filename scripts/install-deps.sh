@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-noto-cjk fonts-liberation fonts-urw-base35
   xvfb xauth xdotool imagemagick
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file groff-base
 )
 
 missing=()

@@ -96,6 +96,14 @@ TEST(QuitSequenceTest, completes_only_on_q_u_i_t_in_a_row) {
         {U"qu\bit", false},  {U"qu1it", false},  {U"qui", false},    {U"uit", false},
         {U"qu.it", false},   {U"qu\x4E2Dit", false},
     };
+    QuitSequence steps;
+    const std::pair<char32_t, std::string_view> walk[] = {
+        {U'Q', "q"}, {U'u', "qu"}, {U'q', "q"}, {U'U', "qu"}, {U'I', "qui"}, {U'x', ""}, {U'u', ""}};
+    for (const auto& [key, state] : walk) {
+        steps.Advance(key);
+        EXPECT_EQ(steps.State(), state);
+    }
+
     for (const auto& c : cases) {
         QuitSequence sequence;
         bool quit = false;
