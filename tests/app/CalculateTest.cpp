@@ -1,3 +1,6 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 #include <cstdio>
@@ -155,13 +158,24 @@ TEST_F(Calculate, a_full_list_ends_with_the_too_many_line) {
     EXPECT_EQ(lines.back(), TooMany);
 }
 
+// The names of this process's threads, as debuggers and top show them.
+QStringList ThreadNames() {
+    QStringList names;
+    for (const QFileInfo& task : QDir("/proc/self/task").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(task.filePath() + "/comm");
+        if (comm.open(QIODevice::ReadOnly)) names << QString::fromUtf8(comm.readAll()).trimmed();
+    }
+    return names;
+}
+
 TEST_F(Calculate, stop_ends_the_listing_without_the_too_many_line) {
     setReverseInputs("2", "1", "3", "1", true);
     click(form->Button1);
-    ASSERT_TRUE(WaitUntil([&] { return form->Memo1->blockCount() >= 20; }));
-    ASSERT_EQ(form->Button1->text(), "停止");
+    // The worker cannot finish while this thread, which carries out its every line, looks.
+    ASSERT_TRUE(WaitUntil([&] { return form->Button1->text() == "停止"; }));
+    EXPECT_TRUE(ThreadNames().contains("PrintR"));
     click(form->Button1);
-    const int linesAtStop = form->Memo1->toPlainText().split('\n').size();
+    const auto linesAtStop = memoLines().size();
     EXPECT_EQ(form->Button1->text(), "计算");
     EXPECT_TRUE(form->Edit3->isEnabled());
     EXPECT_TRUE(form->RadioButton2->isEnabled());
@@ -200,7 +214,8 @@ TEST_F(Calculate, closing_during_a_listing_ends_the_program_cleanly) {
     if (qEnvironmentVariableIsSet("REZMORA_CLOSE_CHILD")) {
         setReverseInputs("2", "1", "3", "1", true);
         click(form->Button1);
-        ASSERT_TRUE(WaitUntil([&] { return form->Memo1->blockCount() >= 50; }));
+        ASSERT_TRUE(WaitUntil([&] { return form->Button1->text() == "停止"; }));
+        ASSERT_FALSE(form->CurrentWorker()->isFinished());
         QTimer::singleShot(0, form.get(), &QWidget::close);
         QApplication::exec();
         ASSERT_FALSE(form->isVisible());

@@ -77,7 +77,10 @@ protected:
                form->CurrentWorker()->isFinished() && form->Memo1->isEnabled();
     }
 
-    QStringList memoLines() const { return form->Memo1->toPlainText().split('\n'); }
+    QStringList memoLines() const {
+        const QString text = form->Memo1->toPlainText();
+        return text.isEmpty() ? QStringList() : text.split('\n');
+    }
 
     static forms::TColor Color(const QWidget* w) { return forms::ColorOf(w); }
 
