@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 
 #include "Application.h"
 #include "Fonts.h"
+#include "FrameworkError.h"
 #include "Unit1.h"
 #include "Unit3.h"
 
@@ -49,8 +49,11 @@ int main(int argc, char** argv) {
         Form3 = new TForm3();
         Form1->show();
         app.exec();
+    } catch (const rezmora::FrameworkError& e) {
+        forms::ShowException(QString::fromUtf8(e.what()));
     } catch (...) {
-        forms::HandleException(std::current_exception());
+        // Anything else that escapes start-up is shown as a framework error with no message.
+        forms::ShowException(QString());
     }
     delete Form3;
     delete Form1;
