@@ -316,15 +316,15 @@ void TForm1::CalculateForward() {
     }
 }
 
+// The mode and tolerance buttons and the six voltage fields: locked while a listing runs.
+std::array<QWidget*, 10> TForm1::ListingControls() const {
+    return {RadioButton1, RadioButton2, RadioButton3, RadioButton4, Edit4,
+            Edit6,        Edit7,        Edit3,        Edit5,        Edit8};
+}
+
 void TForm1::EnableListingControls(bool includingMemo1) {
     FlushResultLines();
-    for (QWidget* w : {static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2),
-                       static_cast<QWidget*>(RadioButton3), static_cast<QWidget*>(RadioButton4),
-                       static_cast<QWidget*>(Edit4), static_cast<QWidget*>(Edit6),
-                       static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Edit3),
-                       static_cast<QWidget*>(Edit5), static_cast<QWidget*>(Edit8)}) {
-        w->setEnabled(true);
-    }
+    for (QWidget* w : ListingControls()) w->setEnabled(true);
     if (includingMemo1) Memo1->setEnabled(true);
 }
 
@@ -378,13 +378,7 @@ void TForm1::CalculateReverse() {
     forms::SetFont(Memo1, QStringLiteral("PMingLiU"), 8);
     if (PairResults.count.load() > 0) {
         Memo1->clear();
-        for (QWidget* w : {static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2),
-                           static_cast<QWidget*>(RadioButton3), static_cast<QWidget*>(RadioButton4),
-                           static_cast<QWidget*>(Edit4), static_cast<QWidget*>(Edit6),
-                           static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Edit3),
-                           static_cast<QWidget*>(Edit5), static_cast<QWidget*>(Edit8)}) {
-            w->setEnabled(false);
-        }
+        for (QWidget* w : ListingControls()) w->setEnabled(false);
         worker_ = std::make_unique<ThreadM>(this);
         worker_->start();
     } else {

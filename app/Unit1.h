@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -73,6 +74,7 @@ private:
     void SetClientHeight(int height);
     void UpdateSizeConstraints();
     void StopWorker();
+    std::array<QWidget*, 10> ListingControls() const;
 
     QuitSequence quit3_, quit5_, quit8_;
     std::unique_ptr<ThreadM> worker_;
