@@ -11,20 +11,42 @@ bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
 
+overall=0
+passed=0
+failed=0
+# Runs ctest and adds its counts to the totals printed at the end.
+run_ctest() {
+  local log
+  log=$(mktemp)
+  local status=0
+  ctest "$@" 2>&1 | tee "$log" || status=$?
+  local line total bad
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+  bad=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$line")
+  rm -f "$log"
+  passed=$((passed + ${total:-0} - ${bad:-0}))
+  failed=$((failed + ${bad:-0}))
+  return "$status"
+}
+
 echo "== release build"
 bash scripts/build.sh release
-ctest --test-dir build/release -j 2
+run_ctest --test-dir build/release -j 2 || overall=1
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 bash scripts/build.sh asan
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build/asan -j 2
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest --test-dir build/asan -j 2 || overall=1
 
 echo "== ThreadSanitizer (window and worker tests)"
 bash scripts/build.sh tsan
 TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan.supp" \
-  ctest --test-dir build/tsan -j 2 -L window
+  run_ctest --test-dir build/tsan -j 2 -L window || overall=1
 
-if [ -x fuzz/run-fuzz.sh ]; then
+if [ -f fuzz/run-fuzz.sh ]; then
   echo "== fuzzing the number parsers"
-  bash fuzz/run-fuzz.sh "${REZMORA_FUZZ_SECONDS:-60}"
+  bash fuzz/run-fuzz.sh "${REZMORA_FUZZ_SECONDS:-60}" || overall=1
 fi
+
+echo "tests: $passed passed, $failed failed"
+exit "$overall"
