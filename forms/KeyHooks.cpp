@@ -67,36 +67,20 @@ private:
     KeyPressHandler handler_;
 };
 
-class KeyUpFilter : public QObject {
+// Runs a handler after the events it is interested in; the event itself goes on as usual.
+class EventHook : public QObject {
 public:
-    KeyUpFilter(QWidget* widget, std::function<void()> handler)
-        : QObject(widget), handler_(std::move(handler)) {}
+    EventHook(QObject* owner, std::function<bool(const QEvent*)> matches, std::function<void()> handler)
+        : QObject(owner), matches_(std::move(matches)), handler_(std::move(handler)) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyRelease) Dispatch(handler_);
+        if (matches_(event)) Dispatch(handler_);
         return false;
     }
 
 private:
-    std::function<void()> handler_;
-};
-
-class DoubleClickFilter : public QObject {
-public:
-    DoubleClickFilter(QObject* owner, std::function<void()> handler)
-        : QObject(owner), handler_(std::move(handler)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonDblClick &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            Dispatch(handler_);
-        }
-        return false;
-    }
-
-private:
+    std::function<bool(const QEvent*)> matches_;
     std::function<void()> handler_;
 };
 
@@ -107,13 +91,18 @@ void InstallKeyPressHook(QLineEdit* edit, KeyPressHandler handler) {
 }
 
 void InstallKeyUpHook(QWidget* widget, std::function<void()> handler) {
-    widget->installEventFilter(new KeyUpFilter(widget, std::move(handler)));
+    const auto isKeyRelease = [](const QEvent* event) { return event->type() == QEvent::KeyRelease; };
+    widget->installEventFilter(new EventHook(widget, isKeyRelease, std::move(handler)));
 }
 
 void InstallDoubleClickHook(QWidget* widget, std::function<void()> handler) {
     QWidget* target = widget;
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) target = area->viewport();
-    target->installEventFilter(new DoubleClickFilter(widget, std::move(handler)));
+    const auto isLeftDoubleClick = [](const QEvent* event) {
+        return event->type() == QEvent::MouseButtonDblClick &&
+               static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
+    };
+    target->installEventFilter(new EventHook(widget, isLeftDoubleClick, std::move(handler)));
 }
 
 }  // namespace forms
