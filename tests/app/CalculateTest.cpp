@@ -209,30 +209,64 @@ TEST_F(Calculate, zero_vsense_bounds_in_the_reverse_mode_raise_the_division_erro
     EXPECT_EQ(form->CurrentWorker(), nullptr);
 }
 
-// The close runs in a child process: it must end the program, with status 0, promptly.
+// Closing ends the program, so each close scenario runs in a child process of this binary,
+// which must end with status 0, promptly.
+int RunChildScenario(const char* scenario, const char* testName) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("REZMORA_CLOSE_CHILD", scenario);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QString("--gtest_filter=Calculate.") + testName});
+    if (!child.waitForFinished(30000)) {
+        child.kill();
+        ADD_FAILURE() << scenario << ": the child did not end";
+        return -1;
+    }
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    if (child.exitCode() != 0) {
+        ADD_FAILURE() << scenario << ": exit " << child.exitCode() << "\n"
+                      << child.readAllStandardOutput().toStdString()
+                      << child.readAllStandardError().toStdString();
+    }
+    return child.exitCode();
+}
+
+// The child's end: the window is gone, no worker is left running, and the program exits 0.
+[[noreturn]] void EndChild(TForm1* form, bool ok) {
+    const bool workerEnded = form->CurrentWorker() == nullptr || form->CurrentWorker()->isFinished();
+    std::fflush(nullptr);
+    std::_Exit(ok && !form->isVisible() && workerEnded ? 0 : 3);
+}
+
 TEST_F(Calculate, closing_during_a_listing_ends_the_program_cleanly) {
-    if (qEnvironmentVariableIsSet("REZMORA_CLOSE_CHILD")) {
+    if (qgetenv("REZMORA_CLOSE_CHILD") == "listing") {
         setReverseInputs("2", "1", "3", "1", true);
         click(form->Button1);
         ASSERT_TRUE(WaitUntil([&] { return form->Button1->text() == "停止"; }));
         ASSERT_FALSE(form->CurrentWorker()->isFinished());
         QTimer::singleShot(0, form.get(), &QWidget::close);
         QApplication::exec();
-        ASSERT_FALSE(form->isVisible());
-        ASSERT_TRUE(form->CurrentWorker() == nullptr || form->CurrentWorker()->isFinished());
-        std::fflush(nullptr);
-        std::_Exit(form->Button1->text() == "计算" ? 0 : 3);
+        EndChild(form.get(), form->Button1->text() == "计算");
     }
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("REZMORA_CLOSE_CHILD", "1");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=Calculate.closing_during_a_listing_ends_the_program_cleanly"});
-    ASSERT_TRUE(child.waitForFinished(30000)) << "the child did not end";
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString()
-                                   << child.readAllStandardError().toStdString();
+    RunChildScenario("listing", "closing_during_a_listing_ends_the_program_cleanly");
+}
+
+// A close that arrives while a new search waits for the stopped worker is carried out once the
+// worker has ended, and the new search does not start.
+TEST_F(Calculate, closing_while_a_search_waits_for_the_worker_closes_after_it) {
+    if (qgetenv("REZMORA_CLOSE_CHILD") == "waiting") {
+        setReverseInputs("2", "1", "3", "1", true);
+        click(form->Button1);
+        ASSERT_TRUE(WaitUntil([&] { return form->Button1->text() == "停止"; }));
+        click(form->Button1);  // Stop: the worker is still finishing
+        ASSERT_FALSE(form->CurrentWorker()->isFinished());
+        QTimer::singleShot(0, form.get(), &QWidget::close);  // fires during the wait below
+        click(form->Button1);
+        const bool searchSkipped = form->CurrentWorker() == nullptr;
+        QApplication::exec();
+        EndChild(form.get(), searchSkipped);
+    }
+    RunChildScenario("waiting", "closing_while_a_search_waits_for_the_worker_closes_after_it");
 }
 
 }  // namespace
