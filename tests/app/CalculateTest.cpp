@@ -171,15 +171,19 @@ QStringList ThreadNames() {
 TEST_F(Calculate, stop_ends_the_listing_without_the_too_many_line) {
     setReverseInputs("2", "1", "3", "1", true);
     click(form->Button1);
-    // The worker cannot finish while this thread, which carries out its every line, looks.
-    ASSERT_TRUE(WaitUntil([&] { return form->Button1->text() == "停止"; }));
-    EXPECT_TRUE(ThreadNames().contains("PrintR"));
-    click(form->Button1);
-    const auto linesAtStop = memoLines().size();
-    EXPECT_EQ(form->Button1->text(), "计算");
-    EXPECT_TRUE(form->Edit3->isEnabled());
-    EXPECT_TRUE(form->RadioButton2->isEnabled());
-    ASSERT_TRUE(WaitUntil([&] { return listingDone(); }));
+    qsizetype linesAtStop = -1;
+    bool namedPrintR = false;
+    const auto stop = [&] {
+        // The worker cannot finish while this thread, which carries out its every line, looks.
+        namedPrintR = ThreadNames().contains("PrintR");
+        click(form->Button1);
+        linesAtStop = memoLines().size();
+        EXPECT_EQ(form->Button1->text(), "计算");
+        EXPECT_TRUE(form->Edit3->isEnabled());
+        EXPECT_TRUE(form->RadioButton2->isEnabled());
+    };
+    ASSERT_TRUE(ActWhen([&] { return listing(); }, stop, [&] { return listingDone(); }));
+    EXPECT_TRUE(namedPrintR);
     const QStringList lines = memoLines();
     EXPECT_LE(lines.size(), linesAtStop + 1);
     EXPECT_LT(lines.size(), 4560);
@@ -189,11 +193,12 @@ TEST_F(Calculate, stop_ends_the_listing_without_the_too_many_line) {
 TEST_F(Calculate, a_new_search_waits_for_the_stopped_worker_and_lists_alone) {
     setReverseInputs("2", "1", "3", "1", true);
     click(form->Button1);
-    ASSERT_TRUE(WaitUntil([&] { return form->Button1->text() == "停止"; }));
-    click(form->Button1);  // Stop
-    setReverseInputs("3.3", "3.0", "3.6", "0.8");
-    click(form->Button1);  // at once, while the first worker may still be finishing
-    ASSERT_TRUE(WaitUntil([&] { return listingDone(); }));
+    const auto stopAndSearchAgain = [&] {
+        click(form->Button1);  // Stop
+        setReverseInputs("3.3", "3.0", "3.6", "0.8");
+        click(form->Button1);  // at once, while the first worker is still finishing
+    };
+    ASSERT_TRUE(ActWhen([&] { return listing(); }, stopAndSearchAgain, [&] { return listingDone(); }));
     const QStringList lines = memoLines();
     ASSERT_EQ(lines.size(), 13);
     EXPECT_TRUE(lines.front().startsWith("R1 = 4.7K,"));
@@ -242,11 +247,13 @@ TEST_F(Calculate, closing_during_a_listing_ends_the_program_cleanly) {
     if (qgetenv("REZMORA_CLOSE_CHILD") == "listing") {
         setReverseInputs("2", "1", "3", "1", true);
         click(form->Button1);
-        ASSERT_TRUE(WaitUntil([&] { return form->Button1->text() == "停止"; }));
-        ASSERT_FALSE(form->CurrentWorker()->isFinished());
-        QTimer::singleShot(0, form.get(), &QWidget::close);
-        QApplication::exec();
-        EndChild(form.get(), form->Button1->text() == "计算");
+        bool wasListing = false;
+        const auto closeNow = [&] {
+            wasListing = !form->CurrentWorker()->isFinished();
+            form->close();
+        };
+        ActWhen([&] { return listing(); }, closeNow, [&] { return !form->isVisible(); });
+        EndChild(form.get(), wasListing && form->Button1->text() == "计算");
     }
     RunChildScenario("listing", "closing_during_a_listing_ends_the_program_cleanly");
 }
@@ -257,13 +264,14 @@ TEST_F(Calculate, closing_while_a_search_waits_for_the_worker_closes_after_it) {
     if (qgetenv("REZMORA_CLOSE_CHILD") == "waiting") {
         setReverseInputs("2", "1", "3", "1", true);
         click(form->Button1);
-        ASSERT_TRUE(WaitUntil([&] { return form->Button1->text() == "停止"; }));
-        click(form->Button1);  // Stop: the worker is still finishing
-        ASSERT_FALSE(form->CurrentWorker()->isFinished());
-        QTimer::singleShot(0, form.get(), &QWidget::close);  // fires during the wait below
-        click(form->Button1);
-        const bool searchSkipped = form->CurrentWorker() == nullptr;
-        QApplication::exec();
+        bool searchSkipped = false;
+        const auto stopCloseAndSearch = [&] {
+            click(form->Button1);  // Stop: the worker is still finishing
+            QTimer::singleShot(0, form.get(), &QWidget::close);  // fires during the wait below
+            click(form->Button1);
+            searchSkipped = form->CurrentWorker() == nullptr;
+        };
+        ActWhen([&] { return listing(); }, stopCloseAndSearch, [&] { return !form->isVisible(); });
         EndChild(form.get(), searchSkipped);
     }
     RunChildScenario("waiting", "closing_while_a_search_waits_for_the_worker_closes_after_it");

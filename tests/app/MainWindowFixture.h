@@ -53,6 +53,34 @@ protected:
         return condition();
     }
 
+    // Carries out the action as soon as the condition holds, checked before every event the
+    // application delivers (the worker's calls included), then runs the event loop until done.
+    // Polling alone could miss a short state: a listing may run from start to end within one
+    // round of posted events.
+    static bool ActWhen(const std::function<bool()>& condition, const std::function<void()>& action,
+                        const std::function<bool()>& done, int timeoutMs = 20000) {
+        struct Watcher : QObject {
+            std::function<bool()> condition;
+            std::function<void()> action;
+            bool acted = false;
+            bool eventFilter(QObject*, QEvent*) override {
+                if (!acted && condition()) {
+                    acted = true;
+                    action();
+                }
+                return false;
+            }
+        } watcher;
+        watcher.condition = condition;
+        watcher.action = action;
+        qApp->installEventFilter(&watcher);
+        const bool finished = WaitUntil([&] { return watcher.acted && done(); }, timeoutMs);
+        qApp->removeEventFilter(&watcher);
+        return finished;
+    }
+
+    bool listing() const { return form->Button1->text() == QStringLiteral("停止"); }
+
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
     void typeInto(QLineEdit* edit, const QString& keys) {
