@@ -36,12 +36,6 @@ struct SenseTexts {
     std::optional<std::string> max;
 };
 
-struct SenseValues {
-    double nominal;
-    double min;
-    double max;
-};
-
 struct ForwardArgs {
     std::string r1;
     std::string r2;
@@ -69,13 +63,10 @@ std::optional<ToleranceClass> ToleranceFromText(const std::optional<std::string>
 }
 
 // Converted in the order the values appear on the command line, so the first bad one is named.
-SenseValues ConvertSense(const SenseTexts& texts) {
-    const double nominal = StrToFloat(texts.nominal);
-    return {
-        .nominal = nominal,
-        .min = texts.min ? StrToFloat(*texts.min) : nominal,
-        .max = texts.max ? StrToFloat(*texts.max) : nominal,
-    };
+void ConvertSense(const SenseTexts& texts, CalculationRecord& record) {
+    record.Vsense = StrToFloat(texts.nominal);
+    record.VsMin = texts.min ? StrToFloat(*texts.min) : record.Vsense;
+    record.VsMax = texts.max ? StrToFloat(*texts.max) : record.Vsense;
 }
 
 const std::string& SenseText(const std::optional<std::string>& bound, const SenseTexts& texts) {
@@ -104,10 +95,7 @@ int RunForward(const ForwardArgs& args, std::ostream& out, std::ostream& err) {
     CalculationRecord record;
     record.R1 = ParseOhms(args.r1);
     record.R2 = ParseOhms(args.r2);
-    const SenseValues sense = ConvertSense(args.sense);
-    record.Vsense = sense.nominal;
-    record.VsMin = sense.min;
-    record.VsMax = sense.max;
+    ConvertSense(args.sense, record);
 
     const ForwardChecks checks =
         ForwardCalc(record, ToleranceFromText(args.tol1), ToleranceFromText(args.tol2));
@@ -139,10 +127,7 @@ int RunReverse(const ReverseArgs& args, std::ostream& out, std::ostream& err) {
     record.Vout = StrToFloat(args.vout);
     record.VoutMin = StrToFloat(args.voutMin);
     record.VoutMax = StrToFloat(args.voutMax);
-    const SenseValues sense = ConvertSense(args.sense);
-    record.Vsense = sense.nominal;
-    record.VsMin = sense.min;
-    record.VsMax = sense.max;
+    ConvertSense(args.sense, record);
 
     const ReverseCheckResult checks = ReverseChecks(record.Vout, record.VoutMin, record.VoutMax,
                                                     record.Vsense, record.VsMin, record.VsMax);

@@ -149,8 +149,7 @@ TEST_F(Calculate, reverse_lists_thirteen_lines_and_gives_the_controls_back) {
 }
 
 TEST_F(Calculate, a_full_list_ends_with_the_too_many_line) {
-    setReverseInputs("2", "1", "3", "1", true);
-    click(form->Button1);
+    startFullListing();
     ASSERT_TRUE(WaitUntil([&] { return listingDone(); }, 60000));
     const QStringList lines = memoLines();
     ASSERT_EQ(lines.size(), 4561);
@@ -169,8 +168,7 @@ QStringList ThreadNames() {
 }
 
 TEST_F(Calculate, stop_ends_the_listing_without_the_too_many_line) {
-    setReverseInputs("2", "1", "3", "1", true);
-    click(form->Button1);
+    startFullListing();
     qsizetype linesAtStop = -1;
     bool namedPrintR = false;
     const auto stop = [&] {
@@ -191,8 +189,7 @@ TEST_F(Calculate, stop_ends_the_listing_without_the_too_many_line) {
 }
 
 TEST_F(Calculate, a_new_search_waits_for_the_stopped_worker_and_lists_alone) {
-    setReverseInputs("2", "1", "3", "1", true);
-    click(form->Button1);
+    startFullListing();
     const auto stopAndSearchAgain = [&] {
         click(form->Button1);  // Stop
         setReverseInputs("3.3", "3.0", "3.6", "0.8");
@@ -245,8 +242,7 @@ int RunChildScenario(const char* scenario, const char* testName) {
 
 TEST_F(Calculate, closing_during_a_listing_ends_the_program_cleanly) {
     if (qgetenv("REZMORA_CLOSE_CHILD") == "listing") {
-        setReverseInputs("2", "1", "3", "1", true);
-        click(form->Button1);
+        startFullListing();
         bool wasListing = false;
         const auto closeNow = [&] {
             wasListing = !form->CurrentWorker()->isFinished();
@@ -262,8 +258,7 @@ TEST_F(Calculate, closing_during_a_listing_ends_the_program_cleanly) {
 // worker has ended, and the new search does not start.
 TEST_F(Calculate, closing_while_a_search_waits_for_the_worker_closes_after_it) {
     if (qgetenv("REZMORA_CLOSE_CHILD") == "waiting") {
-        setReverseInputs("2", "1", "3", "1", true);
-        click(form->Button1);
+        startFullListing();
         bool searchSkipped = false;
         const auto stopCloseAndSearch = [&] {
             click(form->Button1);  // Stop: the worker is still finishing

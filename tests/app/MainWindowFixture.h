@@ -100,6 +100,12 @@ protected:
         (onePercent ? form->RadioButton4 : form->RadioButton3)->setChecked(true);
     }
 
+    // Calculate with the 1 % window that fills the whole list: the longest listing there is.
+    void startFullListing() {
+        setReverseInputs("2", "1", "3", "1", true);
+        click(form->Button1);
+    }
+
     bool listingDone() const {
         return form->Button1->text() == QStringLiteral("计算") && form->CurrentWorker() != nullptr &&
                form->CurrentWorker()->isFinished() && form->Memo1->isEnabled();
