@@ -1,4 +1,4 @@
-#include "CalculationState.h"
+#include "app/CalculationState.h"
 
 rezmora::CalculationRecord Calc;
 rezmora::TPairResultList PairResults;

@@ -1,6 +1,6 @@
-#include "InputRules.h"
+#include "app/InputRules.h"
 
-#include "ValueText.h"
+#include "core/ValueText.h"
 
 namespace {
 

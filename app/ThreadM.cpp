@@ -1,10 +1,10 @@
-#include "ThreadM.h"
+#include "app/ThreadM.h"
 
 #include <QString>
 
-#include "CalculationState.h"
-#include "Unit1.h"
-#include "WorkerSupport.h"
+#include "app/CalculationState.h"
+#include "app/Unit1.h"
+#include "forms/WorkerSupport.h"
 
 ThreadM::ThreadM(TForm1* form) : form_(form) { setObjectName(QStringLiteral("PrintR")); }
 

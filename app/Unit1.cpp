@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -8,19 +8,19 @@
 #include <optional>
 #include <string>
 
-#include "Application.h"
-#include "CalculationState.h"
-#include "Colors.h"
-#include "Fonts.h"
-#include "ForwardCalc.h"
-#include "KeyHooks.h"
-#include "NumberConversion.h"
-#include "ReferenceTable.h"
-#include "ThreadM.h"
-#include "Unit3.h"
-#include "ValueText.h"
-#include "WindowPlacement.h"
-#include "WorkerSupport.h"
+#include "forms/Application.h"
+#include "app/CalculationState.h"
+#include "forms/Colors.h"
+#include "forms/Fonts.h"
+#include "core/ForwardCalc.h"
+#include "forms/KeyHooks.h"
+#include "core/NumberConversion.h"
+#include "core/ReferenceTable.h"
+#include "app/ThreadM.h"
+#include "app/Unit3.h"
+#include "core/ValueText.h"
+#include "forms/WindowPlacement.h"
+#include "forms/WorkerSupport.h"
 
 TForm1* Form1 = nullptr;
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "InputRules.h"
+#include "app/InputRules.h"
 #include "ui_Unit1.h"
 
 class QAction;

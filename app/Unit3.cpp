@@ -1,4 +1,4 @@
-#include "Unit3.h"
+#include "app/Unit3.h"
 
 #include <QDesktopServices>
 #include <QIcon>
@@ -9,10 +9,10 @@
 
 #include <utility>
 
-#include "Application.h"
-#include "Colors.h"
-#include "Fonts.h"
-#include "WindowPlacement.h"
+#include "forms/Application.h"
+#include "forms/Colors.h"
+#include "forms/Fonts.h"
+#include "forms/WindowPlacement.h"
 
 TForm3* Form3 = nullptr;
 

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Application.h"
-#include "Fonts.h"
-#include "FrameworkError.h"
-#include "Unit1.h"
-#include "Unit3.h"
+#include "forms/Application.h"
+#include "forms/Fonts.h"
+#include "core/FrameworkError.h"
+#include "app/Unit1.h"
+#include "app/Unit3.h"
 
 namespace {
 

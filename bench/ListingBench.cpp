@@ -8,11 +8,11 @@
 #include <QTimer>
 #include <functional>
 
-#include "Application.h"
-#include "CalculationState.h"
-#include "Fonts.h"
-#include "ThreadM.h"
-#include "Unit1.h"
+#include "forms/Application.h"
+#include "app/CalculationState.h"
+#include "forms/Fonts.h"
+#include "app/ThreadM.h"
+#include "app/Unit1.h"
 
 namespace {
 

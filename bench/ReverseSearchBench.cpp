@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "CalculationRecord.h"
-#include "ReverseSearch.h"
-#include "Series.h"
+#include "core/CalculationRecord.h"
+#include "core/ReverseSearch.h"
+#include "core/Series.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CalcCommand.h"
+#include "cli/CalcCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -6,14 +6,14 @@
 #include <memory>
 #include <optional>
 
-#include "CalculationRecord.h"
-#include "ForwardCalc.h"
-#include "FrameworkError.h"
-#include "HelpFormatter.h"
-#include "NumberConversion.h"
-#include "ReverseSearch.h"
-#include "Series.h"
-#include "ValueText.h"
+#include "core/CalculationRecord.h"
+#include "core/ForwardCalc.h"
+#include "core/FrameworkError.h"
+#include "cli/HelpFormatter.h"
+#include "core/NumberConversion.h"
+#include "core/ReverseSearch.h"
+#include "core/Series.h"
+#include "core/ValueText.h"
 
 namespace rezmora::cli {
 

@@ -1,4 +1,4 @@
-#include "HelpFormatter.h"
+#include "cli/HelpFormatter.h"
 
 #include <sstream>
 #include <vector>

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "CalcCommand.h"
+#include "cli/CalcCommand.h"
 
 int main(int argc, char** argv) {
     // The result lists run to thousands of lines; there is no C stdio output to keep in step.

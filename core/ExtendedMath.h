@@ -7,7 +7,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "FrameworkError.h"
+#include "core/FrameworkError.h"
 
 namespace rezmora {
 

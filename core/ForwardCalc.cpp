@@ -1,6 +1,6 @@
-#include "ForwardCalc.h"
+#include "core/ForwardCalc.h"
 
-#include "ExtendedMath.h"
+#include "core/ExtendedMath.h"
 
 namespace rezmora {
 

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "CalculationRecord.h"
-#include "Series.h"
+#include "core/CalculationRecord.h"
+#include "core/Series.h"
 
 namespace rezmora {
 

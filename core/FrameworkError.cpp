@@ -1,4 +1,4 @@
-#include "FrameworkError.h"
+#include "core/FrameworkError.h"
 
 namespace rezmora {
 

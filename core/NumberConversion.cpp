@@ -1,4 +1,4 @@
-#include "NumberConversion.h"
+#include "core/NumberConversion.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "FrameworkError.h"
+#include "core/FrameworkError.h"
 
 namespace rezmora {
 

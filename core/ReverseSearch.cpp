@@ -1,11 +1,11 @@
-#include "ReverseSearch.h"
+#include "core/ReverseSearch.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "ExtendedMath.h"
-#include "NumberConversion.h"
-#include "ValueText.h"
+#include "core/ExtendedMath.h"
+#include "core/NumberConversion.h"
+#include "core/ValueText.h"
 
 namespace rezmora {
 

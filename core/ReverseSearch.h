@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "CalculationRecord.h"
-#include "Series.h"
+#include "core/CalculationRecord.h"
+#include "core/Series.h"
 
 namespace rezmora {
 

@@ -1,42 +1,45 @@
-#include "Series.h"
+#include "core/Series.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/SeriesDigits.h"
 
 namespace rezmora {
 
-const double SeriesE24[48] = {
-    1.0, 1.1, 1.2, 1.3, 1.5, 1.6, 1.8, 2.0, 2.2, 2.4,
-    2.7, 3.0, 3.3, 3.6, 3.9, 4.3, 4.7, 5.1, 5.6, 6.2,
-    6.8, 7.5, 8.2, 9.1, 10.0, 11.0, 12.0, 13.0, 15.0, 16.0,
-    18.0, 20.0, 22.0, 24.0, 27.0, 30.0, 33.0, 36.0, 39.0, 43.0,
-    47.0, 51.0, 56.0, 62.0, 68.0, 75.0, 82.0, 91.0,
-};
+namespace {
+
+// Values are built as digits / scale so that each is the double nearest its decimal value, the
+// same double the literal 1.1 or 97.6 would give.
+std::array<double, 48> BuildE24() {
+    std::array<double, 48> table{};
+    std::size_t n = 0;
+    for (double decade : {10.0, 1.0}) {
+        for (std::uint16_t digits : SeriesDigits(ESeries::E24)) table[n++] = digits / decade;
+    }
+    return table;
+}
 
 // 18 E24 values that are not E96 values sit between their E96 neighbours (1.2 between 1.18 and
 // 1.21); the six shared values (1.0, 1.1, 1.3, 1.5, 2.0, 7.5) appear once.
-const double SeriesE96E24[228] = {
-    1.0, 1.02, 1.05, 1.07, 1.1, 1.13, 1.15, 1.18, 1.2, 1.21,
-    1.24, 1.27, 1.3, 1.33, 1.37, 1.4, 1.43, 1.47, 1.5, 1.54,
-    1.58, 1.6, 1.62, 1.65, 1.69, 1.74, 1.78, 1.8, 1.82, 1.87,
-    1.91, 1.96, 2.0, 2.05, 2.1, 2.15, 2.2, 2.21, 2.26, 2.32,
-    2.37, 2.4, 2.43, 2.49, 2.55, 2.61, 2.67, 2.7, 2.74, 2.8,
-    2.87, 2.94, 3.0, 3.01, 3.09, 3.16, 3.24, 3.3, 3.32, 3.4,
-    3.48, 3.57, 3.6, 3.65, 3.74, 3.83, 3.9, 3.92, 4.02, 4.12,
-    4.22, 4.3, 4.32, 4.42, 4.53, 4.64, 4.7, 4.75, 4.87, 4.99,
-    5.1, 5.11, 5.23, 5.36, 5.49, 5.6, 5.62, 5.76, 5.9, 6.04,
-    6.19, 6.2, 6.34, 6.49, 6.65, 6.8, 6.81, 6.98, 7.15, 7.32,
-    7.5, 7.68, 7.87, 8.06, 8.2, 8.25, 8.45, 8.66, 8.87, 9.09,
-    9.1, 9.31, 9.53, 9.76, 10.0, 10.2, 10.5, 10.7, 11.0, 11.3,
-    11.5, 11.8, 12.0, 12.1, 12.4, 12.7, 13.0, 13.3, 13.7, 14.0,
-    14.3, 14.7, 15.0, 15.4, 15.8, 16.0, 16.2, 16.5, 16.9, 17.4,
-    17.8, 18.0, 18.2, 18.7, 19.1, 19.6, 20.0, 20.5, 21.0, 21.5,
-    22.0, 22.1, 22.6, 23.2, 23.7, 24.0, 24.3, 24.9, 25.5, 26.1,
-    26.7, 27.0, 27.4, 28.0, 28.7, 29.4, 30.0, 30.1, 30.9, 31.6,
-    32.4, 33.0, 33.2, 34.0, 34.8, 35.7, 36.0, 36.5, 37.4, 38.3,
-    39.0, 39.2, 40.2, 41.2, 42.2, 43.0, 43.2, 44.2, 45.3, 46.4,
-    47.0, 47.5, 48.7, 49.9, 51.0, 51.1, 52.3, 53.6, 54.9, 56.0,
-    56.2, 57.6, 59.0, 60.4, 61.9, 62.0, 63.4, 64.9, 66.5, 68.0,
-    68.1, 69.8, 71.5, 73.2, 75.0, 76.8, 78.7, 80.6, 82.0, 82.5,
-    84.5, 86.6, 88.7, 90.9, 91.0, 93.1, 95.3, 97.6,
-};
+std::array<double, 228> BuildE96E24() {
+    std::vector<int> digits;
+    for (std::uint16_t d : SeriesDigits(ESeries::E96)) digits.push_back(d);
+    for (std::uint16_t d : SeriesDigits(ESeries::E24)) digits.push_back(d * 10);
+    std::sort(digits.begin(), digits.end());
+    digits.erase(std::unique(digits.begin(), digits.end()), digits.end());
+    std::array<double, 228> table{};
+    std::size_t n = 0;
+    for (double decade : {100.0, 10.0}) {
+        for (int d : digits) table[n++] = d / decade;
+    }
+    return table;
+}
+
+}  // namespace
+
+const std::array<double, 48> SeriesE24 = BuildE24();
+const std::array<double, 228> SeriesE96E24 = BuildE96E24();
 
 const std::uint8_t ValueCounts[2] = {48, 228};
 
@@ -47,7 +50,8 @@ ToleranceFactorPair ToleranceFactors(ToleranceClass tolerance) {
 
 std::span<const double> SeriesFor(ToleranceClass tolerance) {
     const auto index = static_cast<std::size_t>(tolerance);
-    const double* table = tolerance == ToleranceClass::Percent5 ? SeriesE24 : SeriesE96E24;
+    const double* table =
+        tolerance == ToleranceClass::Percent5 ? SeriesE24.data() : SeriesE96E24.data();
     return {table, ValueCounts[index]};
 }
 

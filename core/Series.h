@@ -1,6 +1,7 @@
 #pragma once
 // The standard resistor values the reverse search may propose, and the tolerance classes.
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -13,10 +14,11 @@ struct ToleranceFactorPair {
     double high;
 };
 
-// The E24 series over the decades 1.0 to 9.1 and 10 to 91, in kilo-ohms, ascending.
-extern const double SeriesE24[48];
+// The E24 series over the decades 1.0 to 9.1 and 10 to 91, in kilo-ohms, ascending, built from
+// the digits of core/SeriesDigits.h.
+extern const std::array<double, 48> SeriesE24;
 // E96 and E24 merged, each value once, over the same two decades, in kilo-ohms, ascending.
-extern const double SeriesE96E24[228];
+extern const std::array<double, 228> SeriesE96E24;
 // How many values each class searches, indexed by the class.
 extern const std::uint8_t ValueCounts[2];
 

@@ -1,12 +1,12 @@
-#include "ValueText.h"
+#include "core/ValueText.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
-#include "ExtendedMath.h"
-#include "NumberConversion.h"
+#include "core/ExtendedMath.h"
+#include "core/NumberConversion.h"
 
 namespace rezmora {
 

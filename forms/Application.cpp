@@ -1,10 +1,10 @@
-#include "Application.h"
+#include "forms/Application.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
 
-#include "FrameworkError.h"
+#include "core/FrameworkError.h"
 
 namespace forms {
 

@@ -1,4 +1,4 @@
-#include "KeyHooks.h"
+#include "forms/KeyHooks.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "Application.h"
+#include "forms/Application.h"
 
 namespace forms {
 

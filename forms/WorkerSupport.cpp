@@ -1,4 +1,4 @@
-#include "WorkerSupport.h"
+#include "forms/WorkerSupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

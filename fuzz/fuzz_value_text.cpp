@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "FrameworkError.h"
-#include "NumberConversion.h"
-#include "ValueText.h"
+#include "core/FrameworkError.h"
+#include "core/NumberConversion.h"
+#include "core/ValueText.h"
 
 namespace {
 

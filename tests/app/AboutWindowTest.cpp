@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "Colors.h"
-#include "Unit3.h"
+#include "forms/Colors.h"
+#include "app/Unit3.h"
 #include "WindowTestEnvironment.h"
 
 namespace {

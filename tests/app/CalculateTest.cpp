@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "MainWindowFixture.h"
-#include "ReverseSearch.h"
+#include "core/ReverseSearch.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "InputRules.h"
+#include "app/InputRules.h"
 
 namespace {
 

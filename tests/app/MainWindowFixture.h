@@ -11,10 +11,10 @@
 #include <functional>
 #include <memory>
 
-#include "CalculationState.h"
-#include "Colors.h"
-#include "ThreadM.h"
-#include "Unit1.h"
+#include "app/CalculationState.h"
+#include "forms/Colors.h"
+#include "app/ThreadM.h"
+#include "app/Unit1.h"
 #include "WindowTestEnvironment.h"
 
 class MainWindowTest : public ::testing::Test {

@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
-#include "Application.h"
-#include "Fonts.h"
+#include "forms/Application.h"
+#include "forms/Fonts.h"
 #include "WindowTestEnvironment.h"
 
 namespace windowtest {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "CalcCommand.h"
-#include "ReverseSearch.h"
+#include "cli/CalcCommand.h"
+#include "core/ReverseSearch.h"
 
 using namespace rezmora;
 using namespace rezmora::cli;

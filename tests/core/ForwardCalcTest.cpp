@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ForwardCalc.h"
-#include "FrameworkError.h"
-#include "ValueText.h"
+#include "core/ForwardCalc.h"
+#include "core/FrameworkError.h"
+#include "core/ValueText.h"
 
 using namespace rezmora;
 

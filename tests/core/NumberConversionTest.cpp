@@ -3,8 +3,8 @@
 #include <cfloat>
 #include <string>
 
-#include "FrameworkError.h"
-#include "NumberConversion.h"
+#include "core/FrameworkError.h"
+#include "core/NumberConversion.h"
 
 using namespace rezmora;
 

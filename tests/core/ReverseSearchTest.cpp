@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "FrameworkError.h"
-#include "ReverseSearch.h"
+#include "core/FrameworkError.h"
+#include "core/ReverseSearch.h"
 
 using namespace rezmora;
 

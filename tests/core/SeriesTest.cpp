@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Series.h"
+#include "core/Series.h"
 
 using namespace rezmora;
 

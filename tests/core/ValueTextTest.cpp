@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "FrameworkError.h"
-#include "ValueText.h"
+#include "core/FrameworkError.h"
+#include "core/ValueText.h"
 
 using namespace rezmora;
 

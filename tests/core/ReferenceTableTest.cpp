@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ReferenceTable.h"
-#include "Series.h"
+#include "core/ReferenceTable.h"
+#include "core/Series.h"
 
 namespace {
 

@@ -1,43 +1,31 @@
-#include "ReferenceTable.h"
+#include "core/ReferenceTable.h"
 
-#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "core/SeriesDigits.h"
+
 namespace {
 
-// Significant digits of the series; every line of the table is derived from one of them.
-constexpr std::array<int, 24> E24Digits = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30,
-                                           33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91};
-
-constexpr std::array<int, 96> E96Digits = {
-    100, 102, 105, 107, 110, 113, 115, 118, 121, 124, 127, 130, 133, 137, 140, 143,
-    147, 150, 154, 158, 162, 165, 169, 174, 178, 182, 187, 191, 196, 200, 205, 210,
-    215, 221, 226, 232, 237, 243, 249, 255, 261, 267, 274, 280, 287, 294, 301, 309,
-    316, 324, 332, 340, 348, 357, 365, 374, 383, 392, 402, 412, 422, 432, 442, 453,
-    464, 475, 487, 499, 511, 523, 536, 549, 562, 576, 590, 604, 619, 634, 649, 665,
-    681, 698, 715, 732, 750, 768, 787, 806, 825, 845, 866, 887, 909, 931, 953, 976};
-
-std::string JoinCells(std::initializer_list<std::string> cells) {
-    std::string line;
+// The pieces with the separator between them and none after the last.
+template <typename Range>
+std::string Join(const Range& pieces, char separator) {
+    std::string joined;
     bool first = true;
-    for (const std::string& cell : cells) {
-        if (!first) line += '\t';
-        line += cell;
+    for (const std::string& piece : pieces) {
+        if (!first) joined += separator;
+        joined += piece;
         first = false;
     }
-    return line;
+    return joined;
 }
 
+std::string JoinCells(std::initializer_list<std::string> cells) { return Join(cells, '\t'); }
+
 std::string RepeatedHeading(int pairs) {
-    std::string line;
-    for (int i = 0; i < pairs; ++i) {
-        if (i > 0) line += '\t';
-        line += "阻值\t代码";
-    }
-    return line;
+    return Join(std::vector<std::string>(static_cast<std::size_t>(pairs), "阻值\t代码"), '\t');
 }
 
 std::string Digit(int digit) { return std::string(1, static_cast<char>('0' + digit)); }
@@ -84,25 +72,17 @@ std::vector<std::string> ReferenceTableLines() {
     lines.push_back("");
     lines.push_back("E-24 (±5%) Standard Resistance Table");
     lines.push_back(RepeatedHeading(7));
-    for (int ab : E24Digits) lines.push_back(E24Line(ab));
+    for (int ab : rezmora::SeriesDigits(rezmora::ESeries::E24)) lines.push_back(E24Line(ab));
     lines.push_back("");
     lines.push_back("");
     lines.push_back("E-96 (±1%) Standard Resistance Table");
     lines.push_back(RepeatedHeading(5));
-    for (std::size_t k = 0; k < E96Digits.size(); ++k) {
-        lines.push_back(E96Line(static_cast<int>(k) + 1, E96Digits[k]));
+    const auto e96 = rezmora::SeriesDigits(rezmora::ESeries::E96);
+    for (std::size_t k = 0; k < e96.size(); ++k) {
+        lines.push_back(E96Line(static_cast<int>(k) + 1, e96[k]));
     }
     lines.push_back("");
     return lines;
 }
 
-std::string ReferenceTableText() {
-    std::string text;
-    bool first = true;
-    for (const std::string& line : ReferenceTableLines()) {
-        if (!first) text += '\n';
-        text += line;
-        first = false;
-    }
-    return text;
-}
+std::string ReferenceTableText() { return Join(ReferenceTableLines(), '\n'); }

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The layers' arrows as a check: core/ and design/ build without Qt and without the layers above
+# them, and forms/ knows nothing of the program it serves. Prints every include that breaks an
+# arrow and fails if there is one.
+set -euo pipefail
+root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+cd "$root"
+
+status=0
+# forbid LAYER PATTERN WHY: no file under LAYER may have an include matching PATTERN.
+forbid() {
+    local layer=$1 pattern=$2 why=$3
+    [ -d "$layer" ] || return 0
+    local hits
+    hits=$(grep -rnE --include='*.h' --include='*.cpp' "^\s*#\s*include\s*$pattern" "$layer" || true)
+    if [ -n "$hits" ]; then
+        echo "$layer/ $why:"
+        echo "$hits"
+        status=1
+    fi
+}
+
+forbid core '[<"](Q|qt)' 'uses Qt'
+forbid core '"(forms|app|cli|design)/' 'uses a layer above it'
+forbid design '[<"](Q|qt)' 'uses Qt'
+forbid design '"(forms|app|cli)/' 'uses a layer above it'
+forbid forms '"(app|cli|design)/' 'uses the program it serves'
+forbid cli '[<"](Q|qt)' 'uses Qt'
+forbid cli '"(forms|app)/' 'uses the windows'
+
+# Every include of the project's own headers names its layer.
+bare=$(grep -rnE --include='*.h' --include='*.cpp' '^\s*#\s*include\s*"[A-Za-z0-9_]+\.h"' \
+    core forms app cli design 2>/dev/null | grep -v '"ui_' || true)
+if [ -n "$bare" ]; then
+    echo "includes without their layer:"
+    echo "$bare"
+    status=1
+fi
+[ $status -eq 0 ] && echo "layers: every include follows the arrows"
+exit $status
