@@ -1,11 +1,14 @@
 #include "core/ValueText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "core/ExtendedMath.h"
+#include "core/FrameworkError.h"
 #include "core/NumberConversion.h"
 
 namespace rezmora {
@@ -23,16 +26,72 @@ void AppendScaled(std::string& out, std::uint64_t n) {
     out.append(fraction, sizeof fraction);
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A prefix quoted in an error ends after a whole UTF-8 character, so that the message shows
+// what was typed rather than the first byte of it.
+std::string QuotedPrefix(std::string_view text, std::size_t length) {
+    const auto lead = static_cast<unsigned char>(text[length - 1]);
+    int continuation = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    while (continuation-- > 0 && length < text.size() &&
+           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+        ++length;
+    }
+    return std::string(text.substr(0, length));
+}
+
+// The length of the first prefix of a text without K that is not a number by its form, or
+// npos. Every shorter prefix is digits with at most one point, then blanks: a prefix ending in
+// a leading blank, a sign or an exponent letter holds no number yet.
+std::size_t FirstMalformedPrefix(std::string_view text) {
+    bool seenPoint = false;
+    bool seenBlank = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ' && i > 0) {
+            seenBlank = true;
+        } else if (seenBlank || !(IsDigit(c) || (c == '.' && !seenPoint))) {
+            return i + 1;
+        } else if (c == '.') {
+            seenPoint = true;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Converts those of the first wellFormed prefixes that may be too large for a double, so that
+// the first one that is raises its error. Such prefixes only grow in value, and only one with
+// more integer digits than the largest double has can be too large: the first prefix with as
+// many may be, the first with one more always is, and in between only a fraction is added,
+// which cannot lift a whole number that fits across the limit (itself a whole number).
+void CheckRange(std::string_view text, std::size_t wellFormed) {
+    constexpr int LargestDigits = std::numeric_limits<double>::max_exponent10 + 1;
+    int integerDigits = 0;
+    for (std::size_t i = 0; i < wellFormed && IsDigit(text[i]); ++i) {
+        if (integerDigits == 0 && text[i] == '0') continue;
+        if (++integerDigits >= LargestDigits) StrToFloat(text.substr(0, i + 1));
+        if (integerDigits > LargestDigits) return;
+    }
+}
+
 }  // namespace
 
+// The field's value is defined by a walk: at each character from the first, a K multiplies
+// the running value by 1000 and any other character replaces it by the conversion of the text
+// up to there, whose error ends the walk. Converting every prefix anew takes time quadratic in
+// the length of a pasted text, so the walk is worked out in one pass with the same outcome.
 double ParseOhms(std::string_view text) {
-    double value = 0;
-    for (std::size_t p = 1; p <= text.size(); ++p) {
-        if (text[p - 1] == 'K') {
-            value = StoreDouble(static_cast<Extended>(value) * 1000);
-        } else {
-            value = StrToFloat(text.substr(0, p));
-        }
+    const std::size_t firstK = std::min(text.find('K'), text.size());
+    const std::string_view number = text.substr(0, firstK);
+    const std::size_t malformed = FirstMalformedPrefix(number);
+    CheckRange(number, malformed == std::string_view::npos ? number.size() : malformed - 1);
+    if (malformed != std::string_view::npos) throw ConversionError(QuotedPrefix(text, malformed));
+
+    double value = number.empty() ? 0 : StrToFloat(number);
+    for (std::size_t p = firstK; p < text.size(); ++p) {
+        // After a K no prefix is a number again.
+        if (text[p] != 'K') throw ConversionError(QuotedPrefix(text, p + 1));
+        value = StoreDouble(static_cast<Extended>(value) * 1000);
     }
     return value;
 }

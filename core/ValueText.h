@@ -9,7 +9,9 @@ namespace rezmora {
 
 // The value of a resistor field: a number as typed, a trailing 'K' multiplying by 1000.
 // Converts every prefix up to each non-K character in turn, so a K anywhere but at the end
-// (4K7) makes the next prefix fail with ConversionError. An empty text and a lone K give 0.
+// (4K7) makes the next prefix fail with ConversionError, which quotes that prefix up to the end
+// of its last UTF-8 character. An empty text and a lone K give 0. Takes time linear in the
+// text's length.
 double ParseOhms(std::string_view text);
 
 // A voltage with exactly four fraction digits, rounded half up in extended precision

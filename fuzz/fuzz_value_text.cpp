@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the two text conversions that take whatever the user types. Each may
 // return a finite value or refuse the text with the framework's error; any other outcome is a
 // finding: another exception, a non-finite value, a value that disagrees with the C library, or
-// a crash or sanitizer report on the way.
+// a crash or sanitizer report on the way. ParseOhms is also held against the plain walk that
+// defines it.
 
 #include <cfloat>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ExtendedMath.h"
 #include "core/FrameworkError.h"
 #include "core/NumberConversion.h"
 #include "core/ValueText.h"
@@ -67,6 +69,49 @@ void CheckStrToFloat(std::string_view text) {
     Format(value);
 }
 
+// The end of the UTF-8 character that starts at start: a lead byte and the continuation bytes
+// it announces, as far as they are there.
+std::size_t CharacterEnd(std::string_view text, std::size_t start) {
+    const auto lead = static_cast<unsigned char>(text[start]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    std::size_t end = start + 1;
+    while (end < text.size() && end - start < length &&
+           (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        ++end;
+    }
+    return end;
+}
+
+// A resistor field's value as the walk defines it, character by character: a K multiplies by
+// 1000, any other character converts the text up to its end anew.
+double WalkEveryPrefix(std::string_view text) {
+    double value = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = CharacterEnd(text, start);
+        if (text[start] == 'K') {
+            value = rezmora::StoreDouble(static_cast<rezmora::Extended>(value) * 1000);
+        } else {
+            value = rezmora::StrToFloat(text.substr(0, end));
+        }
+        start = end;
+    }
+    return value;
+}
+
+// A value, exactly, or the error raised instead.
+template <typename Parse>
+std::string Outcome(Parse parse) {
+    try {
+        char text[64];
+        std::snprintf(text, sizeof text, "%a", parse());
+        return text;
+    } catch (const rezmora::ConversionError& e) {
+        return std::string("ConversionError ") + e.what();
+    } catch (const rezmora::OverflowError& e) {
+        return std::string("OverflowError ") + e.what();
+    }
+}
+
 void CheckParseOhms(std::string_view text) {
     double value = 0;
     try {
@@ -89,11 +134,22 @@ void CheckParseOhms(std::string_view text) {
     Format(value);
 }
 
+// ParseOhms works the walk out in one pass; it must end as the walk does, with the same value
+// or the same error. The walk takes quadratic time, so only texts long enough to pass the
+// largest double's 309 integer digits are held against it.
+void CompareWithWalk(std::string_view text) {
+    if (text.size() > 400) return;
+    const std::string fast = Outcome([&] { return rezmora::ParseOhms(text); });
+    const std::string walk = Outcome([&] { return WalkEveryPrefix(text); });
+    if (fast != walk) Finding("ParseOhms", text, fast + ", the walk gives " + walk);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckStrToFloat(text);
     CheckParseOhms(text);
+    CompareWithWalk(text);
     return 0;
 }
