@@ -30,6 +30,12 @@ TEST(ForwardCalc, nominal_output_from_the_pair) {
     ForwardCalc(r, P5, P5);
     EXPECT_EQ(r.Vout, 0.8);
 
+    // (3.3 + 1.6) x 0.5 / 1.6 is 1.53125 in decimal; the dividend kept in extended precision
+    // leaves it just below the tie.
+    r = Inputs(3.3, 1.6, 0.5, 0.5, 0.5);
+    ForwardCalc(r, std::nullopt, std::nullopt);
+    EXPECT_EQ(FormatFixed4(r.Vout), "1.5312");
+
     // A K counts on its own field only.
     r = Inputs(ParseOhms("10K"), ParseOhms("10"), 1.25, 1.25, 1.25);
     ForwardCalc(r, P1, P1);
@@ -46,11 +52,12 @@ TEST(ForwardCalc, tolerances_give_the_worst_case_range) {
     EXPECT_NEAR(r.VoutMin, 9.5 / 10.5 + 1, 1e-15);
     EXPECT_NEAR(r.VoutMax, 10.5 / 9.5 + 1, 1e-15);
 
-    // The Vsense spread widens the range on both sides.
+    // Each resistor has its own class, and the Vsense spread widens the range on both sides:
+    // (4.653 / 1.575 + 1) x 0.78 and (4.747 / 1.425 + 1) x 0.82.
     r = Inputs(4.7, 1.5, 0.8, 0.78, 0.82);
     ForwardCalc(r, P1, P5);
-    EXPECT_EQ(FormatFixed4(r.VoutMin), FormatFixed4((4.7 * 0.99 / (1.5 * 1.05) + 1) * 0.78));
-    EXPECT_EQ(FormatFixed4(r.VoutMax), FormatFixed4((4.7 * 1.01 / (1.5 * 0.95) + 1) * 0.82));
+    EXPECT_EQ(FormatFixed4(r.VoutMin), "3.0843");
+    EXPECT_EQ(FormatFixed4(r.VoutMax), "3.5516");
 }
 
 TEST(ForwardCalc, every_check_is_evaluated_and_any_failure_skips_the_range) {

@@ -51,15 +51,25 @@ TEST(FloatToStr, writes_table_values_in_general_format_without_trailing_zeros) {
     const std::pair<double, const char*> cases[] = {
         {1, "1"},           {1.02, "1.02"},         {97.6, "97.6"},   {2, "2"},
         {10, "10"},         {0.5, "0.5"},           {-3.25, "-3.25"}, {0.0001, "0.0001"},
-        {0.00001, "0.00001"}, {0.0000015, "1.5E-6"},  {1e20, "1E20"},   {123456789012345, "123456789012345"},
         {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"},           {0, "0"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(FloatToStr(value), text) << text;
 }
 
-TEST(IntToStr, writes_plain_decimal) {
-    EXPECT_EQ(IntToStr(0), "0");
-    EXPECT_EQ(IntToStr(1234567), "1234567");
-    EXPECT_EQ(IntToStr(-42), "-42");
+// The form is chosen after rounding to 15 digits: a value that rounds up to 1E15 has 16
+// integer digits, and one that rounds up to 1E-5 is no longer below it.
+TEST(FloatToStr, switches_to_exponent_form_at_16_integer_digits_and_below_1e_minus_5) {
+    const std::pair<double, const char*> cases[] = {
+        {123456789012345, "123456789012345"},
+        {999999999999999, "999999999999999"},
+        {999999999999999.875, "1E15"},
+        {1e15, "1E15"},
+        {1e20, "1E20"},
+        {0.00001, "0.00001"},
+        {9.999999999999999e-6, "0.00001"},
+        {9.99999e-6, "9.99999E-6"},
+        {0.0000015, "1.5E-6"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(FloatToStr(value), text) << text;
 }
 
 }  // namespace

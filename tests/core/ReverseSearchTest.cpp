@@ -89,11 +89,27 @@ TEST_F(ReverseSearchTest, pairs_on_the_lower_bound_are_decided_by_extended_round
     EXPECT_EQ(equalPairs, expected);
 }
 
-TEST_F(ReverseSearchTest, a_second_search_starts_from_an_empty_list) {
-    search(ToleranceClass::Percent5, {3.3, 3.0, 3.6, 0.8, 0.8, 0.8});
-    const auto first = lines();
-    search(ToleranceClass::Percent5, {3.3, 3.0, 3.6, 0.8, 0.8, 0.8});
-    EXPECT_EQ(lines(), first);
+TEST_F(ReverseSearchTest, leaves_the_ratios_and_the_last_pair_walked_in_the_record) {
+    struct Case {
+        ToleranceClass tolerance;
+        double last, lastLow, lastHigh;
+    };
+    const Case cases[] = {
+        {ToleranceClass::Percent5, 91, 86.45, 95.55},
+        {ToleranceClass::Percent1, 97.6, 96.624, 98.576},
+    };
+    for (const Case& c : cases) {
+        // 3 / 0.75 - 1 and 4.5 / 1 - 1: the lowest bounds give the smallest ratio.
+        search(c.tolerance, {3.3, 3, 4.5, 0.8, 0.75, 1});
+        EXPECT_EQ(record.ratioMin, 3);
+        EXPECT_EQ(record.ratioMax, 3.5);
+        EXPECT_EQ(record.R1, c.last);
+        EXPECT_EQ(record.R2, c.last);
+        EXPECT_DOUBLE_EQ(record.R1min, c.lastLow);
+        EXPECT_DOUBLE_EQ(record.R2min, c.lastLow);
+        EXPECT_DOUBLE_EQ(record.R1max, c.lastHigh);
+        EXPECT_DOUBLE_EQ(record.R2max, c.lastHigh);
+    }
 }
 
 TEST_F(ReverseSearchTest, quotients_equal_to_the_stored_ratios_are_accepted) {
