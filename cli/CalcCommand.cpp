@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "cli/HelpFormatter.h"
 #include "core/CalculationRecord.h"
 #include "core/ForwardCalc.h"
 #include "core/FrameworkError.h"
-#include "cli/HelpFormatter.h"
 #include "core/NumberConversion.h"
 #include "core/ReverseSearch.h"
 #include "core/Series.h"
@@ -21,10 +24,10 @@ namespace {
 
 constexpr const char* ProgramName = "rezmora-calc";
 
-// A value as the range messages name it: its place on the command line and the text typed there.
+// A value as the messages name it: its place on the command line and the text typed there.
 struct NamedText {
     const char* name;
-    std::string text;
+    std::string_view text;
 };
 
 // Values stay text until the command runs: a conversion error must quote them verbatim, and the
@@ -62,40 +65,69 @@ std::optional<ToleranceClass> ToleranceFromText(const std::optional<std::string>
     return ToleranceFromText(*text);
 }
 
-// Converted in the order the values appear on the command line, so the first bad one is named.
-void ConvertSense(const SenseTexts& texts, CalculationRecord& record) {
-    record.Vsense = StrToFloat(texts.nominal);
+// The values are converted in the order the window converts its fields, so that the first bad
+// one named is the one the window would name. The Vsense bounds come last in both commands.
+void ConvertSenseBounds(const SenseTexts& texts, CalculationRecord& record) {
     record.VsMin = texts.min ? StrToFloat(*texts.min) : record.Vsense;
     record.VsMax = texts.max ? StrToFloat(*texts.max) : record.Vsense;
+}
+
+// Adds the Vsense bounds that were given to the values a command checks for emptiness.
+void AddSenseBounds(std::vector<NamedText>& values, const SenseTexts& texts) {
+    if (texts.min) values.push_back({"--vsense-min", *texts.min});
+    if (texts.max) values.push_back({"--vsense-max", *texts.max});
 }
 
 const std::string& SenseText(const std::optional<std::string>& bound, const SenseTexts& texts) {
     return bound ? *bound : texts.nominal;
 }
 
-void ReportAbove(std::ostream& err, const NamedText& bound, const NamedText& nominal,
-                 const char* what) {
-    err << ProgramName << ": " << bound.name << ' ' << bound.text << " is above " << nominal.name
-        << ' ' << nominal.text << ": the lowest " << what << " cannot exceed the nominal one\n";
+// The window refuses to calculate while a field is empty, and so does the command: an empty
+// resistor would read as 0 and give a result for a value nobody typed. Names every empty one.
+bool ReportEmpty(std::ostream& err, const std::vector<NamedText>& values) {
+    bool any = false;
+    for (const NamedText& value : values) {
+        if (!value.text.empty()) continue;
+        err << ProgramName << ": " << value.name << " is empty\n";
+        any = true;
+    }
+    return any;
 }
 
-void ReportBelow(std::ostream& err, const NamedText& bound, const NamedText& nominal,
+enum class Bound { Lowest, Highest };
+
+// A bound on the wrong side of its nominal value: a lowest one above it, a highest one below.
+void ReportBound(std::ostream& err, Bound side, const NamedText& bound, const NamedText& nominal,
                  const char* what) {
-    err << ProgramName << ": " << bound.name << ' ' << bound.text << " is below " << nominal.name
-        << ' ' << nominal.text << ": the highest " << what << " cannot be under the nominal one\n";
+    const bool lowest = side == Bound::Lowest;
+    err << ProgramName << ": " << bound.name << ' ' << bound.text
+        << (lowest ? " is above " : " is below ") << nominal.name << ' ' << nominal.text
+        << (lowest ? ": the lowest " : ": the highest ") << what
+        << (lowest ? " cannot exceed" : " cannot be under") << " the nominal one\n";
 }
 
 void ReportSenseChecks(std::ostream& err, const SenseTexts& texts, bool minOk, bool maxOk) {
     const NamedText nominal{"--vsense", texts.nominal};
-    if (!minOk) ReportAbove(err, {"--vsense-min", SenseText(texts.min, texts)}, nominal, "Vsense");
-    if (!maxOk) ReportBelow(err, {"--vsense-max", SenseText(texts.max, texts)}, nominal, "Vsense");
+    if (!minOk) {
+        ReportBound(err, Bound::Lowest, {"--vsense-min", SenseText(texts.min, texts)}, nominal,
+                    "Vsense");
+    }
+    if (!maxOk) {
+        ReportBound(err, Bound::Highest, {"--vsense-max", SenseText(texts.max, texts)}, nominal,
+                    "Vsense");
+    }
 }
 
 int RunForward(const ForwardArgs& args, std::ostream& out, std::ostream& err) {
+    std::vector<NamedText> values{{"R1", args.r1}, {"R2", args.r2}, {"--vsense", args.sense.nominal}};
+    AddSenseBounds(values, args.sense);
+    if (ReportEmpty(err, values)) return ExitBadInput;
+
     CalculationRecord record;
     record.R1 = ParseOhms(args.r1);
     record.R2 = ParseOhms(args.r2);
-    ConvertSense(args.sense, record);
+    record.Vsense = StrToFloat(args.sense.nominal);
+    ConvertSenseBounds(args.sense, record);
 
     const ForwardChecks checks =
         ForwardCalc(record, ToleranceFromText(args.tol1), ToleranceFromText(args.tol2));
@@ -123,18 +155,30 @@ void PrintCsv(const TPairResultList& results, std::ostream& out) {
 }
 
 int RunReverse(const ReverseArgs& args, std::ostream& out, std::ostream& err) {
+    std::vector<NamedText> values{{"VOUT", args.vout},
+                                  {"--vsense", args.sense.nominal},
+                                  {"VOUT_MIN", args.voutMin},
+                                  {"VOUT_MAX", args.voutMax}};
+    AddSenseBounds(values, args.sense);
+    if (ReportEmpty(err, values)) return ExitBadInput;
+
     CalculationRecord record;
     record.Vout = StrToFloat(args.vout);
+    record.Vsense = StrToFloat(args.sense.nominal);
     record.VoutMin = StrToFloat(args.voutMin);
     record.VoutMax = StrToFloat(args.voutMax);
-    ConvertSense(args.sense, record);
+    ConvertSenseBounds(args.sense, record);
 
     const ReverseCheckResult checks = ReverseChecks(record.Vout, record.VoutMin, record.VoutMax,
                                                     record.Vsense, record.VsMin, record.VsMax);
     if (!checks.allOk()) {
         const NamedText vout{"VOUT", args.vout};
-        if (!checks.voutMinOk) ReportAbove(err, {"VOUT_MIN", args.voutMin}, vout, "output voltage");
-        if (!checks.voutMaxOk) ReportBelow(err, {"VOUT_MAX", args.voutMax}, vout, "output voltage");
+        if (!checks.voutMinOk) {
+            ReportBound(err, Bound::Lowest, {"VOUT_MIN", args.voutMin}, vout, "output voltage");
+        }
+        if (!checks.voutMaxOk) {
+            ReportBound(err, Bound::Highest, {"VOUT_MAX", args.voutMax}, vout, "output voltage");
+        }
         ReportSenseChecks(err, args.sense, checks.vsMinOk, checks.vsMaxOk);
         return ExitBadInput;
     }
@@ -186,8 +230,10 @@ void AddTolerance(CLI::App& command, const std::string& name, auto& target,
 constexpr const char* Footer = R"(Exit status:
   0     results were printed
   1     no resistor pair fits the output window
-  2     bad input: a value that is not a number, a division by zero, a lowest
-        value above its nominal or a highest below it, or a usage error
+  2     bad input: an empty value, a value that is not a number, a division by
+        zero, a lowest value above its nominal or a highest below it, or a usage
+        error
+  3     the results could not be written (for example to a full disk)
 
 Examples:
   $ rezmora-calc forward 4.7K 1.5K --vsense 0.8
@@ -202,9 +248,12 @@ Examples:
   $ rezmora-calc reverse 5 4.8 5.2 --vsense 1.25 --vsense-max 1.27 --csv
         The same with a reference of up to 1.27 V, as a table.)";
 
-}  // namespace
+int UsageError(std::ostream& err, const std::string& message) {
+    err << ProgramName << ": " << message << "\nRun '" << ProgramName << " --help' for usage.\n";
+    return ExitBadInput;
+}
 
-int RunCalc(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
     CLI::App app(
         "Computes the feedback divider of a voltage regulator, Vout = Vsense x (1 + R1/R2): the "
         "output of a given pair (forward), or every standard pair whose worst-case output stays "
@@ -214,6 +263,9 @@ int RunCalc(std::vector<std::string> args, std::ostream& out, std::ostream& err)
                          "Print the version and exit");
     app.set_help_flag("-h,--help", "Print this help and exit");
     app.require_subcommand(1);
+    // Extra arguments are reported below, in the order they were typed (CLI11's own message
+    // lists them backwards). Set before the commands are added: they take it over.
+    app.allow_extras();
     // Set before the commands are added: they take the formatter over from the app.
     app.formatter(std::make_shared<HelpFormatter>());
 
@@ -258,9 +310,15 @@ int RunCalc(std::vector<std::string> args, std::ostream& out, std::ostream& err)
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
             return app.exit(e, out, err);
         }
-        err << ProgramName << ": " << e.what() << "\nRun '" << ProgramName
-            << " --help' for usage.\n";
-        return ExitBadInput;
+        return UsageError(err, e.what());
+    }
+    std::vector<std::string> extras = app.remaining(true);
+    std::erase(extras, "--");  // the separator before positional values is no value itself
+    if (!extras.empty()) {
+        std::string message = extras.size() > 1 ? "The following arguments were not expected:"
+                                                 : "The following argument was not expected:";
+        for (const std::string& extra : extras) message += ' ' + extra;
+        return UsageError(err, message);
     }
 
     try {
@@ -271,6 +329,19 @@ int RunCalc(std::vector<std::string> args, std::ostream& out, std::ostream& err)
         err << ProgramName << ": " << e.what() << '\n';
         return ExitBadInput;
     }
+}
+
+}  // namespace
+
+int RunCalc(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+    const int status = RunCommand(std::move(args), out, err);
+    // A full disk shows only in the stream's state, and the last lines may still wait in its
+    // buffer: a script must not take a cut listing for a whole one.
+    if (!out.flush()) {
+        err << ProgramName << ": the results could not be written\n";
+        return ExitWriteFailed;
+    }
+    return status;
 }
 
 }  // namespace rezmora::cli

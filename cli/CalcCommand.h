@@ -9,9 +9,10 @@ namespace rezmora::cli {
 
 // The exit statuses scripts can rely on.
 enum ExitStatus : int {
-    ExitResults = 0,   // results were printed
-    ExitNoFit = 1,     // the reverse search found no pair inside the window
-    ExitBadInput = 2,  // unreadable number, division by zero, failed range check, usage error
+    ExitResults = 0,      // results were printed
+    ExitNoFit = 1,        // the reverse search found no pair inside the window
+    ExitBadInput = 2,     // empty or unreadable value, division by zero, failed check, usage error
+    ExitWriteFailed = 3,  // the results could not be written
 };
 
 // Runs one command line (without the program name), printing results to out and diagnostics to

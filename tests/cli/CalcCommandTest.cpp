@@ -72,9 +72,6 @@ TEST(CalcCommand, no_fitting_pair_prints_the_hint_of_the_class_and_exits_1) {
         EXPECT_EQ(run.out, std::string(c.hint) + "\n") << c.args[2];
         EXPECT_EQ(run.err, "") << c.args[2];
     }
-    EXPECT_EQ(std::string(NoPairHint(ToleranceClass::Percent5)),
-              "没有合适的电阻组合,要不把输出电压范围放宽一点或把电阻精度换成1%试下?");
-    EXPECT_EQ(std::string(NoPairHint(ToleranceClass::Percent1)), "没有合适的电阻组合,要不把输出电压范围放宽一点试下?");
 }
 
 TEST(CalcCommand, bad_input_exits_2_and_names_the_problem_on_stderr) {
@@ -91,6 +88,8 @@ TEST(CalcCommand, bad_input_exits_2_and_names_the_problem_on_stderr) {
          "",
          "rezmora-calc: ' 1,5' is not a valid floating point value"},
         {{"forward", "4K7", "1"}, "", "rezmora-calc: '4K7' is not a valid floating point value"},
+        // A text cut after its first bad character keeps that character whole.
+        {{"forward", "1é2", "1"}, "", "rezmora-calc: '1é' is not a valid floating point value"},
         {{"forward", "10", "0"}, "", "rezmora-calc: Floating point division by zero"},
         {{"forward", "0", "0"}, "", "rezmora-calc: Invalid floating point operation"},
         // A zero Vsense spread bound divides the output window by zero.
@@ -118,6 +117,12 @@ TEST(CalcCommand, bad_input_exits_2_and_names_the_problem_on_stderr) {
          "",
          "rezmora-calc: --tol: must be 5% or 1%, not '2%'"},
         {{"reverse", "3.3", "3.0"}, "", "rezmora-calc: VOUT_MAX is required"},
+        {{"forward", "1", "2", "3", "4", "5"},
+         "",
+         "rezmora-calc: The following arguments were not expected: 3 4 5"},
+        {{"forward", "1", "2", "--bogus", "x"},
+         "",
+         "rezmora-calc: The following arguments were not expected: --bogus x"},
         {{}, "", "rezmora-calc: A subcommand is required"},
     };
     for (const Case& c : cases) {
@@ -127,6 +132,51 @@ TEST(CalcCommand, bad_input_exits_2_and_names_the_problem_on_stderr) {
         EXPECT_EQ(run.status, ExitBadInput) << label;
         EXPECT_EQ(run.out, c.out) << label;
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.err) << label;
+    }
+}
+
+TEST(CalcCommand, empty_values_are_refused_by_name_while_a_point_or_a_lone_k_reads_as_zero) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case refused[] = {
+        {{"forward", "", "1"}, "rezmora-calc: R1 is empty\n"},
+        {{"forward", "", "", "--vsense", "", "--vsense-min", "", "--vsense-max", ""},
+         "rezmora-calc: R1 is empty\nrezmora-calc: R2 is empty\nrezmora-calc: --vsense is empty\n"
+         "rezmora-calc: --vsense-min is empty\nrezmora-calc: --vsense-max is empty\n"},
+        {{"reverse", "", "", "", "--vsense", "", "--vsense-min", "", "--vsense-max", ""},
+         "rezmora-calc: VOUT is empty\nrezmora-calc: --vsense is empty\n"
+         "rezmora-calc: VOUT_MIN is empty\nrezmora-calc: VOUT_MAX is empty\n"
+         "rezmora-calc: --vsense-min is empty\nrezmora-calc: --vsense-max is empty\n"},
+    };
+    for (const Case& c : refused) {
+        const Outcome run = Calc(c.args);
+        EXPECT_EQ(run.status, ExitBadInput) << c.err;
+        EXPECT_EQ(run.out, "") << c.err;
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_EQ(Calc({"forward", ".", "1"}).out, "Vout = 1.0000 V\n");
+    EXPECT_EQ(Calc({"forward", "K", "1"}).out, "Vout = 1.0000 V\n");
+}
+
+// The window converts Vout, Vsense, Vout min, Vout max, Vsense min and Vsense max in this
+// order; with two unreadable values the command names the one the window would name.
+TEST(CalcCommand, the_first_unreadable_value_in_the_windows_order_is_named) {
+    const std::vector<std::string> cases[] = {
+        {"reverse", "a", "3", "3.6", "--vsense", "b"},
+        {"reverse", "3.3", "b", "3.6", "--vsense", "a"},
+        {"reverse", "3.3", "a", "b"},
+        {"reverse", "3.3", "3", "a", "--vsense-min", "b"},
+        {"reverse", "3.3", "3", "3.6", "--vsense-max", "b", "--vsense-min", "a"},
+        {"forward", "1", "a", "--vsense", "b"},
+        {"forward", "1", "1", "--vsense-max", "b", "--vsense-min", "a"},
+    };
+    for (const auto& args : cases) {
+        const Outcome run = Calc(args);
+        EXPECT_EQ(run.status, ExitBadInput);
+        EXPECT_EQ(run.err, "rezmora-calc: 'a' is not a valid floating point value\n")
+            << args[1] << " " << args[2];
     }
 }
 
