@@ -119,7 +119,8 @@ void ReportSenseChecks(std::ostream& err, const SenseTexts& texts, bool minOk, b
 }
 
 int RunForward(const ForwardArgs& args, std::ostream& out, std::ostream& err) {
-    std::vector<NamedText> values{{"R1", args.r1}, {"R2", args.r2}, {"--vsense", args.sense.nominal}};
+    std::vector<NamedText> values{
+        {"R1", args.r1}, {"R2", args.r2}, {"--vsense", args.sense.nominal}};
     AddSenseBounds(values, args.sense);
     if (ReportEmpty(err, values)) return ExitBadInput;
 
@@ -316,7 +317,7 @@ int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& e
     std::erase(extras, "--");  // the separator before positional values is no value itself
     if (!extras.empty()) {
         std::string message = extras.size() > 1 ? "The following arguments were not expected:"
-                                                 : "The following argument was not expected:";
+                                                : "The following argument was not expected:";
         for (const std::string& extra : extras) message += ' ' + extra;
         return UsageError(err, message);
     }

@@ -9,8 +9,8 @@
 namespace rezmora {
 
 struct ForwardChecks {
-    bool vsMinOk;     // VsMin is not above Vsense
-    bool vsMaxOk;     // VsMax is not below Vsense
+    bool vsMinOk;  // VsMin is not above Vsense
+    bool vsMaxOk;  // VsMax is not below Vsense
     bool tol1Chosen;
     bool tol2Chosen;
 

@@ -36,7 +36,11 @@ bool ParseForm(std::string_view text, NumberForm& form) {
     const std::size_t mantissaStart = pos;
     bool seenPoint = false;
     while (pos < last && (IsDigit(text[pos]) || (text[pos] == '.' && !seenPoint))) {
-        if (text[pos] == '.') seenPoint = true; else form.mantissaHasDigit = true;
+        if (text[pos] == '.') {
+            seenPoint = true;
+        } else {
+            form.mantissaHasDigit = true;
+        }
         ++pos;
     }
     if (pos == mantissaStart) return false;
@@ -119,11 +123,13 @@ Digits15 Round15(double magnitude) {
     // The shortest text that reads back as the value is, when it needs no more than 15 digits,
     // exactly the value rounded to 15 digits: the rounding error of a double is far below half
     // a unit in the 15th digit. Only longer texts need the slower fixed-precision conversion.
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
     std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     std::size_t e = text.find('e');
     if (e > 16) {  // "d." plus more than 14 fraction digits
-        result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
+        result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                               std::chars_format::scientific, 14);
         text = std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
         e = text.find('e');
     }

@@ -9,8 +9,7 @@
 
 namespace rezmora {
 
-const char* const TooManyPairsLine =
-    "符合条件的电阻太多，停止输出，请检查输出电压范围是否合理。";
+const char* const TooManyPairsLine = "符合条件的电阻太多，停止输出，请检查输出电压范围是否合理。";
 
 const char* NoPairHint(ToleranceClass tolerance) {
     return tolerance == ToleranceClass::Percent5
@@ -75,12 +74,18 @@ void ReverseSearch(ToleranceClass tolerance, CalculationRecord& r, TPairResultLi
     for (std::size_t i = 0; i < n; ++i) {
         const double R1min = bounds.low[i];
         const double R1max = bounds.high[i];
-        const auto lowOk = [&](double R2max) { return static_cast<Extended>(R1min) / R2max >= ratioMin; };
-        const auto highTooHigh = [&](double R2min) { return static_cast<Extended>(R1max) / R2min > ratioMax; };
+        const auto lowOk = [&](double R2max) {
+            return static_cast<Extended>(R1min) / R2max >= ratioMin;
+        };
+        const auto highTooHigh = [&](double R2min) {
+            return static_cast<Extended>(R1max) / R2min > ratioMax;
+        };
         const std::size_t end = static_cast<std::size_t>(
-            std::partition_point(bounds.high.begin(), bounds.high.end(), lowOk) - bounds.high.begin());
+            std::partition_point(bounds.high.begin(), bounds.high.end(), lowOk) -
+            bounds.high.begin());
         const std::size_t begin = static_cast<std::size_t>(
-            std::partition_point(bounds.low.begin(), bounds.low.begin() + static_cast<std::ptrdiff_t>(end),
+            std::partition_point(bounds.low.begin(),
+                                 bounds.low.begin() + static_cast<std::ptrdiff_t>(end),
                                  highTooHigh) -
             bounds.low.begin());
         for (std::size_t j = begin; j < end; ++j) {

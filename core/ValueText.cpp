@@ -20,9 +20,9 @@ void AppendScaled(std::string& out, std::uint64_t n) {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, n / 10000).ptr;
     out.append(buffer, end);
-    const char fraction[5] = {'.', static_cast<char>('0' + n / 1000 % 10),
-                              static_cast<char>('0' + n / 100 % 10),
-                              static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+    const char fraction[5] = {
+        '.', static_cast<char>('0' + n / 1000 % 10), static_cast<char>('0' + n / 100 % 10),
+        static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
     out.append(fraction, sizeof fraction);
 }
 

@@ -21,8 +21,8 @@
 namespace {
 
 [[noreturn]] void Finding(const char* function, std::string_view text, const std::string& what) {
-    std::fprintf(stderr, "%s(\"%.*s\"): %s\n", function, static_cast<int>(text.size()),
-                 text.data(), what.c_str());
+    std::fprintf(stderr, "%s(\"%.*s\"): %s\n", function, static_cast<int>(text.size()), text.data(),
+                 what.c_str());
     std::abort();
 }
 
