@@ -65,8 +65,8 @@ std::optional<ToleranceClass> ToleranceFromText(const std::optional<std::string>
     return ToleranceFromText(*text);
 }
 
-// The values are converted in the order the window converts its fields, so that the first bad
-// one named is the one the window would name. The Vsense bounds come last in both commands.
+// Both commands convert their values in the order the window converts its fields, so that the
+// first bad one named is the one the window would name; the Vsense bounds come last in both.
 void ConvertSenseBounds(const SenseTexts& texts, CalculationRecord& record) {
     record.VsMin = texts.min ? StrToFloat(*texts.min) : record.Vsense;
     record.VsMax = texts.max ? StrToFloat(*texts.max) : record.Vsense;
