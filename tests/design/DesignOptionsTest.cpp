@@ -301,6 +301,8 @@ TEST(DesignOptions, stock_file_problems_stop_the_listing) {
     missing.series.reset();
     missing.values = path;
     EXPECT_EQ(ErrorOf(missing), "--values: cannot read '" + path + "'");
+    missing.values = ::testing::TempDir();
+    EXPECT_EQ(ErrorOf(missing), "--values: '" + ::testing::TempDir() + "' is a folder, not a stock list");
 }
 
 TEST(DesignOptions, format_names_are_text_csv_and_json) {
