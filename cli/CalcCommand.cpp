@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/DesignCommand.h"
 #include "cli/HelpFormatter.h"
 #include "core/CalculationRecord.h"
 #include "core/ForwardCalc.h"
@@ -257,8 +258,9 @@ int UsageError(std::ostream& err, const std::string& message) {
 int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
     CLI::App app(
         "Computes the feedback divider of a voltage regulator, Vout = Vsense x (1 + R1/R2): the "
-        "output of a given pair (forward), or every standard pair whose worst-case output stays "
-        "inside a window (reverse).",
+        "output of a given pair (forward), every standard pair whose worst-case output stays "
+        "inside a window as the desktop program lists them (reverse), or the general design "
+        "engine over any series and range with pin current, filters and ranking (design).",
         ProgramName);
     app.set_version_flag("--version", std::string(ProgramName) + " " + REZMORA_VERSION,
                          "Print the version and exit");
@@ -301,6 +303,8 @@ int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& e
     reverseCommand->add_flag("--csv", reverse.csv,
                              "Print a table: r1_kohm,r2_kohm,vout_v,vout_min_v,vout_max_v");
 
+    const std::unique_ptr<DesignCommand> design = AddDesignCommand(app);
+
     app.footer(Footer);
 
     try {
@@ -323,6 +327,7 @@ int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& e
     }
 
     try {
+        if (design->Chosen()) return design->Run(out, err);
         if (*forwardCommand) return RunForward(forward, out, err);
         return RunReverse(reverse, out, err);
     } catch (const FrameworkError& e) {

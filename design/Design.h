@@ -1,0 +1,144 @@
+#pragma once
+// The design engine: every ordered pair of resistor values whose worst-case output stays inside
+// an output window, with the divider's current, total resistance and power, filtered, ranked and
+// written as text, CSV or JSON. `rezmora-calc design`, the designer window and the Python module
+// all run it through RunDesign and write its rows with WriteRows.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/SeriesDigits.h"
+#include "design/Model.h"
+
+namespace rezmora::design {
+
+struct OutputWindow {
+    double lo = 0;  // volts, inclusive
+    double hi = 0;
+};
+
+struct OhmRange {
+    double lo = 0;  // ohms, inclusive
+    double hi = 0;
+};
+
+// One line of a stock list: a value and, where the line gives one, its own tolerance, which
+// then holds in both places instead of tol1 and tol2.
+struct StockValue {
+    double ohms = 0;
+    std::optional<double> tolerance;  // fraction
+    std::size_t line = 0;             // its line in the list, for messages; 0 when built in code
+};
+
+enum class SortOrder {
+    Table,    // R1 ascending, then R2
+    Error,    // |error| ascending, then margin, then table order
+    Margin,   // margin descending, then |error|, then table order
+    Current,  // |log(Idiv / target current)| ascending, then |error|, then table order
+};
+
+// Everything `rezmora-calc design` takes, typed; DesignOptions.h turns the option texts into it.
+// Fractions are plain numbers (0.01 for 1 %), currents in amps, resistances in ohms.
+struct DesignRequest {
+    double vout = 0;        // --vout: the target
+    OutputWindow window;    // --window
+    Topology topology = Topology::Fb;  // --topology
+    Spread vs;              // --vsense, --vsense-min, --vsense-max
+    Spread ipin;            // --ipin, --ipin-min, --ipin-max
+
+    // The values: the union of these series over the range, or else the stock list.
+    std::vector<ESeries> series;    // --series (E96+E24 is {E96, E24})
+    std::vector<StockValue> stock;  // --values
+    std::string stockName;          // the stock list's file name, for messages
+    std::optional<OhmRange> range;  // --range; 1k to 1M for series, everything for a stock list
+    std::vector<double> exclude;    // --exclude
+
+    // Tolerances; without them each series' own (the finest series' own for a union).
+    std::optional<double> tol1;  // --tol1 (or --tol)
+    std::optional<double> tol2;  // --tol2 (or --tol)
+
+    // Filters, each a bound that a listed pair meets.
+    std::optional<double> idivMin;    // --idiv-min, amps
+    std::optional<double> idivMax;    // --idiv-max
+    std::optional<double> rtotMin;    // --rtot-min, ohms
+    std::optional<double> rtotMax;    // --rtot-max
+    std::optional<double> biasRatio;  // --bias-ratio: lowest divider current >= N x largest |I|
+
+    SortOrder sort = SortOrder::Table;    // --sort
+    std::optional<double> targetCurrent;  // --target-current, amps, for SortOrder::Current
+    std::optional<std::size_t> top;       // --top: keep the first N
+
+    // A listing of more rows than this without top is refused rather than held in memory.
+    std::size_t rowLimit = 1'000'000;
+};
+
+// One pair, with the CLI's columns in their order.
+struct DesignRow {
+    double r1_ohm = 0;
+    double r2_ohm = 0;
+    std::string code1;  // marking codes, empty where a value has none
+    std::string code2;
+    double vnom_v = 0;     // output with every input nominal
+    double vmin_v = 0;     // worst case over the 16 corners
+    double vmax_v = 0;
+    double error_pct = 0;  // (vnom - vout) / vout x 100
+    double margin_v = 0;   // min(vmin - window lo, window hi - vmax); negative for a miss
+    double idiv_a = 0;     // nominal current through the resistor that holds the reference
+    double rtot_ohm = 0;   // r1 + r2
+    double power_w = 0;    // vnom^2 / rtot
+
+    bool operator==(const DesignRow&) const = default;
+};
+
+struct DesignResult {
+    std::vector<DesignRow> rows;       // the listed pairs, in the requested order, top applied
+    std::size_t feasibleCount = 0;     // every pair that fits and passes the filters
+    std::vector<DesignRow> closestMisses;  // only when none fits: the pairs (within the
+                                           // filters) that leave the window by the least
+    std::size_t valueCount = 0;        // values the pairs were drawn from
+};
+
+// How many closest misses are shown when nothing fits.
+inline constexpr std::size_t ClosestMissCount = 5;
+
+// Validates the request (throwing DesignOptionError from DesignOptions.h) and lists the pairs.
+// Bisects the run of candidate partners of each value instead of trying every pair, with the
+// same comparisons, so the rows equal WalkDesign's bit for bit.
+DesignResult RunDesign(const DesignRequest& request);
+
+// The same result by trying every ordered pair: the reference the engine is tested and
+// benchmarked against.
+DesignResult WalkDesign(const DesignRequest& request);
+
+// The values of a union of series from lo to hi ohms inclusive, ascending, each once; every
+// value is the double nearest its decimal value.
+std::vector<double> SeriesValues(std::span<const ESeries> series, double lo, double hi);
+
+// A series' own tolerance as a fraction (E3 40 %, E6 20 %, E12 10 %, E24 5 %, E48 2 %, E96 1 %,
+// E192 0.5 %).
+double SeriesTolerance(ESeries series);
+
+enum class RowFormat { Text, Csv, Json };
+
+inline constexpr std::array<std::string_view, 12> ColumnNames = {
+    "r1_ohm", "r2_ohm",    "code1",    "code2",  "vnom_v",   "vmin_v",
+    "vmax_v", "error_pct", "margin_v", "idiv_a", "rtot_ohm", "power_w"};
+
+// Writes rows: Text as an aligned table under a header of the column names (values in
+// engineering notation, voltages to five decimals); Csv as the header line of ColumnNames and
+// one line per row; Json as one object per line with the same keys. Csv and Json write the
+// voltages with 17 significant digits and every other number in its shortest exact form, so
+// that reading them back gives the very doubles the comparisons saw.
+void WriteRows(std::ostream& out, RowFormat format, std::span<const DesignRow> rows);
+
+// One row as WriteRows writes it, without the line end.
+std::string CsvLine(const DesignRow& row);
+std::string JsonLine(const DesignRow& row);
+
+}  // namespace rezmora::design
