@@ -6,8 +6,14 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QStyleOptionComboBox>
+#include <QTextBlock>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -230,6 +236,50 @@ TEST_F(ColoursOnScreen, tolerance_caption_sits_on_the_frame_line_clear_of_the_bu
     EXPECT_LT(inkTop, lineTop);
     EXPECT_GT(inkBottom, lineBottom);
     EXPECT_LT(lineBottom, form->RadioButton3->y());
+}
+
+// --- result lines ----------------------------------------------------------------------------
+
+using ResultList = MainWindowTest;
+
+TEST_F(ResultList, every_line_of_a_full_one_percent_listing_fits_one_row) {
+    startFullListing();
+    ASSERT_TRUE(WaitUntil([&] { return listingDone(); }, 60000));
+    QStringList lines = memoLines();
+    ASSERT_EQ(lines.size(), 4561);
+    lines.removeLast();  // the too-many message is prose, free to wrap
+
+    QPlainTextEdit* memo = form->Memo1;
+    ASSERT_EQ(memo->width(), 330);
+    const qreal room = memo->viewport()->width() - 2 * memo->document()->documentMargin();
+    const QFontMetricsF metrics(memo->font());
+    const auto widest = std::max_element(lines.begin(), lines.end(), [&](const QString& a, const QString& b) {
+        return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
+    });
+    EXPECT_LE(metrics.horizontalAdvance(*widest), room) << widest->toStdString();
+
+    // And the list itself lays each one out in a single row.
+    QTextBlock block = memo->document()->firstBlock();
+    for (int i = 0; i < lines.size(); ++i, block = block.next()) {
+        memo->document()->documentLayout()->blockBoundingRect(block);
+        ASSERT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString();
+    }
+}
+
+TEST_F(ResultList, chinese_hint_is_drawn_in_the_traditional_chinese_serif) {
+    setReverseInputs("2", "2", "2", "1");
+    click(form->Button1);
+    QTextBlock block = form->Memo1->document()->firstBlock();
+    const QString hint = block.text();
+    ASSERT_TRUE(hint.startsWith(QStringLiteral("没有合适的电阻组合")));
+    form->Memo1->document()->documentLayout()->blockBoundingRect(block);
+    for (int i = 0; i < hint.size(); ++i) {
+        if (hint.at(i).unicode() < 0x2E80) continue;
+        const QList<QGlyphRun> runs = block.layout()->glyphRuns(i, 1);
+        ASSERT_EQ(runs.size(), 1) << i;
+        EXPECT_EQ(runs.first().rawFont().familyName().toLower().toStdString(), "noto serif cjk tc") << i;
+        EXPECT_TRUE(runs.first().rawFont().supportsCharacter(hint.at(i))) << i;
+    }
 }
 
 }  // namespace
