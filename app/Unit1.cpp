@@ -12,6 +12,7 @@
 #include "forms/ClassicStyle.h"
 #include "app/CalculationState.h"
 #include "forms/Colors.h"
+#include "forms/EditMenu.h"
 #include "forms/Fonts.h"
 #include "core/ForwardCalc.h"
 #include "forms/KeyHooks.h"
@@ -75,6 +76,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     forms::InitWorkerSupport();
     setupUi(this);
     forms::UseClassicStyle(this);
+    forms::UseEditMenus(this);
     PopupMenu1 = new QMenu(this);
     N1 = PopupMenu1->addAction(QStringLiteral("显示标准电阻值表"));
     ComboBox1->setCurrentIndex(-1);
