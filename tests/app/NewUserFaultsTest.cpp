@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QFontMetricsF>
@@ -12,6 +13,8 @@
 #include <QStyleOptionComboBox>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 #include <string>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "app/Unit3.h"
 
 namespace {
 
@@ -376,6 +380,48 @@ TEST_F(EditMenu, resistor_fields_keep_the_table_menu) {
         QMenu* menu = OpenMenu(edit);
         EXPECT_EQ(menu, form->PopupMenu1) << edit->objectName().toStdString();
         if (menu != nullptr) menu->close();
+    }
+}
+
+// --- the newest-version page -----------------------------------------------------------------
+
+// The page's text as a browser shows it: markup gone, white space run together.
+QString VisibleText(const QString& html) {
+    QString text = html;
+    text.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+    return text.simplified();
+}
+
+TEST(NewestVersionPage, opens_an_installed_page_with_every_version_and_note_of_the_about_window) {
+    std::vector<QUrl> opened;
+    const UrlOpener previous = SetUrlOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    TForm3 about;
+    windowtest::ShowAndWait(&about);
+    QTest::mouseClick(about.BitBtn2, Qt::LeftButton);
+    SetUrlOpener(previous);
+    ASSERT_EQ(opened.size(), 1u);
+    if (!opened.front().isLocalFile()) GTEST_SKIP() << "the build names a web page";
+
+    QFile file(opened.front().toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QString page = VisibleText(QString::fromUtf8(file.readAll()));
+
+    // Each version with its date, and the notes shown while the newest version's line is held.
+    QTest::mouseClick(about.Button1, Qt::LeftButton);
+    QStringList expected;
+    for (int row = 0; row < about.ListBox1->count(); ++row) expected << about.ListBox1->item(row)->text();
+    ASSERT_EQ(expected.size(), 2);
+    QWidget* list = about.ListBox1->viewport();
+    const QPoint newest = about.ListBox1->visualItemRect(about.ListBox1->item(1)).center();
+    QTest::mousePress(list, Qt::LeftButton, {}, newest);
+    for (int row = 2; row < about.ListBox1->count(); ++row) expected << about.ListBox1->item(row)->text();
+    QTest::mouseRelease(list, Qt::LeftButton, {}, newest);
+    ASSERT_EQ(expected.size(), 7);
+    for (const QString& line : expected) {
+        EXPECT_TRUE(page.contains(line.simplified())) << line.toStdString() << " not in: " << page.toStdString();
     }
 }
 
