@@ -62,7 +62,8 @@ QString FromView(std::string_view text) {
 QStringList VersionLines() {
     QStringList lines;
     for (const VersionEntry& entry : VersionHistory) {
-        lines << (QStringLiteral("  ") + FromView(entry.version)).leftJustified(30) + FromView(entry.date);
+        const QString version = QStringLiteral("  ") + FromView(entry.version);
+        lines << version.leftJustified(30) + FromView(entry.date);
     }
     return lines;
 }
@@ -71,7 +72,9 @@ QStringList VersionLines() {
 QStringList ReleaseNoteLines() {
     const QString indent(6, QLatin1Char(' '));
     QStringList lines{indent + FromView(NewestVersionNotes.heading)};
-    for (const std::string_view change : NewestVersionNotes.changes) lines << indent + FromView(change);
+    for (const std::string_view change : NewestVersionNotes.changes) {
+        lines << indent + FromView(change);
+    }
     return lines;
 }
 
@@ -95,7 +98,9 @@ QUrl NewestVersionPage() {
     candidates << QStandardPaths::locate(QStandardPaths::GenericDataLocation, VersionPageName);
     for (const QString& candidate : candidates) {
         const QFileInfo page(candidate);
-        if (!candidate.isEmpty() && page.isFile()) return QUrl::fromLocalFile(page.canonicalFilePath());
+        if (!candidate.isEmpty() && page.isFile()) {
+            return QUrl::fromLocalFile(page.canonicalFilePath());
+        }
     }
     return {};
 }

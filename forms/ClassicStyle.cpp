@@ -64,9 +64,10 @@ public:
             return {all.left() + CaptionIndent, all.top(), CaptionWidth(box), textHeight};
         case SC_GroupBoxFrame:
             return all.adjusted(0, FrameTop(box), 0, 0);
-        case SC_GroupBoxContents:
-            return all.adjusted(2, std::max(FrameTop(box) + 2, box->text.isEmpty() ? 0 : textHeight),
-                                -2, -2);
+        case SC_GroupBoxContents: {
+            const int top = std::max(FrameTop(box) + 2, box->text.isEmpty() ? 0 : textHeight);
+            return all.adjusted(2, top, -2, -2);
+        }
         default:
             return QProxyStyle::subControlRect(control, option, sub, widget);
         }
@@ -89,12 +90,14 @@ private:
 
     // An etched frame, a shadow line with a light line inside it, and the caption over a gap in
     // its top line. The ground is the widget's own: nothing tints it.
-    void drawGroupBox(const QStyleOptionGroupBox* box, QPainter* painter, const QWidget* widget) const {
+    void drawGroupBox(const QStyleOptionGroupBox* box, QPainter* painter,
+                      const QWidget* widget) const {
         const QRect frame = subControlRect(CC_GroupBox, box, SC_GroupBoxFrame, widget);
         const QRect caption = subControlRect(CC_GroupBox, box, SC_GroupBoxLabel, widget);
         painter->save();
         if (caption.isValid()) {
-            painter->setClipRegion(QRegion(box->rect) - caption.adjusted(-CaptionGap, 0, CaptionGap, 0));
+            const QRect gap = caption.adjusted(-CaptionGap, 0, CaptionGap, 0);
+            painter->setClipRegion(QRegion(box->rect) - gap);
         }
         const QRect outline(frame.left(), frame.top(), frame.width() - 2, frame.height() - 2);
         painter->setPen(box->palette.color(QPalette::Dark));

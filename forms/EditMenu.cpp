@@ -19,9 +19,8 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         // The policy is read at the time of the request: a menu of the edit's own, set before
         // or after, wins.
-        if (event->type() != QEvent::ContextMenu || edit_->contextMenuPolicy() != Qt::DefaultContextMenu) {
-            return false;
-        }
+        if (event->type() != QEvent::ContextMenu) return false;
+        if (edit_->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
         QMenu* menu = CreateMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -42,7 +41,8 @@ private:
             action->setEnabled(enabled);
             QObject::connect(action, &QAction::triggered, menu, slot);
         };
-        add(QStringLiteral("撤消(&U)"), writable && edit->isUndoAvailable(), [edit] { edit->undo(); });
+        add(QStringLiteral("撤消(&U)"), writable && edit->isUndoAvailable(),
+            [edit] { edit->undo(); });
         menu->addSeparator();
         add(QStringLiteral("剪切(&T)"), writable && selected && shown, [edit] { edit->cut(); });
         add(QStringLiteral("复制(&C)"), selected && shown, [edit] { edit->copy(); });
@@ -50,7 +50,8 @@ private:
             [edit] { edit->paste(); });
         add(QStringLiteral("删除(&D)"), writable && selected, [edit] { edit->del(); });
         menu->addSeparator();
-        add(QStringLiteral("全选(&A)"), !edit->text().isEmpty() && edit->selectedText() != edit->text(),
+        const bool allSelected = edit->selectedText() == edit->text();
+        add(QStringLiteral("全选(&A)"), !edit->text().isEmpty() && !allSelected,
             [edit] { edit->selectAll(); });
         return menu;
     }

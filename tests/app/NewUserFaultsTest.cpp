@@ -5,15 +5,15 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
-#include <QImage>
-#include <QMenu>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QImage>
+#include <QMenu>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QStyleOptionComboBox>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -165,10 +165,13 @@ public:
     double share(const QRect& area, const QColor& colour) const {
         const qreal ratio = image_.devicePixelRatio();
         const QRect pixels(static_cast<int>(area.x() * ratio), static_cast<int>(area.y() * ratio),
-                           static_cast<int>(area.width() * ratio), static_cast<int>(area.height() * ratio));
+                           static_cast<int>(area.width() * ratio),
+                           static_cast<int>(area.height() * ratio));
         int same = 0;
         for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-            for (int x = pixels.left(); x <= pixels.right(); ++x) same += image_.pixelColor(x, y) == colour;
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                same += image_.pixelColor(x, y) == colour;
+            }
         }
         return static_cast<double>(same) / (pixels.width() * pixels.height());
     }
@@ -182,13 +185,15 @@ QRect Face(QComboBox* combo) {
     QStyleOptionComboBox option;
     option.initFrom(combo);
     option.editable = combo->isEditable();
-    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                          QStyle::SC_ComboBoxEditField, combo);
 }
 
-TEST_F(ColoursOnScreen, combo_box_marked_for_a_missing_tolerance_is_solid_pink_until_one_is_chosen) {
+TEST_F(ColoursOnScreen, combo_box_marked_for_a_missing_tolerance_is_solid_pink_until_chosen) {
     click(form->Button1);
     for (QComboBox* combo : {form->ComboBox1, form->ComboBox2}) {
-        EXPECT_EQ(Picture(combo).share(Face(combo), Pink), 1.0) << combo->objectName().toStdString();
+        EXPECT_EQ(Picture(combo).share(Face(combo), Pink), 1.0)
+            << combo->objectName().toStdString();
     }
 
     form->ComboBox1->setFocus();
@@ -207,7 +212,8 @@ TEST_F(ColoursOnScreen, group_boxes_show_the_window_colour_inside) {
         const int w = box->width();
         const int h = box->height();
         for (const QPoint inside : {QPoint(4, h / 2), QPoint(w - 5, h / 2), QPoint(w / 2, h - 5)}) {
-            EXPECT_EQ(Rgb(picture.at(inside.x(), inside.y())), Rgb(Ground)) << inside.x() << ", " << inside.y();
+            EXPECT_EQ(Rgb(picture.at(inside.x(), inside.y())), Rgb(Ground))
+                << inside.x() << ", " << inside.y();
         }
     }
 }
@@ -221,7 +227,9 @@ TEST_F(ColoursOnScreen, tolerance_caption_sits_on_the_frame_line_clear_of_the_bu
     int lineTop = 0;
     while (lineTop < box->height() && picture.at(right, lineTop) == Ground) ++lineTop;
     int lineBottom = lineTop;
-    while (lineBottom + 1 < box->height() && picture.at(right, lineBottom + 1) != Ground) ++lineBottom;
+    while (lineBottom + 1 < box->height() && picture.at(right, lineBottom + 1) != Ground) {
+        ++lineBottom;
+    }
     ASSERT_LT(lineTop, box->height() / 2);
 
     // The caption's glyphs: rows with ink under the caption but not all across it (the line).
@@ -257,9 +265,10 @@ TEST_F(ResultList, every_line_of_a_full_one_percent_listing_fits_one_row) {
     ASSERT_EQ(memo->width(), 330);
     const qreal room = memo->viewport()->width() - 2 * memo->document()->documentMargin();
     const QFontMetricsF metrics(memo->font());
-    const auto widest = std::max_element(lines.begin(), lines.end(), [&](const QString& a, const QString& b) {
+    const auto narrower = [&](const QString& a, const QString& b) {
         return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
-    });
+    };
+    const auto widest = std::max_element(lines.begin(), lines.end(), narrower);
     EXPECT_LE(metrics.horizontalAdvance(*widest), room) << widest->toStdString();
 
     // And the list itself lays each one out in a single row.
@@ -281,8 +290,9 @@ TEST_F(ResultList, chinese_hint_is_drawn_in_the_traditional_chinese_serif) {
         if (hint.at(i).unicode() < 0x2E80) continue;
         const QList<QGlyphRun> runs = block.layout()->glyphRuns(i, 1);
         ASSERT_EQ(runs.size(), 1) << i;
-        EXPECT_EQ(runs.first().rawFont().familyName().toLower().toStdString(), "noto serif cjk tc") << i;
-        EXPECT_TRUE(runs.first().rawFont().supportsCharacter(hint.at(i))) << i;
+        const QRawFont font = runs.first().rawFont();
+        EXPECT_EQ(font.familyName().toLower().toStdString(), "noto serif cjk tc") << i;
+        EXPECT_TRUE(font.supportsCharacter(hint.at(i))) << i;
     }
 }
 
@@ -292,7 +302,8 @@ using EditMenu = MainWindowTest;
 
 // Asks for the edit's context menu as a right click would; the menu that opened, if any.
 QMenu* OpenMenu(QWidget* edit) {
-    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    const QPoint inside(5, 5);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, inside, edit->mapToGlobal(inside));
     QApplication::sendEvent(edit, &request);
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
@@ -326,7 +337,8 @@ const QString Delete = QStringLiteral("删除(&D)");
 const QString SelectAll = QStringLiteral("全选(&A)");
 
 TEST_F(EditMenu, voltage_fields_offer_it_in_chinese_without_shortcut_hints) {
-    for (QLineEdit* edit : {form->Edit3, form->Edit4, form->Edit5, form->Edit6, form->Edit7, form->Edit8}) {
+    for (QLineEdit* edit :
+         {form->Edit3, form->Edit4, form->Edit5, form->Edit6, form->Edit7, form->Edit8}) {
         SCOPED_TRACE(edit->objectName().toStdString());
         QMenu* menu = OpenMenu(edit);
         ASSERT_NE(menu, nullptr);
@@ -337,8 +349,8 @@ TEST_F(EditMenu, voltage_fields_offer_it_in_chinese_without_shortcut_hints) {
             EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
         }
         menu->close();
-        EXPECT_EQ(items.join(" | ").toStdString(),
-                  QStringList({Undo, Cut, Copy, Paste, Delete, SelectAll}).join(" | ").toStdString());
+        const QStringList expected{Undo, Cut, Copy, Paste, Delete, SelectAll};
+        EXPECT_EQ(items.join(" | ").toStdString(), expected.join(" | ").toStdString());
     }
 }
 
@@ -412,16 +424,22 @@ TEST(NewestVersionPage, opens_an_installed_page_with_every_version_and_note_of_t
     // Each version with its date, and the notes shown while the newest version's line is held.
     QTest::mouseClick(about.Button1, Qt::LeftButton);
     QStringList expected;
-    for (int row = 0; row < about.ListBox1->count(); ++row) expected << about.ListBox1->item(row)->text();
+    const auto listed = [&](int from) {
+        for (int row = from; row < about.ListBox1->count(); ++row) {
+            expected << about.ListBox1->item(row)->text();
+        }
+    };
+    listed(0);
     ASSERT_EQ(expected.size(), 2);
     QWidget* list = about.ListBox1->viewport();
     const QPoint newest = about.ListBox1->visualItemRect(about.ListBox1->item(1)).center();
     QTest::mousePress(list, Qt::LeftButton, {}, newest);
-    for (int row = 2; row < about.ListBox1->count(); ++row) expected << about.ListBox1->item(row)->text();
+    listed(2);
     QTest::mouseRelease(list, Qt::LeftButton, {}, newest);
     ASSERT_EQ(expected.size(), 7);
     for (const QString& line : expected) {
-        EXPECT_TRUE(page.contains(line.simplified())) << line.toStdString() << " not in: " << page.toStdString();
+        EXPECT_TRUE(page.contains(line.simplified()))
+            << line.toStdString() << " not in: " << page.toStdString();
     }
 }
 
