@@ -19,6 +19,11 @@
 #include "forms/Fonts.h"
 #include "forms/WindowPlacement.h"
 
+// The project's web page, named by the build; empty when it names none.
+#ifndef REZMORA_HOMEPAGE
+#define REZMORA_HOMEPAGE ""
+#endif
+
 TForm3* Form3 = nullptr;
 
 MouseListBox::MouseListBox(QWidget* parent) : QListWidget(parent) {}
@@ -77,10 +82,6 @@ QStringList ReleaseNoteLines() {
     }
     return lines;
 }
-
-#ifndef REZMORA_HOMEPAGE
-#define REZMORA_HOMEPAGE ""
-#endif
 
 const QString VersionPageName = QStringLiteral("rezmora/version-history.html");
 

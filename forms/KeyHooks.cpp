@@ -28,11 +28,11 @@ protected:
     }
 
 private:
-    // Decided by the key, not by its text: X11 hands Delete over with the text "\x7f", and
-    // other platforms attach private-use characters to arrows and function keys. Of the keys
-    // outside the character range only Backspace, Enter and Escape type a character (as on
-    // Windows, where they reach a key-press handler); a key the platform cannot name may still
-    // carry typed text. Tab and Backtab move the focus before any edit sees them.
+    // Decided by the key, not by its text: X11 hands Delete over with the text "\x7f" (on the
+    // keypad and with Shift too), which is no typed character. Of the keys outside the
+    // character range only Backspace, Enter and Escape type one (as on Windows, where they
+    // reach a key-press handler); a key the platform cannot name may still carry typed text.
+    // Tab and Backtab move the focus before any edit sees them.
     static bool TypesCharacter(const QKeyEvent* event) {
         if (event->text().isEmpty()) return false;
         switch (event->key()) {

@@ -114,29 +114,28 @@ TEST_F(KeysWithoutCharacter, caret_keys_move_the_caret_and_page_and_function_key
 }
 
 TEST_F(KeysWithoutCharacter, never_break_the_quit_word) {
-    for (const SilentKey& key : SilentKeys) {
-        SCOPED_TRACE(key.name);
+    // Each completed word closes the window: every case gets a fresh one.
+    const auto freshWindow = [&] {
         form = std::make_unique<TForm1>();
         Form1 = form.get();
         windowtest::ShowAndWait(form.get());
-        typeInto(form->Edit3, "qu");
-        Press(form->Edit3, key);
-        QTest::keyClicks(form->Edit3, "it");
-        EXPECT_TRUE(WaitUntil([&] { return !form->isVisible(); }, 2000));
-    }
-    // The word counts in every Vout field and in both modes.
-    for (QLineEdit* TForm1::*field : {&TForm1::Edit5, &TForm1::Edit8}) {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        windowtest::ShowAndWait(form.get());
-        if (field == &TForm1::Edit8) click(form->RadioButton1);
-        QLineEdit* edit = form.get()->*field;
-        SCOPED_TRACE(edit->objectName().toStdString());
+    };
+    const auto quitsWith = [&](QLineEdit* edit, const SilentKey& key) {
         typeInto(edit, "qu");
-        Press(edit, "Delete");
+        Press(edit, key);
         QTest::keyClicks(edit, "it");
-        EXPECT_TRUE(WaitUntil([&] { return !form->isVisible(); }, 2000));
+        return WaitUntil([&] { return !form->isVisible(); }, 2000);
+    };
+    for (const SilentKey& key : SilentKeys) {
+        freshWindow();
+        EXPECT_TRUE(quitsWith(form->Edit3, key)) << key.name;
     }
+    // Delete in the other Vout fields, in the forward and in the reverse mode.
+    freshWindow();
+    EXPECT_TRUE(quitsWith(form->Edit5, SilentKeys.front()));
+    freshWindow();
+    click(form->RadioButton1);
+    EXPECT_TRUE(quitsWith(form->Edit8, SilentKeys.front()));
 }
 
 // --- colours on the screen -----------------------------------------------------------------
