@@ -9,8 +9,10 @@
 #include <string>
 
 #include "forms/Application.h"
+#include "forms/ClassicStyle.h"
 #include "app/CalculationState.h"
 #include "forms/Colors.h"
+#include "forms/EditMenu.h"
 #include "forms/Fonts.h"
 #include "core/ForwardCalc.h"
 #include "forms/KeyHooks.h"
@@ -73,6 +75,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     InitResources();
     forms::InitWorkerSupport();
     setupUi(this);
+    forms::UseClassicStyle(this);
+    forms::UseEditMenus(this);
     PopupMenu1 = new QMenu(this);
     N1 = PopupMenu1->addAction(QStringLiteral("显示标准电阻值表"));
     ComboBox1->setCurrentIndex(-1);

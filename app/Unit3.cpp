@@ -1,18 +1,28 @@
 #include "app/Unit3.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
 #include <utility>
 
+#include "app/VersionHistory.h"
 #include "forms/Application.h"
 #include "forms/Colors.h"
 #include "forms/Fonts.h"
 #include "forms/WindowPlacement.h"
+
+// The project's web page, named by the build; empty when it names none.
+#ifndef REZMORA_HOMEPAGE
+#define REZMORA_HOMEPAGE ""
+#endif
 
 TForm3* Form3 = nullptr;
 
@@ -49,20 +59,52 @@ UrlOpener& CurrentOpener() {
 const QString VersionHistoryCaption = QStringLiteral("版本历史");
 const QString DescriptionCaption = QStringLiteral("说明");
 
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// One line per version, its date at a fixed column.
+QStringList VersionLines() {
+    QStringList lines;
+    for (const VersionEntry& entry : VersionHistory) {
+        const QString version = QStringLiteral("  ") + FromView(entry.version);
+        lines << version.leftJustified(30) + FromView(entry.date);
+    }
+    return lines;
+}
+
 // The notes of the newest version, shown only while a mouse button is held on its line.
-const QStringList ReleaseNotes = {
-    QStringLiteral("      v1.4 升级内容："),
-    QStringLiteral("      修复无1.07K电阻值bug"),
-    QStringLiteral("      生成电阻组合阻值增多"),
-    QStringLiteral("      优化Vsense电压输入"),
-    QStringLiteral("      界面微调"),
-};
+QStringList ReleaseNoteLines() {
+    const QString indent(6, QLatin1Char(' '));
+    QStringList lines{indent + FromView(NewestVersionNotes.heading)};
+    for (const std::string_view change : NewestVersionNotes.changes) {
+        lines << indent + FromView(change);
+    }
+    return lines;
+}
+
+const QString VersionPageName = QStringLiteral("rezmora/version-history.html");
 
 constexpr int NewestVersionIndex = 1;
 constexpr int FirstNoteIndex = 2;
 constexpr int LastNoteIndex = 6;
 
 }  // namespace
+
+QUrl NewestVersionPage() {
+    const QString homepage = QString::fromUtf8(REZMORA_HOMEPAGE);
+    if (!homepage.isEmpty()) return QUrl(homepage);
+    QStringList candidates{QCoreApplication::applicationDirPath() + QStringLiteral("/../share/") +
+                           VersionPageName};
+    candidates << QStandardPaths::locate(QStandardPaths::GenericDataLocation, VersionPageName);
+    for (const QString& candidate : candidates) {
+        const QFileInfo page(candidate);
+        if (!candidate.isEmpty() && page.isFile()) {
+            return QUrl::fromLocalFile(page.canonicalFilePath());
+        }
+    }
+    return {};
+}
 
 UrlOpener SetUrlOpener(UrlOpener opener) {
     if (!opener) opener = OpenWithDesktop;
@@ -76,6 +118,8 @@ static void InitResources() { Q_INIT_RESOURCE(rezmora); }
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     InitResources();
     setupUi(this);
+    // The list is kept with the version history page's, which is written from it.
+    ListBox1->addItems(VersionLines());
     connect(Button1, &QPushButton::clicked, this, forms::Guarded([this] { Button1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, forms::Guarded([this] { BitBtn2Click(); }));
     connect(ListBox1, &MouseListBox::mouseDown, this, forms::Guarded([this] { ListBox1MouseDown(); }));
@@ -126,11 +170,12 @@ void TForm3::Button1Click() {
 
 void TForm3::BitBtn2Click() {
     // Whether a browser came up is the desktop's business; nothing is reported here.
-    CurrentOpener()(QUrl(QString::fromLatin1(MakerPageUrl)));
+    const QUrl page = NewestVersionPage();
+    if (page.isValid()) CurrentOpener()(page);
 }
 
 void TForm3::ListBox1MouseDown() {
-    if (SelectedIndex() == NewestVersionIndex) ListBox1->addItems(ReleaseNotes);
+    if (SelectedIndex() == NewestVersionIndex) ListBox1->addItems(ReleaseNoteLines());
 }
 
 void TForm3::ListBox1MouseUp() {

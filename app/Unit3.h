@@ -33,8 +33,11 @@ protected:
 
 #include "ui_Unit3.h"
 
-// The page the newest-version button opens.
-inline constexpr char MakerPageUrl[] = "https://www.rezmora.example/";
+// The page the newest-version button opens: the project's web page when the build names one,
+// otherwise the version history page installed with the program, found beside it (share/ next
+// to bin/) or in the desktop's data folders. Empty when there is no such page: the button then
+// opens nothing rather than an error page.
+QUrl NewestVersionPage();
 
 // Hands an address to the desktop; answers whether it could. Tests replace it so that no
 // browser starts.

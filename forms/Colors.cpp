@@ -38,9 +38,6 @@ void SetColor(QWidget* widget, TColor color) {
     palette.setColor(QPalette::Active, role, qcolor);
     palette.setColor(QPalette::Inactive, role, qcolor);
     palette.setColor(QPalette::Disabled, role, qcolor);
-    if (qobject_cast<QComboBox*>(widget)) {
-        palette.setColor(QPalette::Button, qcolor);
-    }
     widget->setPalette(palette);
     if (role == QPalette::Window) widget->setAutoFillBackground(true);
 }

@@ -28,10 +28,23 @@ protected:
     }
 
 private:
+    // Decided by the key, not by its text: X11 hands Delete over with the text "\x7f" (on the
+    // keypad and with Shift too), which is no typed character. Of the keys outside the
+    // character range only Backspace, Enter and Escape type one (as on Windows, where they
+    // reach a key-press handler); a key the platform cannot name may still carry typed text.
     // Tab and Backtab move the focus before any edit sees them.
     static bool TypesCharacter(const QKeyEvent* event) {
-        return !event->text().isEmpty() && event->key() != Qt::Key_Tab &&
-               event->key() != Qt::Key_Backtab;
+        if (event->text().isEmpty()) return false;
+        switch (event->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_unknown:
+            return true;
+        default:
+            return event->key() < Qt::Key_Escape;
+        }
     }
 
     // Returns true when the event is consumed here.

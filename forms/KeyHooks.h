@@ -1,7 +1,8 @@
 #pragma once
 // Key-press hooks that see every typed character before it reaches an edit, and may swallow it
-// or put another character in its place. Keys that type nothing (arrows, Delete, Home, Shift)
-// never reach them; paste and the program's own writes pass no hook.
+// or put another character in its place. Keys that type nothing (arrows, Delete, Insert, Home,
+// Page Up, function keys, Shift) never reach them, whatever text the platform attaches; paste
+// and the program's own writes pass no hook.
 
 #include <QChar>
 #include <functional>

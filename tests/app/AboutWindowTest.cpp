@@ -217,10 +217,9 @@ TEST_F(AboutWindowTest, closing_only_hides_and_the_next_showing_finds_the_window
     EXPECT_TRUE(form->Memo1->toPlainText().endsWith(QStringLiteral("标准的电阻值。abc")));
 }
 
-TEST_F(AboutWindowTest, newest_button_opens_the_maker_page_and_never_reports_a_failure) {
-    const QUrl page(QString::fromLatin1(MakerPageUrl));
+TEST_F(AboutWindowTest, newest_button_opens_the_newest_version_page_and_never_reports_a_failure) {
+    const QUrl page = NewestVersionPage();
     ASSERT_TRUE(page.isValid());
-    EXPECT_EQ(page.scheme(), QStringLiteral("https"));
     windowtest::ShowAndWait(form.get());
 
     for (bool succeeds : {true, false}) {

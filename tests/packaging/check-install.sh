@@ -96,6 +96,19 @@ if [ -n "$with_app" ]; then
     appstreamcli validate-tree --no-net "$prefix"
   check "metainfo lists a release $version" \
     grep -q "<release version=\"$version\"" "$prefix"/share/metainfo/*.metainfo.xml
+  # The homepage is the configured web page, or absent: the page installed with the program
+  # is no web address.
+  homepage=$(cache REZMORA_HOMEPAGE)
+  if [ -n "$homepage" ]; then
+    check "metainfo names the configured homepage" \
+      grep -qF "<url type=\"homepage\">${homepage//&/&amp;}</url>" "$prefix"/share/metainfo/*.metainfo.xml
+  else
+    check "metainfo names no homepage when none is configured" \
+      bash -c '! grep -q "type=\"homepage\"" "$@"' _ "$prefix"/share/metainfo/*.metainfo.xml
+  fi
+  # The About window's newest-version button looks for it in share/ beside bin/.
+  check "version history page is installed beside the program" \
+    grep -q "<dt>v" "$prefix/share/rezmora/version-history.html"
 fi
 
 # --- the Debian package ---------------------------------------------------------------------
@@ -121,7 +134,8 @@ expected=(/usr/bin/rezmora-calc /usr/share/man/man1/rezmora-calc.1.gz /usr/share
 if [ -n "$with_app" ]; then
   expected+=(/usr/bin/rezmora /usr/share/applications/rezmora.desktop
     /usr/share/icons/hicolor/scalable/apps/rezmora.svg
-    /usr/share/metainfo/example.rezmora.rezmora.metainfo.xml /usr/share/man/man1/rezmora.1.gz)
+    /usr/share/metainfo/example.rezmora.rezmora.metainfo.xml /usr/share/man/man1/rezmora.1.gz
+    /usr/share/rezmora/version-history.html)
   for size in 16 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/rezmora.png")
   done
