@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "cli/DesignCommand.h"
 #include "core/CalculationRecord.h"
 #include "core/ForwardCalc.h"
 #include "core/FrameworkError.h"
@@ -248,6 +249,8 @@ int RunCalc(std::vector<std::string> args, std::ostream& out, std::ostream& err)
     reverseCommand->add_flag("--csv", reverse.csv,
                              "Print a table: r1_kohm,r2_kohm,vout_v,vout_min_v,vout_max_v");
 
+    const std::unique_ptr<DesignCommand> design = AddDesignCommand(app);
+
     app.footer(Footer);
 
     try {
@@ -264,6 +267,7 @@ int RunCalc(std::vector<std::string> args, std::ostream& out, std::ostream& err)
     }
 
     try {
+        if (design->Chosen()) return design->Run(out, err);
         if (*forwardCommand) return RunForward(forward, out, err);
         return RunReverse(reverse, out, err);
     } catch (const FrameworkError& e) {
