@@ -28,4 +28,8 @@ PYBIND11_MODULE(_rezmora, module) {
     module.attr("__version__") = REZMORA_VERSION;
     rezmora::python::BindClassic(module);
     rezmora::python::BindDesign(module);
+    // The package re-exports every class: tracebacks, reprs and pickles name them there.
+    for (const char* name : {"ForwardResult", "ReversePair", "DesignRow", "OptionError"}) {
+        module.attr(name).attr("__module__") = "rezmora";
+    }
 }
