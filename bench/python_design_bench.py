@@ -4,8 +4,9 @@
 Times rezmora.design on the engine's benchmark case (E192 from 10 ohms to 10 megohms, 1153
 values, a -/+3 % window around 3.3 V, 0.5 % parts, a fixed 0.8 V reference) and runs the
 engine's own Google Benchmark (rezmora_design_bench, BM_DesignEngine) on the same case in the
-same run, then compares the medians. Exits 1 when the Python call takes more than twice the
-engine's median.
+same run, then compares the medians of the processor time each spends (the wall-clock medians
+are printed too; on a machine shared with other work they mostly measure the waiting). Exits 1
+when the Python call takes more than twice the engine's median.
 
     PYTHONPATH=build/release/python /usr/bin/python3 bench/python_design_bench.py \\
         [--cpp-bench build/release/bench/rezmora_design_bench] [--runs 60]
@@ -13,6 +14,7 @@ engine's median.
 
 import argparse
 import json
+import os
 import platform
 import statistics
 import subprocess
@@ -29,17 +31,20 @@ CASE = dict(vout=3.3, window=(3.3 * 0.97, 3.3 * 1.03), vsense=0.8, series="E192"
             range=(10, 10e6), tol=0.005)
 
 
-def python_median_ms(runs):
+def python_medians_ms(runs):
+    """The medians of wall-clock and processor time of one call, the rows and the values."""
     rezmora.design(**CASE)  # warm the caches as the benchmark's first iterations do
-    times = []
+    wall, cpu = [], []
     for _ in range(runs):
-        start = time.perf_counter()
+        start_wall, start_cpu = time.perf_counter(), time.process_time()
         rows = rezmora.design(**CASE)
-        times.append((time.perf_counter() - start) * 1e3)
-    return statistics.median(times), len(rows), rows.value_count
+        cpu.append((time.process_time() - start_cpu) * 1e3)
+        wall.append((time.perf_counter() - start_wall) * 1e3)
+    return statistics.median(wall), statistics.median(cpu), len(rows), rows.value_count
 
 
-def engine_median_ms(bench, repetitions):
+def engine_medians_ms(bench, repetitions):
+    """The medians of wall-clock and processor time of one run of the engine, and its pairs."""
     done = subprocess.run(
         [str(bench), "--benchmark_filter=^BM_DesignEngine$",
          f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
@@ -49,7 +54,8 @@ def engine_median_ms(bench, repetitions):
     for entry in report["benchmarks"]:
         if entry.get("aggregate_name") == "median":
             scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry["time_unit"]]
-            return entry["real_time"] * scale, int(entry.get("pairs", 0))
+            return (entry["real_time"] * scale, entry["cpu_time"] * scale,
+                    int(entry.get("pairs", 0)))
     raise RuntimeError("the benchmark reported no median")
 
 
@@ -62,14 +68,16 @@ def main():
                         help="repetitions of the engine's benchmark")
     args = parser.parse_args()
 
-    python_ms, rows, values = python_median_ms(args.runs)
-    engine_ms, pairs = engine_median_ms(args.cpp_bench, args.repetitions)
-    ratio = python_ms / engine_ms
-    print(f"machine: {platform.processor() or platform.machine()}, Python {platform.python_version()}")
+    python_wall, python_cpu, rows, values = python_medians_ms(args.runs)
+    engine_wall, engine_cpu, pairs = engine_medians_ms(args.cpp_bench, args.repetitions)
+    ratio = python_cpu / engine_cpu
+    print(f"machine: {platform.machine()}, {os.cpu_count()} cores, load {os.getloadavg()[0]:.1f}, "
+          f"Python {platform.python_version()}")
     print(f"case: E192 10 ohm to 10 Mohm ({values} values), 3.3 V -/+3 %, 0.5 %: {rows} pairs")
-    print(f"engine (C++, BM_DesignEngine) median: {engine_ms:8.3f} ms  ({pairs} pairs)")
-    print(f"rezmora.design (Python) median:       {python_ms:8.3f} ms  over {args.runs} calls")
-    print(f"Python / engine: {ratio:.2f} (target at most 2)")
+    print("medians                         processor   wall clock")
+    print(f"engine (C++, BM_DesignEngine)  {engine_cpu:8.3f} ms  {engine_wall:8.3f} ms")
+    print(f"rezmora.design (Python)        {python_cpu:8.3f} ms  {python_wall:8.3f} ms")
+    print(f"Python / engine (processor time): {ratio:.2f} (target at most 2)")
     if pairs and pairs != rows:
         print("the two did not list the same number of pairs", file=sys.stderr)
         return 1

@@ -4,7 +4,6 @@
 
 #include <pybind11/pybind11.h>
 
-#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "design/DesignOptions.h"
 #include "python/ArgumentText.h"
 #include "python/Bindings.h"
+#include "python/DesignRowType.h"
 
 namespace py = pybind11;
 
@@ -26,55 +26,6 @@ using design::DesignRow;
 
 // rezmora.OptionError, for the exception translator.
 PyObject* OptionErrorType = nullptr;
-
-// The columns in the command line's order, each read from a row as a Python value.
-using ColumnGetter = py::object (*)(const DesignRow&);
-constexpr std::array<ColumnGetter, design::ColumnNames.size()> ColumnGetters = {
-    [](const DesignRow& r) -> py::object { return py::float_(r.r1_ohm); },
-    [](const DesignRow& r) -> py::object { return py::float_(r.r2_ohm); },
-    [](const DesignRow& r) -> py::object { return py::str(r.code1); },
-    [](const DesignRow& r) -> py::object { return py::str(r.code2); },
-    [](const DesignRow& r) -> py::object { return py::float_(r.vnom_v); },
-    [](const DesignRow& r) -> py::object { return py::float_(r.vmin_v); },
-    [](const DesignRow& r) -> py::object { return py::float_(r.vmax_v); },
-    [](const DesignRow& r) -> py::object { return py::float_(r.error_pct); },
-    [](const DesignRow& r) -> py::object { return py::float_(r.margin_v); },
-    [](const DesignRow& r) -> py::object { return py::float_(r.idiv_a); },
-    [](const DesignRow& r) -> py::object { return py::float_(r.rtot_ohm); },
-    [](const DesignRow& r) -> py::object { return py::float_(r.power_w); },
-};
-
-py::dict RowDict(const DesignRow& row) {
-    py::dict d;
-    for (std::size_t i = 0; i < ColumnGetters.size(); ++i) {
-        d[py::str(design::ColumnNames[i].data(), design::ColumnNames[i].size())] =
-            ColumnGetters[i](row);
-    }
-    return d;
-}
-
-py::tuple RowTuple(const DesignRow& row) {
-    py::tuple t(ColumnGetters.size());
-    for (std::size_t i = 0; i < ColumnGetters.size(); ++i) t[i] = ColumnGetters[i](row);
-    return t;
-}
-
-std::string RowRepr(const DesignRow& row) {
-    std::string text = "DesignRow(";
-    for (std::size_t i = 0; i < ColumnGetters.size(); ++i) {
-        if (i > 0) text += ", ";
-        text += design::ColumnNames[i];
-        text += '=';
-        text += py::repr(ColumnGetters[i](row)).cast<std::string>();
-    }
-    return text + ")";
-}
-
-py::list RowList(std::vector<DesignRow>&& rows) {
-    py::list list(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) list[i] = py::cast(std::move(rows[i]));
-    return list;
-}
 
 // The values of a union of series over a range, read the way --series and --range are.
 py::list Series(const py::handle& series, const py::handle& lo, const py::handle& hi) {
@@ -144,9 +95,9 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
     }
 
     const py::object listed = py::module_::import("rezmora._rezmora").attr("DesignResult")(
-        RowList(std::move(result.rows)));
+        RowList(result.rows));
     listed.attr("feasible_count") = result.feasibleCount;
-    listed.attr("closest_misses") = RowList(std::move(result.closestMisses));
+    listed.attr("closest_misses") = RowList(result.closestMisses);
     listed.attr("value_count") = result.valueCount;
     return listed;
 }
@@ -172,63 +123,7 @@ void BindDesign(py::module_& module) {
         }
     });
 
-    py::tuple columns(design::ColumnNames.size());
-    for (std::size_t i = 0; i < design::ColumnNames.size(); ++i) {
-        columns[i] = py::str(design::ColumnNames[i].data(), design::ColumnNames[i].size());
-    }
-    module.attr("COLUMNS") = columns;
-
-    py::class_<DesignRow> row(module, "DesignRow",
-                              "One resistor pair of a design, with the columns of "
-                              "rezmora-calc design as attributes, in its order (COLUMNS).");
-    row.def_readonly("r1_ohm", &DesignRow::r1_ohm, "R1, output to pin, ohms.")
-        .def_readonly("r2_ohm", &DesignRow::r2_ohm, "R2, pin to ground, ohms.")
-        .def_readonly("code1", &DesignRow::code1, "R1's SMD marking code, '' where it has none.")
-        .def_readonly("code2", &DesignRow::code2, "R2's SMD marking code, '' where it has none.")
-        .def_readonly("vnom_v", &DesignRow::vnom_v, "Output with every input nominal, volts.")
-        .def_readonly("vmin_v", &DesignRow::vmin_v, "Lowest output over the 16 corners, volts.")
-        .def_readonly("vmax_v", &DesignRow::vmax_v, "Highest output over the 16 corners, volts.")
-        .def_readonly("error_pct", &DesignRow::error_pct,
-                      "Nominal error, (vnom - vout) / vout x 100.")
-        .def_readonly("margin_v", &DesignRow::margin_v,
-                      "Distance of the worst case from the nearer window edge, volts; negative "
-                      "for a miss.")
-        .def_readonly("idiv_a", &DesignRow::idiv_a,
-                      "Nominal current through the resistor that holds the reference, amps.")
-        .def_readonly("rtot_ohm", &DesignRow::rtot_ohm, "R1 + R2, ohms.")
-        .def_readonly("power_w", &DesignRow::power_w, "Power in the divider, vnom^2 / rtot, watts.")
-        .def("to_dict", &RowDict,
-             "The columns as a dict, keyed and ordered as rezmora-calc design's JSON rows.")
-        .def("to_tuple", &RowTuple, "The columns as a tuple in the order of COLUMNS.")
-        .def("__repr__", &RowRepr)
-        .def("__eq__",
-             [](const DesignRow& a, const py::object& b) -> py::object {
-                 if (!py::isinstance<DesignRow>(b)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
-                 return py::bool_(RowTuple(a).equal(RowTuple(b.cast<const DesignRow&>())));
-             })
-        .def(py::pickle([](const DesignRow& r) { return RowTuple(r); },
-                        [](const py::tuple& t) {
-                            if (t.size() != design::ColumnNames.size()) {
-                                throw py::value_error("DesignRow: a pickled row has " +
-                                                      std::to_string(design::ColumnNames.size()) +
-                                                      " fields");
-                            }
-                            DesignRow r;
-                            r.r1_ohm = t[0].cast<double>();
-                            r.r2_ohm = t[1].cast<double>();
-                            r.code1 = t[2].cast<std::string>();
-                            r.code2 = t[3].cast<std::string>();
-                            r.vnom_v = t[4].cast<double>();
-                            r.vmin_v = t[5].cast<double>();
-                            r.vmax_v = t[6].cast<double>();
-                            r.error_pct = t[7].cast<double>();
-                            r.margin_v = t[8].cast<double>();
-                            r.idiv_a = t[9].cast<double>();
-                            r.rtot_ohm = t[10].cast<double>();
-                            r.power_w = t[11].cast<double>();
-                            return r;
-                        }));
-    row.attr("__hash__") = py::none();
+    AddDesignRowType(module);
 
     AddListType(module, "DesignResult",
                 "The pairs of a design (a list of DesignRow), in the requested order with top "

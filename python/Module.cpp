@@ -29,7 +29,7 @@ PYBIND11_MODULE(_rezmora, module) {
     rezmora::python::BindClassic(module);
     rezmora::python::BindDesign(module);
     // The package re-exports every class: tracebacks, reprs and pickles name them there.
-    for (const char* name : {"ForwardResult", "ReversePair", "DesignRow", "OptionError"}) {
+    for (const char* name : {"ForwardResult", "ReversePair", "OptionError"}) {
         module.attr(name).attr("__module__") = "rezmora";
     }
 }

@@ -1,7 +1,7 @@
 """Type stubs of the module rezmora, so that editors complete its keywords."""
 
 import os
-from typing import Literal, Sequence, Tuple, Union
+from typing import Iterable, Iterator, Literal, Sequence, Tuple, Union
 
 __version__: str
 
@@ -19,8 +19,10 @@ class OptionError(ValueError):
     option: str
 
 class DesignRow:
-    """One resistor pair of a design, with the columns of rezmora-calc design."""
+    """One resistor pair of a design, with the columns of rezmora-calc design as attributes
+    and as items, in its order (COLUMNS)."""
 
+    def __init__(self, columns: Iterable[Union[float, str]], /) -> None: ...
     @property
     def r1_ohm(self) -> float: ...
     @property
@@ -45,8 +47,10 @@ class DesignRow:
     def rtot_ohm(self) -> float: ...
     @property
     def power_w(self) -> float: ...
+    def __len__(self) -> int: ...
+    def __getitem__(self, index: int, /) -> Union[float, str]: ...
+    def __iter__(self) -> Iterator[Union[float, str]]: ...
     def to_dict(self) -> dict[str, Union[float, str]]: ...
-    def to_tuple(self) -> Tuple[Union[float, str], ...]: ...
 
 class DesignResult(list[DesignRow]):
     """The pairs of a design in the requested order, with what the search found besides."""

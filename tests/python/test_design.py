@@ -194,9 +194,15 @@ def test_rows_carry_the_columns_in_the_command_lines_order():
     assert rezmora.COLUMNS == ("r1_ohm", "r2_ohm", "code1", "code2", "vnom_v", "vmin_v",
                                "vmax_v", "error_pct", "margin_v", "idiv_a", "rtot_ohm", "power_w")
     assert tuple(row.to_dict()) == rezmora.COLUMNS
-    assert row.to_tuple() == tuple(getattr(row, name) for name in rezmora.COLUMNS)
+    assert tuple(row) == tuple(getattr(row, name) for name in rezmora.COLUMNS)
+    assert tuple(row.to_dict().values()) == tuple(row)
     assert pickle.loads(pickle.dumps(row)) == row
-    assert repr(row).startswith("DesignRow(r1_ohm=")
+    assert rezmora.DesignRow(tuple(row)) == row and hash(rezmora.DesignRow(row)) == hash(row)
+    assert row != rezmora.design(**RAIL_3V3, top=2)[1]
+    assert len(row) == 12 and row[-1 + 12] == row.power_w
+    with pytest.raises(IndexError):
+        row[12]
+    assert repr(row).startswith("rezmora.DesignRow(r1_ohm=")
 
 
 def test_threads_run_designs_side_by_side_with_the_same_results():
