@@ -26,7 +26,7 @@ int main() {
     try {
         const DesignResult result = RunDesign(request);
         WriteRows(std::cout, RowFormat::Csv, result.rows);
-        std::cout << result.feasibleCount << " of the pairs of " << result.valueCount
+        std::cout << result.feasibleCount << " pairs of the " << result.valueCount
                   << " E96 values fit\n";
         return result.rows.empty() ? 1 : 0;
     } catch (const DesignOptionError& e) {
