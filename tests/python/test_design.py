@@ -110,12 +110,17 @@ def test_numbers_and_texts_read_the_same():
     assert len(as_numbers) > 0 and list(as_numbers) == list(as_texts)
 
 
-@pytest.mark.parametrize("fraction, percent", [(0.07, "7%"), (0.005, "0.5%"), (0.0001, "0.01%"),
-                                               (0.123456789, "12.3456789%"), (0.1, "10%")])
+# 0.028 x 100 is 2.8000000000000003, which reads back as another fraction than 0.028.
+FRACTIONS = [(0.028, "2.8%"), (0.0055, "0.55%"), (0.007, "0.7%"), (0.0001, "0.01%"),
+             (0.123456789, "12.3456789%"), (0.1, "10%")]
+
+
+@pytest.mark.parametrize("fraction, percent", FRACTIONS)
 def test_a_fraction_is_the_percentage_with_the_same_digits(fraction, percent):
-    # 0.07 x 100 is 7.000000000000001: the tolerance must be read as the user wrote it.
     base = dict(vout=5, window="20%", vsense=1.25, series="E24", range=(1e3, 2e3))
     assert list(rezmora.design(**base, tol=fraction)) == list(rezmora.design(**base, tol=percent))
+    with pytest.raises(rezmora.OptionError, match=f"^--tol1: '-{percent}' must be at least 0%"):
+        rezmora.design(**base, tol1=-fraction)
 
 
 def test_every_option_of_the_command_has_a_keyword(calc):
@@ -198,7 +203,10 @@ def test_rows_carry_the_columns_in_the_command_lines_order():
     assert tuple(row.to_dict().values()) == tuple(row)
     assert pickle.loads(pickle.dumps(row)) == row
     assert rezmora.DesignRow(tuple(row)) == row and hash(rezmora.DesignRow(row)) == hash(row)
-    assert row != rezmora.design(**RAIL_3V3, top=2)[1]
+    for i, value in enumerate(row):
+        changed = list(row)
+        changed[i] = value + "0" if isinstance(value, str) else value * 2 + 1
+        assert rezmora.DesignRow(changed) != row, rezmora.COLUMNS[i]
     assert len(row) == 12 and row[-1 + 12] == row.power_w
     with pytest.raises(IndexError):
         row[12]
