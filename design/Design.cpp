@@ -272,7 +272,7 @@ private:
 };
 
 HitKeeper ListKeeper(const DesignRequest& request, std::size_t valueCount) {
-    return HitKeeper(request.sort, request.top, request.rowLimit, 8 * valueCount);
+    return HitKeeper(request.sort, request.top, request.rowLimit, 4 * valueCount);
 }
 
 HitKeeper MissKeeper() {
