@@ -201,7 +201,8 @@ interpreter's lock, so threads can run designs side by side.
 
 >>> rows = design(vout=3.3, window=(3.168, 3.432), vsense=(0.8, 0.788, 0.812),
 ...               series="E96", range=(1e3, 1e6), tol=0.01, sort="margin", top=3)
->>> [(r.r1_ohm, r.r2_ohm) for r in rows])");
+>>> [(r.r1_ohm, r.r2_ohm) for r in rows], rows.feasible_count
+([(3570.0, 1150.0), (35700.0, 11500.0), (357000.0, 115000.0)], 328))");
 }
 
 }  // namespace rezmora::python

@@ -7,8 +7,10 @@ the sense pin to ground, Vout = Vsense x (1 + R1/R2).
     >>> rows = rezmora.design(vout=3.3, window=(3.168, 3.432), vsense=(0.8, 0.788, 0.812),
     ...                       series="E96", tol=0.01, sort="margin", top=5)
     >>> best = rows[0]
-    >>> best.r1_ohm, best.r2_ohm, best.margin_v
-    >>> rezmora.marking_code(best.r1_ohm)
+    >>> best.r1_ohm, best.r2_ohm, round(best.margin_v, 5)
+    (3570.0, 1150.0, 0.01779)
+    >>> rezmora.marking_code(best.r1_ohm), best.code1
+    ('54B', '54B')
 
 design() is `rezmora-calc design` with a keyword for each option; forward() and reverse()
 are the window's classic calculation; series() and marking_code() give the standard values

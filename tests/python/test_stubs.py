@@ -1,6 +1,7 @@
-"""The type stubs editors read describe the module as it is."""
+"""The type stubs editors read and the examples in the docstrings describe the module as it is."""
 
 import ast
+import doctest
 import inspect
 from pathlib import Path
 
@@ -38,3 +39,17 @@ def test_the_row_stub_lists_the_columns_in_order():
     properties = [n.name for n in row.body if isinstance(n, ast.FunctionDef)
                   and any(isinstance(d, ast.Name) and d.id == "property" for d in n.decorator_list)]
     assert tuple(properties) == rezmora.COLUMNS
+
+
+def test_the_examples_in_the_docstrings_hold():
+    finder = doctest.DocTestParser()
+    runner = doctest.DocTestRunner(optionflags=doctest.ELLIPSIS)
+    documented = [rezmora] + [getattr(rezmora, name) for name in rezmora.__all__]
+    examples = 0
+    for item in documented:
+        test = finder.get_doctest(item.__doc__ or "", {"rezmora": rezmora, **vars(rezmora)},
+                                  getattr(item, "__name__", "rezmora"), None, 0)
+        examples += len(test.examples)
+        runner.run(test)
+    assert examples >= 8
+    assert runner.failures == 0
