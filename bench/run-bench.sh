@@ -16,3 +16,10 @@ cmake --build "$dir" --target rezmora_bench rezmora_listing_bench rezmora_design
 # The design command as a whole process: E192 over six decades, -/+3 %, 0.5 %, JSON thrown away.
 hyperfine --warmup 3 --runs 30 -N --output=null \
   "$dir/cli/rezmora-calc design --vout 3.3 --window 3% --vsense 0.8 --series E192 --range 10:10M --tol 0.5% --format json"
+# The Python module's call on the same case, against the engine's median in the same run.
+if grep -q '^REZMORA_BUILD_PYTHON:BOOL=ON' "$dir/CMakeCache.txt"; then
+  python=$(sed -n 's/^Python_EXECUTABLE:[A-Z]*=//p' "$dir/CMakeCache.txt")
+  cmake --build "$dir" --target rezmora_python -j 2
+  PYTHONPATH="$dir/python" "$python" "$root/bench/python_design_bench.py" \
+    --cpp-bench "$dir/bench/rezmora_design_bench"
+fi

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool imagemagick
   desktop-file-utils appstream dpkg-dev file groff-base
   hyperfine
+  python3 python3-dev pybind11-dev python3-pytest
 )
 
 missing=()

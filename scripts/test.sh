@@ -34,6 +34,16 @@ echo "== release build"
 bash scripts/build.sh release
 run_ctest --test-dir build/release -j 2 || overall=1
 
+# The Python module's tests run in CTest above (python_module), under the interpreter the
+# module was built for: Debian's /usr/bin/python3, whatever python3 comes first on PATH.
+echo "== an example project built against the installed C++ package"
+if bash examples/divider/build-against-install.sh build/release; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  overall=1
+fi
+
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 bash scripts/build.sh asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest --test-dir build/asan -j 2 || overall=1

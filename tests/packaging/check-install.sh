@@ -36,6 +36,10 @@ cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 version=$(cache CMAKE_PROJECT_VERSION)
 with_app=$(cache REZMORA_BUILD_APP)
 case "$with_app" in ON | on | 1 | TRUE | true | YES | yes) with_app=1 ;; *) with_app= ;; esac
+with_python=$(cache REZMORA_BUILD_PYTHON)
+case "$with_python" in ON | on | 1 | TRUE | true | YES | yes) with_python=1 ;; *) with_python= ;; esac
+python=$(cache Python_EXECUTABLE)
+sanitize=$(cache REZMORA_SANITIZE)
 
 for tool in cmake cpack desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps file groff gzip; do
   command -v "$tool" >/dev/null || fail "tool $tool is installed" "not found on PATH"
@@ -111,6 +115,14 @@ if [ -n "$with_app" ]; then
     grep -q "<dt>v" "$prefix/share/rezmora/version-history.html"
 fi
 
+# The module imports from the installed tree; a sanitized module needs its runtime preloaded,
+# which only the module's own tests arrange.
+if [ -n "$with_python" ] && [ -z "$sanitize" ]; then
+  check "the installed Python module imports and computes" \
+    bash -c '[ "$(PYTHONPATH="$1" "$2" -c "import rezmora; print(rezmora.marking_code(4700))")" = 472 ]' \
+    _ "$prefix/lib/python3/dist-packages" "$python"
+fi
+
 # --- the Debian package ---------------------------------------------------------------------
 
 if ! out=$(cpack -G DEB -B "$scratch/package" --config "$build/CPackConfig.cmake" 2>&1); then
@@ -140,12 +152,23 @@ if [ -n "$with_app" ]; then
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/rezmora.png")
   done
 fi
+# The engine as a C++ package, and the Python module where Debian's Python looks for it.
+expected+=(/usr/include/rezmora/design/Design.h /usr/include/rezmora/core/SeriesDigits.h
+  /usr/lib/librezmora_design.a /usr/lib/librezmora_core.a /usr/lib/cmake/Rezmora/RezmoraConfig.cmake
+  /usr/lib/cmake/Rezmora/RezmoraTargets.cmake)
+if [ -n "$with_python" ]; then
+  expected+=(/usr/lib/python3/dist-packages/rezmora/__init__.py
+    /usr/lib/python3/dist-packages/rezmora/__init__.pyi /usr/lib/python3/dist-packages/rezmora/py.typed)
+  grep -qE '^/usr/lib/python3/dist-packages/rezmora/_rezmora\.cpython-.*\.so$' <<<"$contents" \
+    || missing_module=1
+fi
 missing=()
+[ -n "${missing_module:-}" ] && missing+=(/usr/lib/python3/dist-packages/rezmora/_rezmora.cpython-*.so)
 for path in "${expected[@]}"; do
   grep -qxF "$path" <<<"$contents" || missing+=("$path")
 done
-[ ${#missing[@]} -eq 0 ] && pass "package holds the programs and their desktop files" \
-  || fail "package holds the programs and their desktop files" "missing ${missing[*]}"
+[ ${#missing[@]} -eq 0 ] && pass "package holds the programs, their desktop files and the engine's packages" \
+  || fail "package holds the programs, their desktop files and the engine's packages" "missing ${missing[*]}"
 
 # Qt found by dpkg-shlibdeps (libqt6gui6 also carries the X11 platform plugin), the fonts the
 # windows are drawn with named by hand.
@@ -153,6 +176,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 depends_names=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
 wanted=(libstdc++6)
 [ -n "$with_app" ] && wanted+=(libqt6widgets6 libqt6gui6 fonts-noto-cjk fonts-liberation fonts-urw-base35)
+[ -n "$with_python" ] && wanted+=(python3)
 missing=()
 for dep in "${wanted[@]}"; do
   grep -qxF "$dep" <<<"$depends_names" || missing+=("$dep")

@@ -1,0 +1,170 @@
+#include "python/ArgumentText.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
+
+namespace py = pybind11;
+
+namespace rezmora::python {
+
+namespace {
+
+std::string TypeName(const py::handle& value) {
+    return py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>();
+}
+
+[[noreturn]] void RaiseTypeError(const char* keyword, const char* expected,
+                                 const py::handle& value) {
+    throw py::type_error(std::string(keyword) + ": expected " + expected + ", not " +
+                         TypeName(value));
+}
+
+bool IsNumber(const py::handle& value) {
+    PyObject* object = value.ptr();
+    if (PyBool_Check(object)) return false;
+    return PyLong_Check(object) || PyFloat_Check(object) || PyIndex_Check(object) ||
+           py::hasattr(value, "__float__");
+}
+
+// A sequence the keyword spells out item by item: a tuple or a list. A text is a sequence in
+// Python but stands for itself here.
+bool IsItemList(const py::handle& value) {
+    return py::isinstance<py::tuple>(value) || py::isinstance<py::list>(value);
+}
+
+}  // namespace
+
+std::string ShortestText(double value) {
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, error == std::errc() ? end : buffer);
+    // "1e+06" reads back as well as "1e6"; the shorter form is what a user would have typed.
+    const std::size_t e = text.find('e');
+    if (e != std::string::npos) {
+        std::size_t digits = e + 1;
+        if (digits < text.size() && text[digits] == '+') text.erase(digits, 1);
+        if (digits < text.size() && text[digits] == '-') ++digits;
+        while (digits + 1 < text.size() && text[digits] == '0') text.erase(digits, 1);
+    }
+    return text;
+}
+
+std::string PercentText(double fraction) {
+    if (fraction == 0) return "0%";
+    char buffer[64];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, fraction, std::chars_format::scientific);
+    const std::string_view scientific(buffer, error == std::errc() ? end : buffer);
+    const std::size_t e = scientific.find('e');
+    if (e == std::string_view::npos) return std::string(scientific) + "%";  // inf, nan
+
+    // The shortest digits d1 d2 ... dn and the power of ten of d1; x 100 moves the point two
+    // places to the right without touching the digits.
+    std::string sign;
+    std::string digits;
+    for (const char c : scientific.substr(0, e)) {
+        if (c == '-') sign = "-";
+        else if (c != '.') digits += c;
+    }
+    const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str()) + 2;
+    const int n = static_cast<int>(digits.size());
+    const int pointAt = exponent + 1;  // digits before the point
+    std::string text;
+    if (pointAt >= n) {
+        text = digits + std::string(static_cast<std::size_t>(pointAt - n), '0');
+    } else if (pointAt > 0) {
+        text = digits.substr(0, static_cast<std::size_t>(pointAt)) + "." +
+               digits.substr(static_cast<std::size_t>(pointAt));
+    } else {
+        text = "0." + std::string(static_cast<std::size_t>(-pointAt), '0') + digits;
+    }
+    return sign + text + "%";
+}
+
+std::string NumberText(const py::handle& value, const char* keyword) {
+    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    if (!IsNumber(value)) RaiseTypeError(keyword, "a number or a text", value);
+    PyObject* object = value.ptr();
+    if (!PyFloat_Check(object) && (PyLong_Check(object) || PyIndex_Check(object))) {
+        // Integers keep every digit, however many; the parser decides what it can hold.
+        return py::str(py::reinterpret_steal<py::object>(PyNumber_Index(object)))
+            .cast<std::string>();
+    }
+    const double number = PyFloat_AsDouble(object);
+    if (number == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+    return ShortestText(number);
+}
+
+std::optional<std::string> OptionalNumberText(const py::handle& value, const char* keyword) {
+    if (value.is_none()) return std::nullopt;
+    return NumberText(value, keyword);
+}
+
+std::optional<std::string> OptionalPercentText(const py::handle& value, const char* keyword) {
+    if (value.is_none()) return std::nullopt;
+    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    if (!IsNumber(value)) RaiseTypeError(keyword, "a fraction such as 0.01 or a text such as '1%'", value);
+    const double fraction = PyFloat_AsDouble(value.ptr());
+    if (fraction == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+    return PercentText(fraction);
+}
+
+std::optional<std::string> OptionalText(const py::handle& value, const char* keyword) {
+    if (value.is_none()) return std::nullopt;
+    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    if (py::hasattr(value, "__fspath__")) {
+        const py::object path = py::module_::import("os").attr("fspath")(value);
+        if (py::isinstance<py::str>(path)) return path.cast<std::string>();
+    }
+    RaiseTypeError(keyword, "a text", value);
+}
+
+std::optional<std::string> OptionalPairText(const py::handle& value, const char* keyword) {
+    if (value.is_none()) return std::nullopt;
+    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    if (!IsItemList(value)) RaiseTypeError(keyword, "a pair (lo, hi) or a text", value);
+    const py::sequence items = py::reinterpret_borrow<py::sequence>(value);
+    if (items.size() != 2) {
+        throw py::value_error(std::string(keyword) + ": expected a pair (lo, hi), not " +
+                              std::to_string(items.size()) + " values");
+    }
+    return NumberText(items[0], keyword) + ":" + NumberText(items[1], keyword);
+}
+
+std::optional<std::string> OptionalJoinedText(const py::handle& value, const char* keyword,
+                                              char separator) {
+    if (value.is_none()) return std::nullopt;
+    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    if (!IsItemList(value)) RaiseTypeError(keyword, "a list or a text", value);
+    std::string text;
+    for (const py::handle item : value) {
+        if (!text.empty()) text += separator;
+        text += NumberText(item, keyword);
+    }
+    return text;
+}
+
+SpreadTexts ReadSpread(const py::handle& value, const py::handle& min, const py::handle& max,
+                       const char* keyword) {
+    const std::string name(keyword);
+    if (!IsItemList(value)) {
+        return {OptionalNumberText(value, keyword),
+                OptionalNumberText(min, (name + "_min").c_str()),
+                OptionalNumberText(max, (name + "_max").c_str())};
+    }
+    const py::sequence items = py::reinterpret_borrow<py::sequence>(value);
+    if (items.size() != 3) {
+        throw py::value_error(name + ": expected a value or (typ, min, max), not " +
+                              std::to_string(items.size()) + " values");
+    }
+    if (!min.is_none() || !max.is_none()) {
+        throw py::value_error(name + ": the tuple gives min and max already; leave out " + name +
+                              "_min and " + name + "_max");
+    }
+    return {OptionalNumberText(items[0], keyword), OptionalNumberText(items[1], keyword),
+            OptionalNumberText(items[2], keyword)};
+}
+
+}  // namespace rezmora::python

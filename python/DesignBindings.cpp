@@ -1,0 +1,208 @@
+// The design engine for scripts: design() takes a keyword for every option of
+// `rezmora-calc design`, checks them with the command line's own parser and runs the same
+// engine with the interpreter's lock released.
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "design/Design.h"
+#include "design/DesignOptions.h"
+#include "python/ArgumentText.h"
+#include "python/Bindings.h"
+#include "python/DesignRowType.h"
+
+namespace py = pybind11;
+
+namespace rezmora::python {
+
+namespace {
+
+using design::DesignOptionError;
+using design::DesignOptionTexts;
+using design::DesignRow;
+
+// rezmora.OptionError, for the exception translator.
+PyObject* OptionErrorType = nullptr;
+
+// The values of a union of series over a range, read the way --series and --range are.
+py::list Series(const py::handle& series, const py::handle& lo, const py::handle& hi) {
+    DesignOptionTexts texts;
+    // A request that holds whatever the series and the range are, so that only those two can
+    // fail the parser's checks.
+    texts.vout = "1";
+    texts.window = "0.5:2";
+    texts.vsense = "0.5";
+    texts.series = OptionalJoinedText(series, "series", '+');
+    texts.range = NumberText(lo, "lo") + ":" + NumberText(hi, "hi");
+    std::vector<double> values;
+    {
+        py::gil_scoped_release release;
+        const design::DesignRequest request = design::ParseDesignOptions(texts);
+        values = design::SeriesValues(request.series, request.range->lo, request.range->hi);
+    }
+    py::list list(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) list[i] = py::float_(values[i]);
+    return list;
+}
+
+py::object Design(const py::handle& vout, const py::handle& window, const py::handle& vsense,
+                  const py::handle& vsenseMin, const py::handle& vsenseMax,
+                  const py::handle& ipin, const py::handle& ipinMin, const py::handle& ipinMax,
+                  const py::handle& topology, const py::handle& series,
+                  const py::handle& values, const py::handle& range,
+                  const py::handle& exclude, const py::handle& tol, const py::handle& tol1,
+                  const py::handle& tol2, const py::handle& idivMin, const py::handle& idivMax,
+                  const py::handle& rtotMin, const py::handle& rtotMax,
+                  const py::handle& biasRatio, const py::handle& sort,
+                  const py::handle& targetCurrent, const py::handle& top) {
+    DesignOptionTexts texts;
+    texts.vout = OptionalNumberText(vout, "vout");
+    texts.window = OptionalPairText(window, "window");
+    const SpreadTexts sense = ReadSpread(vsense, vsenseMin, vsenseMax, "vsense");
+    texts.vsense = sense.typ;
+    texts.vsenseMin = sense.min;
+    texts.vsenseMax = sense.max;
+    const SpreadTexts pin = ReadSpread(ipin, ipinMin, ipinMax, "ipin");
+    texts.ipin = pin.typ;
+    texts.ipinMin = pin.min;
+    texts.ipinMax = pin.max;
+    texts.topology = OptionalText(topology, "topology");
+    texts.series = OptionalJoinedText(series, "series", '+');
+    texts.values = OptionalText(values, "values");
+    texts.range = OptionalPairText(range, "range");
+    texts.exclude = OptionalJoinedText(exclude, "exclude", ',');
+    texts.tol = OptionalPercentText(tol, "tol");
+    texts.tol1 = OptionalPercentText(tol1, "tol1");
+    texts.tol2 = OptionalPercentText(tol2, "tol2");
+    texts.idivMin = OptionalNumberText(idivMin, "idiv_min");
+    texts.idivMax = OptionalNumberText(idivMax, "idiv_max");
+    texts.rtotMin = OptionalNumberText(rtotMin, "rtot_min");
+    texts.rtotMax = OptionalNumberText(rtotMax, "rtot_max");
+    texts.biasRatio = OptionalNumberText(biasRatio, "bias_ratio");
+    texts.sort = OptionalText(sort, "sort");
+    texts.targetCurrent = OptionalNumberText(targetCurrent, "target_current");
+    texts.top = OptionalNumberText(top, "top");
+
+    design::DesignResult result;
+    {
+        // Reading the stock list and the search touch no Python object: other threads run
+        // their own searches meanwhile.
+        py::gil_scoped_release release;
+        result = design::RunDesign(design::ParseDesignOptions(texts));
+    }
+
+    const py::object listed = py::module_::import("rezmora._rezmora").attr("DesignResult")(
+        RowList(result.rows));
+    listed.attr("feasible_count") = result.feasibleCount;
+    listed.attr("closest_misses") = RowList(result.closestMisses);
+    listed.attr("value_count") = result.valueCount;
+    return listed;
+}
+
+}  // namespace
+
+void BindDesign(py::module_& module) {
+    const py::exception<DesignOptionError> optionError(module, "OptionError", PyExc_ValueError);
+    optionError.attr("__doc__") =
+        "A design option that cannot be used, with the command line's message; option names "
+        "it as the command line does (\"--vsense-min\").";
+    // The translator outlives every module object and is no place for a destructor to run
+    // after the interpreter has ended: it keeps a reference of its own, never released.
+    OptionErrorType = optionError.inc_ref().ptr();
+    py::register_exception_translator([](std::exception_ptr pointer) {
+        try {
+            if (pointer) std::rethrow_exception(pointer);
+        } catch (const DesignOptionError& e) {
+            const py::object type = py::reinterpret_borrow<py::object>(OptionErrorType);
+            const py::object error = type(e.what());
+            error.attr("option") = e.option();
+            PyErr_SetObject(OptionErrorType, error.ptr());
+        }
+    });
+
+    AddDesignRowType(module);
+
+    AddListType(module, "DesignResult",
+                "The pairs of a design (a list of DesignRow), in the requested order with top "
+                "applied.\n\n"
+                "feasible_count  every pair that fits and passes the filters, before top\n"
+                "closest_misses  when none fits: the pairs that leave the window by the least "
+                "(margin_v < 0)\n"
+                "value_count     how many values the pairs were drawn from");
+
+    // The docstrings open with the signature in the interpreter's own form, so that
+    // inspect.signature and notebooks see the keywords and their defaults.
+    py::options options;
+    options.disable_function_signatures();
+
+    module.def("series", &Series, py::arg("series"), py::arg("lo") = 1e3, py::arg("hi") = 1e6,
+               R"(series($module, /, series, lo=1000.0, hi=1000000.0)
+--
+
+The values of a standard series from lo to hi ohms inclusive, ascending.
+
+series  "E3" ... "E192", or a union "E96+E24" (or ["E96", "E24"]); each value once.
+lo, hi  ohms, numbers or texts with SI prefixes ("4k7", "1M"); default 1k to 1M.
+
+Every value is the double nearest its decimal value. Raises ValueError with the
+messages of rezmora-calc design's --series and --range.
+
+>>> series("E12", lo=10, hi=100)
+[10.0, 12.0, 15.0, 18.0, 22.0, 27.0, 33.0, 39.0, 47.0, 56.0, 68.0, 82.0, 100.0])");
+
+    module.def(
+        "design", &Design, py::kw_only(), py::arg("vout") = py::none(),
+        py::arg("window") = py::none(), py::arg("vsense") = py::none(),
+        py::arg("vsense_min") = py::none(), py::arg("vsense_max") = py::none(),
+        py::arg("ipin") = py::none(), py::arg("ipin_min") = py::none(),
+        py::arg("ipin_max") = py::none(), py::arg("topology") = py::none(),
+        py::arg("series") = py::none(), py::arg("values") = py::none(),
+        py::arg("range") = py::none(), py::arg("exclude") = py::none(),
+        py::arg("tol") = py::none(), py::arg("tol1") = py::none(), py::arg("tol2") = py::none(),
+        py::arg("idiv_min") = py::none(), py::arg("idiv_max") = py::none(),
+        py::arg("rtot_min") = py::none(), py::arg("rtot_max") = py::none(),
+        py::arg("bias_ratio") = py::none(), py::arg("sort") = py::none(),
+        py::arg("target_current") = py::none(), py::arg("top") = py::none(),
+        R"(design($module, /, *, vout=None, window=None, vsense=None, vsense_min=None, vsense_max=None, ipin=None, ipin_min=None, ipin_max=None, topology=None, series=None, values=None, range=None, exclude=None, tol=None, tol1=None, tol2=None, idiv_min=None, idiv_max=None, rtot_min=None, rtot_max=None, bias_ratio=None, sort=None, target_current=None, top=None)
+--
+
+Every resistor pair whose worst-case output stays inside the window: rezmora-calc design.
+
+Each keyword is the command line's option of the same name (vsense_min for
+--vsense-min). Numbers are taken as they are; texts as the command line reads them
+("100n", "4k7", "1%"). Fractions stand for percentages: tol=0.01 is --tol 1%.
+
+vout            target output, volts
+window          (lo, hi) in volts, or a text: "3.168:3.432", "3%" (vout +- 3 %)
+vsense          sense voltage: typ, or (typ, min, max); or vsense_min, vsense_max
+ipin            pin current in amps, positive into the pin: typ, or (typ, min, max);
+                or ipin_min, ipin_max; default 0
+topology        "fb" (Vout = Vs (1 + R1/R2) + I R1) or "adj" (Vout = Vs (1 + R2/R1) + I R2)
+series          "E96", "E96+E24" or ["E96", "E24"]
+values          a stock list file instead of a series: one value a line, "10k 1%"
+range           (lo, hi) in ohms, or a text such as "1k:1M"; default 1k to 1M
+exclude         values to leave out: [910, "1.1k"] or "910,1.1k"
+tol, tol1, tol2 tolerance of both resistors, of R1, of R2: 0.01 or "1%";
+                default the finest series' own
+idiv_min, idiv_max  bounds of the divider current, amps
+rtot_min, rtot_max  bounds of R1 + R2, ohms
+bias_ratio      the lowest divider current is at least this many times the largest |I|
+sort            "table", "error", "margin" or "current"
+target_current  amps, for sort="current"
+top             keep the first N pairs
+
+Returns a DesignResult: a list of DesignRow, with feasible_count, closest_misses (when
+nothing fits) and value_count. Raises OptionError (a ValueError) with the command
+line's message for a value that cannot be used. The search runs without the
+interpreter's lock, so threads can run designs side by side.
+
+>>> rows = design(vout=3.3, window=(3.168, 3.432), vsense=(0.8, 0.788, 0.812),
+...               series="E96", range=(1e3, 1e6), tol=0.01, sort="margin", top=3)
+>>> [(r.r1_ohm, r.r2_ohm) for r in rows], rows.feasible_count
+([(3570.0, 1150.0), (35700.0, 11500.0), (357000.0, 115000.0)], 328))");
+}
+
+}  // namespace rezmora::python

@@ -1,0 +1,278 @@
+// A design lists thousands of rows, and the Python call should add little to the search: each
+// row is one small object that holds the C++ row itself, without registering it anywhere, and
+// makes the Python numbers and texts of a column only when it is read.
+
+#include "python/DesignRowType.h"
+
+#include <array>
+#include <cstddef>
+#include <new>
+#include <string>
+
+namespace py = pybind11;
+
+namespace rezmora::python {
+
+namespace {
+
+using design::DesignRow;
+
+constexpr std::size_t ColumnCount = design::ColumnNames.size();
+
+struct RowObject {
+    PyObject_HEAD
+    DesignRow row;
+};
+
+PyTypeObject* RowType = nullptr;
+// The column names as Python texts, for to_dict and repr.
+std::array<PyObject*, ColumnCount> ColumnKeys{};
+
+PyObject* Text(const std::string& text) {
+    return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+}
+
+// A new reference to column i, or null with an exception set.
+PyObject* Column(const DesignRow& r, std::size_t i) {
+    switch (i) {
+        case 0: return PyFloat_FromDouble(r.r1_ohm);
+        case 1: return PyFloat_FromDouble(r.r2_ohm);
+        case 2: return Text(r.code1);
+        case 3: return Text(r.code2);
+        case 4: return PyFloat_FromDouble(r.vnom_v);
+        case 5: return PyFloat_FromDouble(r.vmin_v);
+        case 6: return PyFloat_FromDouble(r.vmax_v);
+        case 7: return PyFloat_FromDouble(r.error_pct);
+        case 8: return PyFloat_FromDouble(r.margin_v);
+        case 9: return PyFloat_FromDouble(r.idiv_a);
+        case 10: return PyFloat_FromDouble(r.rtot_ohm);
+        case 11: return PyFloat_FromDouble(r.power_w);
+        default: PyErr_SetString(PyExc_IndexError, "DesignRow index out of range"); return nullptr;
+    }
+}
+
+const DesignRow& RowOf(PyObject* self) { return reinterpret_cast<RowObject*>(self)->row; }
+
+PyObject* NewRowObject(const DesignRow& row) {
+    PyObject* self = RowType->tp_alloc(RowType, 0);
+    if (self == nullptr) return nullptr;
+    new (&reinterpret_cast<RowObject*>(self)->row) DesignRow(row);
+    return self;
+}
+
+void Dealloc(PyObject* self) {
+    PyTypeObject* type = Py_TYPE(self);
+    reinterpret_cast<RowObject*>(self)->row.~DesignRow();
+    type->tp_free(self);
+    Py_DECREF(type);  // every instance of a heap type holds a reference to it
+}
+
+PyObject* AsTuple(PyObject* self) {
+    PyObject* tuple = PyTuple_New(ColumnCount);
+    if (tuple == nullptr) return nullptr;
+    for (std::size_t i = 0; i < ColumnCount; ++i) {
+        PyObject* value = Column(RowOf(self), i);
+        if (value == nullptr) {
+            Py_DECREF(tuple);
+            return nullptr;
+        }
+        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), value);
+    }
+    return tuple;
+}
+
+PyObject* GetColumn(PyObject* self, void* closure) {
+    return Column(RowOf(self), reinterpret_cast<std::size_t>(closure));
+}
+
+Py_ssize_t Length(PyObject*) { return ColumnCount; }
+
+PyObject* Item(PyObject* self, Py_ssize_t i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= ColumnCount) {
+        PyErr_SetString(PyExc_IndexError, "DesignRow index out of range");
+        return nullptr;
+    }
+    return Column(RowOf(self), static_cast<std::size_t>(i));
+}
+
+PyObject* ToDict(PyObject* self, PyObject*) {
+    PyObject* dict = PyDict_New();
+    if (dict == nullptr) return nullptr;
+    for (std::size_t i = 0; i < ColumnCount; ++i) {
+        PyObject* value = Column(RowOf(self), i);
+        const int failed = value == nullptr ? -1 : PyDict_SetItem(dict, ColumnKeys[i], value);
+        Py_XDECREF(value);
+        if (failed != 0) {
+            Py_DECREF(dict);
+            return nullptr;
+        }
+    }
+    return dict;
+}
+
+// Pickles as DesignRow((r1_ohm, r2_ohm, ...)).
+PyObject* Reduce(PyObject* self, PyObject*) {
+    PyObject* tuple = AsTuple(self);
+    if (tuple == nullptr) return nullptr;
+    return Py_BuildValue("O(N)", reinterpret_cast<PyObject*>(Py_TYPE(self)), tuple);
+}
+
+PyObject* Repr(PyObject* self) {
+    std::string text = "rezmora.DesignRow(";
+    for (std::size_t i = 0; i < ColumnCount; ++i) {
+        PyObject* value = Column(RowOf(self), i);
+        PyObject* repr = value == nullptr ? nullptr : PyObject_Repr(value);
+        Py_XDECREF(value);
+        const char* utf8 = repr == nullptr ? nullptr : PyUnicode_AsUTF8(repr);
+        if (utf8 == nullptr) {
+            Py_XDECREF(repr);
+            return nullptr;
+        }
+        if (i > 0) text += ", ";
+        text += design::ColumnNames[i];
+        text += '=';
+        text += utf8;
+        Py_DECREF(repr);
+    }
+    text += ')';
+    return Text(text);
+}
+
+PyObject* RichCompare(PyObject* a, PyObject* b, int op) {
+    if ((op != Py_EQ && op != Py_NE) || !PyObject_TypeCheck(b, RowType)) Py_RETURN_NOTIMPLEMENTED;
+    const bool equal = RowOf(a) == RowOf(b);
+    return PyBool_FromLong(op == Py_EQ ? equal : !equal);
+}
+
+Py_hash_t Hash(PyObject* self) {
+    PyObject* tuple = AsTuple(self);
+    if (tuple == nullptr) return -1;
+    const Py_hash_t hash = PyObject_Hash(tuple);
+    Py_DECREF(tuple);
+    return hash;
+}
+
+bool ReadNumber(PyObject* items, Py_ssize_t i, double& out) {
+    out = PyFloat_AsDouble(PySequence_Fast_GET_ITEM(items, i));
+    return !(out == -1.0 && PyErr_Occurred());
+}
+
+bool ReadText(PyObject* items, Py_ssize_t i, std::string& out) {
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(PySequence_Fast_GET_ITEM(items, i), &size);
+    if (utf8 == nullptr) return false;
+    out.assign(utf8, static_cast<std::size_t>(size));
+    return true;
+}
+
+// DesignRow(iterable): the twelve columns in their order.
+PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
+    PyObject* iterable = nullptr;
+    if ((kwargs != nullptr && PyDict_GET_SIZE(kwargs) != 0) ||
+        !PyArg_ParseTuple(args, "O:DesignRow", &iterable)) {
+        if (!PyErr_Occurred()) PyErr_SetString(PyExc_TypeError, "DesignRow takes no keywords");
+        return nullptr;
+    }
+    PyObject* items = PySequence_Fast(iterable, "DesignRow needs the twelve columns");
+    if (items == nullptr) return nullptr;
+    DesignRow row;
+    bool ok = PySequence_Fast_GET_SIZE(items) == static_cast<Py_ssize_t>(ColumnCount);
+    if (!ok) PyErr_SetString(PyExc_ValueError, "DesignRow needs the twelve columns");
+    double* const numbers[] = {&row.r1_ohm, &row.r2_ohm, &row.vnom_v, &row.vmin_v,
+                               &row.vmax_v, &row.error_pct, &row.margin_v, &row.idiv_a,
+                               &row.rtot_ohm, &row.power_w};
+    const Py_ssize_t numberSlots[] = {0, 1, 4, 5, 6, 7, 8, 9, 10, 11};
+    for (std::size_t k = 0; ok && k < std::size(numbers); ++k) {
+        ok = ReadNumber(items, numberSlots[k], *numbers[k]);
+    }
+    ok = ok && ReadText(items, 2, row.code1) && ReadText(items, 3, row.code2);
+    Py_DECREF(items);
+    return ok ? NewRowObject(row) : nullptr;
+}
+
+constexpr const char* ColumnDocs[ColumnCount] = {
+    "R1, output to pin, ohms.",
+    "R2, pin to ground, ohms.",
+    "R1's SMD marking code, '' where it has none.",
+    "R2's SMD marking code, '' where it has none.",
+    "Output with every input nominal, volts.",
+    "Lowest output over the 16 corners, volts.",
+    "Highest output over the 16 corners, volts.",
+    "Nominal error, (vnom - vout) / vout x 100.",
+    "Distance of the worst case from the nearer window edge, volts; negative for a miss.",
+    "Nominal current through the resistor that holds the reference, amps.",
+    "R1 + R2, ohms.",
+    "Power in the divider, vnom^2 / rtot, watts.",
+};
+
+std::array<PyGetSetDef, ColumnCount + 1> Columns() {
+    std::array<PyGetSetDef, ColumnCount + 1> getters{};
+    for (std::size_t i = 0; i < ColumnCount; ++i) {
+        getters[i] = {design::ColumnNames[i].data(), &GetColumn, nullptr, ColumnDocs[i],
+                      reinterpret_cast<void*>(i)};
+    }
+    return getters;
+}
+// ColumnNames are literals, so their data() end in the terminating zero Python expects.
+std::array<PyGetSetDef, ColumnCount + 1> RowGetters = Columns();
+
+PyMethodDef RowMethods[] = {
+    {"to_dict", &ToDict, METH_NOARGS,
+     "to_dict($self, /)\n--\n\nThe columns as a dict, keyed and ordered as rezmora-calc "
+     "design's JSON rows."},
+    {"__reduce__", &Reduce, METH_NOARGS, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyType_Slot RowSlots[] = {
+    {Py_tp_doc, const_cast<char*>(
+                    "DesignRow(columns)\n--\n\n"
+                    "One resistor pair of a design, with the columns of rezmora-calc design as "
+                    "attributes and as items, in its order (COLUMNS).")},
+    {Py_tp_new, reinterpret_cast<void*>(&New)},
+    {Py_tp_dealloc, reinterpret_cast<void*>(&Dealloc)},
+    {Py_tp_repr, reinterpret_cast<void*>(&Repr)},
+    {Py_tp_hash, reinterpret_cast<void*>(&Hash)},
+    {Py_tp_richcompare, reinterpret_cast<void*>(&RichCompare)},
+    {Py_tp_getset, RowGetters.data()},
+    {Py_tp_methods, RowMethods},
+    {Py_sq_length, reinterpret_cast<void*>(&Length)},
+    {Py_sq_item, reinterpret_cast<void*>(&Item)},
+    {0, nullptr},
+};
+
+PyType_Spec RowSpec = {
+    "rezmora.DesignRow",
+    static_cast<int>(sizeof(RowObject)),
+    0,
+    Py_TPFLAGS_DEFAULT,
+    RowSlots,
+};
+
+}  // namespace
+
+void AddDesignRowType(py::module_& module) {
+    // Lives as long as the interpreter: every row of every design points at it.
+    RowType = reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&RowSpec));
+    if (RowType == nullptr) throw py::error_already_set();
+    py::tuple columns(ColumnCount);
+    for (std::size_t i = 0; i < ColumnCount; ++i) {
+        ColumnKeys[i] = PyUnicode_InternFromString(design::ColumnNames[i].data());
+        if (ColumnKeys[i] == nullptr) throw py::error_already_set();
+        columns[i] = py::reinterpret_borrow<py::str>(ColumnKeys[i]);
+    }
+    module.attr("COLUMNS") = columns;
+    module.attr("DesignRow") = py::handle(reinterpret_cast<PyObject*>(RowType));
+}
+
+py::list RowList(const std::vector<DesignRow>& rows) {
+    py::list list(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        PyObject* row = NewRowObject(rows[i]);
+        if (row == nullptr) throw py::error_already_set();
+        PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(i), row);
+    }
+    return list;
+}
+
+}  // namespace rezmora::python

@@ -1,0 +1,49 @@
+"""Rezmora's divider calculation for scripts and notebooks.
+
+The feedback divider of a voltage regulator: R1 from the output to the sense pin, R2 from
+the sense pin to ground, Vout = Vsense x (1 + R1/R2).
+
+    >>> import rezmora
+    >>> rows = rezmora.design(vout=3.3, window=(3.168, 3.432), vsense=(0.8, 0.788, 0.812),
+    ...                       series="E96", tol=0.01, sort="margin", top=5)
+    >>> best = rows[0]
+    >>> best.r1_ohm, best.r2_ohm, round(best.margin_v, 5)
+    (3570.0, 1150.0, 0.01779)
+    >>> rezmora.marking_code(best.r1_ohm), best.code1
+    ('54B', '54B')
+
+design() is `rezmora-calc design` with a keyword for each option; forward() and reverse()
+are the window's classic calculation; series() and marking_code() give the standard values
+and their SMD codes.
+"""
+
+from rezmora._rezmora import (
+    COLUMNS,
+    DesignResult,
+    DesignRow,
+    ForwardResult,
+    OptionError,
+    ReversePair,
+    ReverseResult,
+    __version__,
+    design,
+    forward,
+    marking_code,
+    reverse,
+    series,
+)
+
+__all__ = [
+    "COLUMNS",
+    "DesignResult",
+    "DesignRow",
+    "ForwardResult",
+    "OptionError",
+    "ReversePair",
+    "ReverseResult",
+    "design",
+    "forward",
+    "marking_code",
+    "reverse",
+    "series",
+]

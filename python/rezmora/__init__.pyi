@@ -1,0 +1,156 @@
+"""Type stubs of the module rezmora, so that editors complete its keywords."""
+
+import os
+from typing import Iterable, Iterator, Literal, Sequence, Tuple, Union
+
+__version__: str
+
+Number = Union[int, float]
+# A number, or a text as the command line reads it: "3.3", "100n", "4k7", "2.2M".
+NumberOrText = Union[int, float, str]
+# A tolerance: a fraction (0.01) or a percentage text ("1%").
+Tolerance = Union[float, str]
+
+COLUMNS: Tuple[str, ...]
+
+class OptionError(ValueError):
+    """A design option that cannot be used, with the command line's message."""
+
+    option: str
+
+class DesignRow:
+    """One resistor pair of a design, with the columns of rezmora-calc design as attributes
+    and as items, in its order (COLUMNS)."""
+
+    def __init__(self, columns: Iterable[Union[float, str]], /) -> None: ...
+    @property
+    def r1_ohm(self) -> float: ...
+    @property
+    def r2_ohm(self) -> float: ...
+    @property
+    def code1(self) -> str: ...
+    @property
+    def code2(self) -> str: ...
+    @property
+    def vnom_v(self) -> float: ...
+    @property
+    def vmin_v(self) -> float: ...
+    @property
+    def vmax_v(self) -> float: ...
+    @property
+    def error_pct(self) -> float: ...
+    @property
+    def margin_v(self) -> float: ...
+    @property
+    def idiv_a(self) -> float: ...
+    @property
+    def rtot_ohm(self) -> float: ...
+    @property
+    def power_w(self) -> float: ...
+    def __len__(self) -> int: ...
+    def __getitem__(self, index: int, /) -> Union[float, str]: ...
+    def __iter__(self) -> Iterator[Union[float, str]]: ...
+    def to_dict(self) -> dict[str, Union[float, str]]: ...
+
+class DesignResult(list[DesignRow]):
+    """The pairs of a design in the requested order, with what the search found besides."""
+
+    feasible_count: int
+    closest_misses: list[DesignRow]
+    value_count: int
+
+def design(
+    *,
+    vout: NumberOrText | None = None,
+    window: Tuple[NumberOrText, NumberOrText] | str | None = None,
+    vsense: NumberOrText | Tuple[NumberOrText, NumberOrText, NumberOrText] | None = None,
+    vsense_min: NumberOrText | None = None,
+    vsense_max: NumberOrText | None = None,
+    ipin: NumberOrText | Tuple[NumberOrText, NumberOrText, NumberOrText] | None = None,
+    ipin_min: NumberOrText | None = None,
+    ipin_max: NumberOrText | None = None,
+    topology: Literal["fb", "adj"] | None = None,
+    series: str | Sequence[str] | None = None,
+    values: str | os.PathLike[str] | None = None,
+    range: Tuple[NumberOrText, NumberOrText] | str | None = None,
+    exclude: Sequence[NumberOrText] | str | None = None,
+    tol: Tolerance | None = None,
+    tol1: Tolerance | None = None,
+    tol2: Tolerance | None = None,
+    idiv_min: NumberOrText | None = None,
+    idiv_max: NumberOrText | None = None,
+    rtot_min: NumberOrText | None = None,
+    rtot_max: NumberOrText | None = None,
+    bias_ratio: NumberOrText | None = None,
+    sort: Literal["table", "error", "margin", "current"] | None = None,
+    target_current: NumberOrText | None = None,
+    top: int | str | None = None,
+) -> DesignResult:
+    """Every resistor pair whose worst-case output stays inside the window."""
+
+def series(
+    series: str | Sequence[str], lo: NumberOrText = 1e3, hi: NumberOrText = 1e6
+) -> list[float]:
+    """The values of a standard series (or a union "E96+E24") from lo to hi ohms."""
+
+def marking_code(ohms: float) -> str:
+    """The SMD marking code of an E24 or E96 value, '' for any other."""
+
+class ForwardResult:
+    """The output of one resistor pair, as the window's forward mode shows it."""
+
+    @property
+    def vout(self) -> float: ...
+    @property
+    def vout_min(self) -> float | None: ...
+    @property
+    def vout_max(self) -> float | None: ...
+    @property
+    def texts(self) -> list[str]: ...
+
+def forward(
+    r1: NumberOrText,
+    r2: NumberOrText,
+    *,
+    vsense: NumberOrText = 1.0,
+    vsense_min: NumberOrText | None = None,
+    vsense_max: NumberOrText | None = None,
+    tol1: Literal["5%", "1%"] | float | None = None,
+    tol2: Literal["5%", "1%"] | float | None = None,
+) -> ForwardResult:
+    """The output voltage of the divider R1 over R2, as the window's forward mode computes it."""
+
+class ReversePair:
+    """One pair of the classic reverse search, resistors in kilo-ohms."""
+
+    @property
+    def r1_kohm(self) -> float: ...
+    @property
+    def r2_kohm(self) -> float: ...
+    @property
+    def vout_v(self) -> float: ...
+    @property
+    def vout_min_v(self) -> float: ...
+    @property
+    def vout_max_v(self) -> float: ...
+    @property
+    def line(self) -> str: ...
+    def to_dict(self) -> dict[str, float]: ...
+
+class ReverseResult(list[ReversePair]):
+    """The pairs of the classic reverse search, with the window's result lines."""
+
+    too_many: bool
+    lines: list[str]
+
+def reverse(
+    vout: NumberOrText,
+    vout_min: NumberOrText,
+    vout_max: NumberOrText,
+    *,
+    vsense: NumberOrText = 1.0,
+    vsense_min: NumberOrText | None = None,
+    vsense_max: NumberOrText | None = None,
+    tol: Literal["5%", "1%"] | float = "5%",
+) -> ReverseResult:
+    """Every E24 (5%) or E96+E24 (1%) pair of 1 to 97.6 kilo-ohm that keeps the output in the window."""

@@ -1,0 +1,253 @@
+"""rezmora.design against rezmora-calc design: the same rows, the same keywords, the same
+messages."""
+
+import inspect
+import pickle
+import re
+import subprocess
+import sys
+import textwrap
+import threading
+
+import pytest
+
+import rezmora
+
+RAIL_3V3 = dict(vout=3.3, window=(3.168, 3.432), vsense=(0.8, 0.788, 0.812), series="E96",
+                range=(1e3, 1e6), tol=0.01)
+RAIL_3V3_ARGS = ["--vout", "3.3", "--window", "3.168:3.432", "--vsense", "0.8",
+                 "--vsense-min", "0.788", "--vsense-max", "0.812", "--series", "E96",
+                 "--range", "1k:1M", "--tol", "1%"]
+
+# Each case: the keywords, and the command line that means the same.
+SAME_AS_CLI = {
+    "every_e96_pair_of_a_3v3_rail": (RAIL_3V3, RAIL_3V3_ARGS),
+    "adjustable_regulator_with_pin_current_by_margin": (
+        dict(vout=5, window="5%", vsense=1.25, vsense_min=1.225, vsense_max=1.275,
+             topology="adj", ipin=(50e-6, 20e-6, 100e-6), series="E24", tol=0.01,
+             range=("100", "10k"), sort="margin", top=4),
+        ["--vout", "5", "--window", "5%", "--vsense", "1.25", "--vsense-min", "1.225",
+         "--vsense-max", "1.275", "--topology", "adj", "--ipin", "50u", "--ipin-min", "20u",
+         "--ipin-max", "100u", "--series", "E24", "--tol", "1%", "--range", "100:10k",
+         "--sort", "margin", "--top", "4"]),
+    "union_with_current_limits_by_error": (
+        dict(vout=1.8, window="3%", vsense=0.6, ipin_min="-100n", ipin_max=100e-9,
+             series=["E96", "E24"], idiv_min=20e-6, idiv_max="1m", rtot_max=200e3,
+             sort="error", top=10),
+        ["--vout", "1.8", "--window", "3%", "--vsense", "0.6", "--ipin-min", "-100n",
+         "--ipin-max", "100n", "--series", "E96+E24", "--idiv-min", "20u", "--idiv-max", "1m",
+         "--rtot-max", "200k", "--sort", "error", "--top", "10"]),
+    "separate_tolerances_bias_ratio_and_current_order": (
+        dict(vout=12, window=(11.5, 12.5), vsense=1.2, ipin=1e-6, series="E48", tol1=0.005,
+             tol2="2%", bias_ratio=50, rtot_min="10k", sort="current", target_current=100e-6,
+             exclude=[1e3, "1.1k"]),
+        ["--vout", "12", "--window", "11.5:12.5", "--vsense", "1.2", "--ipin", "1u",
+         "--series", "E48", "--tol1", "0.5%", "--tol2", "2%", "--bias-ratio", "50",
+         "--rtot-min", "10k", "--sort", "current", "--target-current", "100u",
+         "--exclude", "1k,1.1k"]),
+}
+
+
+@pytest.mark.parametrize("case", SAME_AS_CLI.values(), ids=SAME_AS_CLI.keys())
+def test_rows_equal_the_command_lines_json_rows(calc, case):
+    keywords, args = case
+    expected = calc.design_rows(*args)
+    rows = rezmora.design(**keywords)
+    assert len(rows) > 0
+    assert [row.to_dict() for row in rows] == expected
+
+
+def test_a_stock_list_gives_the_command_lines_rows(calc, tmp_path):
+    stock = tmp_path / "stock.txt"
+    stock.write_text("# drawer 3\n10k 1%\n4.7k\n4k7\n2.2k 5%\n33k 1%\n\n47k\n1M 0.1%\n")
+    keywords = dict(vout=3.3, window="10%", vsense=0.8, values=stock, tol=0.02,
+                    exclude="47k")
+    expected = calc.design_rows("--vout", "3.3", "--window", "10%", "--vsense", "0.8",
+                                "--values", str(stock), "--tol", "2%", "--exclude", "47k")
+    assert [row.to_dict() for row in rezmora.design(**keywords)] == expected
+
+
+def test_count_and_totals_match_the_command_line(calc):
+    status, out, _ = calc.run("design", *RAIL_3V3_ARGS)
+    assert status == 0
+    fits = int(re.search(r"^(\d+) pairs? fits?", out, re.M).group(1))
+    rows = rezmora.design(**RAIL_3V3)
+    assert isinstance(rows, list)
+    assert len(rows) == rows.feasible_count == fits
+    assert rows.closest_misses == []
+    assert rows.value_count == len(rezmora.series("E96", lo=1e3, hi=1e6))
+
+
+def test_top_keeps_the_first_rows_and_counts_them_all():
+    everything = rezmora.design(**RAIL_3V3, sort="margin")
+    first = rezmora.design(**RAIL_3V3, sort="margin", top=7)
+    assert list(first) == everything[:7]
+    assert first.feasible_count == len(everything)
+    assert [r.margin_v for r in everything] == sorted((r.margin_v for r in everything),
+                                                      reverse=True)
+
+
+def test_nothing_fits_gives_an_empty_list_with_the_closest_misses(calc):
+    keywords = dict(vout=3.3, window=(3.29, 3.31), vsense=0.8, series="E12")
+    status, out, _ = calc.run("design", "--vout", "3.3", "--window", "3.29:3.31", "--vsense",
+                              "0.8", "--series", "E12")
+    assert status == 1
+    rows = rezmora.design(**keywords)
+    assert rows == [] and rows.feasible_count == 0
+    misses = rows.closest_misses
+    assert 0 < len(misses) <= 5
+    assert all(m.margin_v < 0 for m in misses)
+    # The text table lists the misses by R1 and R2 as the rows' values show them.
+    assert len(re.findall(r"^\s*\d", out.split("Closest misses")[1], re.M)) == len(misses)
+
+
+def test_numbers_and_texts_read_the_same():
+    as_numbers = rezmora.design(vout=1.2, window=(1.164, 1.236), vsense=0.6, series="E192",
+                                range=(4.7e3, 2.2e6), tol=0.005, ipin=(0, -1e-7, 1e-7))
+    as_texts = rezmora.design(vout="1.2", window="1.164:1.236", vsense="600m",
+                              series="e192", range="4k7:2.2M", tol="0.5%",
+                              ipin=("0", "-100n", "100n"))
+    assert len(as_numbers) > 0 and list(as_numbers) == list(as_texts)
+
+
+# 0.028 x 100 is 2.8000000000000003, which reads back as another fraction than 0.028.
+FRACTIONS = [(0.028, "2.8%"), (0.0055, "0.55%"), (0.007, "0.7%"), (0.0001, "0.01%"),
+             (0.123456789, "12.3456789%"), (0.1, "10%")]
+
+
+@pytest.mark.parametrize("fraction, percent", FRACTIONS)
+def test_a_fraction_is_the_percentage_with_the_same_digits(fraction, percent):
+    base = dict(vout=5, window="20%", vsense=1.25, series="E24", range=(1e3, 2e3))
+    assert list(rezmora.design(**base, tol=fraction)) == list(rezmora.design(**base, tol=percent))
+    with pytest.raises(rezmora.OptionError, match=f"^--tol1: '-{percent}' must be at least 0%"):
+        rezmora.design(**base, tol1=-fraction)
+
+
+def test_every_option_of_the_command_has_a_keyword(calc):
+    _, out, _ = calc.run("design", "--help")
+    options = set(re.findall(r"^\s+(--[a-z][a-z0-9-]*)", out, re.M)) - {"--help", "--format"}
+    assert len(options) >= 24
+    keywords = {"--" + name.replace("_", "-")
+                for name in inspect.signature(rezmora.design).parameters}
+    assert keywords == options
+
+
+# Each case: keywords that the engine refuses and the command line that means the same.
+REFUSED = {
+    "missing_vout": (dict(window="3%", vsense=0.8), ["--window", "3%", "--vsense", "0.8"]),
+    "vsense_min_above_vsense": (
+        dict(vout=3.3, window="3%", vsense=0.8, vsense_min=0.9),
+        ["--vout", "3.3", "--window", "3%", "--vsense", "0.8", "--vsense-min", "0.9"]),
+    "window_without_vout": (dict(vout=3.3, window=(3.4, 3.5), vsense=0.8),
+                            ["--vout", "3.3", "--window", "3.4:3.5", "--vsense", "0.8"]),
+    "unknown_series": (dict(vout=3.3, window="3%", vsense=0.8, series="E97"),
+                       ["--vout", "3.3", "--window", "3%", "--vsense", "0.8", "--series", "E97"]),
+    "empty_range": (dict(vout=3.3, window="3%", vsense=0.8, range=(10e3, 1e3)),
+                    ["--vout", "3.3", "--window", "3%", "--vsense", "0.8", "--range", "10000:1000"]),
+    "tolerance_of_a_whole": (dict(vout=3.3, window="3%", vsense=0.8, tol=1.5),
+                             ["--vout", "3.3", "--window", "3%", "--vsense", "0.8", "--tol", "150%"]),
+    "text_that_is_no_number": (dict(vout="3v3", window="3%", vsense=0.8),
+                               ["--vout", "3v3", "--window", "3%", "--vsense", "0.8"]),
+    "top_zero": (dict(vout=3.3, window="3%", vsense=0.8, top=0),
+                 ["--vout", "3.3", "--window", "3%", "--vsense", "0.8", "--top", "0"]),
+    "current_order_without_target": (
+        dict(vout=3.3, window="3%", vsense=0.8, sort="current"),
+        ["--vout", "3.3", "--window", "3%", "--vsense", "0.8", "--sort", "current"]),
+    "pin_current_beyond_an_amp": (dict(vout=3.3, window="3%", vsense=0.8, ipin=2),
+                                  ["--vout", "3.3", "--window", "3%", "--vsense", "0.8", "--ipin", "2"]),
+    "missing_stock_list": (dict(vout=3.3, window="3%", vsense=0.8, values="/nonexistent/stock"),
+                           ["--vout", "3.3", "--window", "3%", "--vsense", "0.8", "--values",
+                            "/nonexistent/stock"]),
+}
+
+
+@pytest.mark.parametrize("case", REFUSED.values(), ids=REFUSED.keys())
+def test_a_refused_value_raises_the_command_lines_message(calc, case):
+    keywords, args = case
+    message = calc.error("design", *args)
+    with pytest.raises(ValueError) as raised:
+        rezmora.design(**keywords)
+    assert isinstance(raised.value, rezmora.OptionError)
+    assert str(raised.value) == message
+    assert message.startswith(raised.value.option + ": ")
+
+
+def test_a_refused_number_is_quoted_in_its_shortest_form():
+    with pytest.raises(rezmora.OptionError, match=r"^--vsense-min: '0\.9' is above --vsense \(0\.8\)$"):
+        rezmora.design(vout=3.3, window="3%", vsense=(0.8, 0.9, 0.812))
+
+
+@pytest.mark.parametrize("keywords, error, text", [
+    (dict(window=(3.0, 3.5, 4.0)), ValueError, "window: expected a pair (lo, hi), not 3 values"),
+    (dict(vsense=(0.8, 0.79)), ValueError, "vsense: expected a value or (typ, min, max), not 2 values"),
+    (dict(vsense=(0.8, 0.79, 0.81), vsense_max=0.82), ValueError, "vsense: the tuple gives min and max"),
+    (dict(top=True), TypeError, "top: expected a number or a text, not bool"),
+    (dict(window=3.3), TypeError, "window: expected a pair (lo, hi) or a text, not float"),
+    (dict(series=96), TypeError, "series: expected a list or a text, not int"),
+    (dict(tol=[0.01]), TypeError, "tol: expected a fraction such as 0.01"),
+])
+def test_a_keyword_of_the_wrong_shape_names_itself(keywords, error, text):
+    arguments = dict(vout=3.3, window="3%", vsense=0.8)
+    arguments.update(keywords)
+    with pytest.raises(error) as raised:
+        rezmora.design(**arguments)
+    assert str(raised.value).startswith(text)
+
+
+def test_rows_carry_the_columns_in_the_command_lines_order():
+    row = rezmora.design(**RAIL_3V3, top=1)[0]
+    assert rezmora.COLUMNS == ("r1_ohm", "r2_ohm", "code1", "code2", "vnom_v", "vmin_v",
+                               "vmax_v", "error_pct", "margin_v", "idiv_a", "rtot_ohm", "power_w")
+    assert tuple(row.to_dict()) == rezmora.COLUMNS
+    assert tuple(row) == tuple(getattr(row, name) for name in rezmora.COLUMNS)
+    assert tuple(row.to_dict().values()) == tuple(row)
+    assert pickle.loads(pickle.dumps(row)) == row
+    assert rezmora.DesignRow(tuple(row)) == row and hash(rezmora.DesignRow(row)) == hash(row)
+    for i, value in enumerate(row):
+        changed = list(row)
+        changed[i] = value + "0" if isinstance(value, str) else value * 2 + 1
+        assert rezmora.DesignRow(changed) != row, rezmora.COLUMNS[i]
+    assert len(row) == 12 and row[-1 + 12] == row.power_w
+    with pytest.raises(IndexError):
+        row[12]
+    assert repr(row).startswith("rezmora.DesignRow(r1_ohm=")
+
+
+def test_threads_run_designs_side_by_side_with_the_same_results():
+    expected = list(rezmora.design(**RAIL_3V3))
+    results = [None] * 4
+
+    def run(i):
+        results[i] = list(rezmora.design(**RAIL_3V3))
+
+    threads = [threading.Thread(target=run, args=(i,)) for i in range(len(results))]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert all(r == expected for r in results)
+
+
+def test_the_lock_is_released_while_the_engine_reads_its_input(tmp_path):
+    # The engine blocks opening a pipe until the main thread opens it to write; were the
+    # interpreter's lock held meanwhile, the main thread could never run and both would wait
+    # for ever. A child interpreter runs it so that a hang ends in a timeout, not a stuck test.
+    script = textwrap.dedent("""
+        import os, sys, threading, rezmora
+        pipe = sys.argv[1]
+        os.mkfifo(pipe)
+        result = {}
+        def run():
+            result["rows"] = rezmora.design(vout=3.3, window="10%", vsense=0.8, values=pipe,
+                                            tol=0.01)
+        worker = threading.Thread(target=run)
+        worker.start()
+        with open(pipe, "w") as f:
+            f.write("10k\\n33k\\n")
+        worker.join()
+        print(len(result["rows"]))
+    """)
+    done = subprocess.run([sys.executable, "-c", script, str(tmp_path / "stock")],
+                          capture_output=True, text=True, timeout=30)
+    assert done.returncode == 0, done.stderr
+    assert int(done.stdout) >= 1

@@ -1,0 +1,55 @@
+"""The type stubs editors read and the examples in the docstrings describe the module as it is."""
+
+import ast
+import doctest
+import inspect
+from pathlib import Path
+
+import rezmora
+
+STUBS = ast.parse((Path(rezmora.__file__).parent / "__init__.pyi").read_text())
+
+
+def _stub_functions():
+    return {node.name: node for node in STUBS.body if isinstance(node, ast.FunctionDef)}
+
+
+def test_every_public_name_has_a_stub_and_every_stub_a_name():
+    stubbed = {node.name for node in STUBS.body if isinstance(node, (ast.FunctionDef, ast.ClassDef))}
+    stubbed |= {node.target.id for node in STUBS.body if isinstance(node, ast.AnnAssign)}
+    public = set(rezmora.__all__)
+    assert public <= stubbed
+    assert {name for name in stubbed if not name.startswith("_")} - public == set()
+
+
+def test_the_stubs_keywords_and_defaults_are_the_functions():
+    for name, node in _stub_functions().items():
+        runtime = inspect.signature(getattr(rezmora, name))
+        stub_arguments = node.args
+        names = [a.arg for a in stub_arguments.args] + [a.arg for a in stub_arguments.kwonlyargs]
+        assert names == list(runtime.parameters), name
+        defaults = [ast.literal_eval(d) if d is not None else inspect.Parameter.empty
+                    for d in ([None] * (len(stub_arguments.args) - len(stub_arguments.defaults))
+                              + stub_arguments.defaults + stub_arguments.kw_defaults)]
+        assert defaults == [p.default for p in runtime.parameters.values()], name
+
+
+def test_the_row_stub_lists_the_columns_in_order():
+    row = next(node for node in STUBS.body if isinstance(node, ast.ClassDef) and node.name == "DesignRow")
+    properties = [n.name for n in row.body if isinstance(n, ast.FunctionDef)
+                  and any(isinstance(d, ast.Name) and d.id == "property" for d in n.decorator_list)]
+    assert tuple(properties) == rezmora.COLUMNS
+
+
+def test_the_examples_in_the_docstrings_hold():
+    finder = doctest.DocTestParser()
+    runner = doctest.DocTestRunner(optionflags=doctest.ELLIPSIS)
+    documented = [rezmora] + [getattr(rezmora, name) for name in rezmora.__all__]
+    examples = 0
+    for item in documented:
+        test = finder.get_doctest(item.__doc__ or "", {"rezmora": rezmora, **vars(rezmora)},
+                                  getattr(item, "__name__", "rezmora"), None, 0)
+        examples += len(test.examples)
+        runner.run(test)
+    assert examples >= 8
+    assert runner.failures == 0
