@@ -88,4 +88,11 @@ std::optional<double> ParsePercent(std::string_view text) {
     return value / 100;
 }
 
+RowFormat ParseRowFormat(std::string_view text) {
+    if (text == "text") return RowFormat::Text;
+    if (text == "csv") return RowFormat::Csv;
+    if (text == "json") return RowFormat::Json;
+    throw DesignOptionError("--format", "'" + std::string(text) + "' is not text, csv or json");
+}
+
 }  // namespace rezmora::design

@@ -284,6 +284,20 @@ double Percentile(std::span<const double> ascending, double p) {
     return ascending[k] + (h - static_cast<double>(k)) * (ascending[k + 1] - ascending[k]);
 }
 
+// ---- Acceptance ----------------------------------------------------------------------------
+
+bool WorstCaseAccepts(const WorstCase& worst, OutputWindow window) {
+    return worst.vmin >= window.lo && worst.vmax <= window.hi;
+}
+
+bool RssAccepts(const RssBand& band, OutputWindow window) {
+    return band.lo >= window.lo && band.hi <= window.hi;
+}
+
+bool YieldAccepts(double vnom, double yieldPct, double minYieldPct, OutputWindow window) {
+    return InWindow(vnom, window) && yieldPct >= minYieldPct;
+}
+
 // ---- Option texts --------------------------------------------------------------------------
 
 namespace {

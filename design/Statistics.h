@@ -119,6 +119,16 @@ double YieldPercent(std::size_t inWindow, std::size_t samples);
 // statistics at (n - 1) x p / 100.
 double Percentile(std::span<const double> ascending, double p);
 
+// ---- Acceptance ----------------------------------------------------------------------------
+// A window's bounds count as inside.
+
+// The guarantee: the worst case stays inside the window.
+bool WorstCaseAccepts(const WorstCase& worst, OutputWindow window);
+// The RSS band stays inside the window (and with it the nominal output).
+bool RssAccepts(const RssBand& band, OutputWindow window);
+// The nominal output lies inside the window and at least minYieldPct percent of the samples do.
+bool YieldAccepts(double vnom, double yieldPct, double minYieldPct, OutputWindow window);
+
 // ---- Option texts --------------------------------------------------------------------------
 // Each throws DesignOptionError naming the option and the text.
 

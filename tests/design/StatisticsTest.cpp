@@ -201,6 +201,30 @@ TEST(MonteCarlo, uniform_yield_spread_and_percentiles_match_the_closed_form) {
     EXPECT_GE(run.max, run.high);
 }
 
+TEST(MonteCarlo, worked_example_yield_matches_an_integral_over_the_resistors) {
+    // For given resistors the output is Vs x g, uniform in Vs, so the share of Vs inside
+    // [3.2 / g, 3.5 / g] is exact; the midpoint rule over both resistors' deviations does the
+    // rest to far better than the sampling error.
+    const int steps = 400;
+    double share = 0;
+    for (int i = 0; i < steps; ++i) {
+        for (int j = 0; j < steps; ++j) {
+            const double w1 = -1 + (2 * i + 1) / double(steps);
+            const double w2 = -1 + (2 * j + 1) / double(steps);
+            const double g = 1 + 33e3 * (1 + 0.01 * w1) / (10e3 * (1 + 0.01 * w2));
+            const double lo = std::max(0.788, 3.2 / g);
+            const double hi = std::min(0.812, 3.5 / g);
+            share += std::max(0.0, hi - lo) / 0.024;
+        }
+    }
+    const double p = share / (steps * steps);
+
+    MonteCarloOptions options;
+    options.samples = 200'000;
+    const MonteCarloSummary run = MonteCarlo(Example(), 33e3, 10e3, options, {{3.2, 3.5}});
+    EXPECT_NEAR(run.yieldPct, 100 * p, YieldTolerancePct(p, options.samples));
+}
+
 TEST(MonteCarlo, normal_parts_have_sigma_a_third_of_the_tolerance_cut_at_the_tolerance) {
     // Within one sigma of a normal cut at three: erf(1/sqrt 2) / erf(3/sqrt 2) = 0.68454.
     const ModelInputs model = OnlyR1Varies(0.03);
