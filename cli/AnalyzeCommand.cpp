@@ -3,12 +3,18 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/CalcCommand.h"
 #include "design/Design.h"
+#include "design/DesignOptions.h"
 #include "design/Model.h"
 #include "design/Statistics.h"
 
@@ -66,13 +72,38 @@ std::string Percent(double fraction) {
 }
 
 // 33000 as 33k, 4700 as 4.7k, 2.2e6 as 2.2M.
-std::string Ohms(double ohms) {
+std::string OhmsText(double ohms) {
     if (ohms >= 1e6) return Shortest(ohms / 1e6) + "M";
     if (ohms >= 1e3) return Shortest(ohms / 1e3) + "k";
     return Shortest(ohms);
 }
 
 // ---- Option texts --------------------------------------------------------------------------
+// The options the design command shares are checked with its bounds and its messages.
+
+// The texts as typed, so that a message can quote them.
+struct Texts {
+    std::string r1;
+    std::string r2;
+    // The model's options and --vout and --window, as the design command takes them; the
+    // fields for values, filters and sorting stay empty.
+    DesignOptionTexts model;
+    std::optional<std::string> tcr;       // --tcr PPM, both resistors
+    std::optional<std::string> tcr1;      // --tcr1 PPM
+    std::optional<std::string> tcr2;      // --tcr2 PPM
+    std::optional<std::string> temp;      // --temp LO:HI
+    std::optional<std::string> dist;      // --dist uniform|normal
+    std::optional<std::string> samples;   // --samples N
+    std::optional<std::string> seed;      // --seed S
+    std::optional<std::string> minYield;  // --min-yield P
+    std::string format = "text";          // --format text|csv|json
+};
+
+// Bounds that keep every product and quotient of the model far inside the double range.
+constexpr double MaxVolts = 1e6;
+constexpr double MaxPinAmps = 1;
+constexpr double MinOhms = 1e-3;
+constexpr double MaxOhms = 1e12;
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -81,43 +112,56 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
     throw DesignOptionError(option, Quoted(text) + " " + why);
 }
 
-double SiNumber(const std::string& option, const std::string& text, const char* what) {
+double Number(const char* option, const std::string& text) {
     const std::optional<double> value = ParseSiNumber(text);
-    if (!value) Fail(option, text, std::string("is not ") + what);
+    if (!value) Fail(option, text, "is not a number such as 3.3, 800m, 100n or 4k7");
     return *value;
 }
 
-double Positive(const std::string& option, const std::string& text, const char* what) {
-    const double value = SiNumber(option, text, what);
-    if (!(value > 0)) Fail(option, text, "is not above zero");
+double Ohms(const char* name, const std::string& text) {
+    const double value = Number(name, text);
+    if (!(value >= MinOhms && value <= MaxOhms)) Fail(name, text, "must lie within 1m to 1000G ohms");
+    return value;
+}
+
+double Volts(const char* option, const std::string& text) {
+    const double value = Number(option, text);
+    if (!(value > 0)) Fail(option, text, "must be above zero");
+    if (!(value <= MaxVolts)) Fail(option, text, "must be at most 1M");
+    return value;
+}
+
+double Amps(const char* option, const std::string& text) {
+    const double value = Number(option, text);
+    if (!(std::fabs(value) <= MaxPinAmps)) Fail(option, text, "must lie within -1 to 1 A");
     return value;
 }
 
 // A nominal value with its lowest and highest, each bound defaulting to the nominal one.
-Spread SpreadOf(double typ, const char* typName, const std::optional<std::string>& typText,
-                const char* minName, const std::optional<std::string>& minText,
-                const char* maxName, const std::optional<std::string>& maxText,
-                const char* what) {
-    Spread spread{typ, typ, typ};
-    const std::string typShown = typText ? " (" + *typText + ")" : " (" + Shortest(typ) + ")";
-    if (minText) {
-        spread.min = SiNumber(minName, *minText, what);
-        if (spread.min > typ) Fail(minName, *minText, "is above " + (typName + typShown));
-    }
-    if (maxText) {
-        spread.max = SiNumber(maxName, *maxText, what);
-        if (spread.max < typ) Fail(maxName, *maxText, "is below " + (typName + typShown));
-    }
+struct SpreadNames {
+    const char* typ;
+    const char* min;
+    const char* max;
+};
+
+Spread SpreadOf(const SpreadNames& names, double (*convert)(const char*, const std::string&),
+                const std::optional<std::string>& typ, const std::optional<std::string>& min,
+                const std::optional<std::string>& max, double typValue) {
+    Spread spread{typValue, typValue, typValue};
+    if (min) spread.min = convert(names.min, *min);
+    if (max) spread.max = convert(names.max, *max);
+    const std::string typShown = " (" + typ.value_or(Shortest(typValue)) + ")";
+    if (!(spread.min <= typValue)) Fail(names.min, *min, std::string("is above ") + names.typ + typShown);
+    if (!(spread.max >= typValue)) Fail(names.max, *max, std::string("is below ") + names.typ + typShown);
     return spread;
 }
 
 double Tolerance(const char* option, const std::optional<std::string>& text, double fallback) {
     if (!text) return fallback;
     const std::optional<double> value = ParsePercent(*text);
-    if (!value || *value < 0 || *value >= 1) {
-        Fail(option, *text, "is not a tolerance from 0 % to under 100 %, e.g. 1%");
-    }
-    return *value + 0.0;
+    if (!value) Fail(option, *text, "is not a percentage such as 1% or 0.5%");
+    if (!(*value >= 0 && *value < 1)) Fail(option, *text, "must be at least 0% and below 100%");
+    return *value;
 }
 
 // A temperature coefficient as typed, with the option it came from.
@@ -144,50 +188,72 @@ double Widened(double tolerance, const Tcr& tcr, TemperatureRange temp, const ch
 }
 
 Topology TopologyOf(const std::optional<std::string>& text) {
-    if (!text || *text == "fb") return Topology::Fb;
-    if (*text == "adj") return Topology::Adj;
-    Fail("--topology", *text, "is neither fb nor adj");
+    if (!text) return Topology::Fb;
+    const auto is = [&text](std::string_view name) {
+        return std::equal(text->begin(), text->end(), name.begin(), name.end(),
+                          [](char a, char b) { return std::tolower(a) == b; });
+    };
+    if (is("fb")) return Topology::Fb;
+    if (is("adj")) return Topology::Adj;
+    Fail("--topology", *text, "is not fb or adj");
 }
 
 // LO:HI in volts, or P% around the target (the pair's nominal output without --vout).
 OutputWindow WindowOf(const std::string& text, std::optional<double> vout, double vnom) {
+    OutputWindow window;
     if (text.ends_with('%')) {
         const std::optional<double> p = ParsePercent(text);
-        if (!p || !(*p > 0) || !(*p < 1)) {
-            Fail("--window", text, "is not a percentage above 0 % and under 100 %");
-        }
+        if (!p) Fail("--window", text, "is not a percentage such as 1% or 0.5%");
+        if (!(*p >= 0 && *p < 1)) Fail("--window", text, "must be at least 0% and below 100%");
         const double target = vout.value_or(vnom);
         const double below = target * (1 - *p);
         const double above = target * (1 + *p);
-        return {std::min(below, above), std::max(below, above)};
+        window = {std::min(below, above), std::max(below, above)};
+    } else {
+        const std::size_t colon = text.find(':');
+        const std::optional<double> lo =
+            colon == std::string::npos ? std::nullopt
+                                       : ParseSiNumber(std::string_view(text).substr(0, colon));
+        const std::optional<double> hi =
+            colon == std::string::npos ? std::nullopt
+                                       : ParseSiNumber(std::string_view(text).substr(colon + 1));
+        if (!lo || !hi) {
+            Fail("--window", text,
+                 "is not LO:HI in volts or a percentage of --vout, such as 3.168:3.432 or 4%");
+        }
+        window = {*lo, *hi};
     }
-    const std::size_t colon = text.find(':');
-    const char* form = "is not LO:HI in volts or a percentage such as 3%";
-    if (colon == std::string::npos) Fail("--window", text, form);
-    const std::optional<double> lo = ParseSiNumber(std::string_view(text).substr(0, colon));
-    const std::optional<double> hi = ParseSiNumber(std::string_view(text).substr(colon + 1));
-    if (!lo || !hi) Fail("--window", text, form);
-    if (*lo > *hi) Fail("--window", text, "runs the wrong way round: the lower bound comes first");
-    if (vout && (*vout < *lo || *vout > *hi)) {
+    if (!(std::fabs(window.lo) <= MaxVolts && std::fabs(window.hi) <= MaxVolts)) {
+        Fail("--window", text, "must lie within -1M to 1M");
+    }
+    if (vout && !(window.lo <= *vout && *vout <= window.hi)) {
         Fail("--window", text, "does not hold --vout (" + Shortest(*vout) + ")");
     }
-    return {*lo, *hi};
+    if (!(window.lo <= window.hi)) {
+        Fail("--window", text, "runs the wrong way round: the lower bound comes first");
+    }
+    return window;
 }
 
 // Converts in the order the usage lists the options, so that the first bad one is named.
-AnalyzeRequest ParseRequest(const AnalyzeArgs& args) {
+AnalyzeRequest ParseRequest(const Texts& args) {
     const DesignOptionTexts& texts = args.model;
     AnalyzeRequest request;
-    request.r1 = Positive("R1", args.r1, "a resistance in ohms, e.g. 33k or 4k7");
-    request.r2 = Positive("R2", args.r2, "a resistance in ohms, e.g. 10k or 4k7");
+    request.r1 = Ohms("R1", args.r1);
+    request.r2 = Ohms("R2", args.r2);
 
     ModelInputs& model = request.model;
-    const double vs = Positive("--vsense", texts.vsense.value_or(""), "a voltage");
-    model.vs = SpreadOf(vs, "--vsense", texts.vsense, "--vsense-min", texts.vsenseMin,
-                        "--vsense-max", texts.vsenseMax, "a voltage");
-    const double ipin = texts.ipin ? SiNumber("--ipin", *texts.ipin, "a current in amps") : 0;
-    model.ipin = SpreadOf(ipin, "--ipin", texts.ipin, "--ipin-min", texts.ipinMin, "--ipin-max",
-                          texts.ipinMax, "a current in amps");
+    if (!texts.vsense) {
+        throw DesignOptionError("--vsense",
+                                "missing: give the regulator's reference voltage, such as "
+                                "--vsense 0.8");
+    }
+    const double vs = Volts("--vsense", *texts.vsense);
+    model.vs = SpreadOf({"--vsense", "--vsense-min", "--vsense-max"}, Volts, texts.vsense,
+                        texts.vsenseMin, texts.vsenseMax, vs);
+    const double ipin = texts.ipin ? Amps("--ipin", *texts.ipin) : 0;
+    model.ipin = SpreadOf({"--ipin", "--ipin-min", "--ipin-max"}, Amps, texts.ipin, texts.ipinMin,
+                          texts.ipinMax, ipin);
     model.topology = TopologyOf(texts.topology);
 
     const double tol = Tolerance("--tol", texts.tol, DefaultTolerance);
@@ -200,14 +266,7 @@ AnalyzeRequest ParseRequest(const AnalyzeArgs& args) {
     model.t1 = Widened(tol1, tcr1, request.temp, "R1");
     model.t2 = Widened(tol2, tcr2, request.temp, "R2");
 
-    // Sums of squares of the outputs must stay finite for the spread and the RSS band.
-    constexpr double LargestOutput = 1e100;
-    const WorstCase worst = WorstCaseOf(model, request.r1, request.r2);
-    if (!(std::fabs(worst.vmin) <= LargestOutput && std::fabs(worst.vmax) <= LargestOutput)) {
-        Fail("R1", args.r1, "over R2 " + Quoted(args.r2) + " puts the output beyond 1e100 V");
-    }
-
-    if (texts.vout) request.vout = Positive("--vout", *texts.vout, "a voltage");
+    if (texts.vout) request.vout = Volts("--vout", *texts.vout);
     if (texts.window) {
         request.window =
             WindowOf(*texts.window, request.vout, NominalVout(model, request.r1, request.r2));
@@ -217,7 +276,7 @@ AnalyzeRequest ParseRequest(const AnalyzeArgs& args) {
     if (args.samples) request.monteCarlo.samples = ParseSampleCount("--samples", *args.samples);
     if (args.seed) request.monteCarlo.seed = ParseSeed("--seed", *args.seed);
     if (args.minYield) request.minYieldPct = ParseYieldPercent("--min-yield", *args.minYield);
-    if (args.format) request.format = ParseRowFormat(*args.format);
+    request.format = ParseRowFormat(args.format);
     return request;
 }
 
@@ -257,38 +316,38 @@ const char* DistributionName(Distribution distribution) {
 
 const char* YesNo(bool yes) { return yes ? "yes" : "no"; }
 
-std::string Volts(double v) { return Fixed(v, 5) + " V"; }
+std::string VoltsText(double v) { return Fixed(v, 5) + " V"; }
 
 void WriteText(std::ostream& out, const AnalyzeRequest& request, const Analysis& a) {
     const ModelInputs& model = request.model;
-    out << "R1 " << Ohms(request.r1) << " (" << Percent(model.t1) << " %), R2 "
-        << Ohms(request.r2) << " (" << Percent(model.t2) << " %), " << TopologyName(model.topology);
+    out << "R1 " << OhmsText(request.r1) << " (" << Percent(model.t1) << " %), R2 "
+        << OhmsText(request.r2) << " (" << Percent(model.t2) << " %), " << TopologyName(model.topology);
     if (request.temp.lo != ReferenceTemperature || request.temp.hi != ReferenceTemperature) {
         out << ", tolerances over " << Shortest(request.temp.lo) << " to "
             << Shortest(request.temp.hi) << " °C";
     }
     out << '\n';
-    out << "nominal       " << Volts(a.vnom);
+    out << "nominal       " << VoltsText(a.vnom);
     if (request.vout) {
         const double error = (a.vnom - *request.vout) / *request.vout;
         out << "  (" << (error >= 0 ? "+" : "") << Percent(error) << " % from "
             << Shortest(*request.vout) << " V)";
     }
     out << '\n';
-    out << "worst case    " << Fixed(a.worst.vmin, 5) << " to " << Volts(a.worst.vmax) << '\n';
-    out << "RSS           " << Fixed(a.rss.lo, 5) << " to " << Volts(a.rss.hi) << "  (-"
+    out << "worst case    " << Fixed(a.worst.vmin, 5) << " to " << VoltsText(a.worst.vmax) << '\n';
+    out << "RSS           " << Fixed(a.rss.lo, 5) << " to " << VoltsText(a.rss.hi) << "  (-"
         << Fixed(a.rss.minus, 5) << " / +" << Fixed(a.rss.plus, 5) << ")\n";
     const MonteCarloSummary& mc = a.monteCarlo;
     out << "Monte Carlo   " << mc.samples << " samples, " << DistributionName(
                                                                   request.monteCarlo.distribution)
         << ", seed " << request.monteCarlo.seed << '\n';
-    out << "  mean        " << Volts(mc.mean) << '\n';
-    out << "  std dev     " << Volts(mc.stddev) << '\n';
-    out << "  0.135 %     " << Volts(mc.low) << '\n';
-    out << "  99.865 %    " << Volts(mc.high) << '\n';
+    out << "  mean        " << VoltsText(mc.mean) << '\n';
+    out << "  std dev     " << VoltsText(mc.stddev) << '\n';
+    out << "  0.135 %     " << VoltsText(mc.low) << '\n';
+    out << "  99.865 %    " << VoltsText(mc.high) << '\n';
     if (!request.window) return;
     const OutputWindow& w = *request.window;
-    out << "window        " << Fixed(w.lo, 5) << " to " << Volts(w.hi) << '\n';
+    out << "window        " << Fixed(w.lo, 5) << " to " << VoltsText(w.hi) << '\n';
     out << "  yield       " << Fixed(mc.yieldPct, 3) << " % (" << mc.inWindow << " of "
         << mc.samples << " samples)\n";
     out << "  accepted by worst case: " << YesNo(a.worstAccepts) << ", RSS: "
@@ -372,80 +431,87 @@ void WriteJson(std::ostream& out, const std::vector<Field>& fields) {
     out << "}\n";
 }
 
+constexpr const char* Description =
+    "Analyses one pair, R1 (output to the pin) over R2 (pin to ground), by every method: the "
+    "nominal output; the worst case over the 16 corners of the tolerances and the Vsense and "
+    "pin-current spreads; the RSS band, each input's one-sided contribution added in "
+    "quadrature around the nominal output; and a Monte Carlo run (resistors uniform within "
+    "their tolerance, or normal with sigma a third of it and cut there; Vsense and the pin "
+    "current uniform over their spreads) with its mean, standard deviation and 0.135 % and "
+    "99.865 % percentiles. A seed gives the same numbers on every machine. With --window, also "
+    "the yield inside the window and whether each method accepts the pair: the worst case "
+    "inside the window, the RSS band inside it, or the nominal output inside it with at least "
+    "--min-yield of the samples. --tcr and --temp widen each tolerance to t + TCR x 1e-6 x the "
+    "largest distance of --temp from 25 degrees C, in every method. The model options are the "
+    "design command's.";
+
+constexpr const char* Footer = R"(Analyze exit status:
+  0     the analysis was printed, whether or not a method accepts the pair
+  2     bad input, named with its option: a value that is not a number, out
+        of range or the wrong way round, a sample count below 1 or above
+        10000000, a yield outside 0 to 100, a negative temperature coefficient
+
+Analyze examples:
+  $ rezmora-calc analyze 33k 10k --vsense 0.8 --vsense-min 0.788 --vsense-max 0.812 --tol 1% --window 3.2:3.5
+        Worst case, RSS band and Monte Carlo yield of 1% parts in 3.2 to 3.5 V.
+
+  $ rezmora-calc analyze 33k 10k --vsense 0.8 --tol 1% --tcr 100 --temp -40:85 --dist normal --window 3% --format json
+        The same from -40 to 85 degrees C with 100 ppm parts, normally spread,
+        in 3.44 V +-3%, as one JSON object.)";
+
 }  // namespace
 
-CLI::App* AddAnalyzeCommand(CLI::App& app, AnalyzeArgs& args) {
-    CLI::App* command = app.add_subcommand(
-        "analyze",
-        "Analyses one pair R1 (output to the pin) over R2 (pin to ground) by every method: the "
-        "nominal output; the worst case over the tolerances and the Vsense and pin-current "
-        "spreads; the RSS band, the one-sided contributions added in quadrature; and a Monte "
-        "Carlo run (resistors uniform within their tolerance, or normal with sigma a third of "
-        "it, cut there; Vsense and the pin current uniform over their spreads) with its mean, "
-        "standard deviation and 0.135 % and 99.865 % percentiles. A seed gives the same numbers "
-        "on every machine. With --window, also the yield inside the window and whether each "
-        "method accepts the pair: worst case inside the window, RSS band inside it, or nominal "
-        "output inside it with at least --min-yield of the samples. Temperature drift widens "
-        "each tolerance to t + TCR x 1e-6 x the largest distance of --temp from 25 degrees C, "
-        "in every method.");
-    DesignOptionTexts& m = args.model;
-    command->add_option("R1", args.r1, "Upper resistor in ohms, e.g. 33k")->required();
-    command->add_option("R2", args.r2, "Lower resistor in ohms, e.g. 10k")->required();
-    command->add_option("--vsense", m.vsense, "Reference (sense) voltage")
-        ->type_name("V")
-        ->required();
-    command->add_option("--vsense-min", m.vsenseMin, "Lowest reference, default --vsense")
-        ->type_name("V");
-    command->add_option("--vsense-max", m.vsenseMax, "Highest reference, default --vsense")
-        ->type_name("V");
-    command->add_option("--ipin", m.ipin,
-                        "Pin current, into the pin in fb, out of the ADJ pin in adj; default 0")
-        ->type_name("A");
-    command->add_option("--ipin-min", m.ipinMin, "Lowest pin current, default --ipin")
-        ->type_name("A");
-    command->add_option("--ipin-max", m.ipinMax, "Highest pin current, default --ipin")
-        ->type_name("A");
-    command->add_option("--topology", m.topology,
-                        "fb: Vout = Vs (1 + R1/R2) + I R1 (default); adj: Vout = Vs (1 + R2/R1) "
-                        "+ I R2")
-        ->type_name("fb|adj");
-    command->add_option("--tol", m.tol, "Tolerance of both resistors, default 1%")
-        ->type_name("P%");
-    command->add_option("--tol1", m.tol1, "Tolerance of R1, default --tol")->type_name("P%");
-    command->add_option("--tol2", m.tol2, "Tolerance of R2, default --tol")->type_name("P%");
-    command->add_option("--tcr", args.tcr, "Temperature coefficient of both resistors, default 0")
-        ->type_name("PPM");
-    command->add_option("--tcr1", args.tcr1, "Temperature coefficient of R1, default --tcr")
-        ->type_name("PPM");
-    command->add_option("--tcr2", args.tcr2, "Temperature coefficient of R2, default --tcr")
-        ->type_name("PPM");
-    command->add_option("--temp", args.temp, "Operating temperatures in degrees C, default 25:25")
-        ->type_name("LO:HI");
-    command->add_option("--vout", m.vout, "Target output; centres a percentage window")
-        ->type_name("V");
-    command->add_option("--window", m.window,
-                        "Output window in volts, or P% around --vout (without it, around the "
-                        "nominal output)")
-        ->type_name("LO:HI|P%");
-    command->add_option("--dist", args.dist, "Resistor distribution, default uniform")
-        ->type_name("uniform|normal");
-    command->add_option("--samples", args.samples,
-                        "Monte Carlo samples, default 20000, at most 10000000")
-        ->type_name("N");
-    command->add_option("--seed", args.seed, "Monte Carlo seed, default 1")->type_name("S");
-    command->add_option("--min-yield", args.minYield,
-                        "Yield the Monte Carlo method accepts, in percent, default 99")
-        ->type_name("P");
-    command->add_option("--format", args.format,
-                        "text (default); csv: a header line and one row; json: one object")
-        ->type_name("text|csv|json");
-    return command;
+struct AnalyzeCommand::Options {
+    Texts texts;
+};
+
+AnalyzeCommand::AnalyzeCommand(CLI::App& app) : options_(std::make_unique<Options>()) {
+    Texts& t = options_->texts;
+    DesignOptionTexts& m = t.model;
+    command_ = app.add_subcommand("analyze", Description);
+    command_->add_option("R1", t.r1, "Upper resistor in ohms, e.g. 33k or 4k7")->required();
+    command_->add_option("R2", t.r2, "Lower resistor in ohms, e.g. 10k")->required();
+    const auto add = [&](const char* name, auto& text, const char* type, const char* help) {
+        // As with most commands, an option given twice takes its last value.
+        command_->add_option(name, text, help)
+            ->type_name(type)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    };
+    add("--vsense", m.vsense, "V", "Reference (sense) voltage, nominal (required)");
+    add("--vsense-min", m.vsenseMin, "V", "Lowest reference voltage, default --vsense");
+    add("--vsense-max", m.vsenseMax, "V", "Highest reference voltage, default --vsense");
+    add("--ipin", m.ipin, "A", "Pin current, nominal, default 0 (fb: into the pin; adj: out of it)");
+    add("--ipin-min", m.ipinMin, "A", "Lowest pin current, default --ipin");
+    add("--ipin-max", m.ipinMax, "A", "Highest pin current, default --ipin");
+    add("--topology", m.topology, "fb|adj", "Feedback pin (default) or adjustable regulator");
+    add("--tol", m.tol, "P%", "Tolerance of both resistors, default 1%");
+    add("--tol1", m.tol1, "P%", "Tolerance of R1, default --tol");
+    add("--tol2", m.tol2, "P%", "Tolerance of R2, default --tol");
+    add("--tcr", t.tcr, "PPM", "Temperature coefficient of both resistors, default 0");
+    add("--tcr1", t.tcr1, "PPM", "Temperature coefficient of R1, default --tcr");
+    add("--tcr2", t.tcr2, "PPM", "Temperature coefficient of R2, default --tcr");
+    add("--temp", t.temp, "LO:HI", "Operating temperatures in degrees C, default 25:25");
+    add("--vout", m.vout, "V", "Target output voltage; a percentage window centres on it");
+    add("--window", m.window, "LO:HI|P%",
+        "Output window in volts, or P percent around --vout (without --vout, around the "
+        "nominal output)");
+    add("--dist", t.dist, "uniform|normal", "Resistor distribution, default uniform");
+    add("--samples", t.samples, "N", "Monte Carlo samples, default 20000, at most 10000000");
+    add("--seed", t.seed, "S", "Monte Carlo seed, default 1");
+    add("--min-yield", t.minYield, "P",
+        "Percentage of samples in the window the Monte Carlo method accepts, default 99");
+    add("--format", t.format, "FORMAT", "text (default), csv (a header and one row) or json");
+    command_->footer(Footer);
 }
 
-int RunAnalyze(const AnalyzeArgs& args, std::ostream& out, std::ostream& err) {
+AnalyzeCommand::~AnalyzeCommand() = default;
+
+bool AnalyzeCommand::Chosen() const { return command_->parsed(); }
+
+int AnalyzeCommand::Run(std::ostream& out, std::ostream& err) const {
     AnalyzeRequest request;
     try {
-        request = ParseRequest(args);
+        request = ParseRequest(options_->texts);
     } catch (const DesignOptionError& e) {
         err << ProgramName << ": " << e.what() << '\n';
         return ExitBadInput;
@@ -463,6 +529,10 @@ int RunAnalyze(const AnalyzeArgs& args, std::ostream& out, std::ostream& err) {
         break;
     }
     return ExitResults;
+}
+
+std::unique_ptr<AnalyzeCommand> AddAnalyzeCommand(CLI::App& app) {
+    return std::make_unique<AnalyzeCommand>(app);
 }
 
 }  // namespace rezmora::cli

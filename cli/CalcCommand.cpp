@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/AnalyzeCommand.h"
+#include "cli/DesignCommand.h"
 #include "core/CalculationRecord.h"
 #include "core/ForwardCalc.h"
 #include "core/FrameworkError.h"
@@ -201,13 +202,7 @@ Examples:
         Every E24 pair that keeps a 0.8 V regulator's output in 3.0 to 3.6 V.
 
   $ rezmora-calc reverse 5 4.8 5.2 --vsense 1.25 --vsense-max 1.27 --csv
-        The same with a reference of up to 1.27 V, as a table.
-
-  $ rezmora-calc analyze 33k 10k --vsense 0.8 --vsense-min 0.788 --vsense-max 0.812 --tol 1% --window 3.2:3.5
-        Worst case, RSS band and Monte Carlo yield of one pair in a window.
-
-  $ rezmora-calc analyze 33k 10k --vsense 0.8 --tcr 100 --temp -40:85 --dist normal --window 3%
-        The same over -40 to 85 degrees C with 100 ppm parts, normally spread.)";
+        The same with a reference of up to 1.27 V, as a table.)";
 
 }  // namespace
 
@@ -255,8 +250,8 @@ int RunCalc(std::vector<std::string> args, std::ostream& out, std::ostream& err)
     reverseCommand->add_flag("--csv", reverse.csv,
                              "Print a table: r1_kohm,r2_kohm,vout_v,vout_min_v,vout_max_v");
 
-    AnalyzeArgs analyze;
-    CLI::App* analyzeCommand = AddAnalyzeCommand(app, analyze);
+    const std::unique_ptr<DesignCommand> design = AddDesignCommand(app);
+    const std::unique_ptr<AnalyzeCommand> analyze = AddAnalyzeCommand(app);
 
     app.footer(Footer);
 
@@ -274,8 +269,9 @@ int RunCalc(std::vector<std::string> args, std::ostream& out, std::ostream& err)
     }
 
     try {
+        if (design->Chosen()) return design->Run(out, err);
+        if (analyze->Chosen()) return analyze->Run(out, err);
         if (*forwardCommand) return RunForward(forward, out, err);
-        if (*analyzeCommand) return RunAnalyze(analyze, out, err);
         return RunReverse(reverse, out, err);
     } catch (const FrameworkError& e) {
         out.flush();

@@ -92,6 +92,7 @@ std::string HelpFormatter::make_help(const CLI::App* app, std::string name,
         out += "Usage: " + CommandUsage(app, name);
         out += Wrap(app->get_description());
         out += "\nOptions:\n" + OptionList(app, true);
+        if (!app->get_footer().empty()) out += '\n' + app->get_footer() + '\n';
         return out;
     }
 
@@ -109,6 +110,7 @@ std::string HelpFormatter::make_help(const CLI::App* app, std::string name,
         out += '\n' + Capitalized(command->get_name()) + " command:\n";
         out += "  " + Wrap(command->get_description(), 2) + '\n';
         out += OptionList(command, false);
+        if (!command->get_footer().empty()) out += '\n' + command->get_footer() + '\n';
     }
     out += '\n' + app->get_footer() + '\n';
     return out;

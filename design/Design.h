@@ -33,6 +33,7 @@ struct OhmRange {
 struct StockValue {
     double ohms = 0;
     std::optional<double> tolerance;  // fraction
+    std::size_t line = 0;             // its line in the list, for messages; 0 when built in code
 };
 
 enum class SortOrder {
@@ -72,6 +73,9 @@ struct DesignRequest {
     SortOrder sort = SortOrder::Table;    // --sort
     std::optional<double> targetCurrent;  // --target-current, amps, for SortOrder::Current
     std::optional<std::size_t> top;       // --top: keep the first N
+
+    // A listing of more rows than this without top is refused rather than held in memory.
+    std::size_t rowLimit = 1'000'000;
 };
 
 // One pair, with the CLI's columns in their order.
@@ -88,6 +92,8 @@ struct DesignRow {
     double idiv_a = 0;     // nominal current through the resistor that holds the reference
     double rtot_ohm = 0;   // r1 + r2
     double power_w = 0;    // vnom^2 / rtot
+
+    bool operator==(const DesignRow&) const = default;
 };
 
 struct DesignResult {
@@ -98,8 +104,6 @@ struct DesignResult {
     std::size_t valueCount = 0;        // values the pairs were drawn from
 };
 
-// At most this many rows are kept; a larger listing needs --top.
-inline constexpr std::size_t MaxRows = 1'000'000;
 // How many closest misses are shown when nothing fits.
 inline constexpr std::size_t ClosestMissCount = 5;
 

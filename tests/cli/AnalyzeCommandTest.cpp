@@ -270,11 +270,18 @@ TEST(AnalyzeCommand, bad_input_exits_2_naming_the_option_and_printing_nothing_el
         {{"--window", "3.5:3.2"},
          "--window: '3.5:3.2' runs the wrong way round: the lower bound comes first"},
         {{"--window", "3.3:3.4", "--vout", "3.2"}, "--window: '3.3:3.4' does not hold --vout (3.2)"},
-        {{"--window", "0%"}, "--window: '0%' is not a percentage above 0 % and under 100 %"},
+        {{"--window", "100%"}, "--window: '100%' must be at least 0% and below 100%"},
+        {{"--window", "3.3"},
+         "--window: '3.3' is not LO:HI in volts or a percentage of --vout, such as 3.168:3.432 or "
+         "4%"},
+        {{"--vsense", "0"}, "--vsense: '0' must be above zero"},
+        {{"--ipin", "2"}, "--ipin: '2' must lie within -1 to 1 A"},
+        {{"--samples", "lots"}, "--samples: 'lots' is not a whole number"},
+        {{"--format", "xml"}, "--format: 'xml' is not text, csv or json"},
         {{"--vsense-min", "0.9"}, "--vsense-min: '0.9' is above --vsense (0.8)"},
         {{"--ipin", "1u", "--ipin-max", "0"}, "--ipin-max: '0' is below --ipin (1u)"},
-        {{"--tol1", "-1%"}, "--tol1: '-1%' is not a tolerance from 0 % to under 100 %, e.g. 1%"},
-        {{"--topology", "buck"}, "--topology: 'buck' is neither fb nor adj"},
+        {{"--tol1", "-1%"}, "--tol1: '-1%' must be at least 0% and below 100%"},
+        {{"--topology", "buck"}, "--topology: 'buck' is not fb or adj"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"33k", "10k", "--vsense", "0.8"};
@@ -287,14 +294,15 @@ TEST(AnalyzeCommand, bad_input_exits_2_naming_the_option_and_printing_nothing_el
 
     const Outcome zero = Analyze({"0", "10k", "--vsense", "0.8"});
     EXPECT_EQ(zero.status, ExitBadInput);
-    EXPECT_EQ(zero.err, "rezmora-calc: R1: '0' is not above zero\n");
-    const Outcome huge = Analyze({"1e300", "1e-300", "--vsense", "0.8"});
+    EXPECT_EQ(zero.err, "rezmora-calc: R1: '0' must lie within 1m to 1000G ohms\n");
+    const Outcome huge = Analyze({"10k", "1e300", "--vsense", "0.8"});
     EXPECT_EQ(huge.status, ExitBadInput);
-    EXPECT_EQ(huge.err,
-              "rezmora-calc: R1: '1e300' over R2 '1e-300' puts the output beyond 1e100 V\n");
+    EXPECT_EQ(huge.err, "rezmora-calc: R2: '1e300' must lie within 1m to 1000G ohms\n");
     const Outcome noReference = Analyze({"33k", "10k"});
     EXPECT_EQ(noReference.status, ExitBadInput);
-    EXPECT_NE(noReference.err.find("--vsense"), std::string::npos) << noReference.err;
+    EXPECT_EQ(noReference.err,
+              "rezmora-calc: --vsense: missing: give the regulator's reference voltage, such as "
+              "--vsense 0.8\n");
 }
 
 TEST(AnalyzeCommand, help_lists_the_command_with_its_options) {

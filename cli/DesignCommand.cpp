@@ -1,0 +1,169 @@
+#include "cli/DesignCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <string>
+
+#include "cli/CalcCommand.h"
+#include "design/Design.h"
+#include "design/DesignOptions.h"
+
+namespace rezmora::cli {
+
+namespace {
+
+constexpr const char* Description =
+    "Lists every ordered pair of resistor values whose output stays inside the window at the "
+    "worst case of the 16 corners: each resistor at -/+ its tolerance, the reference at its "
+    "lowest and highest, the pin current at its lowest and highest. Topology fb: Vout = Vs x (1 "
+    "+ R1/R2) + I x R1, I flowing into the feedback pin. Topology adj (three-pin adjustable "
+    "regulators, reference across R1): Vout = Vs x (1 + R2/R1) + I x R2, I flowing out of the "
+    "ADJ pin into R2. Values come from the standard series over a range (default E24 from 1k to "
+    "1M, each at its series' tolerance) or from a stock list. Numbers take SI prefixes (p n u m "
+    "k M G): 4.7k, 4k7, 2.2M, 100n, -50u. Each row shows R1, R2, their marking codes, the "
+    "nominal, lowest and highest output, the nominal's error against --vout, the margin (how "
+    "far the worst case stays inside the window), the divider current, R1 + R2 and the "
+    "divider's power.";
+
+constexpr const char* Footer = R"(Design exit status:
+  0     pairs were listed
+  1     no pair fits: the closest misses are shown, with the margin by which
+        their worst case leaves the window
+  2     bad input, named with its option: a value that is not a number, zero or
+        negative, a lowest value above its nominal, an empty range, a window
+        that does not hold --vout, an unknown series, a bad stock list line
+
+Design examples:
+  $ rezmora-calc design --vout 3.3 --window 3.168:3.432 --vsense 0.8 --vsense-min 0.788 --vsense-max 0.812 --series E96 --range 1k:1M --tol 1% --format csv
+        Every 1% E96 pair from 1k to 1M that holds a 0.8 V +-1.5% reference's
+        output within 3.3 V +-4%, as CSV.
+
+  $ rezmora-calc design --vout 5 --window 6% --vsense 1.25 --vsense-min 1.225 --vsense-max 1.275 --topology adj --ipin 50u --ipin-min 20u --ipin-max 100u --series E24 --range 100:10k --tol 1% --sort margin --top 5
+        The five 1% E24 pairs with the most room for an adjustable regulator
+        whose ADJ pin sends 20 to 100 uA into R2.
+
+  $ rezmora-calc design --vout 1.8 --window 3% --vsense 0.6 --ipin-min -100n --ipin-max 100n --series E96+E24 --idiv-min 20u --sort error --top 10 --format json
+        The ten pairs closest to 1.8 V with at least 20 uA through the
+        divider, one JSON object per line.
+
+  $ rezmora-calc design --vout 12 --window 11.5:12.5 --vsense 1.2 --values stock.txt --tol 5% --exclude 910,1.1k
+        Pairs from a stock list, one value per line with an optional
+        tolerance ("10k 1%"); values without one take --tol.)";
+
+// Ten significant digits: enough to tell the bounds apart, short enough to read.
+std::string Volts(double value) {
+    char text[64];
+    return std::string(text, std::to_chars(text, text + sizeof text, value,
+                                           std::chars_format::general, 10).ptr);
+}
+
+bool Filtered(const design::DesignRequest& r) {
+    return r.idivMin || r.idivMax || r.rtotMin || r.rtotMax || r.biasRatio;
+}
+
+}  // namespace
+
+struct DesignCommand::Options {
+    design::DesignOptionTexts texts;
+    std::string format = "text";
+};
+
+DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>()) {
+    design::DesignOptionTexts& t = options_->texts;
+    command_ = app.add_subcommand("design", Description);
+    const auto add = [&](const char* name, std::optional<std::string>& text, const char* type,
+                         const char* help) {
+        // As with most commands, an option given twice takes its last value.
+        command_->add_option(name, text, help)
+            ->type_name(type)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    };
+    add("--vout", t.vout, "V", "Target output voltage (required)");
+    add("--window", t.window, "LO:HI|P%",
+        "Output window in volts, or --vout -/+ P percent (required); must hold --vout");
+    add("--vsense", t.vsense, "V", "Reference (sense) voltage, nominal (required)");
+    add("--vsense-min", t.vsenseMin, "V", "Lowest reference voltage, default --vsense");
+    add("--vsense-max", t.vsenseMax, "V", "Highest reference voltage, default --vsense");
+    add("--ipin", t.ipin, "A", "Pin current, nominal, default 0 (fb: into the pin; adj: out of it)");
+    add("--ipin-min", t.ipinMin, "A", "Lowest pin current, default --ipin");
+    add("--ipin-max", t.ipinMax, "A", "Highest pin current, default --ipin");
+    add("--topology", t.topology, "fb|adj", "Feedback pin (default) or adjustable regulator");
+    add("--series", t.series, "E..[+E..]",
+        "Series to draw from: E3, E6, E12, E24, E48, E96, E192 or a union such as E96+E24; "
+        "default E24");
+    add("--values", t.values, "FILE",
+        "Stock list instead of a series: one value per line, optionally with its tolerance "
+        "(10k 1%), which then holds for that value in both places; # starts a comment");
+    add("--range", t.range, "LO:HI",
+        "Values from LO to HI ohms inclusive; default 1k:1M for a series, all of a stock list");
+    add("--exclude", t.exclude, "LIST", "Values never to use, such as 910,1.1k");
+    add("--tol", t.tol, "P%", "Tolerance of both resistors; default the finest series' own "
+                              "(E3 40%, E6 20%, E12 10%, E24 5%, E48 2%, E96 1%, E192 0.5%)");
+    add("--tol1", t.tol1, "P%", "Tolerance of R1, default --tol");
+    add("--tol2", t.tol2, "P%", "Tolerance of R2, default --tol");
+    add("--idiv-min", t.idivMin, "A",
+        "Lowest nominal divider current (Vsense / R2 for fb, Vsense / R1 for adj)");
+    add("--idiv-max", t.idivMax, "A", "Highest nominal divider current");
+    add("--rtot-min", t.rtotMin, "OHMS", "Lowest R1 + R2");
+    add("--rtot-max", t.rtotMax, "OHMS", "Highest R1 + R2");
+    add("--bias-ratio", t.biasRatio, "N",
+        "Divider current at its lowest corner at least N times the largest |pin current|");
+    add("--sort", t.sort, "KEY",
+        "table (R1, then R2; default), error (|error| ascending), margin (descending) or "
+        "current (closest to --target-current on a log scale); ties go to |error| (margin "
+        "after error), then to table order");
+    add("--target-current", t.targetCurrent, "A", "Divider current --sort current aims for");
+    add("--top", t.top, "N", "Keep the first N pairs of the order");
+    command_->add_option("--format", options_->format, "text (default), csv or json (an object per line)")
+        ->type_name("FORMAT")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    command_->footer(Footer);
+}
+
+DesignCommand::~DesignCommand() = default;
+
+bool DesignCommand::Chosen() const { return command_->parsed(); }
+
+int DesignCommand::Run(std::ostream& out, std::ostream& err) const {
+    using namespace design;
+    try {
+        const RowFormat format = ParseRowFormat(options_->format);
+        const DesignRequest request = ParseDesignOptions(options_->texts);
+        const DesignResult result = RunDesign(request);
+        if (result.feasibleCount > 0) {
+            WriteRows(out, format, result.rows);
+            if (format == RowFormat::Text) {
+                out << '\n' << result.feasibleCount << (result.feasibleCount == 1 ? " pair fits" : " pairs fit");
+                if (result.rows.size() < result.feasibleCount) out << "; the first " << result.rows.size() << " are shown";
+                out << ".\n";
+            }
+            return ExitResults;
+        }
+
+        // Tables stay clean for scripts: the note and the misses go to stderr there.
+        if (format == RowFormat::Csv) WriteRows(out, format, {});
+        std::ostream& note = format == RowFormat::Text ? out : err;
+        note << "No pair of the " << result.valueCount << " values keeps the worst case inside "
+             << Volts(request.window.lo) << " to " << Volts(request.window.hi) << " V"
+             << (Filtered(request) ? " within the current and resistance limits" : "") << ".\n";
+        if (result.closestMisses.empty()) {
+            note << "No pair meets the current and resistance limits at all.\n";
+        } else {
+            note << "Closest misses (a negative margin_v is how far the worst case leaves the "
+                    "window):\n";
+            WriteRows(note, RowFormat::Text, result.closestMisses);
+        }
+        return ExitNoFit;
+    } catch (const DesignOptionError& e) {
+        out.flush();
+        err << "rezmora-calc: " << e.what() << '\n';
+        return ExitBadInput;
+    }
+}
+
+std::unique_ptr<DesignCommand> AddDesignCommand(CLI::App& app) {
+    return std::make_unique<DesignCommand>(app);
+}
+
+}  // namespace rezmora::cli

@@ -1,0 +1,30 @@
+#pragma once
+// The list of values a design draws its pairs from, with each value's tolerance in either place:
+// shared by the engine and the checks of the request, which refuse a list that comes out empty.
+
+#include <string>
+#include <vector>
+
+#include "design/Design.h"
+
+namespace rezmora::design {
+
+struct Candidate {
+    double ohms = 0;
+    double tolR1 = 0;  // tolerance when the value is R1
+    double tolR2 = 0;  // tolerance when it is R2
+    std::string code;  // marking code, empty where it has none
+};
+
+// 1 kilohm to 1 megohm: where the series are drawn from when no range is given.
+inline constexpr OhmRange DefaultRange{1e3, 1e6};
+
+// The finest of the series' own tolerances: a union is bought at the class of its finest member.
+double DefaultTolerance(const std::vector<ESeries>& series);
+
+// Ascending, each value once, without the excluded ones. Expects a request whose stock list
+// gives every value a tolerance (directly or through tol1 and tol2) and never one value two
+// tolerances; ValidateDesignRequest sees to both. Marking codes are looked up only withCodes.
+std::vector<Candidate> BuildCandidates(const DesignRequest& request, bool withCodes = true);
+
+}  // namespace rezmora::design

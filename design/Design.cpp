@@ -1,0 +1,556 @@
+#include "design/Design.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "design/Candidates.h"
+#include "design/DesignOptions.h"
+
+namespace rezmora::design {
+
+namespace {
+
+// Powers of ten that a double holds exactly.
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The nearest double to digits x 10^exponent, so that 4.7k and 47 x 100 are the very same
+// double whichever series they come from. One product or quotient of exact operands is
+// correctly rounded; beyond the exact powers the decimal text is converted instead.
+double DecimalValue(unsigned digits, int exponent) {
+    if (exponent >= 0 && exponent <= 22) return digits * ExactPowersOfTen[exponent];
+    if (exponent < 0 && exponent >= -22) return digits / ExactPowersOfTen[-exponent];
+    char text[32];
+    char* end = std::to_chars(text, text + sizeof text, digits).ptr;
+    *end++ = 'e';
+    end = std::to_chars(end, text + sizeof text, exponent).ptr;
+    double value = 0;
+    std::from_chars(text, end, value);
+    return value;
+}
+
+// Every value that has a marking code, with its code, ascending: looked up once per process
+// instead of asking MarkingCode about each value of every listing.
+struct CodedValue {
+    double ohms;
+    std::string code;
+};
+
+const std::vector<CodedValue>& CodedValues() {
+    static const std::vector<CodedValue> table = [] {
+        std::vector<CodedValue> coded;
+        const ESeries series[] = {ESeries::E24, ESeries::E96};
+        for (double ohms : SeriesValues(series, 1, 10e6)) {
+            std::string code = MarkingCode(ohms);
+            if (!code.empty()) coded.push_back({ohms, std::move(code)});
+        }
+        return coded;
+    }();
+    return table;
+}
+
+// MarkingCode(ohms), which accepts a value within a billionth of a coded one.
+std::string CodeOf(double ohms) {
+    const auto& coded = CodedValues();
+    const auto above = std::lower_bound(coded.begin(), coded.end(), ohms,
+                                        [](const CodedValue& c, double v) { return c.ohms < v; });
+    for (auto it : {above, above == coded.begin() ? coded.end() : above - 1}) {
+        if (it != coded.end() && std::fabs(ohms - it->ohms) <= 1e-9 * it->ohms) return it->code;
+    }
+    return {};
+}
+
+// A pair that passed, with what ordering it needs: small and free of strings, so that a long
+// listing costs little until its rows are written out.
+struct Hit {
+    std::uint32_t i1 = 0;  // indices into the values, which ascend: index order is value order
+    std::uint32_t i2 = 0;
+    WorstCase worst;
+    double vnom = 0;
+    double errorPct = 0;
+    double margin = 0;
+    double currentDistance = 0;  // only for SortOrder::Current
+};
+
+// Everything about one ordered pair that listing it needs, computed the same way for the engine
+// and for the walk so that both compare the very same numbers.
+class PairModel {
+public:
+    PairModel(const DesignRequest& request, const std::vector<Candidate>& values)
+        : request_(request), values_(values) {
+        model_.topology = request.topology;
+        model_.vs = request.vs;
+        model_.ipin = request.ipin;
+        const double largestPin = std::max(std::fabs(request.ipin.min), std::fabs(request.ipin.max));
+        if (request.biasRatio) biasLimit_ = *request.biasRatio * largestPin;
+    }
+
+    WorstCase Worst(std::size_t i1, std::size_t i2) const {
+        const Candidate& a = values_[i1];
+        const Candidate& b = values_[i2];
+        return WorstCaseOf(model_, a.ohms, a.tolR1, b.ohms, b.tolR2);
+    }
+
+    bool LowOk(const WorstCase& worst) const { return worst.vmin >= request_.window.lo; }
+    bool HighOk(const WorstCase& worst) const { return worst.vmax <= request_.window.hi; }
+    bool Fits(const WorstCase& worst) const { return LowOk(worst) && HighOk(worst); }
+
+    // The divider current flows through the resistor that holds the reference: R2 under a
+    // feedback pin, R1 under an adjustable regulator's reference.
+    double Idiv(std::size_t i1, std::size_t i2) const {
+        return request_.vs.typ / values_[Inner(i1, i2)].ohms;
+    }
+    double IdivLowest(std::size_t i1, std::size_t i2) const {
+        const Candidate& c = values_[Inner(i1, i2)];
+        const double t = request_.topology == Topology::Fb ? c.tolR2 : c.tolR1;
+        return request_.vs.min / (c.ohms * (1 + t));
+    }
+    double Rtot(std::size_t i1, std::size_t i2) const {
+        return values_[i1].ohms + values_[i2].ohms;
+    }
+
+    // The filters: each holds on a run at the low or the high end of the partners of one value.
+    bool IdivMinOk(std::size_t i1, std::size_t i2) const {
+        return !request_.idivMin || Idiv(i1, i2) >= *request_.idivMin;
+    }
+    bool IdivMaxOk(std::size_t i1, std::size_t i2) const {
+        return !request_.idivMax || Idiv(i1, i2) <= *request_.idivMax;
+    }
+    bool RtotMinOk(std::size_t i1, std::size_t i2) const {
+        return !request_.rtotMin || Rtot(i1, i2) >= *request_.rtotMin;
+    }
+    bool RtotMaxOk(std::size_t i1, std::size_t i2) const {
+        return !request_.rtotMax || Rtot(i1, i2) <= *request_.rtotMax;
+    }
+    bool BiasOk(std::size_t i1, std::size_t i2) const {
+        return !request_.biasRatio || IdivLowest(i1, i2) >= biasLimit_;
+    }
+    bool PassesFilters(std::size_t i1, std::size_t i2) const {
+        return IdivMinOk(i1, i2) && IdivMaxOk(i1, i2) && RtotMinOk(i1, i2) &&
+               RtotMaxOk(i1, i2) && BiasOk(i1, i2);
+    }
+
+    double Margin(const WorstCase& worst) const {
+        return std::min(worst.vmin - request_.window.lo, request_.window.hi - worst.vmax);
+    }
+
+    Hit MakeHit(std::size_t i1, std::size_t i2, const WorstCase& worst) const {
+        Hit hit;
+        hit.i1 = static_cast<std::uint32_t>(i1);
+        hit.i2 = static_cast<std::uint32_t>(i2);
+        hit.worst = worst;
+        hit.vnom = NominalVout(model_, values_[i1].ohms, values_[i2].ohms);
+        hit.errorPct = (hit.vnom - request_.vout) / request_.vout * 100;
+        hit.margin = Margin(worst);
+        // Distance on a log scale, so that half and double the target count alike.
+        if (request_.sort == SortOrder::Current) {
+            hit.currentDistance = std::fabs(std::log(Idiv(i1, i2) / *request_.targetCurrent));
+        }
+        return hit;
+    }
+
+    DesignRow Row(const Hit& hit) const {
+        const Candidate& a = values_[hit.i1];
+        const Candidate& b = values_[hit.i2];
+        DesignRow row;
+        row.r1_ohm = a.ohms;
+        row.r2_ohm = b.ohms;
+        row.code1 = a.code;
+        row.code2 = b.code;
+        row.vnom_v = hit.vnom;
+        row.vmin_v = hit.worst.vmin;
+        row.vmax_v = hit.worst.vmax;
+        row.error_pct = hit.errorPct;
+        row.margin_v = hit.margin;
+        row.idiv_a = Idiv(hit.i1, hit.i2);
+        row.rtot_ohm = Rtot(hit.i1, hit.i2);
+        row.power_w = row.vnom_v * row.vnom_v / row.rtot_ohm;
+        return row;
+    }
+
+private:
+    std::size_t Inner(std::size_t i1, std::size_t i2) const {
+        return request_.topology == Topology::Fb ? i2 : i1;
+    }
+
+    const DesignRequest& request_;
+    const std::vector<Candidate>& values_;
+    ModelInputs model_;
+    double biasLimit_ = 0;
+};
+
+// The total order pairs are listed in: the requested key, the next key on a tie, and at last
+// the table order, which no two pairs share.
+class HitOrder {
+public:
+    explicit HitOrder(SortOrder sort) : sort_(sort) {}
+
+    bool operator()(const Hit& a, const Hit& b) const {
+        switch (sort_) {
+            case SortOrder::Table: break;
+            case SortOrder::Error:
+                if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
+                if (a.margin != b.margin) return a.margin > b.margin;
+                break;
+            case SortOrder::Margin:
+                if (a.margin != b.margin) return a.margin > b.margin;
+                if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
+                break;
+            case SortOrder::Current:
+                if (a.currentDistance != b.currentDistance) {
+                    return a.currentDistance < b.currentDistance;
+                }
+                if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
+                break;
+        }
+        if (a.i1 != b.i1) return a.i1 < b.i1;
+        return a.i2 < b.i2;
+    }
+
+private:
+    static double AbsError(const Hit& hit) { return std::fabs(hit.errorPct); }
+
+    SortOrder sort_;
+};
+
+// Keeps the first `limit` pairs of the order as they arrive. With a limit the kept ones form a
+// heap with the last kept on top, so that memory follows the pairs kept rather than the pairs
+// seen; without one they are sorted once at the end.
+class HitKeeper {
+public:
+    HitKeeper(SortOrder sort, std::optional<std::size_t> limit, std::size_t rowLimit,
+              std::size_t expected)
+        : order_(sort), limit_(limit), rowLimit_(rowLimit) {
+        // Room for a few partners per value up front: untouched room costs nothing, and the
+        // list need not be copied as it grows.
+        hits_.reserve(std::min({expected, rowLimit, limit.value_or(expected)}));
+    }
+
+    void Add(const Hit& hit) {
+        ++seen_;
+        if (!limit_ || hits_.size() < *limit_) {
+            if (hits_.size() == rowLimit_) {
+                throw DesignOptionError(
+                    "--top", "more than " + std::to_string(rowLimit_) +
+                                 " pairs fit; narrow --window or --range, or keep the best with "
+                                 "--top");
+            }
+            hits_.push_back(hit);
+            if (limit_) std::push_heap(hits_.begin(), hits_.end(), order_);
+        } else if (order_(hit, hits_.front())) {
+            std::pop_heap(hits_.begin(), hits_.end(), order_);
+            hits_.back() = hit;
+            std::push_heap(hits_.begin(), hits_.end(), order_);
+        }
+    }
+
+    std::size_t Seen() const { return seen_; }
+
+    std::vector<DesignRow> Rows(const PairModel& pairs) {
+        if (limit_) {
+            std::sort_heap(hits_.begin(), hits_.end(), order_);
+        } else if (!std::is_sorted(hits_.begin(), hits_.end(), order_)) {
+            std::sort(hits_.begin(), hits_.end(), order_);
+        }
+        std::vector<DesignRow> rows;
+        rows.reserve(hits_.size());
+        for (const Hit& hit : hits_) rows.push_back(pairs.Row(hit));
+        return rows;
+    }
+
+private:
+    HitOrder order_;
+    std::optional<std::size_t> limit_;
+    std::size_t rowLimit_;
+    std::size_t seen_ = 0;
+    std::vector<Hit> hits_;
+};
+
+HitKeeper ListKeeper(const DesignRequest& request, std::size_t valueCount) {
+    return HitKeeper(request.sort, request.top, request.rowLimit, 8 * valueCount);
+}
+
+HitKeeper MissKeeper() {
+    return HitKeeper(SortOrder::Margin, ClosestMissCount, ClosestMissCount, ClosestMissCount);
+}
+
+// The values in the place whose tolerance varies along a pair's partners (R2 under a feedback
+// pin, R1 under an adjustable regulator), split by that tolerance: within one part the output
+// falls as the value rises, which is what lets the engine bisect.
+struct InnerPart {
+    std::vector<std::size_t> members;  // ascending value
+    std::size_t lastBegin = 0;         // where the previous value's run began and ended: the
+    std::size_t lastEnd = 0;           // next value's run lies close by
+};
+
+std::vector<InnerPart> InnerParts(const std::vector<Candidate>& values, Topology topology) {
+    std::vector<double> tolerances;
+    std::vector<InnerPart> parts;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double t = topology == Topology::Fb ? values[i].tolR2 : values[i].tolR1;
+        const auto found = std::find(tolerances.begin(), tolerances.end(), t);
+        const std::size_t part = static_cast<std::size_t>(found - tolerances.begin());
+        if (found == tolerances.end()) {
+            tolerances.push_back(t);
+            parts.emplace_back();
+        }
+        parts[part].members.push_back(i);
+    }
+    return parts;
+}
+
+// The first index in [lo, hi) where holds(index) is false, for a test that holds on a leading
+// run and fails after it; hi when it holds throughout.
+template <typename Test>
+std::size_t FirstFailing(std::size_t lo, std::size_t hi, Test holds) {
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (holds(mid)) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
+}
+
+// The same, galloping out from a guess before bisecting: a few tests when the guess is close.
+template <typename Test>
+std::size_t FirstFailingNear(std::size_t lo, std::size_t hi, std::size_t guess, Test holds) {
+    guess = std::clamp(guess, lo, hi);
+    std::size_t step = 1;
+    if (guess < hi && holds(guess)) {
+        std::size_t from = guess + 1;  // holds just below from
+        for (;;) {
+            const std::size_t probe = from + step - 1;
+            if (probe >= hi) return FirstFailing(from, hi, holds);
+            if (!holds(probe)) return FirstFailing(from, probe, holds);
+            from = probe + 1;
+            step *= 2;
+        }
+    }
+    std::size_t to = guess;  // fails at to, or to is hi
+    for (;;) {
+        if (to - lo <= step) return FirstFailing(lo, to, holds);
+        const std::size_t probe = to - step;
+        if (holds(probe)) return FirstFailing(probe + 1, to, holds);
+        to = probe;
+        step *= 2;
+    }
+}
+
+DesignResult Finish(const PairModel& pairs, HitKeeper& rows, HitKeeper& misses,
+                    std::size_t valueCount) {
+    DesignResult result;
+    result.feasibleCount = rows.Seen();
+    result.rows = rows.Rows(pairs);
+    if (result.feasibleCount == 0) result.closestMisses = misses.Rows(pairs);
+    result.valueCount = valueCount;
+    return result;
+}
+
+}  // namespace
+
+double SeriesTolerance(ESeries series) {
+    switch (series) {
+        case ESeries::E3: return 0.40;
+        case ESeries::E6: return 0.20;
+        case ESeries::E12: return 0.10;
+        case ESeries::E24: return 0.05;
+        case ESeries::E48: return 0.02;
+        case ESeries::E96: return 0.01;
+        case ESeries::E192: return 0.005;
+    }
+    return 0;
+}
+
+double DefaultTolerance(const std::vector<ESeries>& series) {
+    double finest = 1;
+    for (ESeries s : series) finest = std::min(finest, SeriesTolerance(s));
+    return finest;
+}
+
+std::vector<double> SeriesValues(std::span<const ESeries> series, double lo, double hi) {
+    std::vector<double> values;
+    if (!(lo > 0) || !(hi >= lo) || !std::isfinite(hi)) return values;
+    // Every decade the range touches, and one on either side for the rounding of log10.
+    const int first = static_cast<int>(std::floor(std::log10(lo))) - 1;
+    const int last = static_cast<int>(std::floor(std::log10(hi))) + 1;
+    for (ESeries s : series) {
+        const int digitPlaces = SeriesDigitScale(s) == 10 ? 1 : 2;
+        for (int decade = first; decade <= last; ++decade) {
+            for (std::uint16_t digits : SeriesDigits(s)) {
+                const double value = DecimalValue(digits, decade - digitPlaces);
+                if (value >= lo && value <= hi) values.push_back(value);
+            }
+        }
+    }
+    // One series comes out ascending already; a union is merged.
+    if (series.size() > 1) {
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+    }
+    return values;
+}
+
+std::vector<Candidate> BuildCandidates(const DesignRequest& request, bool withCodes) {
+    std::vector<Candidate> values;
+    const auto excluded = [&](double ohms) {
+        return std::find(request.exclude.begin(), request.exclude.end(), ohms) !=
+               request.exclude.end();
+    };
+    if (request.stock.empty()) {
+        const OhmRange range = request.range.value_or(DefaultRange);
+        const double tolerance = DefaultTolerance(request.series);
+        for (double ohms : SeriesValues(request.series, range.lo, range.hi)) {
+            if (excluded(ohms)) continue;
+            values.push_back({ohms, request.tol1.value_or(tolerance),
+                              request.tol2.value_or(tolerance), {}});
+        }
+    } else {
+        for (const StockValue& stock : request.stock) {
+            if (excluded(stock.ohms)) continue;
+            if (request.range && !(stock.ohms >= request.range->lo && stock.ohms <= request.range->hi)) {
+                continue;
+            }
+            values.push_back({stock.ohms, stock.tolerance ? *stock.tolerance : request.tol1.value_or(0),
+                              stock.tolerance ? *stock.tolerance : request.tol2.value_or(0), {}});
+        }
+        std::sort(values.begin(), values.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.ohms < b.ohms; });
+        values.erase(std::unique(values.begin(), values.end(),
+                                 [](const Candidate& a, const Candidate& b) {
+                                     return a.ohms == b.ohms;
+                                 }),
+                     values.end());
+    }
+    if (withCodes) {
+        for (Candidate& c : values) c.code = CodeOf(c.ohms);
+    }
+    return values;
+}
+
+DesignResult RunDesign(const DesignRequest& request) {
+    ValidateDesignRequest(request);
+    const std::vector<Candidate> values = BuildCandidates(request);
+    const PairModel pairs(request, values);
+    const bool fb = request.topology == Topology::Fb;
+    std::vector<InnerPart> parts = InnerParts(values, request.topology);
+
+    HitKeeper rows = ListKeeper(request, values.size());
+    // For each value in the outer place, the partners that fit form one run of its inner part;
+    // the searches find the run's ends, and every pair at and just beyond them is checked again
+    // with the full test, so nothing the walk would list is lost or added.
+    for (std::size_t outer = 0; outer < values.size(); ++outer) {
+        for (InnerPart& part : parts) {
+            const std::vector<std::size_t>& members = part.members;
+            const auto i1 = [&](std::size_t k) { return fb ? outer : members[k]; };
+            const auto i2 = [&](std::size_t k) { return fb ? members[k] : outer; };
+            const auto worst = [&](std::size_t k) { return pairs.Worst(i1(k), i2(k)); };
+
+            // Tests that hold up to some partner and fail beyond it.
+            std::size_t end = FirstFailingNear(0, members.size(), part.lastEnd,
+                                               [&](std::size_t k) { return pairs.LowOk(worst(k)); });
+            if (request.idivMin) {
+                end = FirstFailing(0, end, [&](std::size_t k) { return pairs.IdivMinOk(i1(k), i2(k)); });
+            }
+            if (request.rtotMax) {
+                end = FirstFailing(0, end, [&](std::size_t k) { return pairs.RtotMaxOk(i1(k), i2(k)); });
+            }
+            if (request.biasRatio) {
+                end = FirstFailing(0, end, [&](std::size_t k) { return pairs.BiasOk(i1(k), i2(k)); });
+            }
+            // Tests that fail up to some partner and hold beyond it.
+            std::size_t begin = FirstFailingNear(
+                0, end, part.lastBegin, [&](std::size_t k) { return !pairs.HighOk(worst(k)); });
+            if (request.idivMax) {
+                begin = FirstFailing(begin, end,
+                                     [&](std::size_t k) { return !pairs.IdivMaxOk(i1(k), i2(k)); });
+            }
+            if (request.rtotMin) {
+                begin = FirstFailing(begin, end,
+                                     [&](std::size_t k) { return !pairs.RtotMinOk(i1(k), i2(k)); });
+            }
+            part.lastBegin = begin;
+            part.lastEnd = end;
+
+            const std::size_t from = begin > 0 ? begin - 1 : 0;
+            const std::size_t to = std::min(members.size(), end + 1);
+            for (std::size_t k = from; k < to; ++k) {
+                const WorstCase w = worst(k);
+                if (pairs.Fits(w) && pairs.PassesFilters(i1(k), i2(k))) {
+                    rows.Add(pairs.MakeHit(i1(k), i2(k), w));
+                }
+            }
+        }
+    }
+
+    HitKeeper misses = MissKeeper();
+    if (rows.Seen() == 0) {
+        // Along one run of partners within the filters, vmin - lo falls and hi - vmax rises, so
+        // their minimum, the margin, climbs to where they cross and falls after it: the best
+        // misses of the run lie around the crossing, and ties with the last taken are taken too.
+        for (std::size_t outer = 0; outer < values.size(); ++outer) {
+            for (const InnerPart& part : parts) {
+                const std::vector<std::size_t>& members = part.members;
+                const auto i1 = [&](std::size_t k) { return fb ? outer : members[k]; };
+                const auto i2 = [&](std::size_t k) { return fb ? members[k] : outer; };
+                const auto worst = [&](std::size_t k) { return pairs.Worst(i1(k), i2(k)); };
+                const auto margin = [&](std::size_t k) { return pairs.Margin(worst(k)); };
+
+                std::size_t end = members.size();
+                end = FirstFailing(0, end,
+                                   [&](std::size_t k) { return pairs.IdivMinOk(i1(k), i2(k)); });
+                end = FirstFailing(0, end,
+                                   [&](std::size_t k) { return pairs.RtotMaxOk(i1(k), i2(k)); });
+                end = FirstFailing(0, end, [&](std::size_t k) { return pairs.BiasOk(i1(k), i2(k)); });
+                std::size_t begin = FirstFailing(
+                    0, end, [&](std::size_t k) { return !pairs.IdivMaxOk(i1(k), i2(k)); });
+                begin = FirstFailing(
+                    begin, end, [&](std::size_t k) { return !pairs.RtotMinOk(i1(k), i2(k)); });
+                if (begin >= end) continue;
+
+                const std::size_t cross = FirstFailing(begin, end, [&](std::size_t k) {
+                    const WorstCase w = worst(k);
+                    return w.vmin - request.window.lo > request.window.hi - w.vmax;
+                });
+                std::size_t from = cross >= begin + ClosestMissCount ? cross - ClosestMissCount : begin;
+                std::size_t to = std::min(end, cross + ClosestMissCount);
+                while (from > begin && margin(from - 1) == margin(from)) --from;
+                while (to < end && margin(to) == margin(to - 1)) ++to;
+                for (std::size_t k = from; k < to; ++k) {
+                    misses.Add(pairs.MakeHit(i1(k), i2(k), worst(k)));
+                }
+            }
+        }
+    }
+    return Finish(pairs, rows, misses, values.size());
+}
+
+DesignResult WalkDesign(const DesignRequest& request) {
+    ValidateDesignRequest(request);
+    const std::vector<Candidate> values = BuildCandidates(request);
+    const PairModel pairs(request, values);
+
+    HitKeeper rows = ListKeeper(request, values.size());
+    HitKeeper misses = MissKeeper();
+    for (std::size_t i1 = 0; i1 < values.size(); ++i1) {
+        for (std::size_t i2 = 0; i2 < values.size(); ++i2) {
+            if (!pairs.PassesFilters(i1, i2)) continue;
+            const WorstCase w = pairs.Worst(i1, i2);
+            if (pairs.Fits(w)) {
+                rows.Add(pairs.MakeHit(i1, i2, w));
+            } else if (rows.Seen() == 0) {
+                misses.Add(pairs.MakeHit(i1, i2, w));
+            }
+        }
+    }
+    return Finish(pairs, rows, misses, values.size());
+}
+
+}  // namespace rezmora::design

@@ -1,0 +1,594 @@
+#include "design/DesignOptions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <string>
+
+#include "design/Candidates.h"
+
+namespace rezmora::design {
+
+namespace {
+
+// Bounds that keep every product and quotient of the model far inside the double range.
+constexpr double MaxVolts = 1e6;
+constexpr double MaxPinAmps = 1;
+constexpr double MinOhms = 1e-3;
+constexpr double MaxOhms = 1e12;
+constexpr std::size_t MaxStockValues = 100'000;
+constexpr std::size_t MaxStockLine = 1000;
+constexpr std::size_t MaxQuoted = 60;
+
+using TextField = std::optional<std::string> DesignOptionTexts::*;
+
+// Text from the user as a message quotes it: cut short, and without control characters that
+// could garble a terminal.
+std::string Quoted(std::string_view text) {
+    std::string out = "'";
+    for (std::size_t i = 0; i < text.size() && i < MaxQuoted; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        out += c < 0x20 || c == 0x7f ? '?' : text[i];
+    }
+    if (text.size() > MaxQuoted) out += "...";
+    return out + "'";
+}
+
+std::string Shortest(double value) {
+    char text[64];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+[[noreturn]] void Fail(const std::string& option, const std::string& problem) {
+    throw DesignOptionError(option, problem);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+struct Prefix {
+    std::string_view text;
+    int power;
+};
+constexpr Prefix Prefixes[] = {
+    {"p", -12}, {"n", -9}, {"u", -6}, {"\xC2\xB5", -6}, {"\xCE\xBC", -6}, {"m", -3},
+    {"k", 3},   {"K", 3},  {"M", 6},  {"G", 9},         {"R", 0},         {"r", 0},
+};
+
+// Sign, digits with an optional point, then an exponent or (where allowed) an SI prefix that
+// may also stand for the point ("4k7"). The digits are handed to from_chars as one decimal
+// text with the prefix folded into its exponent, so 4k7 and 4700 give the same double.
+std::optional<double> ParseDecimal(std::string_view text, bool allowPrefix, int extraExponent) {
+    std::size_t p = 0;
+    const std::size_t n = text.size();
+    std::string decimal;
+    if (p < n && (text[p] == '+' || text[p] == '-')) {
+        if (text[p] == '-') decimal += '-';
+        ++p;
+    }
+    const std::size_t wholeStart = p;
+    while (p < n && IsDigit(text[p])) ++p;
+    const std::string_view whole = text.substr(wholeStart, p - wholeStart);
+    bool point = false;
+    std::string_view fraction;
+    if (p < n && text[p] == '.') {
+        point = true;
+        const std::size_t start = ++p;
+        while (p < n && IsDigit(text[p])) ++p;
+        fraction = text.substr(start, p - start);
+    }
+    if (whole.empty() && fraction.empty()) return std::nullopt;
+
+    long exponent = 0;
+    bool hasExponent = false;
+    if (p < n && (text[p] == 'e' || text[p] == 'E')) {
+        std::size_t q = p + 1;
+        bool negative = false;
+        if (q < n && (text[q] == '+' || text[q] == '-')) negative = text[q++] == '-';
+        if (q >= n || !IsDigit(text[q])) return std::nullopt;
+        // Far beyond any double: from_chars then reports the overflow or underflow.
+        constexpr long Cap = 100'000;
+        while (q < n && IsDigit(text[q])) exponent = std::min(Cap, exponent * 10 + (text[q++] - '0'));
+        if (negative) exponent = -exponent;
+        hasExponent = true;
+        p = q;
+    }
+
+    std::string_view afterPrefix;
+    if (allowPrefix && p < n && !hasExponent) {
+        const auto prefix = std::find_if(std::begin(Prefixes), std::end(Prefixes),
+                                         [&](const Prefix& x) { return text.substr(p).starts_with(x.text); });
+        if (prefix == std::end(Prefixes)) return std::nullopt;
+        p += prefix->text.size();
+        exponent += prefix->power;
+        if (!point) {
+            const std::size_t start = p;
+            while (p < n && IsDigit(text[p])) ++p;
+            afterPrefix = text.substr(start, p - start);
+        }
+    }
+    if (p != n) return std::nullopt;
+
+    decimal += whole.empty() ? std::string_view("0") : whole;
+    if (!fraction.empty() || !afterPrefix.empty()) {
+        decimal += '.';
+        decimal += fraction;
+        decimal += afterPrefix;
+    }
+    decimal += 'e';
+    decimal += std::to_string(exponent + extraExponent);
+    double value = 0;
+    const auto [end, error] = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+    if (error != std::errc() || end != decimal.data() + decimal.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+double Number(const char* option, const std::string& text) {
+    const std::optional<double> value = ParseSiNumber(text);
+    if (!value) Fail(option, Quoted(text) + " is not a number such as 3.3, 800m, 100n or 4k7");
+    return *value;
+}
+
+double Percent(const char* option, const std::string& text) {
+    const std::optional<double> value = ParsePercent(text);
+    if (!value) Fail(option, Quoted(text) + " is not a percentage such as 1% or 0.5%");
+    return *value;
+}
+
+// "LO:HI", both parts numbers.
+std::optional<std::pair<double, double>> Interval(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const auto lo = ParseSiNumber(text.substr(0, colon));
+    const auto hi = ParseSiNumber(text.substr(colon + 1));
+    if (!lo || !hi) return std::nullopt;
+    return std::pair{*lo, *hi};
+}
+
+bool Fraction(double value) { return value >= 0 && value < 1; }
+
+bool SameText(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The checks that need the values converted, shared by the option texts and requests built in
+// code. A message quotes the option's text where there is one, else the value's shortest form.
+class Checker {
+public:
+    Checker(const DesignRequest& request, const DesignOptionTexts* texts)
+        : r_(request), texts_(texts) {}
+
+    void Run() const {
+        CheckVoltages();
+        CheckPinCurrent();
+        CheckValues();
+        CheckFilters();
+        CheckOrder();
+    }
+
+private:
+    bool Typed(TextField field) const { return texts_ != nullptr && (texts_->*field).has_value(); }
+    std::string Raw(TextField field, double value) const {
+        return Typed(field) ? *(texts_->*field) : Shortest(value);
+    }
+    std::string Shown(TextField field, double value) const {
+        return Typed(field) ? Quoted(*(texts_->*field)) : Quoted(Shortest(value));
+    }
+    std::string ShownPercent(TextField field, double fraction) const {
+        return Typed(field) ? Quoted(*(texts_->*field)) : Quoted(Shortest(fraction * 100) + "%");
+    }
+
+    void Positive(const char* option, TextField field, double value) const {
+        if (!(value > 0)) Fail(option, Shown(field, value) + " must be above zero");
+        if (!(value <= MaxVolts)) Fail(option, Shown(field, value) + " must be at most 1M");
+    }
+
+    // min <= typ <= max, each bound named with its own option.
+    void Ordered(const Spread& s, const char* typName, TextField typ, const char* minName,
+                 TextField min, const char* maxName, TextField max) const {
+        if (!(s.min <= s.typ)) {
+            Fail(minName, Shown(min, s.min) + " is above " + typName + " (" + Raw(typ, s.typ) + ")");
+        }
+        if (!(s.max >= s.typ)) {
+            Fail(maxName, Shown(max, s.max) + " is below " + typName + " (" + Raw(typ, s.typ) + ")");
+        }
+    }
+
+    void CheckVoltages() const {
+        Positive("--vout", &DesignOptionTexts::vout, r_.vout);
+        const std::string window = Typed(&DesignOptionTexts::window)
+                                       ? Quoted(*texts_->window)
+                                       : Quoted(Shortest(r_.window.lo) + ":" + Shortest(r_.window.hi));
+        if (!(std::fabs(r_.window.lo) <= MaxVolts && std::fabs(r_.window.hi) <= MaxVolts)) {
+            Fail("--window", window + " must lie within -1M to 1M");
+        }
+        if (!(r_.window.lo <= r_.vout && r_.vout <= r_.window.hi)) {
+            Fail("--window", window + " does not hold --vout (" + Raw(&DesignOptionTexts::vout, r_.vout) + ")");
+        }
+        Positive("--vsense", &DesignOptionTexts::vsense, r_.vs.typ);
+        Positive("--vsense-min", &DesignOptionTexts::vsenseMin, r_.vs.min);
+        Positive("--vsense-max", &DesignOptionTexts::vsenseMax, r_.vs.max);
+        Ordered(r_.vs, "--vsense", &DesignOptionTexts::vsense, "--vsense-min",
+                &DesignOptionTexts::vsenseMin, "--vsense-max", &DesignOptionTexts::vsenseMax);
+    }
+
+    void CheckPinCurrent() const {
+        const struct {
+            const char* option;
+            TextField field;
+            double value;
+        } currents[] = {{"--ipin", &DesignOptionTexts::ipin, r_.ipin.typ},
+                        {"--ipin-min", &DesignOptionTexts::ipinMin, r_.ipin.min},
+                        {"--ipin-max", &DesignOptionTexts::ipinMax, r_.ipin.max}};
+        for (const auto& c : currents) {
+            if (!(std::fabs(c.value) <= MaxPinAmps)) {
+                Fail(c.option, Shown(c.field, c.value) + " must lie within -1 to 1 A");
+            }
+        }
+        Ordered(r_.ipin, "--ipin", &DesignOptionTexts::ipin, "--ipin-min",
+                &DesignOptionTexts::ipinMin, "--ipin-max", &DesignOptionTexts::ipinMax);
+    }
+
+    void CheckTolerance(const char* option, TextField field, const std::optional<double>& t) const {
+        if (t && !Fraction(*t)) {
+            Fail(option, ShownPercent(field, *t) + " must be at least 0% and below 100%");
+        }
+    }
+
+    std::string StockPlace(const StockValue& v) const {
+        std::string place = Quoted(r_.stockName.empty() ? "stock list" : r_.stockName);
+        if (v.line > 0) place += " line " + std::to_string(v.line);
+        return place + ": ";
+    }
+
+    void CheckValues() const {
+        if (!r_.stock.empty() && !r_.series.empty()) {
+            Fail("--values", "cannot be combined with --series: the pairs come from one or the other");
+        }
+        if (r_.stock.empty() && r_.series.empty()) {
+            Fail("--series", "no series and no stock list (--values) to draw the pairs from");
+        }
+        // --tol stands for both; each of --tol1 and --tol2 overrides it.
+        const bool tolTyped = texts_ != nullptr && texts_->tol && !texts_->tol1;
+        CheckTolerance(tolTyped ? "--tol" : "--tol1",
+                       tolTyped ? &DesignOptionTexts::tol : &DesignOptionTexts::tol1, r_.tol1);
+        const bool tol2Typed = texts_ != nullptr && texts_->tol && !texts_->tol2;
+        CheckTolerance(tol2Typed ? "--tol" : "--tol2",
+                       tol2Typed ? &DesignOptionTexts::tol : &DesignOptionTexts::tol2, r_.tol2);
+
+        std::string range;
+        if (Typed(&DesignOptionTexts::range)) {
+            range = Quoted(*texts_->range);
+        } else if (r_.range) {
+            range = Quoted(Shortest(r_.range->lo) + ":" + Shortest(r_.range->hi));
+        }
+        if (r_.range) {
+            if (!(r_.range->lo >= MinOhms && r_.range->hi <= MaxOhms)) {
+                Fail("--range", range + " must lie within 1m to 1000G ohms");
+            }
+            if (!(r_.range->lo <= r_.range->hi)) {
+                Fail("--range", range + " is empty: its low end is above its high end");
+            }
+        }
+
+        for (const StockValue& v : r_.stock) {
+            if (!(v.ohms >= MinOhms && v.ohms <= MaxOhms)) {
+                Fail("--values", StockPlace(v) + Shortest(v.ohms) + " ohms must lie within 1m to 1000G ohms");
+            }
+            if (v.tolerance && !Fraction(*v.tolerance)) {
+                Fail("--values", StockPlace(v) + "a tolerance of " + Shortest(*v.tolerance * 100) +
+                                     "% must be at least 0% and below 100%");
+            }
+            if (!v.tolerance && (!r_.tol1 || !r_.tol2)) {
+                Fail("--values", StockPlace(v) + Shortest(v.ohms) +
+                                     " has no tolerance: write one after the value (10k 1%) or give --tol");
+            }
+        }
+        // The same value twice is one value; with two tolerances it would be two different parts
+        // that the listing could not tell apart.
+        std::vector<std::size_t> order(r_.stock.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return r_.stock[a].ohms < r_.stock[b].ohms;
+        });
+        for (std::size_t k = 1; k < order.size(); ++k) {
+            const StockValue& a = r_.stock[order[k - 1]];
+            const StockValue& b = r_.stock[order[k]];
+            if (a.ohms == b.ohms && a.tolerance != b.tolerance) {
+                const std::string first = a.line > 0 ? " of line " + std::to_string(a.line) : "";
+                Fail("--values", StockPlace(b) + Shortest(b.ohms) + " repeats the value" + first +
+                                     " with another tolerance");
+            }
+        }
+
+        for (double ohms : r_.exclude) {
+            if (!(ohms > 0 && std::isfinite(ohms))) {
+                Fail("--exclude", Shown(&DesignOptionTexts::exclude, ohms) + " must hold values above zero");
+            }
+        }
+
+        if (!BuildCandidates(r_, false).empty()) return;
+        DesignRequest unexcluded = r_;
+        unexcluded.exclude.clear();
+        if (!BuildCandidates(unexcluded, false).empty()) {
+            Fail("--exclude", Shown(&DesignOptionTexts::exclude, r_.exclude.front()) + " leaves no value");
+        }
+        const std::string shownRange =
+            r_.range ? range : Quoted(Shortest(DefaultRange.lo) + ":" + Shortest(DefaultRange.hi));
+        if (r_.stock.empty()) {
+            std::string names;
+            for (ESeries s : r_.series) names += (names.empty() ? "" : "+") + std::string(SeriesName(s));
+            Fail("--range", shownRange + " holds no " + names + " value");
+        }
+        Fail("--range", shownRange + " holds none of the values of " +
+                            Quoted(r_.stockName.empty() ? "the stock list" : r_.stockName));
+    }
+
+    void Limits(const char* minName, TextField minField, const std::optional<double>& min,
+                const char* maxName, TextField maxField, const std::optional<double>& max) const {
+        if (min && !(*min > 0 && std::isfinite(*min))) Fail(minName, Shown(minField, *min) + " must be above zero");
+        if (max && !(*max > 0 && std::isfinite(*max))) Fail(maxName, Shown(maxField, *max) + " must be above zero");
+        if (min && max && !(*min <= *max)) {
+            Fail(minName, Shown(minField, *min) + " is above " + maxName + " (" + Raw(maxField, *max) + ")");
+        }
+    }
+
+    void CheckFilters() const {
+        Limits("--idiv-min", &DesignOptionTexts::idivMin, r_.idivMin, "--idiv-max",
+               &DesignOptionTexts::idivMax, r_.idivMax);
+        Limits("--rtot-min", &DesignOptionTexts::rtotMin, r_.rtotMin, "--rtot-max",
+               &DesignOptionTexts::rtotMax, r_.rtotMax);
+        if (r_.biasRatio && !(*r_.biasRatio > 0 && std::isfinite(*r_.biasRatio))) {
+            Fail("--bias-ratio", Shown(&DesignOptionTexts::biasRatio, *r_.biasRatio) + " must be above zero");
+        }
+    }
+
+    void CheckOrder() const {
+        if (r_.targetCurrent && !(*r_.targetCurrent > 0 && std::isfinite(*r_.targetCurrent))) {
+            Fail("--target-current",
+                 Shown(&DesignOptionTexts::targetCurrent, *r_.targetCurrent) + " must be above zero");
+        }
+        if (r_.sort == SortOrder::Current && !r_.targetCurrent) {
+            Fail("--sort", "'current' needs --target-current, the divider current to aim for");
+        }
+        if (r_.top && *r_.top == 0) Fail("--top", Shown(&DesignOptionTexts::top, 0) + " must be at least 1");
+        if (r_.rowLimit == 0) Fail("--top", "a row limit of 0 lists nothing");
+    }
+
+    const DesignRequest& r_;
+    const DesignOptionTexts* texts_;
+};
+
+std::vector<ESeries> ParseSeries(const std::string& text) {
+    std::vector<ESeries> series;
+    std::string_view rest = text;
+    for (;;) {
+        const std::size_t plus = rest.find('+');
+        const auto found = SeriesFromName(rest.substr(0, plus));
+        if (!found) {
+            Fail("--series", Quoted(text) +
+                                 " is not a series: E3, E6, E12, E24, E48, E96 or E192, or a union "
+                                 "such as E96+E24");
+        }
+        if (std::find(series.begin(), series.end(), *found) == series.end()) series.push_back(*found);
+        if (plus == std::string_view::npos) return series;
+        rest.remove_prefix(plus + 1);
+    }
+}
+
+OutputWindow ParseWindow(const std::string& text, double vout) {
+    if (!text.empty() && text.back() == '%') {
+        const double p = Percent("--window", text);
+        if (!Fraction(p)) Fail("--window", Quoted(text) + " must be at least 0% and below 100%");
+        return {vout * (1 - p), vout * (1 + p)};
+    }
+    const auto interval = Interval(text);
+    if (!interval) {
+        Fail("--window", Quoted(text) +
+                             " is not LO:HI in volts or a percentage of --vout, such as "
+                             "3.168:3.432 or 4%");
+    }
+    return {interval->first, interval->second};
+}
+
+std::vector<double> ParseExclude(const std::string& text) {
+    std::vector<double> values;
+    std::string_view rest = text;
+    for (;;) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view item = rest.substr(0, comma);
+        const auto value = ParseSiNumber(item);
+        if (!value) {
+            Fail("--exclude", Quoted(item) + " is not a value; list them as 910,1.1k");
+        }
+        values.push_back(*value);
+        if (comma == std::string_view::npos) return values;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+std::size_t ParseTop(const std::string& text) {
+    std::size_t top = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), top);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || top == 0) {
+        Fail("--top", Quoted(text) + " is not a whole number of at least 1");
+    }
+    return top;
+}
+
+// One line, at most MaxStockLine characters; false at the end of the input.
+bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) return false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) return !line.empty();
+        if (c == '\n') return true;
+        if (line.size() == MaxStockLine) {
+            tooLong = true;
+            return true;
+        }
+        line += static_cast<char>(c);
+    }
+}
+
+}  // namespace
+
+DesignOptionError::DesignOptionError(std::string option, const std::string& problem)
+    : std::runtime_error(option + ": " + problem), option_(std::move(option)) {}
+
+std::optional<double> ParseSiNumber(std::string_view text) { return ParseDecimal(text, true, 0); }
+
+std::optional<double> ParsePercent(std::string_view text) {
+    if (text.empty() || text.back() != '%') return std::nullopt;
+    return ParseDecimal(text.substr(0, text.size() - 1), false, -2);
+}
+
+std::vector<StockValue> ParseStockList(std::istream& in, std::string_view fileName) {
+    std::vector<StockValue> values;
+    std::string line;
+    std::size_t number = 0;
+    bool tooLong = false;
+    const auto place = [&] { return Quoted(fileName) + " line " + std::to_string(number) + ": "; };
+    while (ReadLine(in, line, tooLong)) {
+        ++number;
+        if (tooLong) Fail("--values", place() + "longer than " + std::to_string(MaxStockLine) + " characters");
+        std::string_view content(line);
+        content = content.substr(0, content.find('#'));
+        std::vector<std::string_view> words;
+        for (std::size_t p = 0; p < content.size();) {
+            if (content[p] == ' ' || content[p] == '\t' || content[p] == '\r') {
+                ++p;
+                continue;
+            }
+            const std::size_t end = content.find_first_of(" \t\r", p);
+            words.push_back(content.substr(p, end - p));
+            p = end == std::string_view::npos ? content.size() : end;
+        }
+        if (words.empty()) continue;
+
+        std::optional<double> ohms = ParseSiNumber(words[0]);
+        std::optional<double> tolerance;
+        if (words.size() == 2) tolerance = ParsePercent(words[1]);
+        if (!ohms || words.size() > 2 || (words.size() == 2 && !tolerance)) {
+            Fail("--values", place() + Quoted(line) +
+                                 " is not a value with an optional tolerance, such as 10k or 10k 1%");
+        }
+        if (!(*ohms >= MinOhms && *ohms <= MaxOhms)) {
+            Fail("--values", place() + Quoted(words[0]) + " must lie within 1m to 1000G ohms");
+        }
+        if (tolerance && !Fraction(*tolerance)) {
+            Fail("--values", place() + Quoted(words[1]) + " must be at least 0% and below 100%");
+        }
+        if (values.size() == MaxStockValues) {
+            Fail("--values", Quoted(fileName) + " holds more than " + std::to_string(MaxStockValues) + " values");
+        }
+        values.push_back({*ohms, tolerance, number});
+    }
+    if (in.bad()) Fail("--values", "cannot read " + Quoted(fileName));
+    if (values.empty()) Fail("--values", Quoted(fileName) + " lists no value");
+    return values;
+}
+
+DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
+    DesignRequest r;
+    if (!texts.vout) Fail("--vout", "missing: give the target output voltage, such as --vout 3.3");
+    r.vout = Number("--vout", *texts.vout);
+    if (!texts.window) {
+        Fail("--window", "missing: give the output window as LO:HI in volts or as a percentage "
+                         "of --vout, such as 3.168:3.432 or 4%");
+    }
+    r.window = ParseWindow(*texts.window, r.vout);
+
+    if (!texts.vsense) Fail("--vsense", "missing: give the regulator's reference voltage, such as --vsense 0.8");
+    r.vs.typ = Number("--vsense", *texts.vsense);
+    r.vs.min = texts.vsenseMin ? Number("--vsense-min", *texts.vsenseMin) : r.vs.typ;
+    r.vs.max = texts.vsenseMax ? Number("--vsense-max", *texts.vsenseMax) : r.vs.typ;
+    r.ipin.typ = texts.ipin ? Number("--ipin", *texts.ipin) : 0;
+    r.ipin.min = texts.ipinMin ? Number("--ipin-min", *texts.ipinMin) : r.ipin.typ;
+    r.ipin.max = texts.ipinMax ? Number("--ipin-max", *texts.ipinMax) : r.ipin.typ;
+    if (texts.topology) {
+        if (SameText(*texts.topology, "fb")) {
+            r.topology = Topology::Fb;
+        } else if (SameText(*texts.topology, "adj")) {
+            r.topology = Topology::Adj;
+        } else {
+            Fail("--topology", Quoted(*texts.topology) + " is not fb or adj");
+        }
+    }
+
+    if (texts.series && texts.values) {
+        Fail("--values", "cannot be combined with --series: the pairs come from one or the other");
+    }
+    if (texts.values) {
+        std::error_code error;
+        if (std::filesystem::is_directory(*texts.values, error)) {
+            Fail("--values", Quoted(*texts.values) + " is a folder, not a stock list");
+        }
+        std::ifstream file(*texts.values);
+        if (!file) Fail("--values", "cannot read " + Quoted(*texts.values));
+        r.stock = ParseStockList(file, *texts.values);
+        r.stockName = *texts.values;
+    } else {
+        r.series = ParseSeries(texts.series.value_or("E24"));
+    }
+    if (texts.range) {
+        const auto interval = Interval(*texts.range);
+        if (!interval) Fail("--range", Quoted(*texts.range) + " is not LO:HI in ohms, such as 1k:1M");
+        r.range = OhmRange{interval->first, interval->second};
+    }
+    if (texts.exclude) r.exclude = ParseExclude(*texts.exclude);
+
+    const std::optional<double> both =
+        texts.tol ? std::optional<double>(Percent("--tol", *texts.tol)) : std::nullopt;
+    r.tol1 = texts.tol1 ? std::optional<double>(Percent("--tol1", *texts.tol1)) : both;
+    r.tol2 = texts.tol2 ? std::optional<double>(Percent("--tol2", *texts.tol2)) : both;
+
+    const auto optionalNumber = [](const char* option, const std::optional<std::string>& text) {
+        return text ? std::optional<double>(Number(option, *text)) : std::nullopt;
+    };
+    r.idivMin = optionalNumber("--idiv-min", texts.idivMin);
+    r.idivMax = optionalNumber("--idiv-max", texts.idivMax);
+    r.rtotMin = optionalNumber("--rtot-min", texts.rtotMin);
+    r.rtotMax = optionalNumber("--rtot-max", texts.rtotMax);
+    r.biasRatio = optionalNumber("--bias-ratio", texts.biasRatio);
+
+    if (texts.sort) {
+        static constexpr std::pair<std::string_view, SortOrder> Orders[] = {
+            {"table", SortOrder::Table},
+            {"error", SortOrder::Error},
+            {"margin", SortOrder::Margin},
+            {"current", SortOrder::Current}};
+        const auto found = std::find_if(std::begin(Orders), std::end(Orders),
+                                        [&](const auto& o) { return SameText(*texts.sort, o.first); });
+        if (found == std::end(Orders)) {
+            Fail("--sort", Quoted(*texts.sort) + " is not table, error, margin or current");
+        }
+        r.sort = found->second;
+    }
+    r.targetCurrent = optionalNumber("--target-current", texts.targetCurrent);
+    if (texts.top) r.top = ParseTop(*texts.top);
+
+    Checker(r, &texts).Run();
+    return r;
+}
+
+void ValidateDesignRequest(const DesignRequest& request) { Checker(request, nullptr).Run(); }
+
+RowFormat ParseRowFormat(std::string_view text) {
+    if (SameText(text, "text")) return RowFormat::Text;
+    if (SameText(text, "csv")) return RowFormat::Csv;
+    if (SameText(text, "json")) return RowFormat::Json;
+    Fail("--format", Quoted(text) + " is not text, csv or json");
+}
+
+}  // namespace rezmora::design

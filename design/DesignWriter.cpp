@@ -1,0 +1,217 @@
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "design/Design.h"
+
+namespace rezmora::design {
+
+namespace {
+
+void AppendChars(std::string& out, double value, std::chars_format format, int precision = -1) {
+    char text[400];
+    const auto result = precision < 0 ? std::to_chars(text, text + sizeof text, value, format)
+                                      : std::to_chars(text, text + sizeof text, value, format,
+                                                      precision);
+    out.append(text, result.ptr);
+}
+
+// The shortest text that reads back as the same double.
+void AppendShortest(std::string& out, double value) {
+    AppendChars(out, value, std::chars_format::general);
+}
+
+// Resistances are decimal values: written out without an exponent (4700, 10.2).
+void AppendOhms(std::string& out, double value) { AppendChars(out, value, std::chars_format::fixed); }
+
+// Voltages carry all 17 significant digits, whatever their shortest form would be.
+void AppendVolts(std::string& out, double value) {
+    AppendChars(out, value, std::chars_format::general, 17);
+}
+
+// A number that JSON can hold; the checked inputs keep every value finite, but a reader should
+// get null rather than a broken line if that ever fails.
+template <typename Append>
+void AppendJsonNumber(std::string& out, double value, Append append) {
+    if (std::isfinite(value)) {
+        append(out, value);
+    } else {
+        out += "null";
+    }
+}
+
+std::string Fixed(double value, int decimals) {
+    std::string out;
+    AppendChars(out, value, std::chars_format::fixed, decimals);
+    return out;
+}
+
+void TrimZeros(std::string& text) {
+    if (text.find('.') == std::string::npos) return;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+}
+
+// A resistance as people write it, exactly: 4.7k, 10.2k, 1M, 0.47. The point of the exact
+// decimal text moves; the value is never divided, which could change its last digit.
+std::string OhmText(double ohms) {
+    if (!std::isfinite(ohms)) return Fixed(ohms, 0);
+    std::string digits;
+    AppendOhms(digits, ohms);
+    static constexpr struct {
+        double from;
+        int shift;
+        char prefix;
+    } Prefixes[] = {{1e9, 9, 'G'}, {1e6, 6, 'M'}, {1e3, 3, 'k'}};
+    for (const auto& p : Prefixes) {
+        if (ohms < p.from) continue;
+        const std::size_t point = digits.find('.');
+        std::string whole = digits.substr(0, point);
+        const std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+        const std::size_t split = whole.size() - static_cast<std::size_t>(p.shift);
+        std::string text = whole.substr(0, split) + '.' + whole.substr(split) + fraction;
+        TrimZeros(text);
+        return text + p.prefix;
+    }
+    return digits;
+}
+
+// Engineering notation with the given significant digits and an SI prefix: 80u, 275u, 43k.
+// The digits come from one correctly rounded conversion of the value itself (a tie rounds to
+// even), and only the point moves, so 9999.5 ohms at four digits is 10k, never 9.999k.
+std::string EngineeringText(double value, int significant) {
+    if (value == 0 || !std::isfinite(value)) return Fixed(value, 0);
+    std::string scientific;
+    AppendChars(scientific, std::fabs(value), std::chars_format::scientific, significant - 1);
+    const std::size_t e = scientific.find('e');
+    int exponent = 0;
+    std::from_chars(scientific.data() + e + 1 + (scientific[e + 1] == '+'),
+                    scientific.data() + scientific.size(), exponent);
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i) {
+        if (scientific[i] != '.') digits += scientific[i];
+    }
+
+    static constexpr const char* Prefixes[] = {"f", "p", "n", "u", "m", "", "k", "M", "G", "T"};
+    constexpr int LowestPower = -15;
+    constexpr int HighestPower = 12;
+    const int power = std::clamp(
+        exponent >= 0 ? exponent / 3 * 3 : -((-exponent + 2) / 3 * 3), LowestPower, HighestPower);
+    // The number is 0.digits x 10^(exponent + 1); in units of 10^power its point falls after
+    // `point` digits.
+    const int point = exponent - power + 1;
+    std::string text;
+    if (point <= 0) {
+        text = "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+    } else {
+        if (digits.size() < static_cast<std::size_t>(point)) digits.append(point - digits.size(), '0');
+        text = digits.substr(0, static_cast<std::size_t>(point)) + '.' +
+               digits.substr(static_cast<std::size_t>(point));
+    }
+    TrimZeros(text);
+    return (value < 0 ? "-" : "") + text + Prefixes[(power - LowestPower) / 3];
+}
+
+std::string SignedFixed(double value, int decimals) {
+    std::string text = Fixed(value, decimals);
+    if (text[0] != '-') text.insert(text.begin(), '+');
+    return text;
+}
+
+}  // namespace
+
+std::string CsvLine(const DesignRow& row) {
+    std::string out;
+    AppendOhms(out, row.r1_ohm);
+    out += ',';
+    AppendOhms(out, row.r2_ohm);
+    out += ',' + row.code1 + ',' + row.code2 + ',';
+    AppendVolts(out, row.vnom_v);
+    out += ',';
+    AppendVolts(out, row.vmin_v);
+    out += ',';
+    AppendVolts(out, row.vmax_v);
+    out += ',';
+    AppendShortest(out, row.error_pct);
+    out += ',';
+    AppendVolts(out, row.margin_v);
+    out += ',';
+    AppendShortest(out, row.idiv_a);
+    out += ',';
+    AppendOhms(out, row.rtot_ohm);
+    out += ',';
+    AppendShortest(out, row.power_w);
+    return out;
+}
+
+std::string JsonLine(const DesignRow& row) {
+    std::string out = "{";
+    const auto key = [&](std::size_t column) {
+        if (column > 0) out += ',';
+        out += '"';
+        out += ColumnNames[column];
+        out += "\":";
+    };
+    // Marking codes are digits and capital letters: nothing in them needs escaping.
+    const auto text = [&](const std::string& value) { out += '"' + value + '"'; };
+    key(0), AppendJsonNumber(out, row.r1_ohm, AppendOhms);
+    key(1), AppendJsonNumber(out, row.r2_ohm, AppendOhms);
+    key(2), text(row.code1);
+    key(3), text(row.code2);
+    key(4), AppendJsonNumber(out, row.vnom_v, AppendVolts);
+    key(5), AppendJsonNumber(out, row.vmin_v, AppendVolts);
+    key(6), AppendJsonNumber(out, row.vmax_v, AppendVolts);
+    key(7), AppendJsonNumber(out, row.error_pct, AppendShortest);
+    key(8), AppendJsonNumber(out, row.margin_v, AppendVolts);
+    key(9), AppendJsonNumber(out, row.idiv_a, AppendShortest);
+    key(10), AppendJsonNumber(out, row.rtot_ohm, AppendOhms);
+    key(11), AppendJsonNumber(out, row.power_w, AppendShortest);
+    return out + '}';
+}
+
+void WriteRows(std::ostream& out, RowFormat format, std::span<const DesignRow> rows) {
+    switch (format) {
+        case RowFormat::Csv:
+            for (std::size_t c = 0; c < ColumnNames.size(); ++c) {
+                out << (c > 0 ? "," : "") << ColumnNames[c];
+            }
+            out << '\n';
+            for (const DesignRow& row : rows) out << CsvLine(row) << '\n';
+            return;
+        case RowFormat::Json:
+            for (const DesignRow& row : rows) out << JsonLine(row) << '\n';
+            return;
+        case RowFormat::Text: break;
+    }
+
+    // Wide enough for the usual values; a longer one pushes its line out rather than being cut.
+    static constexpr int Widths[] = {8, 8, 5, 5, 9, 9, 9, 9, 9, 8, 8, 8};
+    std::string line;
+    const auto cell = [&](std::size_t column, const std::string& text) {
+        if (column > 0) line += ' ';
+        const auto width = static_cast<std::size_t>(Widths[column]);
+        if (text.size() < width) line.append(width - text.size(), ' ');
+        line += text;
+    };
+    for (std::size_t c = 0; c < ColumnNames.size(); ++c) cell(c, std::string(ColumnNames[c]));
+    out << line << '\n';
+    for (const DesignRow& row : rows) {
+        line.clear();
+        cell(0, OhmText(row.r1_ohm));
+        cell(1, OhmText(row.r2_ohm));
+        cell(2, row.code1);
+        cell(3, row.code2);
+        cell(4, Fixed(row.vnom_v, 5));
+        cell(5, Fixed(row.vmin_v, 5));
+        cell(6, Fixed(row.vmax_v, 5));
+        cell(7, SignedFixed(row.error_pct, 3));
+        cell(8, Fixed(row.margin_v, 5));
+        cell(9, EngineeringText(row.idiv_a, 3));
+        cell(10, EngineeringText(row.rtot_ohm, 4));
+        cell(11, EngineeringText(row.power_w, 3));
+        out << line << '\n';
+    }
+}
+
+}  // namespace rezmora::design

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/DesignOptions.h"
+
+using namespace rezmora;
+using namespace rezmora::design;
+
+namespace {
+
+DesignOptionTexts Valid() {
+    DesignOptionTexts t;
+    t.vout = "3.3";
+    t.window = "3.168:3.432";
+    t.vsense = "0.8";
+    t.vsenseMin = "0.788";
+    t.vsenseMax = "0.812";
+    t.series = "E96";
+    t.range = "1k:1M";
+    t.tol = "1%";
+    return t;
+}
+
+std::string ErrorOf(const DesignOptionTexts& texts) {
+    try {
+        ParseDesignOptions(texts);
+    } catch (const DesignOptionError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(DesignOptions, si_numbers_read_prefixes_and_the_prefix_as_point) {
+    const struct {
+        const char* text;
+        double value;
+    } good[] = {
+        {"3.3", 3.3},     {"4k7", 4700},   {"4.7k", 4700},    {"4700", 4700}, {"2.2M", 2.2e6},
+        {"1M", 1e6},      {"100n", 1e-7},  {"-50u", -50e-6},  {"0.1u", 1e-7}, {"1e-7", 1e-7},
+        {"+5", 5},        {"800m", 0.8},   {"4R7", 4.7},      {"10R", 10},    {".5", 0.5},
+        {"5.", 5},        {"1G", 1e9},     {"22p", 22e-12},   {"1\xC2\xB5", 1e-6},
+        {"2K2", 2200},    {"1E3", 1000},
+    };
+    for (const auto& g : good) {
+        const auto value = ParseSiNumber(g.text);
+        ASSERT_TRUE(value.has_value()) << g.text;
+        EXPECT_EQ(*value, g.value) << g.text;  // the same double as the decimal literal
+    }
+    for (const char* bad : {"", "k", "4k7k", "4.7k5", "1e", "1e+", "1e3k", "abc", "3,3", " 3",
+                            "3 ", "1x", "--1", ".", "1e400", "1e-400", "0x10", "inf", "nan",
+                            "4k.7", "1.2.3"}) {
+        EXPECT_FALSE(ParseSiNumber(bad).has_value()) << bad;
+    }
+    EXPECT_EQ(ParsePercent("1%"), 0.01);
+    EXPECT_EQ(ParsePercent("0.1%"), 0.001);  // the double nearest 0.001, not 0.1 / 100
+    EXPECT_EQ(ParsePercent("0.5%"), 0.005);
+    for (const char* bad : {"1", "%", "1k%", "1 %", "1%%", "0.01"}) {
+        EXPECT_FALSE(ParsePercent(bad).has_value()) << bad;
+    }
+}
+
+TEST(DesignOptions, valid_texts_become_the_typed_request) {
+    DesignOptionTexts t = Valid();
+    t.ipinMin = "-100n";
+    t.ipinMax = "100n";
+    t.topology = "ADJ";
+    t.exclude = "910,1k1";
+    t.tol2 = "0.5%";
+    t.idivMin = "20u";
+    t.sort = "margin";
+    t.top = "20";
+    const DesignRequest r = ParseDesignOptions(t);
+    EXPECT_EQ(r.vout, 3.3);
+    EXPECT_EQ(r.window.lo, 3.168);
+    EXPECT_EQ(r.window.hi, 3.432);
+    EXPECT_EQ(r.vs.min, 0.788);
+    EXPECT_EQ(r.ipin.typ, 0);
+    EXPECT_EQ(r.ipin.min, -1e-7);
+    EXPECT_EQ(r.topology, Topology::Adj);
+    EXPECT_EQ(r.series, std::vector{ESeries::E96});
+    EXPECT_EQ(r.range->hi, 1e6);
+    EXPECT_EQ(r.exclude, (std::vector{910.0, 1100.0}));
+    EXPECT_EQ(r.tol1, 0.01);
+    EXPECT_EQ(r.tol2, 0.005);
+    EXPECT_EQ(r.idivMin, 20e-6);
+    EXPECT_EQ(r.sort, SortOrder::Margin);
+    EXPECT_EQ(r.top, 20u);
+
+    // Defaults: reference bounds follow the nominal, no pin current, E24 from 1k to 1M.
+    DesignOptionTexts minimal;
+    minimal.vout = "5";
+    minimal.window = "2%";
+    minimal.vsense = "1.25";
+    const DesignRequest d = ParseDesignOptions(minimal);
+    EXPECT_EQ(d.vs.min, 1.25);
+    EXPECT_EQ(d.vs.max, 1.25);
+    EXPECT_EQ(d.ipin.max, 0);
+    EXPECT_EQ(d.window.lo, 5 * (1 - 0.02));
+    EXPECT_EQ(d.window.hi, 5 * (1 + 0.02));
+    EXPECT_EQ(d.series, std::vector{ESeries::E24});
+    EXPECT_FALSE(d.range.has_value());
+    EXPECT_FALSE(d.tol1.has_value());
+}
+
+TEST(DesignOptions, each_bad_value_alone_is_refused_naming_its_option_and_text) {
+    using Field = std::optional<std::string> DesignOptionTexts::*;
+    const struct {
+        Field field;
+        std::optional<std::string> text;
+        const char* option;
+        const char* message;
+    } cases[] = {
+        {&DesignOptionTexts::vout, std::nullopt, "--vout",
+         "--vout: missing: give the target output voltage, such as --vout 3.3"},
+        {&DesignOptionTexts::vout, "3,3", "--vout",
+         "--vout: '3,3' is not a number such as 3.3, 800m, 100n or 4k7"},
+        {&DesignOptionTexts::vout, "0", "--vout", "--vout: '0' must be above zero"},
+        {&DesignOptionTexts::vout, "2M", "--vout", "--vout: '2M' must be at most 1M"},
+        {&DesignOptionTexts::window, "3.168", "--window",
+         "--window: '3.168' is not LO:HI in volts or a percentage of --vout, such as "
+         "3.168:3.432 or 4%"},
+        {&DesignOptionTexts::window, "3.4:3.5", "--window",
+         "--window: '3.4:3.5' does not hold --vout (3.3)"},
+        {&DesignOptionTexts::window, "3.168:3.2999", "--window",
+         "--window: '3.168:3.2999' does not hold --vout (3.3)"},
+        {&DesignOptionTexts::window, "100%", "--window",
+         "--window: '100%' must be at least 0% and below 100%"},
+        {&DesignOptionTexts::vsense, "-0.8", "--vsense", "--vsense: '-0.8' must be above zero"},
+        {&DesignOptionTexts::vsenseMin, "0.9", "--vsense-min",
+         "--vsense-min: '0.9' is above --vsense (0.8)"},
+        {&DesignOptionTexts::vsenseMin, "0", "--vsense-min", "--vsense-min: '0' must be above zero"},
+        {&DesignOptionTexts::vsenseMax, "0.7999", "--vsense-max",
+         "--vsense-max: '0.7999' is below --vsense (0.8)"},
+        {&DesignOptionTexts::ipinMin, "1u", "--ipin-min", "--ipin-min: '1u' is above --ipin (0)"},
+        {&DesignOptionTexts::ipinMax, "-1n", "--ipin-max", "--ipin-max: '-1n' is below --ipin (0)"},
+        {&DesignOptionTexts::ipinMax, "2", "--ipin-max", "--ipin-max: '2' must lie within -1 to 1 A"},
+        {&DesignOptionTexts::topology, "buck", "--topology", "--topology: 'buck' is not fb or adj"},
+        {&DesignOptionTexts::series, "E97", "--series",
+         "--series: 'E97' is not a series: E3, E6, E12, E24, E48, E96 or E192, or a union such as "
+         "E96+E24"},
+        {&DesignOptionTexts::series, "E96+", "--series",
+         "--series: 'E96+' is not a series: E3, E6, E12, E24, E48, E96 or E192, or a union such as "
+         "E96+E24"},
+        {&DesignOptionTexts::values, "stock.txt", "--values",
+         "--values: cannot be combined with --series: the pairs come from one or the other"},
+        {&DesignOptionTexts::range, "1M:1k", "--range",
+         "--range: '1M:1k' is empty: its low end is above its high end"},
+        {&DesignOptionTexts::range, "0:1k", "--range", "--range: '0:1k' must lie within 1m to 1000G ohms"},
+        {&DesignOptionTexts::range, "1.55k:1.57k", "--range", "--range: '1.55k:1.57k' holds no E96 value"},
+        {&DesignOptionTexts::range, "1k-1M", "--range", "--range: '1k-1M' is not LO:HI in ohms, such as 1k:1M"},
+        {&DesignOptionTexts::exclude, "910,,1k", "--exclude",
+         "--exclude: '' is not a value; list them as 910,1.1k"},
+        {&DesignOptionTexts::tol, "1", "--tol", "--tol: '1' is not a percentage such as 1% or 0.5%"},
+        {&DesignOptionTexts::tol, "100%", "--tol", "--tol: '100%' must be at least 0% and below 100%"},
+        {&DesignOptionTexts::tol2, "-1%", "--tol2", "--tol2: '-1%' must be at least 0% and below 100%"},
+        {&DesignOptionTexts::idivMin, "0", "--idiv-min", "--idiv-min: '0' must be above zero"},
+        {&DesignOptionTexts::rtotMax, "-5k", "--rtot-max", "--rtot-max: '-5k' must be above zero"},
+        {&DesignOptionTexts::biasRatio, "0", "--bias-ratio", "--bias-ratio: '0' must be above zero"},
+        {&DesignOptionTexts::sort, "size", "--sort",
+         "--sort: 'size' is not table, error, margin or current"},
+        {&DesignOptionTexts::sort, "current", "--sort",
+         "--sort: 'current' needs --target-current, the divider current to aim for"},
+        {&DesignOptionTexts::targetCurrent, "-1m", "--target-current",
+         "--target-current: '-1m' must be above zero"},
+        {&DesignOptionTexts::top, "0", "--top", "--top: '0' is not a whole number of at least 1"},
+        {&DesignOptionTexts::top, "2.5", "--top", "--top: '2.5' is not a whole number of at least 1"},
+        {&DesignOptionTexts::top, "99999999999999999999999", "--top",
+         "--top: '99999999999999999999999' is not a whole number of at least 1"},
+    };
+    for (const auto& c : cases) {
+        DesignOptionTexts t = Valid();
+        t.*c.field = c.text;
+        try {
+            ParseDesignOptions(t);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const DesignOptionError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(e.option(), c.option);
+        }
+    }
+}
+
+TEST(DesignOptions, pair_limits_and_exclusions_that_leave_nothing_are_refused) {
+    DesignOptionTexts t = Valid();
+    t.ipin = "300n";
+    t.ipinMax = "200n";
+    EXPECT_EQ(ErrorOf(t), "--ipin-max: '200n' is below --ipin (300n)");
+    t = Valid();
+    t.idivMin = "1m";
+    t.idivMax = "100u";
+    EXPECT_EQ(ErrorOf(t), "--idiv-min: '1m' is above --idiv-max (100u)");
+    t = Valid();
+    t.rtotMin = "10k";
+    t.rtotMax = "9.99k";
+    EXPECT_EQ(ErrorOf(t), "--rtot-min: '10k' is above --rtot-max (9.99k)");
+    t = Valid();
+    t.range = "1k:1.02k";
+    t.exclude = "1k,1.02k";
+    EXPECT_EQ(ErrorOf(t), "--exclude: '1k,1.02k' leaves no value");
+    t.exclude = "1k";
+    EXPECT_EQ(ErrorOf(t), "no error");
+    // A percentage window must lie within the limits too.
+    t = Valid();
+    t.window = "-1%";
+    EXPECT_EQ(ErrorOf(t), "--window: '-1%' must be at least 0% and below 100%");
+}
+
+TEST(DesignOptions, requests_built_in_code_get_the_same_checks_with_values_shown) {
+    DesignRequest r;
+    r.vout = 3.3;
+    r.window = {3.168, 3.432};
+    r.vs = {0.8, 0.9, 0.812};
+    r.series = {ESeries::E96};
+    try {
+        ValidateDesignRequest(r);
+        ADD_FAILURE();
+    } catch (const DesignOptionError& e) {
+        EXPECT_STREQ(e.what(), "--vsense-min: '0.9' is above --vsense (0.8)");
+    }
+    r.vs.min = 0.788;
+    r.tol1 = 1.5;
+    try {
+        ValidateDesignRequest(r);
+        ADD_FAILURE();
+    } catch (const DesignOptionError& e) {
+        EXPECT_STREQ(e.what(), "--tol1: '150%' must be at least 0% and below 100%");
+    }
+    r.tol1.reset();
+    r.series.clear();
+    EXPECT_THROW(ValidateDesignRequest(r), DesignOptionError);
+}
+
+TEST(DesignOptions, stock_list_reads_values_tolerances_comments_and_blank_lines) {
+    std::istringstream in("# resistors on the reel\n10k 1%\n\n  4k7\t0.1%  # spare\r\n2.2M\n10k 1%\n");
+    const auto values = ParseStockList(in, "stock.txt");
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values[0].ohms, 10e3);
+    EXPECT_EQ(values[0].tolerance, 0.01);
+    EXPECT_EQ(values[0].line, 2u);
+    EXPECT_EQ(values[1].ohms, 4700);
+    EXPECT_EQ(values[1].tolerance, 0.001);
+    EXPECT_EQ(values[1].line, 4u);
+    EXPECT_FALSE(values[2].tolerance.has_value());
+}
+
+TEST(DesignOptions, a_bad_stock_line_names_the_file_the_line_and_its_text) {
+    const struct {
+        const char* content;
+        const char* message;
+    } cases[] = {
+        {"10k\n10k 1\n", "--values: 'stock.txt' line 2: '10k 1' is not a value with an optional "
+                         "tolerance, such as 10k or 10k 1%"},
+        {"10k 1% 2%\n", "--values: 'stock.txt' line 1: '10k 1% 2%' is not a value with an optional "
+                        "tolerance, such as 10k or 10k 1%"},
+        {"# none\n\n", "--values: 'stock.txt' lists no value"},
+        {"-10k\n", "--values: 'stock.txt' line 1: '-10k' must lie within 1m to 1000G ohms"},
+        {"1k 100%\n", "--values: 'stock.txt' line 1: '100%' must be at least 0% and below 100%"},
+        {"1k\x01\n", "--values: 'stock.txt' line 1: '1k?' is not a value with an optional "
+                     "tolerance, such as 10k or 10k 1%"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.content);
+        try {
+            ParseStockList(in, "stock.txt");
+            ADD_FAILURE() << c.content;
+        } catch (const DesignOptionError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    std::istringstream endless(std::string(5000, '1'));
+    EXPECT_THROW(ParseStockList(endless, "zeros"), DesignOptionError);
+}
+
+TEST(DesignOptions, stock_file_problems_stop_the_listing) {
+    const std::string path = ::testing::TempDir() + "design_stock.txt";
+    const auto run = [&](const std::string& content, const char* tol) {
+        std::ofstream(path) << content;
+        DesignOptionTexts t = Valid();
+        t.series.reset();
+        t.range.reset();
+        t.values = path;
+        t.tol = tol ? std::optional<std::string>(tol) : std::nullopt;
+        return ErrorOf(t);
+    };
+    EXPECT_EQ(run("33k\n10k\n", "1%"), "no error");
+    EXPECT_EQ(run("33k 1%\n10k\n", nullptr),
+              "--values: '" + path + "' line 2: 10000 has no tolerance: write one after the value "
+                                     "(10k 1%) or give --tol");
+    EXPECT_EQ(run("10k 1%\n33k\n10k 5%\n", "1%"),
+              "--values: '" + path + "' line 3: 10000 repeats the value of line 1 with another "
+                                     "tolerance");
+    std::remove(path.c_str());
+    DesignOptionTexts missing = Valid();
+    missing.series.reset();
+    missing.values = path;
+    EXPECT_EQ(ErrorOf(missing), "--values: cannot read '" + path + "'");
+    missing.values = ::testing::TempDir();
+    EXPECT_EQ(ErrorOf(missing), "--values: '" + ::testing::TempDir() + "' is a folder, not a stock list");
+}
+
+TEST(DesignOptions, format_names_are_text_csv_and_json) {
+    EXPECT_EQ(ParseRowFormat("csv"), RowFormat::Csv);
+    EXPECT_EQ(ParseRowFormat("JSON"), RowFormat::Json);
+    EXPECT_EQ(ParseRowFormat("text"), RowFormat::Text);
+    EXPECT_THROW(ParseRowFormat("xml"), DesignOptionError);
+}
+
+}  // namespace
