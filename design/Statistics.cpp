@@ -16,10 +16,14 @@ namespace rezmora::design {
 
 // ---- Temperature ---------------------------------------------------------------------------
 
-double WidenedTolerance(double tolerance, double tcrPpm, TemperatureRange range) {
+double TemperatureDrift(double tcrPpm, TemperatureRange range) {
     const double span = std::max(std::fabs(range.lo - ReferenceTemperature),
                                  std::fabs(range.hi - ReferenceTemperature));
-    return tolerance + tcrPpm * 1e-6 * span;
+    return tcrPpm * 1e-6 * span;
+}
+
+double WidenedTolerance(double tolerance, double tcrPpm, TemperatureRange range) {
+    return tolerance + TemperatureDrift(tcrPpm, range);
 }
 
 // ---- RSS band ------------------------------------------------------------------------------

@@ -30,6 +30,9 @@ struct TemperatureRange {
 // A tolerance (fraction) widened by the drift at the farther end of the range from 25 degrees:
 // t + TCR x 1e-6 x max(|lo - 25|, |hi - 25|), TCR in ppm per degree.
 double WidenedTolerance(double tolerance, double tcrPpm, TemperatureRange range);
+// The drift alone, TCR x 1e-6 x max(|lo - 25|, |hi - 25|): t + TemperatureDrift(...) is the very
+// double WidenedTolerance gives.
+double TemperatureDrift(double tcrPpm, TemperatureRange range);
 
 // ---- RSS band ------------------------------------------------------------------------------
 
