@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "design/Acceptance.h"
 #include "design/Model.h"
 #include "design/Statistics.h"
 
@@ -68,5 +69,30 @@ void BM_RssBand(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RssBand);
+
+// Yield acceptance over E96 from 1k to 1M in 3.3 V +-3 % at 20,000 samples a pair, on every
+// core: the listing `design --accept yield:99` runs. The goal is below a second.
+void BM_YieldAcceptance(benchmark::State& state) {
+    DesignRequest request;
+    request.vout = 3.3;
+    request.window = {3.3 * 0.97, 3.3 * 1.03};
+    request.vs = {0.8, 0.788, 0.812};
+    request.series = {rezmora::ESeries::E96};
+    request.range = OhmRange{1e3, 1e6};
+    request.tol1 = 0.01;
+    request.tol2 = 0.01;
+    AcceptanceOptions options;
+    options.method = AcceptMethod::Yield;
+    options.minYieldPct = 99;
+    options.monteCarlo.threads = static_cast<unsigned>(state.range(0));
+    std::size_t candidates = 0;
+    for (auto _ : state) {
+        const AcceptanceResult result = RunAcceptance(request, options);
+        candidates = result.candidateCount;
+        benchmark::DoNotOptimize(result.design.feasibleCount);
+    }
+    state.counters["pairs"] = static_cast<double>(candidates);
+}
+BENCHMARK(BM_YieldAcceptance)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

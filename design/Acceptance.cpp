@@ -226,17 +226,22 @@ bool MissOrder(const Pair& a, const Pair& b) {
 
 // The samples inside the window of every pair, shared out over the threads pair by pair. The
 // calling thread works too and reports the progress.
+// With `stopEarly`, a pair's run stops as soon as too many samples fall outside for the
+// minimum: its yield is then left at -1, below every real one.
 void CountYields(const Pairs& pairs, std::vector<Pair>& found, const AcceptanceOptions& options,
-                 const OutputWindow& window, const AcceptanceProgress& progress) {
+                 const OutputWindow& window, bool stopEarly, const AcceptanceProgress& progress) {
     const ModelInputs& model = pairs.Model();
     const std::size_t total = found.size();
+    const std::size_t samples = options.monteCarlo.samples;
+    const std::size_t needed = SamplesNeeded(options.minYieldPct, samples);
+    const std::size_t maxOutside = !stopEarly ? samples : needed > samples ? 0 : samples - needed;
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     const auto yieldOf = [&](Pair& p) {
-        const std::size_t in = CountInWindow(model, pairs.R1(p).ohms, pairs.R1(p).tolR1,
-                                             pairs.R2(p).ohms, pairs.R2(p).tolR2,
-                                             options.monteCarlo, window);
-        p.yieldPct = YieldPercent(in, options.monteCarlo.samples);
+        const std::optional<std::size_t> in = CountInWindowUnlessOutside(
+            model, pairs.R1(p).ohms, pairs.R1(p).tolR1, pairs.R2(p).ohms, pairs.R2(p).tolR2,
+            options.monteCarlo, window, maxOutside);
+        p.yieldPct = in ? YieldPercent(*in, samples) : -1;
         p.missKey = p.yieldPct;
     };
     const auto work = [&](bool reporting) {
@@ -312,12 +317,15 @@ AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOpt
                                 " samples each would take too long; narrow --window or "
                                 "--range, or lower --samples");
         }
-        CountYields(pairs, found, options, request.window, progress);
+        CountYields(pairs, found, options, request.window, true, progress);
         for (const Pair& p : found) {
-            if (YieldAccepts(p.vnom, p.yieldPct, options.minYieldPct, request.window)) {
+            if (p.yieldPct >= 0 &&
+                YieldAccepts(p.vnom, p.yieldPct, options.minYieldPct, request.window)) {
                 accepted.push_back(p);
             }
         }
+        // The closest misses show their yields: only now are the full runs worth their time.
+        if (accepted.empty()) CountYields(pairs, found, options, request.window, false, progress);
     }
 
     result.design.feasibleCount = accepted.size();

@@ -274,6 +274,34 @@ std::size_t CountInWindow(const ModelInputs& model, double r1, double t1, double
     return count;
 }
 
+std::optional<std::size_t> CountInWindowUnlessOutside(const ModelInputs& model, double r1,
+                                                      double t1, double r2, double t2,
+                                                      const MonteCarloOptions& options,
+                                                      OutputWindow window,
+                                                      std::size_t maxOutside) {
+    const Pair pair{model, r1, t1, r2, t2};
+    std::size_t count = 0;
+    std::size_t drawn = 0;
+    for (std::size_t b = 0; b < BlockCount(options.samples); ++b) {
+        const std::size_t length = BlockLength(options.samples, b);
+        RunBlock(pair, options, b, length,
+                 [&count, window](double v) { count += InWindow(v, window) ? 1 : 0; });
+        drawn += length;
+        if (drawn - count > maxOutside) return std::nullopt;
+    }
+    return count;
+}
+
+std::size_t SamplesNeeded(double minYieldPct, std::size_t samples) {
+    // A first guess from the product, then steps to the exact edge of the rounded comparison;
+    // YieldPercent never falls as the count grows.
+    const double guess = std::ceil(minYieldPct / 100 * static_cast<double>(samples));
+    std::size_t k = guess > 0 ? std::min(static_cast<std::size_t>(guess), samples) : 0;
+    while (k > 0 && YieldPercent(k - 1, samples) >= minYieldPct) --k;
+    while (k <= samples && YieldPercent(k, samples) < minYieldPct) ++k;
+    return k;
+}
+
 double YieldPercent(std::size_t inWindow, std::size_t samples) {
     // 100 x count is exact and the division rounds once, so a yield that is exactly P in
     // decimal becomes the very double that P's text converts to.

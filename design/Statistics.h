@@ -114,6 +114,19 @@ MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double t1, dou
 std::size_t CountInWindow(const ModelInputs& model, double r1, double t1, double r2, double t2,
                           const MonteCarloOptions& options, OutputWindow window);
 
+// The same count, unless more than maxOutside samples fall outside the window: then nothing,
+// as soon as a block of samples shows it. A listing that only needs to know whether a yield
+// reaches its minimum stops there.
+std::optional<std::size_t> CountInWindowUnlessOutside(const ModelInputs& model, double r1,
+                                                      double t1, double r2, double t2,
+                                                      const MonteCarloOptions& options,
+                                                      OutputWindow window,
+                                                      std::size_t maxOutside);
+
+// The fewest samples inside the window whose YieldPercent reaches minYieldPct; samples + 1
+// when no count does.
+std::size_t SamplesNeeded(double minYieldPct, std::size_t samples);
+
 // 100 x inWindow / samples, computed so that a count exactly on a percentage compares equal to
 // that percentage as typed.
 double YieldPercent(std::size_t inWindow, std::size_t samples);
