@@ -9,8 +9,9 @@ dir=${REZMORA_BENCH_BUILD_DIR:-$root/build/bench}
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DREZMORA_BUILD_TESTS=OFF \
   -DREZMORA_BUILD_BENCH=ON >/dev/null
-cmake --build "$dir" --target rezmora_bench rezmora_listing_bench rezmora_design_bench rezmora-calc -j 2
+cmake --build "$dir" --target rezmora_bench rezmora_stats_bench rezmora_listing_bench rezmora_design_bench rezmora-calc -j 2
 "$dir/bench/rezmora_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true "$@"
+"$dir/bench/rezmora_stats_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true "$@"
 "$dir/bench/rezmora_listing_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true "$@"
 "$dir/bench/rezmora_design_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true "$@"
 # The design command as a whole process: E192 over six decades, -/+3 %, 0.5 %, JSON thrown away.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/AnalyzeCommand.h"
 #include "cli/DesignCommand.h"
 #include "cli/HelpFormatter.h"
 #include "core/CalculationRecord.h"
@@ -304,6 +305,7 @@ int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& e
                              "Print a table: r1_kohm,r2_kohm,vout_v,vout_min_v,vout_max_v");
 
     const std::unique_ptr<DesignCommand> design = AddDesignCommand(app);
+    const std::unique_ptr<AnalyzeCommand> analyze = AddAnalyzeCommand(app);
 
     app.footer(Footer);
 
@@ -328,6 +330,7 @@ int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& e
 
     try {
         if (design->Chosen()) return design->Run(out, err);
+        if (analyze->Chosen()) return analyze->Run(out, err);
         if (*forwardCommand) return RunForward(forward, out, err);
         return RunReverse(reverse, out, err);
     } catch (const FrameworkError& e) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/CalcCommand.h"
+#include "cli/DesignStatistics.h"
 #include "design/Design.h"
 #include "design/DesignOptions.h"
 
@@ -66,6 +67,7 @@ bool Filtered(const design::DesignRequest& r) {
 
 struct DesignCommand::Options {
     design::DesignOptionTexts texts;
+    design::StatisticsOptionTexts statistics;
     std::string format = "text";
 };
 
@@ -111,14 +113,15 @@ DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>
         "Divider current at its lowest corner at least N times the largest |pin current|");
     add("--sort", t.sort, "KEY",
         "table (R1, then R2; default), error (|error| ascending), margin (descending) or "
-        "current (closest to --target-current on a log scale); ties go to |error| (margin "
-        "after error), then to table order");
+        "current (closest to --target-current on a log scale) or yield (descending, with "
+        "--accept yield:P); ties go to |error| (margin after error), then to table order");
     add("--target-current", t.targetCurrent, "A", "Divider current --sort current aims for");
     add("--top", t.top, "N", "Keep the first N pairs of the order");
     command_->add_option("--format", options_->format, "text (default), csv or json (an object per line)")
         ->type_name("FORMAT")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    command_->footer(Footer);
+    AddStatisticsOptions(*command_, options_->statistics);
+    command_->footer(std::string(Footer) + StatisticsFooter);
 }
 
 DesignCommand::~DesignCommand() = default;
@@ -127,6 +130,10 @@ bool DesignCommand::Chosen() const { return command_->parsed(); }
 
 int DesignCommand::Run(std::ostream& out, std::ostream& err) const {
     using namespace design;
+    if (NeedsStatistics(options_->texts, options_->statistics)) {
+        return RunStatisticsDesign(options_->texts, options_->statistics, options_->format, out,
+                                   err, IsTerminal(err));
+    }
     try {
         const RowFormat format = ParseRowFormat(options_->format);
         const DesignRequest request = ParseDesignOptions(options_->texts);

@@ -409,8 +409,8 @@ std::vector<Candidate> BuildCandidates(const DesignRequest& request, bool withCo
         const double tolerance = DefaultTolerance(request.series);
         for (double ohms : SeriesValues(request.series, range.lo, range.hi)) {
             if (excluded(ohms)) continue;
-            values.push_back({ohms, request.tol1.value_or(tolerance),
-                              request.tol2.value_or(tolerance), {}});
+            values.push_back({ohms, request.tol1.value_or(tolerance) + request.drift1,
+                              request.tol2.value_or(tolerance) + request.drift2, {}});
         }
     } else {
         for (const StockValue& stock : request.stock) {
@@ -418,8 +418,11 @@ std::vector<Candidate> BuildCandidates(const DesignRequest& request, bool withCo
             if (request.range && !(stock.ohms >= request.range->lo && stock.ohms <= request.range->hi)) {
                 continue;
             }
-            values.push_back({stock.ohms, stock.tolerance ? *stock.tolerance : request.tol1.value_or(0),
-                              stock.tolerance ? *stock.tolerance : request.tol2.value_or(0), {}});
+            values.push_back(
+                {stock.ohms,
+                 (stock.tolerance ? *stock.tolerance : request.tol1.value_or(0)) + request.drift1,
+                 (stock.tolerance ? *stock.tolerance : request.tol2.value_or(0)) + request.drift2,
+                 {}});
         }
         std::sort(values.begin(), values.end(),
                   [](const Candidate& a, const Candidate& b) { return a.ohms < b.ohms; });

@@ -62,6 +62,10 @@ struct DesignRequest {
     // Tolerances; without them each series' own (the finest series' own for a union).
     std::optional<double> tol1;  // --tol1 (or --tol)
     std::optional<double> tol2;  // --tol2 (or --tol)
+    // Added to every tolerance of R1 and of R2, wherever it comes from: the resistors' drift
+    // over the operating temperatures (see TemperatureDrift in Statistics.h).
+    double drift1 = 0;
+    double drift2 = 0;
 
     // Filters, each a bound that a listed pair meets.
     std::optional<double> idivMin;    // --idiv-min, amps

@@ -314,7 +314,25 @@ private:
             }
         }
 
-        if (!BuildCandidates(r_, false).empty()) return;
+        const struct {
+            const char* option;
+            double drift;
+        } drifts[] = {{"--tcr1", r_.drift1}, {"--tcr2", r_.drift2}};
+        for (const auto& d : drifts) {
+            if (!(d.drift >= 0 && d.drift < 1)) {
+                Fail(d.option, "a temperature drift of " + Shortest(d.drift * 100) +
+                                   "% must be at least 0% and below 100%");
+            }
+        }
+        const std::vector<Candidate> candidates = BuildCandidates(r_, false);
+        for (const Candidate& c : candidates) {
+            if (!(c.tolR1 < 1 && c.tolR2 < 1)) {
+                Fail(c.tolR1 < 1 ? "--tcr2" : "--tcr1",
+                     "the drift widens a tolerance of " + Shortest(c.ohms) + " ohms to " +
+                         Shortest(std::max(c.tolR1, c.tolR2) * 100) + "%, 100% or more");
+            }
+        }
+        if (!candidates.empty()) return;
         DesignRequest unexcluded = r_;
         unexcluded.exclude.clear();
         if (!BuildCandidates(unexcluded, false).empty()) {

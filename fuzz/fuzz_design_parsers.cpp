@@ -6,9 +6,10 @@
 //
 // Input: lines separated by '\n'. The first is read as a number, a percentage and a format; the
 // whole input as a stock list; lines 2 on fill the option texts in the order of
-// DesignOptionTexts, an empty line leaving its option out. The stock list option is left out so
-// that no file is read.
+// DesignOptionTexts and then of StatisticsOptionTexts (--find-class set by any text), an empty
+// line leaving its option out. The stock list option is left out so that no file is read.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design/Acceptance.h"
 #include "design/Design.h"
 #include "design/DesignOptions.h"
 
@@ -42,6 +44,34 @@ void CheckNumbers(std::string_view text) {
         ParseRowFormat(text);
     } catch (const DesignOptionError&) {
     }
+    // The statistics' option texts: each either converts or names its option.
+    const auto refused = [](auto parse) {
+        try {
+            parse();
+        } catch (const DesignOptionError&) {
+        }
+    };
+    refused([&] {
+        const AcceptChoice c = ParseAcceptMethod("--accept", text);
+        if (!(c.minYieldPct >= 0 && c.minYieldPct <= 100)) Finding("--accept yield out of range", text);
+    });
+    refused([&] {
+        if (!(ParseTcr("--tcr", text) >= 0)) Finding("--tcr gave a negative value", text);
+    });
+    refused([&] {
+        const TemperatureRange t = ParseTemperatureRange("--temp", text);
+        if (!(t.lo <= t.hi)) Finding("--temp the wrong way round", text);
+    });
+    refused([&] {
+        const std::size_t n = ParseSampleCount("--samples", text);
+        if (n < 1 || n > MaxSamples) Finding("--samples out of range", text);
+    });
+    refused([&] { ParseSeed("--seed", text); });
+    refused([&] {
+        const double y = ParseYieldPercent("--min-yield", text);
+        if (!(y >= 0 && y <= 100)) Finding("yield out of range", text);
+    });
+    refused([&] { ParseDistribution("--dist", text); });
 }
 
 void CheckStockList(std::string_view text) {
@@ -51,6 +81,52 @@ void CheckStockList(std::string_view text) {
             if (!(v.ohms > 0) || !std::isfinite(v.ohms)) Finding("stock value out of range", text);
         }
     } catch (const DesignOptionError&) {
+    }
+}
+
+// A listing by the statistics: every row accepted by its method, a yield for every yield row.
+void CheckStatistics(const DesignOptionTexts& texts, const StatisticsOptionTexts& statistics,
+                     std::string_view first) {
+    StatisticsRequest request;
+    try {
+        request = ParseStatisticsOptions(texts, statistics);
+    } catch (const DesignOptionError&) {
+        return;
+    }
+    // Small runs, so that the fuzzer spends its time on the options rather than the sampling.
+    request.design.rowLimit = 5000;
+    request.acceptance.monteCarlo.samples = std::min<std::size_t>(request.acceptance.monteCarlo.samples, 16);
+    request.acceptance.monteCarlo.threads = 1;
+    AcceptanceResult result;
+    try {
+        result = request.findClass
+                     ? FindToleranceClass(request.design, request.acceptance).result
+                     : RunAcceptance(request.design, request.acceptance);
+    } catch (const DesignOptionError&) {
+        return;
+    }
+    const OutputWindow& w = request.design.window;
+    const AcceptMethod method = request.acceptance.method;
+    if (method == AcceptMethod::Yield && result.yieldPct.size() != result.design.rows.size()) {
+        Finding("a yield row without its yield", first);
+    }
+    for (std::size_t k = 0; k < result.design.rows.size(); ++k) {
+        const DesignRow& row = result.design.rows[k];
+        const bool inside = method == AcceptMethod::Worst
+                                ? row.vmin_v >= w.lo && row.vmax_v <= w.hi
+                                : row.vnom_v >= w.lo && row.vnom_v <= w.hi;
+        if (!inside) Finding("an accepted pair leaves its window", first);
+        if (method == AcceptMethod::Yield &&
+            !(result.yieldPct[k] >= request.acceptance.minYieldPct && result.yieldPct[k] <= 100)) {
+            Finding("an accepted yield below its minimum", first);
+        }
+    }
+    std::ostringstream sink;
+    const bool yields = method == AcceptMethod::Yield;
+    for (RowFormat format : {RowFormat::Text, RowFormat::Csv, RowFormat::Json}) {
+        WriteAcceptedRows(sink, format, result.design.rows, yields ? &result.yieldPct : nullptr);
+        WriteAcceptedRows(sink, format, result.design.closestMisses,
+                          yields ? &result.missYieldPct : nullptr);
     }
 }
 
@@ -65,9 +141,26 @@ void CheckDesign(const std::vector<std::string_view>& lines) {
         &DesignOptionTexts::idivMin,  &DesignOptionTexts::idivMax,   &DesignOptionTexts::rtotMin,
         &DesignOptionTexts::rtotMax,  &DesignOptionTexts::biasRatio, &DesignOptionTexts::sort,
         &DesignOptionTexts::targetCurrent, &DesignOptionTexts::top};
+    using StatisticsField = std::optional<std::string> StatisticsOptionTexts::*;
+    static constexpr StatisticsField StatisticsFields[] = {
+        &StatisticsOptionTexts::accept, &StatisticsOptionTexts::tcr,
+        &StatisticsOptionTexts::tcr1,   &StatisticsOptionTexts::tcr2,
+        &StatisticsOptionTexts::temp,   &StatisticsOptionTexts::dist,
+        &StatisticsOptionTexts::samples, &StatisticsOptionTexts::seed};
     DesignOptionTexts texts;
     for (std::size_t i = 0; i < std::size(Fields) && i + 1 < lines.size(); ++i) {
         if (!lines[i + 1].empty()) texts.*Fields[i] = std::string(lines[i + 1]);
+    }
+    StatisticsOptionTexts statistics;
+    const std::size_t first = std::size(Fields) + 1;
+    for (std::size_t i = 0; i < std::size(StatisticsFields) && first + i < lines.size(); ++i) {
+        if (!lines[first + i].empty()) statistics.*StatisticsFields[i] = std::string(lines[first + i]);
+    }
+    const std::size_t findClass = first + std::size(StatisticsFields);
+    statistics.findClass = findClass < lines.size() && !lines[findClass].empty();
+    if (statistics.Any()) {
+        CheckStatistics(texts, statistics, lines.empty() ? "" : lines[0]);
+        return;
     }
     DesignRequest request;
     try {

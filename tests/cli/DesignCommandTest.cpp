@@ -169,7 +169,7 @@ TEST(DesignCommand, help_documents_the_command_and_its_examples_run) {
         EXPECT_EQ(run.status, ExitResults) << line << "\n" << run.err;
         ++examples;
     }
-    EXPECT_EQ(examples, 3);
+    EXPECT_EQ(examples, 5);
 }
 
 }  // namespace

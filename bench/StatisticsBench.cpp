@@ -1,0 +1,98 @@
+// A Monte Carlo run is what `rezmora-calc analyze` spends its time on, and yield acceptance
+// repeats the per-pair count for every candidate pair of a listing, so both are measured here.
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+
+#include "design/Acceptance.h"
+#include "design/Model.h"
+#include "design/Statistics.h"
+
+namespace {
+
+using namespace rezmora::design;
+
+ModelInputs Example() {
+    ModelInputs model;
+    model.vs = {0.8, 0.788, 0.812};
+    model.ipin = {10e-9, -50e-9, 80e-9};
+    model.t1 = 0.01;
+    model.t2 = 0.01;
+    return model;
+}
+
+// One pair's full summary: sampling on the given threads (0: every core), then the mean,
+// spread, percentiles and yield.
+void BM_MonteCarloSummary(benchmark::State& state, Distribution distribution) {
+    const ModelInputs model = Example();
+    MonteCarloOptions options;
+    options.distribution = distribution;
+    options.threads = static_cast<unsigned>(state.range(0));
+    options.samples = static_cast<std::size_t>(state.range(1));
+    for (auto _ : state) {
+        const MonteCarloSummary summary =
+            MonteCarlo(model, 33e3, 10e3, options, OutputWindow{3.2, 3.5});
+        benchmark::DoNotOptimize(summary.yieldPct);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+BENCHMARK_CAPTURE(BM_MonteCarloSummary, uniform, Distribution::Uniform)
+    ->ArgsProduct({{1, 0}, {20'000, 1'000'000}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_MonteCarloSummary, normal, Distribution::Normal)
+    ->ArgsProduct({{1, 0}, {20'000}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// The yield of one candidate pair at the default sample count, on one thread.
+void BM_CountInWindow(benchmark::State& state, Distribution distribution) {
+    const ModelInputs model = Example();
+    MonteCarloOptions options;
+    options.distribution = distribution;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            CountInWindow(model, 33e3, 0.01, 10e3, 0.01, options, OutputWindow{3.2, 3.5}));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(options.samples));
+}
+BENCHMARK_CAPTURE(BM_CountInWindow, uniform, Distribution::Uniform)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CountInWindow, normal, Distribution::Normal)->Unit(benchmark::kMicrosecond);
+
+void BM_RssBand(benchmark::State& state) {
+    const ModelInputs model = Example();
+    double r2 = 10e3;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(r2);
+        benchmark::DoNotOptimize(RssBandOf(model, 33e3, r2).hi);
+    }
+}
+BENCHMARK(BM_RssBand);
+
+// Yield acceptance over E96 from 1k to 1M in 3.3 V +-3 % at 20,000 samples a pair, on every
+// core: the listing `design --accept yield:99` runs. The goal is below a second.
+void BM_YieldAcceptance(benchmark::State& state) {
+    DesignRequest request;
+    request.vout = 3.3;
+    request.window = {3.3 * 0.97, 3.3 * 1.03};
+    request.vs = {0.8, 0.788, 0.812};
+    request.series = {rezmora::ESeries::E96};
+    request.range = OhmRange{1e3, 1e6};
+    request.tol1 = 0.01;
+    request.tol2 = 0.01;
+    AcceptanceOptions options;
+    options.method = AcceptMethod::Yield;
+    options.minYieldPct = 99;
+    options.monteCarlo.threads = static_cast<unsigned>(state.range(0));
+    std::size_t candidates = 0;
+    for (auto _ : state) {
+        const AcceptanceResult result = RunAcceptance(request, options);
+        candidates = result.candidateCount;
+        benchmark::DoNotOptimize(result.design.feasibleCount);
+    }
+    state.counters["pairs"] = static_cast<double>(candidates);
+}
+BENCHMARK(BM_YieldAcceptance)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

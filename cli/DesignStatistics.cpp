@@ -1,0 +1,227 @@
+#include "cli/DesignStatistics.h"
+
+#include <CLI/CLI.hpp>
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include "cli/CalcCommand.h"
+
+namespace rezmora::cli {
+
+using namespace rezmora::design;
+
+namespace {
+
+// Ten significant digits: enough to tell the bounds apart, short enough to read.
+std::string Volts(double value) {
+    char text[64];
+    return std::string(text, std::to_chars(text, text + sizeof text, value,
+                                           std::chars_format::general, 10).ptr);
+}
+
+std::string PercentText(double fraction) {
+    char text[64];
+    return std::string(text, std::to_chars(text, text + sizeof text, fraction * 100,
+                                           std::chars_format::general, 6).ptr) +
+           "%";
+}
+
+bool Filtered(const DesignRequest& r) {
+    return r.idivMin || r.idivMax || r.rtotMin || r.rtotMax || r.biasRatio;
+}
+
+// What the listing fails to do when nothing is accepted, for the note.
+std::string Requirement(const StatisticsRequest& r) {
+    const OutputWindow& w = r.design.window;
+    const std::string window = Volts(w.lo) + " to " + Volts(w.hi) + " V";
+    switch (r.acceptance.method) {
+        case AcceptMethod::Worst: return "keeps the worst case inside " + window;
+        case AcceptMethod::Rss: return "keeps its RSS band inside " + window;
+        case AcceptMethod::Yield: {
+            char text[32];
+            const auto end = std::to_chars(text, text + sizeof text, r.acceptance.minYieldPct).ptr;
+            return "keeps " + std::string(text, end) + "% of its samples inside " + window;
+        }
+    }
+    return {};
+}
+
+const char* MissesNote(AcceptMethod method) {
+    switch (method) {
+        case AcceptMethod::Worst:
+            return "Closest misses (a negative margin_v is how far the worst case leaves the "
+                   "window):\n";
+        case AcceptMethod::Rss:
+            return "Closest misses (their RSS band leaves the window by the least; margin_v is "
+                   "the worst case's):\n";
+        case AcceptMethod::Yield: return "Closest misses (the highest yields):\n";
+    }
+    return "";
+}
+
+}  // namespace
+
+const char* const StatisticsFooter = R"(
+
+Acceptance, temperature and tolerance class:
+  --accept worst lists the pairs whose worst case stays inside the window (the
+  default). For --accept rss and --accept yield:P the candidates are the pairs
+  whose nominal output lies inside the window: rss keeps those whose RSS band
+  (each input's one-sided contribution added in quadrature) stays inside it,
+  yield:P those with at least P percent of their Monte Carlo samples inside it,
+  and their rows end with a yield_pct column. --tcr and --temp widen every
+  tolerance to t + TCR x 1e-6 x the largest distance of --temp from 25 degrees C,
+  in every method. --find-class tries 5, 2, 1, 0.5, 0.25 and 0.1% for both
+  resistors (a stock list's own tolerances included), names the loosest class
+  with an accepted pair and lists its pairs; exit status 1 if even 0.1% has
+  none. A run that takes longer than half a second shows its progress on a
+  terminal's standard error.
+
+  $ rezmora-calc design --vout 3.3 --window 3% --vsense 0.8 --vsense-min 0.788 --vsense-max 0.812 --series E96 --accept yield:99 --sort yield --top 10
+        The ten E96 pairs with the highest yield in 3.3 V +-3%, each with at
+        least 99% of 20000 samples inside.
+
+  $ rezmora-calc design --vout 5 --window 2% --vsense 1.25 --series E24 --tcr 100 --temp -40:85 --find-class
+        The loosest tolerance class of 100 ppm E24 parts that keeps 5 V +-2%
+        from -40 to 85 degrees C, and its pairs.)";
+
+void AddStatisticsOptions(CLI::App& command, StatisticsOptionTexts& texts) {
+    const auto add = [&](const char* name, std::optional<std::string>& text, const char* type,
+                         const char* help) {
+        command.add_option(name, text, help)
+            ->type_name(type)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    };
+    add("--accept", texts.accept, "worst|rss|yield:P",
+        "How a pair is accepted: its worst case inside the window (default); or, among the "
+        "pairs whose nominal output lies inside the window, its RSS band inside it, or at least "
+        "P percent of its Monte Carlo samples inside it (rows then carry yield_pct)");
+    add("--tcr", texts.tcr, "PPM", "Temperature coefficient of both resistors, default 0");
+    add("--tcr1", texts.tcr1, "PPM", "Temperature coefficient of R1, default --tcr");
+    add("--tcr2", texts.tcr2, "PPM", "Temperature coefficient of R2, default --tcr");
+    add("--temp", texts.temp, "LO:HI", "Operating temperatures in degrees C, default 25:25");
+    add("--dist", texts.dist, "uniform|normal",
+        "With --accept yield: resistor distribution, default uniform");
+    add("--samples", texts.samples, "N",
+        "With --accept yield: Monte Carlo samples a pair, default 20000, at most 10000000");
+    add("--seed", texts.seed, "S", "With --accept yield: Monte Carlo seed, default 1");
+    command.add_flag("--find-class", texts.findClass,
+                     "Find the loosest tolerance class (5, 2, 1, 0.5, 0.25, 0.1%) with an "
+                     "accepted pair and list its pairs; not with --tol, --tol1 or --tol2");
+}
+
+bool NeedsStatistics(const DesignOptionTexts& design, const StatisticsOptionTexts& statistics) {
+    if (statistics.Any()) return true;
+    if (!design.sort) return false;
+    std::string sort = *design.sort;
+    for (char& c : sort) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return sort == "yield";
+}
+
+bool IsTerminal(const std::ostream& err) {
+    return &err == &std::cerr && isatty(STDERR_FILENO) == 1;
+}
+
+int RunStatisticsDesign(const DesignOptionTexts& design, const StatisticsOptionTexts& statistics,
+                        std::string_view formatText, std::ostream& out, std::ostream& err,
+                        bool progressToTerminal) {
+    try {
+        const RowFormat format = ParseRowFormat(formatText);
+        const StatisticsRequest request = ParseStatisticsOptions(design, statistics);
+        ProgressLine line(err, progressToTerminal);
+        const AcceptanceProgress progress = [&line](std::size_t done, std::size_t total) {
+            line.Update(done, total);
+        };
+        AcceptanceResult result;
+        std::optional<double> found;
+        if (request.findClass) {
+            const ClassSearch search = FindToleranceClass(
+                request.design, request.acceptance, progress,
+                [&line](double tolerance) { line.Stage("class " + PercentText(tolerance) + ": "); });
+            result = search.result;
+            found = search.tolerance;
+        } else {
+            result = RunAcceptance(request.design, request.acceptance, progress);
+        }
+        line.Finish();
+
+        const bool yields = request.acceptance.method == AcceptMethod::Yield;
+        const DesignResult& listed = result.design;
+        // Tables stay clean for scripts: notes go to stderr there.
+        std::ostream& note = format == RowFormat::Text ? out : err;
+        if (listed.feasibleCount > 0) {
+            if (found) {
+                note << "Loosest tolerance class with a pair: " << PercentText(*found)
+                     << " for both resistors.\n";
+                if (format == RowFormat::Text) out << '\n';
+            }
+            WriteAcceptedRows(out, format, listed.rows, yields ? &result.yieldPct : nullptr);
+            if (format == RowFormat::Text) {
+                out << '\n' << listed.feasibleCount
+                    << (listed.feasibleCount == 1 ? " pair fits" : " pairs fit");
+                if (listed.rows.size() < listed.feasibleCount) {
+                    out << "; the first " << listed.rows.size() << " are shown";
+                }
+                out << ".\n";
+            }
+            return ExitResults;
+        }
+
+        const std::vector<double> none;
+        if (format == RowFormat::Csv) {
+            WriteAcceptedRows(out, format, {}, yields ? &none : nullptr);
+        }
+        note << (request.findClass ? "Not even at 0.1%: no" : "No") << " pair of the "
+             << listed.valueCount << " values " << Requirement(request)
+             << (Filtered(request.design) ? " within the current and resistance limits" : "")
+             << ".\n";
+        if (listed.closestMisses.empty()) {
+            note << (request.acceptance.method == AcceptMethod::Worst
+                         ? "No pair meets the current and resistance limits at all.\n"
+                         : "No pair has its nominal output inside the window within the "
+                           "limits.\n");
+        } else {
+            note << MissesNote(request.acceptance.method);
+            WriteAcceptedRows(note, RowFormat::Text, listed.closestMisses,
+                              yields ? &result.missYieldPct : nullptr);
+        }
+        return ExitNoFit;
+    } catch (const DesignOptionError& e) {
+        out.flush();
+        err << "rezmora-calc: " << e.what() << '\n';
+        return ExitBadInput;
+    }
+}
+
+ProgressLine::ProgressLine(std::ostream& err, bool enabled, Clock::duration delay)
+    : err_(err), enabled_(enabled), start_(Clock::now()), delay_(delay) {}
+
+ProgressLine::~ProgressLine() { Finish(); }
+
+void ProgressLine::Update(std::size_t done, std::size_t total) {
+    if (!enabled_) return;
+    const Clock::time_point now = Clock::now();
+    if (now - start_ < delay_) return;
+    if (width_ > 0 && done < total && now - lastDrawn_ < std::chrono::milliseconds(100)) return;
+    lastDrawn_ = now;
+    const std::string text = "rezmora-calc: " + stage_ + "yields of " + std::to_string(done) +
+                             " of " + std::to_string(total) + " pairs";
+    // Blanks over whatever a longer line left behind.
+    const std::size_t blanks = width_ > text.size() ? width_ - text.size() : 0;
+    err_ << '\r' << text << std::string(blanks, ' ') << std::flush;
+    width_ = text.size() + blanks;
+}
+
+void ProgressLine::Finish() {
+    if (width_ == 0) return;
+    err_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
+    width_ = 0;
+}
+
+}  // namespace rezmora::cli

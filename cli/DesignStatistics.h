@@ -1,0 +1,67 @@
+#pragma once
+// The statistics' side of `rezmora-calc design`: acceptance by RSS band or Monte Carlo yield,
+// temperature drift, the loosest tolerance class, and a progress line for long runs.
+
+#include <chrono>
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "design/Acceptance.h"
+#include "design/DesignOptions.h"
+
+namespace CLI {
+class App;
+}
+
+namespace rezmora::cli {
+
+// Adds --accept, --tcr, --tcr1, --tcr2, --temp, --dist, --samples, --seed and --find-class to the
+// design command, filling texts.
+void AddStatisticsOptions(CLI::App& command, design::StatisticsOptionTexts& texts);
+
+// The help's part on them: exit statuses and examples.
+extern const char* const StatisticsFooter;
+
+// Whether the design command needs the statistics to run: any of their options, or --sort yield.
+bool NeedsStatistics(const design::DesignOptionTexts& design,
+                     const design::StatisticsOptionTexts& statistics);
+
+// Runs a design with the statistics and writes it as the design command does; returns the exit
+// status. progressToTerminal: err is a terminal that a progress line may be drawn on.
+int RunStatisticsDesign(const design::DesignOptionTexts& design,
+                        const design::StatisticsOptionTexts& statistics, std::string_view format,
+                        std::ostream& out, std::ostream& err, bool progressToTerminal);
+
+// Whether err is the process's standard error and that is a terminal.
+bool IsTerminal(const std::ostream& err);
+
+// "rezmora-calc: yields of 120 of 480 pairs" on one line of err, redrawn in place at most ten
+// times a second, once the run has taken longer than `delay`; Finish (or the destructor) wipes
+// it so that what follows starts on a clean line.
+class ProgressLine {
+public:
+    using Clock = std::chrono::steady_clock;
+    ProgressLine(std::ostream& err, bool enabled,
+                 Clock::duration delay = std::chrono::milliseconds(500));
+    ~ProgressLine();
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    // What is being done, shown before the counts ("class 1%: ").
+    void Stage(std::string stage) { stage_ = std::move(stage); }
+    void Update(std::size_t done, std::size_t total);
+    void Finish();
+
+private:
+    std::ostream& err_;
+    bool enabled_;
+    Clock::time_point start_;
+    Clock::duration delay_;
+    Clock::time_point lastDrawn_{};
+    std::size_t width_ = 0;  // characters of the line on screen, 0 when none is
+    std::string stage_;
+};
+
+}  // namespace rezmora::cli

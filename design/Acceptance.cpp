@@ -1,0 +1,579 @@
+#include "design/Acceptance.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "design/Candidates.h"
+
+namespace rezmora::design {
+
+namespace {
+
+// A yield listing draws at most this many samples in all (about half a minute on two cores):
+// a wider search is refused with a hint rather than left running for hours.
+constexpr double MaxYieldDraws = 2e9;
+
+// One pair whose nominal output lies in the window and that passes the filters, with what
+// ordering and accepting it need.
+struct Pair {
+    std::uint32_t i1 = 0;  // indices into the ascending values: index order is table order
+    std::uint32_t i2 = 0;
+    WorstCase worst;
+    double vnom = 0;
+    double errorPct = 0;
+    double margin = 0;      // worst-case margin, the listing's margin_v
+    double missKey = 0;     // Rss: how far the band stays inside the window; Yield: the yield
+    double currentDistance = 0;
+    double yieldPct = 0;
+};
+
+// The pairs' columns and filters exactly as the engine works them out, so that a pair listed by
+// any method shows the same numbers.
+class Pairs {
+public:
+    Pairs(const DesignRequest& request, const std::vector<Candidate>& values)
+        : r_(request), values_(values) {
+        model_.topology = request.topology;
+        model_.vs = request.vs;
+        model_.ipin = request.ipin;
+        const double largestPin = std::max(std::fabs(request.ipin.min), std::fabs(request.ipin.max));
+        if (request.biasRatio) biasLimit_ = *request.biasRatio * largestPin;
+    }
+
+    const ModelInputs& Model() const { return model_; }
+    const Candidate& R1(const Pair& p) const { return values_[p.i1]; }
+    const Candidate& R2(const Pair& p) const { return values_[p.i2]; }
+
+    double Nominal(std::size_t i1, std::size_t i2) const {
+        return NominalVout(model_, values_[i1].ohms, values_[i2].ohms);
+    }
+    bool NominalInside(double vnom) const { return vnom >= r_.window.lo && vnom <= r_.window.hi; }
+
+    bool PassesFilters(std::size_t i1, std::size_t i2) const {
+        const double idiv = Idiv(i1, i2);
+        const double rtot = values_[i1].ohms + values_[i2].ohms;
+        if (r_.idivMin && !(idiv >= *r_.idivMin)) return false;
+        if (r_.idivMax && !(idiv <= *r_.idivMax)) return false;
+        if (r_.rtotMin && !(rtot >= *r_.rtotMin)) return false;
+        if (r_.rtotMax && !(rtot <= *r_.rtotMax)) return false;
+        if (r_.biasRatio) {
+            const Candidate& c = values_[Inner(i1, i2)];
+            const double t = r_.topology == Topology::Fb ? c.tolR2 : c.tolR1;
+            if (!(r_.vs.min / (c.ohms * (1 + t)) >= biasLimit_)) return false;
+        }
+        return true;
+    }
+
+    Pair Make(std::size_t i1, std::size_t i2, double vnom) const {
+        Pair p;
+        p.i1 = static_cast<std::uint32_t>(i1);
+        p.i2 = static_cast<std::uint32_t>(i2);
+        p.worst = WorstCaseOf(model_, values_[i1].ohms, values_[i1].tolR1, values_[i2].ohms,
+                              values_[i2].tolR2);
+        p.vnom = vnom;
+        p.errorPct = (vnom - r_.vout) / r_.vout * 100;
+        p.margin = std::min(p.worst.vmin - r_.window.lo, r_.window.hi - p.worst.vmax);
+        if (r_.sort == SortOrder::Current) {
+            p.currentDistance = std::fabs(std::log(Idiv(i1, i2) / *r_.targetCurrent));
+        }
+        return p;
+    }
+
+    RssBand Band(const Pair& p) const {
+        return RssBandOf(model_, R1(p).ohms, R1(p).tolR1, R2(p).ohms, R2(p).tolR2);
+    }
+
+    DesignRow Row(const Pair& p) const {
+        DesignRow row;
+        row.r1_ohm = R1(p).ohms;
+        row.r2_ohm = R2(p).ohms;
+        row.code1 = R1(p).code;
+        row.code2 = R2(p).code;
+        row.vnom_v = p.vnom;
+        row.vmin_v = p.worst.vmin;
+        row.vmax_v = p.worst.vmax;
+        row.error_pct = p.errorPct;
+        row.margin_v = p.margin;
+        row.idiv_a = Idiv(p.i1, p.i2);
+        row.rtot_ohm = row.r1_ohm + row.r2_ohm;
+        row.power_w = row.vnom_v * row.vnom_v / row.rtot_ohm;
+        return row;
+    }
+
+private:
+    // The resistor that holds the reference carries the divider current: R2 under a feedback
+    // pin, R1 under an adjustable regulator.
+    std::size_t Inner(std::size_t i1, std::size_t i2) const {
+        return r_.topology == Topology::Fb ? i2 : i1;
+    }
+    double Idiv(std::size_t i1, std::size_t i2) const {
+        return r_.vs.typ / values_[Inner(i1, i2)].ohms;
+    }
+
+    const DesignRequest& r_;
+    const std::vector<Candidate>& values_;
+    ModelInputs model_;
+    double biasLimit_ = 0;
+};
+
+// The first index in [lo, hi) where holds(index) is false, for a test that holds on a leading
+// run and fails after it.
+template <typename Test>
+std::size_t FirstFailing(std::size_t lo, std::size_t hi, Test holds) {
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (holds(mid)) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
+}
+
+// Every pair with its nominal output inside the window and within the filters, in table order.
+// With the other resistor fixed, the nominal output falls (or stays) as the resistor holding
+// the reference grows, in the rounded arithmetic too, so each fixed value's partners inside the
+// window form one run that two bisections find.
+std::vector<Pair> NominalCandidates(const Pairs& pairs, const OutputWindow& window,
+                                    std::size_t count, bool fb) {
+    std::vector<Pair> found;
+    for (std::size_t outer = 0; outer < count; ++outer) {
+        const auto nominal = [&](std::size_t k) {
+            return fb ? pairs.Nominal(outer, k) : pairs.Nominal(k, outer);
+        };
+        const std::size_t from =
+            FirstFailing(0, count, [&](std::size_t k) { return nominal(k) > window.hi; });
+        const std::size_t to =
+            FirstFailing(from, count, [&](std::size_t k) { return nominal(k) >= window.lo; });
+        for (std::size_t k = from; k < to; ++k) {
+            const std::size_t i1 = fb ? outer : k;
+            const std::size_t i2 = fb ? k : outer;
+            const double vnom = nominal(k);
+            if (pairs.NominalInside(vnom) && pairs.PassesFilters(i1, i2)) {
+                found.push_back(pairs.Make(i1, i2, vnom));
+            }
+        }
+    }
+    // The adjustable topology runs over R2 outside: back to R1, then R2.
+    if (!fb) {
+        std::sort(found.begin(), found.end(), [](const Pair& a, const Pair& b) {
+            return a.i1 != b.i1 ? a.i1 < b.i1 : a.i2 < b.i2;
+        });
+    }
+    return found;
+}
+
+// The listing's order: the requested key, the next key on a tie, then table order.
+class PairOrder {
+public:
+    PairOrder(SortOrder sort, bool byYield) : sort_(sort), byYield_(byYield) {}
+
+    bool operator()(const Pair& a, const Pair& b) const {
+        if (byYield_) {
+            if (a.yieldPct != b.yieldPct) return a.yieldPct > b.yieldPct;
+            if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
+            return TableOrder(a, b);
+        }
+        switch (sort_) {
+            case SortOrder::Table: break;
+            case SortOrder::Error:
+                if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
+                if (a.margin != b.margin) return a.margin > b.margin;
+                break;
+            case SortOrder::Margin:
+                if (a.margin != b.margin) return a.margin > b.margin;
+                if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
+                break;
+            case SortOrder::Current:
+                if (a.currentDistance != b.currentDistance) {
+                    return a.currentDistance < b.currentDistance;
+                }
+                if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
+                break;
+        }
+        return TableOrder(a, b);
+    }
+
+    static bool TableOrder(const Pair& a, const Pair& b) {
+        return a.i1 != b.i1 ? a.i1 < b.i1 : a.i2 < b.i2;
+    }
+    static double AbsError(const Pair& p) { return std::fabs(p.errorPct); }
+
+private:
+    SortOrder sort_;
+    bool byYield_;
+};
+
+// The closest misses: the greatest miss key (the band's room, or the yield), then |error|, then
+// table order.
+bool MissOrder(const Pair& a, const Pair& b) {
+    if (a.missKey != b.missKey) return a.missKey > b.missKey;
+    if (PairOrder::AbsError(a) != PairOrder::AbsError(b)) {
+        return PairOrder::AbsError(a) < PairOrder::AbsError(b);
+    }
+    return PairOrder::TableOrder(a, b);
+}
+
+// The samples inside the window of every pair, shared out over the threads pair by pair. The
+// calling thread works too and reports the progress.
+// With `stopEarly`, a pair's run stops as soon as too many samples fall outside for the
+// minimum: its yield is then left at -1, below every real one.
+void CountYields(const Pairs& pairs, std::vector<Pair>& found, const AcceptanceOptions& options,
+                 const OutputWindow& window, bool stopEarly, const AcceptanceProgress& progress) {
+    const ModelInputs& model = pairs.Model();
+    const std::size_t total = found.size();
+    const std::size_t samples = options.monteCarlo.samples;
+    const std::size_t needed = SamplesNeeded(options.minYieldPct, samples);
+    const std::size_t maxOutside = !stopEarly ? samples : needed > samples ? 0 : samples - needed;
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    const auto yieldOf = [&](Pair& p) {
+        const std::optional<std::size_t> in = CountInWindowUnlessOutside(
+            model, pairs.R1(p).ohms, pairs.R1(p).tolR1, pairs.R2(p).ohms, pairs.R2(p).tolR2,
+            options.monteCarlo, window, maxOutside);
+        p.yieldPct = in ? YieldPercent(*in, samples) : -1;
+        p.missKey = p.yieldPct;
+    };
+    const auto work = [&](bool reporting) {
+        for (std::size_t k = next++; k < total; k = next++) {
+            yieldOf(found[k]);
+            const std::size_t finished = ++done;
+            if (reporting && progress) progress(finished, total);
+        }
+    };
+    unsigned threads = options.monteCarlo.threads;
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(total, 1)));
+    std::vector<std::thread> helpers;
+    try {
+        for (unsigned k = 1; k < threads; ++k) helpers.emplace_back(work, false);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones running and this one share the pairs.
+    }
+    work(true);
+    for (std::thread& helper : helpers) helper.join();
+    if (progress) progress(total, total);
+}
+
+void CheckOptions(const AcceptanceOptions& options) {
+    if (options.method == AcceptMethod::Yield) {
+        if (!(options.minYieldPct >= 0 && options.minYieldPct <= 100)) {
+            throw DesignOptionError("--accept", "a yield of " + std::to_string(options.minYieldPct) +
+                                                    " % is not from 0 to 100 %");
+        }
+        if (options.monteCarlo.samples < 1 || options.monteCarlo.samples > MaxSamples) {
+            throw DesignOptionError("--samples", std::to_string(options.monteCarlo.samples) +
+                                                     " is not from 1 to " +
+                                                     std::to_string(MaxSamples));
+        }
+    }
+    if (options.sortByYield && options.method != AcceptMethod::Yield) {
+        throw DesignOptionError("--sort", "'yield' needs --accept yield:P, which works the yields out");
+    }
+}
+
+}  // namespace
+
+AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOptions& options,
+                               const AcceptanceProgress& progress) {
+    CheckOptions(options);
+    AcceptanceResult result;
+    if (options.method == AcceptMethod::Worst) {
+        result.design = RunDesign(request);
+        return result;
+    }
+    ValidateDesignRequest(request);
+    const std::vector<Candidate> values = BuildCandidates(request);
+    const Pairs pairs(request, values);
+    std::vector<Pair> found =
+        NominalCandidates(pairs, request.window, values.size(), request.topology == Topology::Fb);
+    result.candidateCount = found.size();
+    result.design.valueCount = values.size();
+
+    std::vector<Pair> accepted;
+    if (options.method == AcceptMethod::Rss) {
+        for (Pair& p : found) {
+            const RssBand band = pairs.Band(p);
+            p.missKey = std::min(band.lo - request.window.lo, request.window.hi - band.hi);
+            if (RssAccepts(band, request.window)) accepted.push_back(p);
+        }
+    } else {
+        const double draws =
+            static_cast<double>(found.size()) * static_cast<double>(options.monteCarlo.samples);
+        if (draws > MaxYieldDraws) {
+            throw DesignOptionError(
+                "--accept", "the yields of " + std::to_string(found.size()) + " pairs at " +
+                                std::to_string(options.monteCarlo.samples) +
+                                " samples each would take too long; narrow --window or "
+                                "--range, or lower --samples");
+        }
+        CountYields(pairs, found, options, request.window, true, progress);
+        for (const Pair& p : found) {
+            if (p.yieldPct >= 0 &&
+                YieldAccepts(p.vnom, p.yieldPct, options.minYieldPct, request.window)) {
+                accepted.push_back(p);
+            }
+        }
+        // The closest misses show their yields: only now are the full runs worth their time.
+        if (accepted.empty()) CountYields(pairs, found, options, request.window, false, progress);
+    }
+
+    result.design.feasibleCount = accepted.size();
+    if (!request.top && accepted.size() > request.rowLimit) {
+        throw DesignOptionError("--top", "more than " + std::to_string(request.rowLimit) +
+                                             " pairs fit; narrow --window or --range, or keep "
+                                             "the best with --top");
+    }
+    const bool withYields = options.method == AcceptMethod::Yield;
+    const std::size_t shown = std::min(accepted.size(), request.top.value_or(accepted.size()));
+    const PairOrder order(request.sort, options.sortByYield);
+    std::partial_sort(accepted.begin(), accepted.begin() + static_cast<std::ptrdiff_t>(shown),
+                      accepted.end(), order);
+    for (std::size_t k = 0; k < shown; ++k) {
+        result.design.rows.push_back(pairs.Row(accepted[k]));
+        if (withYields) result.yieldPct.push_back(accepted[k].yieldPct);
+    }
+
+    if (accepted.empty()) {
+        const std::size_t misses = std::min(found.size(), ClosestMissCount);
+        std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(misses),
+                          found.end(), MissOrder);
+        for (std::size_t k = 0; k < misses; ++k) {
+            result.design.closestMisses.push_back(pairs.Row(found[k]));
+            if (withYields) result.missYieldPct.push_back(found[k].yieldPct);
+        }
+    }
+    return result;
+}
+
+DesignRequest WithToleranceClass(const DesignRequest& request, double tolerance) {
+    DesignRequest r = request;
+    r.tol1 = tolerance;
+    r.tol2 = tolerance;
+    for (StockValue& v : r.stock) v.tolerance.reset();
+    return r;
+}
+
+ClassSearch FindToleranceClass(const DesignRequest& request, const AcceptanceOptions& options,
+                               const AcceptanceProgress& progress,
+                               const std::function<void(double tolerance)>& onClass) {
+    ClassSearch search;
+    for (double tolerance : ToleranceClasses) {
+        if (onClass) onClass(tolerance);
+        search.result = RunAcceptance(WithToleranceClass(request, tolerance), options, progress);
+        if (search.result.design.feasibleCount > 0) {
+            search.tolerance = tolerance;
+            return search;
+        }
+    }
+    return search;
+}
+
+// ---- Writing -------------------------------------------------------------------------------
+
+namespace {
+
+std::string Chars(double value, std::chars_format format, int precision = -1) {
+    char text[64];
+    const auto result = precision < 0
+                            ? std::to_chars(text, text + sizeof text, value, format)
+                            : std::to_chars(text, text + sizeof text, value, format, precision);
+    return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
+                       const std::vector<double>* yields) {
+    if (yields == nullptr) {
+        WriteRows(out, format, rows);
+        return;
+    }
+    if (yields->size() != rows.size()) {
+        throw std::invalid_argument("WriteAcceptedRows: one yield per row is needed");
+    }
+    switch (format) {
+        case RowFormat::Csv: {
+            std::ostringstream header;
+            WriteRows(header, RowFormat::Csv, {});
+            std::string line = header.str();
+            line.pop_back();
+            out << line << ",yield_pct\n";
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                out << CsvLine(rows[k]) << ',' << Chars((*yields)[k], std::chars_format::general)
+                    << '\n';
+            }
+            return;
+        }
+        case RowFormat::Json:
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                std::string line = JsonLine(rows[k]);
+                line.pop_back();
+                out << line << ",\"yield_pct\":" << Chars((*yields)[k], std::chars_format::general)
+                    << "}\n";
+            }
+            return;
+        case RowFormat::Text: break;
+    }
+    // The engine's table, each line with the yield as one more column.
+    std::ostringstream table;
+    WriteRows(table, RowFormat::Text, rows);
+    std::istringstream lines(table.str());
+    std::string line;
+    constexpr std::size_t Width = 9;
+    for (std::size_t k = 0; std::getline(lines, line); ++k) {
+        std::string cell = k == 0 ? "yield_pct" : Chars((*yields)[k - 1], std::chars_format::fixed, 3);
+        if (cell.size() < Width) cell.insert(0, Width - cell.size(), ' ');
+        out << line << ' ' << cell << '\n';
+    }
+}
+
+// ---- Option texts --------------------------------------------------------------------------
+
+namespace {
+
+// Text from the user as a message quotes it: cut short, without control characters.
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t MaxQuoted = 60;
+    std::string out = "'";
+    for (std::size_t i = 0; i < text.size() && i < MaxQuoted; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        out += c < 0x20 || c == 0x7f ? '?' : text[i];
+    }
+    if (text.size() > MaxQuoted) out += "...";
+    return out + "'";
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string Percent(double fraction) { return Chars(fraction * 100, std::chars_format::general, 6); }
+
+// The largest tolerance either place takes before the drift: the first class with
+// --find-class, else the values' own.
+std::pair<double, double> LargestTolerances(const DesignRequest& request, bool findClass) {
+    if (findClass) return {ToleranceClasses[0], ToleranceClasses[0]};
+    DesignRequest plain = request;
+    plain.drift1 = 0;
+    plain.drift2 = 0;
+    double t1 = 0;
+    double t2 = 0;
+    for (const Candidate& c : BuildCandidates(plain, false)) {
+        t1 = std::max(t1, c.tolR1);
+        t2 = std::max(t2, c.tolR2);
+    }
+    return {t1, t2};
+}
+
+}  // namespace
+
+AcceptChoice ParseAcceptMethod(std::string_view option, std::string_view text) {
+    if (SameText(text, "worst")) return {AcceptMethod::Worst, DefaultMinYieldPct};
+    if (SameText(text, "rss")) return {AcceptMethod::Rss, DefaultMinYieldPct};
+    const std::size_t colon = text.find(':');
+    if (colon != std::string_view::npos && SameText(text.substr(0, colon), "yield")) {
+        try {
+            return {AcceptMethod::Yield, ParseYieldPercent(option, text.substr(colon + 1))};
+        } catch (const DesignOptionError&) {
+            throw DesignOptionError(std::string(option),
+                                    Quoted(text) + " needs a yield from 0 to 100 %, such as yield:99");
+        }
+    }
+    throw DesignOptionError(std::string(option),
+                            Quoted(text) + " is not worst, rss or yield:P (P from 0 to 100)");
+}
+
+StatisticsRequest ParseStatisticsOptions(DesignOptionTexts design,
+                                         const StatisticsOptionTexts& statistics) {
+    StatisticsRequest r;
+    // --sort yield is the statistics' key: the engine sees table order.
+    if (design.sort && SameText(*design.sort, "yield")) {
+        design.sort.reset();
+        r.acceptance.sortByYield = true;
+    }
+    r.design = ParseDesignOptions(design);
+    r.findClass = statistics.findClass;
+
+    if (statistics.accept) {
+        const AcceptChoice choice = ParseAcceptMethod("--accept", *statistics.accept);
+        r.acceptance.method = choice.method;
+        r.acceptance.minYieldPct = choice.minYieldPct;
+    }
+
+    const auto tcr = [](const char* option, const std::optional<std::string>& text,
+                        double fallback) { return text ? ParseTcr(option, *text) : fallback; };
+    const double both = tcr("--tcr", statistics.tcr, 0);
+    const double tcr1 = tcr("--tcr1", statistics.tcr1, both);
+    const double tcr2 = tcr("--tcr2", statistics.tcr2, both);
+    TemperatureRange temp;
+    if (statistics.temp) temp = ParseTemperatureRange("--temp", *statistics.temp);
+    r.design.drift1 = TemperatureDrift(tcr1, temp);
+    r.design.drift2 = TemperatureDrift(tcr2, temp);
+    if (r.design.drift1 > 0 || r.design.drift2 > 0) {
+        const auto [t1, t2] = LargestTolerances(r.design, r.findClass);
+        const struct {
+            const char* resistor;
+            double widened;
+            const char* own;
+            const std::optional<std::string>& ownText;
+        } widened[] = {{"R1", t1 + r.design.drift1, "--tcr1", statistics.tcr1},
+                       {"R2", t2 + r.design.drift2, "--tcr2", statistics.tcr2}};
+        for (const auto& w : widened) {
+            if (w.widened < 1) continue;
+            const char* option = w.ownText ? w.own : statistics.tcr ? "--tcr" : "--temp";
+            const std::optional<std::string>& text =
+                w.ownText ? w.ownText : statistics.tcr ? statistics.tcr : statistics.temp;
+            throw DesignOptionError(option, Quoted(text.value_or("")) + " widens the tolerance of " +
+                                                w.resistor + " to " + Percent(w.widened) +
+                                                "% over the temperatures, 100% or more");
+        }
+    }
+
+    const bool yield = r.acceptance.method == AcceptMethod::Yield;
+    const struct {
+        const char* option;
+        const std::optional<std::string>& text;
+    } sampling[] = {{"--dist", statistics.dist},
+                    {"--samples", statistics.samples},
+                    {"--seed", statistics.seed}};
+    for (const auto& s : sampling) {
+        if (s.text && !yield) {
+            throw DesignOptionError(s.option, "only --accept yield:P draws samples");
+        }
+    }
+    MonteCarloOptions& mc = r.acceptance.monteCarlo;
+    if (statistics.dist) mc.distribution = ParseDistribution("--dist", *statistics.dist);
+    if (statistics.samples) mc.samples = ParseSampleCount("--samples", *statistics.samples);
+    if (statistics.seed) mc.seed = ParseSeed("--seed", *statistics.seed);
+
+    if (r.acceptance.sortByYield && !yield) {
+        throw DesignOptionError("--sort", "'yield' needs --accept yield:P, which works the yields out");
+    }
+    if (r.findClass) {
+        for (const auto& [option, text] : {std::pair{"--tol", design.tol},
+                                           std::pair{"--tol1", design.tol1},
+                                           std::pair{"--tol2", design.tol2}}) {
+            if (text) {
+                throw DesignOptionError("--find-class", std::string("cannot be combined with ") +
+                                                            option +
+                                                            ": it tries the classes 5% to 0.1% itself");
+            }
+        }
+    }
+    return r;
+}
+
+}  // namespace rezmora::design

@@ -1,0 +1,125 @@
+#pragma once
+// Which pairs a design lists when the worst case is not the only way to accept one: the RSS band
+// or a Monte Carlo yield inside the window instead, the tolerances widened by the resistors'
+// temperature drift, and the loosest tolerance class that still gives a pair. The command line,
+// the designer window and the Python module all run it through here.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "design/Design.h"
+#include "design/DesignOptions.h"
+#include "design/Statistics.h"
+
+namespace rezmora::design {
+
+enum class AcceptMethod {
+    Worst,  // the worst case over the corners stays inside the window (the engine's own test)
+    Rss,    // the nominal output and its RSS band stay inside the window
+    Yield,  // the nominal output is inside and at least minYieldPct percent of the samples are
+};
+
+// The percentage --accept yield takes when none is given (not used by the command line, which
+// always asks for one) and the analyze command's --min-yield default.
+inline constexpr double DefaultMinYieldPct = 99;
+
+struct AcceptanceOptions {
+    AcceptMethod method = AcceptMethod::Worst;
+    double minYieldPct = DefaultMinYieldPct;  // Yield only, 0 to 100
+    MonteCarloOptions monteCarlo;             // Yield only; each pair is one seeded run
+    // Yield descending, then |error|, then table order; instead of the request's sort. Only
+    // with the Yield method, which knows the yields.
+    bool sortByYield = false;
+};
+
+struct AcceptanceResult {
+    // rows: the accepted pairs in order with top applied; feasibleCount: every accepted pair;
+    // closestMisses: only when none is accepted (Worst: the engine's closest misses; Rss: the
+    // candidates whose band leaves the window by the least; Yield: the highest yields).
+    DesignResult design;
+    std::vector<double> yieldPct;      // Yield: one per row
+    std::vector<double> missYieldPct;  // Yield: one per closest miss
+    std::size_t candidateCount = 0;    // Rss and Yield: pairs with the nominal output inside the
+                                       // window that pass the filters
+};
+
+// Called on the calling thread as pairs are done, for a progress line: done of total.
+using AcceptanceProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+// Validates the request and the options (DesignOptionError naming --accept, --samples or
+// --sort) and lists the accepted pairs. Worst runs the engine itself; Rss and Yield try every
+// pair whose nominal output lies in the window (bounds included) and passes the filters. Yields
+// are computed on options.monteCarlo.threads threads (0: one per core), each pair's from its own
+// seeded run, so the result does not depend on the thread count.
+AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOptions& options,
+                               const AcceptanceProgress& progress = {});
+
+// The classes --find-class tries, loosest first.
+inline constexpr double ToleranceClasses[] = {0.05, 0.02, 0.01, 0.005, 0.0025, 0.001};
+
+struct ClassSearch {
+    std::optional<double> tolerance;  // the loosest class with an accepted pair, if any
+    AcceptanceResult result;          // that class's listing, or the finest class's misses
+};
+
+// Tries ToleranceClasses in order for both resistors (a stock list's own tolerances give way to
+// the class; the temperature drift still adds to it) and stops at the first with a pair.
+// onClass hears each class as its run starts.
+ClassSearch FindToleranceClass(const DesignRequest& request, const AcceptanceOptions& options,
+                               const AcceptanceProgress& progress = {},
+                               const std::function<void(double tolerance)>& onClass = {});
+
+// The request with the class as both tolerances, every value of a stock list included.
+DesignRequest WithToleranceClass(const DesignRequest& request, double tolerance);
+
+// Writes rows as WriteRows does, with a last column yield_pct when yields are given (one per
+// row, else std::invalid_argument): Text to three decimals, Csv and Json in the shortest exact
+// form. Without yields, exactly WriteRows.
+void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
+                       const std::vector<double>* yields);
+
+// ---- Option texts --------------------------------------------------------------------------
+
+// The texts of the options the statistics add to `rezmora-calc design`, each absent when not
+// given.
+struct StatisticsOptionTexts {
+    std::optional<std::string> accept;   // --accept worst|rss|yield:P
+    std::optional<std::string> tcr;      // --tcr PPM, both resistors
+    std::optional<std::string> tcr1;     // --tcr1 PPM
+    std::optional<std::string> tcr2;     // --tcr2 PPM
+    std::optional<std::string> temp;     // --temp LO:HI
+    std::optional<std::string> dist;     // --dist uniform|normal
+    std::optional<std::string> samples;  // --samples N
+    std::optional<std::string> seed;     // --seed S
+    bool findClass = false;              // --find-class
+
+    bool Any() const {
+        return accept || tcr || tcr1 || tcr2 || temp || dist || samples || seed || findClass;
+    }
+};
+
+struct StatisticsRequest {
+    DesignRequest design;  // with the temperature drift in drift1 and drift2
+    AcceptanceOptions acceptance;
+    bool findClass = false;
+};
+
+// --accept: "worst", "rss" or "yield:P" with P from 0 to 100 ("yield:99", "yield:99.5%").
+struct AcceptChoice {
+    AcceptMethod method = AcceptMethod::Worst;
+    double minYieldPct = DefaultMinYieldPct;
+};
+AcceptChoice ParseAcceptMethod(std::string_view option, std::string_view text);
+
+// Everything `rezmora-calc design` takes: the engine's options (whose --sort may also be
+// "yield") and the statistics'. Throws DesignOptionError at the first problem: the engine's
+// options first, then --accept, the temperature options, the Monte Carlo options and the
+// combinations (--sort yield without --accept yield, --find-class with a tolerance option).
+StatisticsRequest ParseStatisticsOptions(DesignOptionTexts design,
+                                         const StatisticsOptionTexts& statistics);
+
+}  // namespace rezmora::design

@@ -1,0 +1,164 @@
+#pragma once
+// How a divider's output spreads beyond the guaranteed worst case: the root-sum-square band of
+// the one-sided contributions, a Monte Carlo run over the tolerances and spreads with its yield
+// inside an output window, and the widening of the tolerances by the resistors' temperature
+// coefficient. Every random number comes from std::mt19937_64 and is turned into a double here,
+// so a seed gives the same samples with every standard library and any number of threads.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "design/Design.h"
+#include "design/Model.h"
+
+namespace rezmora::design {
+
+// ---- Temperature ---------------------------------------------------------------------------
+
+// The temperature a resistor's tolerance holds at, degrees Celsius.
+inline constexpr double ReferenceTemperature = 25;
+
+// The operating temperatures, degrees Celsius, inclusive.
+struct TemperatureRange {
+    double lo = ReferenceTemperature;
+    double hi = ReferenceTemperature;
+};
+
+// A tolerance (fraction) widened by the drift at the farther end of the range from 25 degrees:
+// t + TCR x 1e-6 x max(|lo - 25|, |hi - 25|), TCR in ppm per degree.
+double WidenedTolerance(double tolerance, double tcrPpm, TemperatureRange range);
+// The drift alone, TCR x 1e-6 x max(|lo - 25|, |hi - 25|): t + TemperatureDrift(...) is the very
+// double WidenedTolerance gives.
+double TemperatureDrift(double tcrPpm, TemperatureRange range);
+
+// ---- RSS band ------------------------------------------------------------------------------
+
+// The nominal output and how far below and above it the quadrature sum of the one-sided
+// contributions reaches: lo = vnom - minus, hi = vnom + plus.
+struct RssBand {
+    double vnom = 0;
+    double minus = 0;
+    double plus = 0;
+    double lo = 0;
+    double hi = 0;
+};
+
+// Each input's contribution is its deviation from nominal times the output's sensitivity to it:
+// the reference and the pin current on the side their own spread reaches, each resistor by its
+// tolerance on both sides. In `fb` (R1 over the pin), with Vs, I the typical values:
+//   cVs+- = (Vs max|min - Vs) (1 + R1/R2), cR1 = t1 R1 |Vs/R2 + I|, cR2 = t2 Vs R1/R2,
+//   cI+- = (I max|min - I) R1;
+// `adj` holds the reference across R1, so R1 and R2 trade places in the same formulas.
+RssBand RssBandOf(const ModelInputs& model, double r1, double r2);
+// The same with the tolerances given per resistor.
+RssBand RssBandOf(const ModelInputs& model, double r1, double t1, double r2, double t2);
+
+// ---- Monte Carlo ---------------------------------------------------------------------------
+
+enum class Distribution {
+    Uniform,  // each resistor uniform within +-t
+    Normal,   // each resistor normal with sigma = t/3, values beyond +-t drawn again
+};
+
+inline constexpr std::size_t DefaultSamples = 20'000;
+// More samples than this would hold hundreds of megabytes and tell nothing new.
+inline constexpr std::size_t MaxSamples = 10'000'000;
+inline constexpr std::uint64_t DefaultSeed = 1;
+
+// The samples are drawn in blocks of this many, each from its own generator seeded from the
+// run's seed and the block's index, so that threads can share a run without changing it.
+inline constexpr std::size_t SampleBlockSize = 1024;
+
+struct MonteCarloOptions {
+    std::size_t samples = DefaultSamples;
+    std::uint64_t seed = DefaultSeed;
+    Distribution distribution = Distribution::Uniform;
+    unsigned threads = 0;  // 0: one per core
+};
+
+// The percentiles of a normal distribution's +-3 sigma.
+inline constexpr double LowPercentile = 0.135;
+inline constexpr double HighPercentile = 99.865;
+
+struct MonteCarloSummary {
+    std::size_t samples = 0;
+    double mean = 0;
+    double stddev = 0;  // sample standard deviation (n - 1)
+    double low = 0;     // LowPercentile, interpolated between neighbouring order statistics
+    double high = 0;    // HighPercentile
+    double min = 0;
+    double max = 0;
+    std::size_t inWindow = 0;  // samples inside the window, its bounds included
+    double yieldPct = 0;       // 100 x inWindow / samples; 0 without a window
+};
+
+// The outputs of every sample, in the order of the run: out.size() samples of `options` (its
+// sample count is not used). R1, R2, Vs and I are drawn per sample in that order; Vs and I
+// uniform over their spreads.
+void SampleOutputs(const ModelInputs& model, double r1, double t1, double r2, double t2,
+                   const MonteCarloOptions& options, std::span<double> out);
+
+// A full run over options.samples samples, threads as the options say.
+MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double r2,
+                             const MonteCarloOptions& options,
+                             std::optional<OutputWindow> window = std::nullopt);
+MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double t1, double r2,
+                             double t2, const MonteCarloOptions& options,
+                             std::optional<OutputWindow> window = std::nullopt);
+
+// Only the number of samples inside the window, on the calling thread and without keeping the
+// samples: the same count a full run reports, for listing many pairs side by side.
+std::size_t CountInWindow(const ModelInputs& model, double r1, double t1, double r2, double t2,
+                          const MonteCarloOptions& options, OutputWindow window);
+
+// The same count, unless more than maxOutside samples fall outside the window: then nothing,
+// as soon as a block of samples shows it. A listing that only needs to know whether a yield
+// reaches its minimum stops there.
+std::optional<std::size_t> CountInWindowUnlessOutside(const ModelInputs& model, double r1,
+                                                      double t1, double r2, double t2,
+                                                      const MonteCarloOptions& options,
+                                                      OutputWindow window,
+                                                      std::size_t maxOutside);
+
+// The fewest samples inside the window whose YieldPercent reaches minYieldPct; samples + 1
+// when no count does.
+std::size_t SamplesNeeded(double minYieldPct, std::size_t samples);
+
+// 100 x inWindow / samples, computed so that a count exactly on a percentage compares equal to
+// that percentage as typed.
+double YieldPercent(std::size_t inWindow, std::size_t samples);
+
+// The percentile p (0 to 100) of ascending values, interpolated linearly between the order
+// statistics at (n - 1) x p / 100.
+double Percentile(std::span<const double> ascending, double p);
+
+// ---- Acceptance ----------------------------------------------------------------------------
+// A window's bounds count as inside.
+
+// The guarantee: the worst case stays inside the window.
+bool WorstCaseAccepts(const WorstCase& worst, OutputWindow window);
+// The RSS band stays inside the window (and with it the nominal output).
+bool RssAccepts(const RssBand& band, OutputWindow window);
+// The nominal output lies inside the window and at least minYieldPct percent of the samples do.
+bool YieldAccepts(double vnom, double yieldPct, double minYieldPct, OutputWindow window);
+
+// ---- Option texts --------------------------------------------------------------------------
+// Each throws DesignOptionError naming the option and the text.
+
+// --temp LO:HI in degrees Celsius, LO not above HI ("-40:85").
+TemperatureRange ParseTemperatureRange(std::string_view option, std::string_view text);
+// --tcr, --tcr1, --tcr2: ppm per degree, not negative ("100", "25ppm").
+double ParseTcr(std::string_view option, std::string_view text);
+// --samples: a whole number from 1 to MaxSamples, SI prefixes allowed ("20000", "50k").
+std::size_t ParseSampleCount(std::string_view option, std::string_view text);
+// --seed: a whole number from 0 to 2^64 - 1.
+std::uint64_t ParseSeed(std::string_view option, std::string_view text);
+// A yield in percent from 0 to 100, with or without the sign ("99", "99.5%").
+double ParseYieldPercent(std::string_view option, std::string_view text);
+// --dist uniform|normal.
+Distribution ParseDistribution(std::string_view option, std::string_view text);
+
+}  // namespace rezmora::design
