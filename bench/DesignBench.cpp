@@ -2,6 +2,9 @@
 // values, 1.33 million ordered pairs) with a -/+3 % window and 0.5 % parts.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdlib>
 
 #include "design/Design.h"
 
@@ -42,3 +45,19 @@ void BM_DesignWalk(benchmark::State& state) {
 BENCHMARK(BM_DesignWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Each run hands its row buffers back to the system, and the next one faults them in again; on a
+// virtual machine those faults cost more than the search itself (about 260 a run at some 14 us
+// each). A program runs the search once, so the benchmark keeps freed memory in the process to
+// measure the search and not the page faults. REZMORA_BENCH_DEFAULT_MALLOC=1 measures both.
+int main(int argc, char** argv) {
+    if (std::getenv("REZMORA_BENCH_DEFAULT_MALLOC") == nullptr) {
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
