@@ -91,9 +91,11 @@ def _base(**changes):
 # the same.
 REFUSED = {
     "missing_vsense": ((33e3, 10e3, {}), ["33k", "10k"]),
-    "negative_r1_is_a_value_not_an_option": ((-5, 10e3, _base()),
-                                             ["--vsense", "0.8", "--window", "3.2:3.5", "--",
-                                              "-5", "10k"]),
+    "negative_r1": ((-5, 10e3, _base()),
+                    ["--vsense", "0.8", "--window", "3.2:3.5", "--", "-5", "10k"]),
+    "r1_that_looks_like_an_option_is_a_value": (("--help", 10e3, _base()),
+                                                ["--vsense", "0.8", "--window", "3.2:3.5", "--",
+                                                 "--help", "10k"]),
     "r2_that_is_no_number": ((33e3, "ten", _base()),
                              ["33k", "ten", "--vsense", "0.8", "--window", "3.2:3.5"]),
     "vsense_max_below_vsense": ((33e3, 10e3, _base(vsense=(0.8, 0.79, 0.795))),
