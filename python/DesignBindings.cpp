@@ -1,13 +1,15 @@
 // The design engine for scripts: design() takes a keyword for every option of
-// `rezmora-calc design`, checks them with the command line's own parser and runs the same
-// engine with the interpreter's lock released.
+// `rezmora-calc design`, the statistics' included, checks them with the command line's own
+// parser and runs the same engine with the interpreter's lock released.
 
 #include <pybind11/pybind11.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "design/Acceptance.h"
 #include "design/Design.h"
 #include "design/DesignOptions.h"
 #include "python/ArgumentText.h"
@@ -57,7 +59,11 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
                   const py::handle& tol2, const py::handle& idivMin, const py::handle& idivMax,
                   const py::handle& rtotMin, const py::handle& rtotMax,
                   const py::handle& biasRatio, const py::handle& sort,
-                  const py::handle& targetCurrent, const py::handle& top) {
+                  const py::handle& targetCurrent, const py::handle& top,
+                  const py::handle& accept, const py::handle& tcr, const py::handle& tcr1,
+                  const py::handle& tcr2, const py::handle& temp, const py::handle& dist,
+                  const py::handle& samples, const py::handle& seed,
+                  const py::handle& findClass) {
     DesignOptionTexts texts;
     texts.vout = OptionalNumberText(vout, "vout");
     texts.window = OptionalPairText(window, "window");
@@ -86,19 +92,53 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
     texts.targetCurrent = OptionalNumberText(targetCurrent, "target_current");
     texts.top = OptionalNumberText(top, "top");
 
-    design::DesignResult result;
+    design::StatisticsOptionTexts statistics;
+    statistics.accept = OptionalText(accept, "accept");
+    statistics.tcr = OptionalNumberText(tcr, "tcr");
+    statistics.tcr1 = OptionalNumberText(tcr1, "tcr1");
+    statistics.tcr2 = OptionalNumberText(tcr2, "tcr2");
+    statistics.temp = OptionalPairText(temp, "temp");
+    statistics.dist = OptionalText(dist, "dist");
+    statistics.samples = OptionalNumberText(samples, "samples");
+    statistics.seed = OptionalNumberText(seed, "seed");
+    if (!py::isinstance<py::bool_>(findClass)) {
+        throw py::type_error("find_class: expected True or False, not " +
+                             py::str(py::type::handle_of(findClass).attr("__name__"))
+                                 .cast<std::string>());
+    }
+    statistics.findClass = findClass.cast<bool>();
+
+    design::AcceptanceResult result;
+    std::optional<double> toleranceClass;
+    bool yields = false;
     {
-        // Reading the stock list and the search touch no Python object: other threads run
-        // their own searches meanwhile.
+        // Reading the stock list, the search and the yields touch no Python object: other
+        // threads run their own designs meanwhile.
         py::gil_scoped_release release;
-        result = design::RunDesign(design::ParseDesignOptions(texts));
+        // The same parser as the command line's, so that every combination it refuses is
+        // refused here with its message; without a statistics option it runs the engine alone.
+        const design::StatisticsRequest request =
+            design::ParseStatisticsOptions(texts, statistics);
+        yields = request.acceptance.method == design::AcceptMethod::Yield;
+        if (request.findClass) {
+            design::ClassSearch search =
+                design::FindToleranceClass(request.design, request.acceptance);
+            result = std::move(search.result);
+            toleranceClass = search.tolerance;
+        } else {
+            result = design::RunAcceptance(request.design, request.acceptance);
+        }
     }
 
+    const design::DesignResult& found = result.design;
     const py::object listed = py::module_::import("rezmora._rezmora").attr("DesignResult")(
-        RowList(result.rows));
-    listed.attr("feasible_count") = result.feasibleCount;
-    listed.attr("closest_misses") = RowList(result.closestMisses);
-    listed.attr("value_count") = result.valueCount;
+        RowList(found.rows, yields ? &result.yieldPct : nullptr));
+    listed.attr("feasible_count") = found.feasibleCount;
+    listed.attr("closest_misses") =
+        RowList(found.closestMisses, yields ? &result.missYieldPct : nullptr);
+    listed.attr("value_count") = found.valueCount;
+    listed.attr("tolerance_class") =
+        toleranceClass ? py::object(py::float_(*toleranceClass)) : py::object(py::none());
     return listed;
 }
 
@@ -130,8 +170,10 @@ void BindDesign(py::module_& module) {
                 "applied.\n\n"
                 "feasible_count  every pair that fits and passes the filters, before top\n"
                 "closest_misses  when none fits: the pairs that leave the window by the least "
-                "(margin_v < 0)\n"
-                "value_count     how many values the pairs were drawn from");
+                "(by the worst case, the RSS band, or the highest yields)\n"
+                "value_count     how many values the pairs were drawn from\n"
+                "tolerance_class with find_class: the loosest class that gives a pair (0.01 for "
+                "1 %), None when not even 0.1 % does or without find_class");
 
     // The docstrings open with the signature in the interpreter's own form, so that
     // inspect.signature and notebooks see the keywords and their defaults.
@@ -166,10 +208,17 @@ messages of rezmora-calc design's --series and --range.
         py::arg("rtot_min") = py::none(), py::arg("rtot_max") = py::none(),
         py::arg("bias_ratio") = py::none(), py::arg("sort") = py::none(),
         py::arg("target_current") = py::none(), py::arg("top") = py::none(),
-        R"(design($module, /, *, vout=None, window=None, vsense=None, vsense_min=None, vsense_max=None, ipin=None, ipin_min=None, ipin_max=None, topology=None, series=None, values=None, range=None, exclude=None, tol=None, tol1=None, tol2=None, idiv_min=None, idiv_max=None, rtot_min=None, rtot_max=None, bias_ratio=None, sort=None, target_current=None, top=None)
+        py::arg("accept") = py::none(), py::arg("tcr") = py::none(),
+        py::arg("tcr1") = py::none(), py::arg("tcr2") = py::none(),
+        py::arg("temp") = py::none(), py::arg("dist") = py::none(),
+        py::arg("samples") = py::none(), py::arg("seed") = py::none(),
+        py::arg("find_class") = false,
+        R"(design($module, /, *, vout=None, window=None, vsense=None, vsense_min=None, vsense_max=None, ipin=None, ipin_min=None, ipin_max=None, topology=None, series=None, values=None, range=None, exclude=None, tol=None, tol1=None, tol2=None, idiv_min=None, idiv_max=None, rtot_min=None, rtot_max=None, bias_ratio=None, sort=None, target_current=None, top=None, accept=None, tcr=None, tcr1=None, tcr2=None, temp=None, dist=None, samples=None, seed=None, find_class=False)
 --
 
-Every resistor pair whose worst-case output stays inside the window: rezmora-calc design.
+Every resistor pair whose output stays inside the window: rezmora-calc design. By default
+the worst case over the 16 corners must; accept= chooses the RSS band or a Monte Carlo
+yield instead.
 
 Each keyword is the command line's option of the same name (vsense_min for
 --vsense-min). Numbers are taken as they are; texts as the command line reads them
@@ -190,19 +239,35 @@ tol, tol1, tol2 tolerance of both resistors, of R1, of R2: 0.01 or "1%";
 idiv_min, idiv_max  bounds of the divider current, amps
 rtot_min, rtot_max  bounds of R1 + R2, ohms
 bias_ratio      the lowest divider current is at least this many times the largest |I|
-sort            "table", "error", "margin" or "current"
+sort            "table", "error", "margin", "current", or "yield" (with accept="yield:P")
 target_current  amps, for sort="current"
 top             keep the first N pairs
+accept          "worst" (default), "rss" (the RSS band inside the window) or "yield:P"
+                (nominal inside and at least P % of the Monte Carlo samples)
+tcr, tcr1, tcr2 temperature coefficient of both resistors, of R1, of R2, ppm per degree
+temp            (lo, hi) operating temperatures in degrees C, or "-40:85"; with tcr it
+                widens each tolerance by TCR x 1e-6 x the largest distance from 25
+dist            "uniform" (default) or "normal" (sigma a third of the tolerance), for yields
+samples         Monte Carlo samples per pair, default 20000, for yields
+seed            Monte Carlo seed, default 1: the same seed gives the same yields
+find_class      True: the loosest tolerance class from 5 % to 0.1 % that gives a pair
+                (not with tol, tol1 or tol2)
 
 Returns a DesignResult: a list of DesignRow, with feasible_count, closest_misses (when
-nothing fits) and value_count. Raises OptionError (a ValueError) with the command
-line's message for a value that cannot be used. The search runs without the
-interpreter's lock, so threads can run designs side by side.
+nothing fits), value_count and tolerance_class. Rows accepted by yield carry yield_pct.
+Raises OptionError (a ValueError) with the command line's message for a value or a
+combination that cannot be used. The search runs without the interpreter's lock, so
+threads can run designs side by side.
 
 >>> rows = design(vout=3.3, window=(3.168, 3.432), vsense=(0.8, 0.788, 0.812),
 ...               series="E96", range=(1e3, 1e6), tol=0.01, sort="margin", top=3)
 >>> [(r.r1_ohm, r.r2_ohm) for r in rows], rows.feasible_count
-([(3570.0, 1150.0), (35700.0, 11500.0), (357000.0, 115000.0)], 328))");
+([(3570.0, 1150.0), (35700.0, 11500.0), (357000.0, 115000.0)], 328)
+>>> rows = design(vout=3.3, window=(3.2, 3.4), vsense=(0.8, 0.788, 0.812), series="E24",
+...               range=(1e3, 1e5), tol=0.01, accept="yield:99", sort="yield", top=1)
+>>> r = rows[0]
+>>> r.r1_ohm, r.r2_ohm, r.yield_pct
+(7500.0, 2400.0, 100.0))");
 }
 
 }  // namespace rezmora::python

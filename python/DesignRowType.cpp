@@ -1,12 +1,15 @@
 // A design lists thousands of rows, and the Python call should add little to the search: each
 // row is one small object that holds the C++ row itself, without registering it anywhere, and
-// makes the Python numbers and texts of a column only when it is read.
+// makes the Python numbers and texts of a column only when it is read. A pair accepted by its
+// Monte Carlo yield carries that yield as a thirteenth item, yield_pct, as the command line's
+// rows do.
 
 #include "python/DesignRowType.h"
 
 #include <array>
 #include <cstddef>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace py = pybind11;
@@ -19,14 +22,18 @@ using design::DesignRow;
 
 constexpr std::size_t ColumnCount = design::ColumnNames.size();
 
+constexpr const char* YieldColumn = "yield_pct";
+
 struct RowObject {
     PyObject_HEAD
     DesignRow row;
+    std::optional<double> yieldPct;
 };
 
 PyTypeObject* RowType = nullptr;
 // The column names as Python texts, for to_dict and repr.
 std::array<PyObject*, ColumnCount> ColumnKeys{};
+PyObject* YieldKey = nullptr;
 
 PyObject* Text(const std::string& text) {
     return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
@@ -53,25 +60,44 @@ PyObject* Column(const DesignRow& r, std::size_t i) {
 
 const DesignRow& RowOf(PyObject* self) { return reinterpret_cast<RowObject*>(self)->row; }
 
-PyObject* NewRowObject(const DesignRow& row) {
+const std::optional<double>& YieldOf(PyObject* self) {
+    return reinterpret_cast<RowObject*>(self)->yieldPct;
+}
+
+// The items of the row: the columns, and the yield when it has one.
+std::size_t ItemCount(PyObject* self) { return ColumnCount + (YieldOf(self) ? 1 : 0); }
+
+// A new reference to item i (a column, or the yield after them), or null with an exception set.
+PyObject* ItemOf(PyObject* self, std::size_t i) {
+    if (i == ColumnCount && YieldOf(self)) return PyFloat_FromDouble(*YieldOf(self));
+    return Column(RowOf(self), i);
+}
+
+PyObject* KeyOf(std::size_t i) { return i < ColumnCount ? ColumnKeys[i] : YieldKey; }
+
+PyObject* NewRowObject(const DesignRow& row, std::optional<double> yieldPct) {
     PyObject* self = RowType->tp_alloc(RowType, 0);
     if (self == nullptr) return nullptr;
     new (&reinterpret_cast<RowObject*>(self)->row) DesignRow(row);
+    new (&reinterpret_cast<RowObject*>(self)->yieldPct) std::optional<double>(yieldPct);
     return self;
 }
 
 void Dealloc(PyObject* self) {
     PyTypeObject* type = Py_TYPE(self);
     reinterpret_cast<RowObject*>(self)->row.~DesignRow();
+    using OptionalDouble = std::optional<double>;
+    reinterpret_cast<RowObject*>(self)->yieldPct.~OptionalDouble();
     type->tp_free(self);
     Py_DECREF(type);  // every instance of a heap type holds a reference to it
 }
 
 PyObject* AsTuple(PyObject* self) {
-    PyObject* tuple = PyTuple_New(ColumnCount);
+    const std::size_t count = ItemCount(self);
+    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(count));
     if (tuple == nullptr) return nullptr;
-    for (std::size_t i = 0; i < ColumnCount; ++i) {
-        PyObject* value = Column(RowOf(self), i);
+    for (std::size_t i = 0; i < count; ++i) {
+        PyObject* value = ItemOf(self, i);
         if (value == nullptr) {
             Py_DECREF(tuple);
             return nullptr;
@@ -85,22 +111,27 @@ PyObject* GetColumn(PyObject* self, void* closure) {
     return Column(RowOf(self), reinterpret_cast<std::size_t>(closure));
 }
 
-Py_ssize_t Length(PyObject*) { return ColumnCount; }
+PyObject* GetYield(PyObject* self, void*) {
+    if (!YieldOf(self)) Py_RETURN_NONE;
+    return PyFloat_FromDouble(*YieldOf(self));
+}
+
+Py_ssize_t Length(PyObject* self) { return static_cast<Py_ssize_t>(ItemCount(self)); }
 
 PyObject* Item(PyObject* self, Py_ssize_t i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= ColumnCount) {
+    if (i < 0 || static_cast<std::size_t>(i) >= ItemCount(self)) {
         PyErr_SetString(PyExc_IndexError, "DesignRow index out of range");
         return nullptr;
     }
-    return Column(RowOf(self), static_cast<std::size_t>(i));
+    return ItemOf(self, static_cast<std::size_t>(i));
 }
 
 PyObject* ToDict(PyObject* self, PyObject*) {
     PyObject* dict = PyDict_New();
     if (dict == nullptr) return nullptr;
-    for (std::size_t i = 0; i < ColumnCount; ++i) {
-        PyObject* value = Column(RowOf(self), i);
-        const int failed = value == nullptr ? -1 : PyDict_SetItem(dict, ColumnKeys[i], value);
+    for (std::size_t i = 0; i < ItemCount(self); ++i) {
+        PyObject* value = ItemOf(self, i);
+        const int failed = value == nullptr ? -1 : PyDict_SetItem(dict, KeyOf(i), value);
         Py_XDECREF(value);
         if (failed != 0) {
             Py_DECREF(dict);
@@ -119,8 +150,8 @@ PyObject* Reduce(PyObject* self, PyObject*) {
 
 PyObject* Repr(PyObject* self) {
     std::string text = "rezmora.DesignRow(";
-    for (std::size_t i = 0; i < ColumnCount; ++i) {
-        PyObject* value = Column(RowOf(self), i);
+    for (std::size_t i = 0; i < ItemCount(self); ++i) {
+        PyObject* value = ItemOf(self, i);
         PyObject* repr = value == nullptr ? nullptr : PyObject_Repr(value);
         Py_XDECREF(value);
         const char* utf8 = repr == nullptr ? nullptr : PyUnicode_AsUTF8(repr);
@@ -129,7 +160,7 @@ PyObject* Repr(PyObject* self) {
             return nullptr;
         }
         if (i > 0) text += ", ";
-        text += design::ColumnNames[i];
+        text += i < ColumnCount ? design::ColumnNames[i].data() : YieldColumn;
         text += '=';
         text += utf8;
         Py_DECREF(repr);
@@ -140,7 +171,7 @@ PyObject* Repr(PyObject* self) {
 
 PyObject* RichCompare(PyObject* a, PyObject* b, int op) {
     if ((op != Py_EQ && op != Py_NE) || !PyObject_TypeCheck(b, RowType)) Py_RETURN_NOTIMPLEMENTED;
-    const bool equal = RowOf(a) == RowOf(b);
+    const bool equal = RowOf(a) == RowOf(b) && YieldOf(a) == YieldOf(b);
     return PyBool_FromLong(op == Py_EQ ? equal : !equal);
 }
 
@@ -165,7 +196,7 @@ bool ReadText(PyObject* items, Py_ssize_t i, std::string& out) {
     return true;
 }
 
-// DesignRow(iterable): the twelve columns in their order.
+// DesignRow(iterable): the twelve columns in their order, then the yield if there is one.
 PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
     PyObject* iterable = nullptr;
     if ((kwargs != nullptr && PyDict_GET_SIZE(kwargs) != 0) ||
@@ -176,8 +207,13 @@ PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
     PyObject* items = PySequence_Fast(iterable, "DesignRow needs the twelve columns");
     if (items == nullptr) return nullptr;
     DesignRow row;
-    bool ok = PySequence_Fast_GET_SIZE(items) == static_cast<Py_ssize_t>(ColumnCount);
-    if (!ok) PyErr_SetString(PyExc_ValueError, "DesignRow needs the twelve columns");
+    const Py_ssize_t size = PySequence_Fast_GET_SIZE(items);
+    const bool withYield = size == static_cast<Py_ssize_t>(ColumnCount) + 1;
+    bool ok = size == static_cast<Py_ssize_t>(ColumnCount) || withYield;
+    if (!ok) {
+        PyErr_SetString(PyExc_ValueError,
+                        "DesignRow needs the twelve columns, and at most a yield after them");
+    }
     double* const numbers[] = {&row.r1_ohm, &row.r2_ohm, &row.vnom_v, &row.vmin_v,
                                &row.vmax_v, &row.error_pct, &row.margin_v, &row.idiv_a,
                                &row.rtot_ohm, &row.power_w};
@@ -186,8 +222,10 @@ PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
         ok = ReadNumber(items, numberSlots[k], *numbers[k]);
     }
     ok = ok && ReadText(items, 2, row.code1) && ReadText(items, 3, row.code2);
+    double yieldPct = 0;
+    ok = ok && (!withYield || ReadNumber(items, static_cast<Py_ssize_t>(ColumnCount), yieldPct));
     Py_DECREF(items);
-    return ok ? NewRowObject(row) : nullptr;
+    return ok ? NewRowObject(row, withYield ? std::optional(yieldPct) : std::nullopt) : nullptr;
 }
 
 constexpr const char* ColumnDocs[ColumnCount] = {
@@ -205,16 +243,20 @@ constexpr const char* ColumnDocs[ColumnCount] = {
     "Power in the divider, vnom^2 / rtot, watts.",
 };
 
-std::array<PyGetSetDef, ColumnCount + 1> Columns() {
-    std::array<PyGetSetDef, ColumnCount + 1> getters{};
+std::array<PyGetSetDef, ColumnCount + 2> Columns() {
+    std::array<PyGetSetDef, ColumnCount + 2> getters{};
     for (std::size_t i = 0; i < ColumnCount; ++i) {
         getters[i] = {design::ColumnNames[i].data(), &GetColumn, nullptr, ColumnDocs[i],
                       reinterpret_cast<void*>(i)};
     }
+    getters[ColumnCount] = {YieldColumn, &GetYield, nullptr,
+                            "Percentage of the Monte Carlo samples inside the window, for a pair "
+                            "accepted by its yield; None otherwise.",
+                            nullptr};
     return getters;
 }
 // ColumnNames are literals, so their data() end in the terminating zero Python expects.
-std::array<PyGetSetDef, ColumnCount + 1> RowGetters = Columns();
+std::array<PyGetSetDef, ColumnCount + 2> RowGetters = Columns();
 
 PyMethodDef RowMethods[] = {
     {"to_dict", &ToDict, METH_NOARGS,
@@ -228,7 +270,8 @@ PyType_Slot RowSlots[] = {
     {Py_tp_doc, const_cast<char*>(
                     "DesignRow(columns)\n--\n\n"
                     "One resistor pair of a design, with the columns of rezmora-calc design as "
-                    "attributes and as items, in its order (COLUMNS).")},
+                    "attributes and as items, in its order (COLUMNS); a pair accepted by its "
+                    "yield has yield_pct as a thirteenth item.")},
     {Py_tp_new, reinterpret_cast<void*>(&New)},
     {Py_tp_dealloc, reinterpret_cast<void*>(&Dealloc)},
     {Py_tp_repr, reinterpret_cast<void*>(&Repr)},
@@ -261,14 +304,17 @@ void AddDesignRowType(py::module_& module) {
         if (ColumnKeys[i] == nullptr) throw py::error_already_set();
         columns[i] = py::reinterpret_borrow<py::str>(ColumnKeys[i]);
     }
+    YieldKey = PyUnicode_InternFromString(YieldColumn);
+    if (YieldKey == nullptr) throw py::error_already_set();
     module.attr("COLUMNS") = columns;
     module.attr("DesignRow") = py::handle(reinterpret_cast<PyObject*>(RowType));
 }
 
-py::list RowList(const std::vector<DesignRow>& rows) {
+py::list RowList(const std::vector<DesignRow>& rows, const std::vector<double>* yields) {
     py::list list(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        PyObject* row = NewRowObject(rows[i]);
+        PyObject* row = NewRowObject(
+            rows[i], yields != nullptr ? std::optional((*yields)[i]) : std::nullopt);
         if (row == nullptr) throw py::error_already_set();
         PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(i), row);
     }

@@ -12,7 +12,8 @@ namespace rezmora::python {
 // Adds DesignRow and COLUMNS to the module.
 void AddDesignRowType(pybind11::module_& module);
 
-// The rows as a list of DesignRow.
-pybind11::list RowList(const std::vector<design::DesignRow>& rows);
+// The rows as a list of DesignRow; with yields (one per row), each row carries its yield_pct.
+pybind11::list RowList(const std::vector<design::DesignRow>& rows,
+                       const std::vector<double>* yields = nullptr);
 
 }  // namespace rezmora::python

@@ -28,8 +28,9 @@ PYBIND11_MODULE(_rezmora, module) {
     module.attr("__version__") = REZMORA_VERSION;
     rezmora::python::BindClassic(module);
     rezmora::python::BindDesign(module);
+    rezmora::python::BindAnalyze(module);
     // The package re-exports every class: tracebacks, reprs and pickles name them there.
-    for (const char* name : {"ForwardResult", "ReversePair", "OptionError"}) {
+    for (const char* name : {"ForwardResult", "ReversePair", "OptionError", "AnalyzeResult"}) {
         module.attr(name).attr("__module__") = "rezmora";
     }
 }

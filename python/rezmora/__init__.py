@@ -12,13 +12,15 @@ the sense pin to ground, Vout = Vsense x (1 + R1/R2).
     >>> rezmora.marking_code(best.r1_ohm), best.code1
     ('54B', '54B')
 
-design() is `rezmora-calc design` with a keyword for each option; forward() and reverse()
-are the window's classic calculation; series() and marking_code() give the standard values
+design() is `rezmora-calc design` with a keyword for each option, and analyze() is
+`rezmora-calc analyze`: one pair by worst case, RSS band and Monte Carlo run; forward() and
+reverse() are the window's classic calculation; series() and marking_code() give the standard values
 and their SMD codes.
 """
 
 from rezmora._rezmora import (
     COLUMNS,
+    AnalyzeResult,
     DesignResult,
     DesignRow,
     ForwardResult,
@@ -26,6 +28,7 @@ from rezmora._rezmora import (
     ReversePair,
     ReverseResult,
     __version__,
+    analyze,
     design,
     forward,
     marking_code,
@@ -35,12 +38,14 @@ from rezmora._rezmora import (
 
 __all__ = [
     "COLUMNS",
+    "AnalyzeResult",
     "DesignResult",
     "DesignRow",
     "ForwardResult",
     "OptionError",
     "ReversePair",
     "ReverseResult",
+    "analyze",
     "design",
     "forward",
     "marking_code",

@@ -20,7 +20,8 @@ class OptionError(ValueError):
 
 class DesignRow:
     """One resistor pair of a design, with the columns of rezmora-calc design as attributes
-    and as items, in its order (COLUMNS)."""
+    and as items, in its order (COLUMNS); a pair accepted by its yield has yield_pct as a
+    thirteenth item."""
 
     def __init__(self, columns: Iterable[Union[float, str]], /) -> None: ...
     @property
@@ -47,6 +48,8 @@ class DesignRow:
     def rtot_ohm(self) -> float: ...
     @property
     def power_w(self) -> float: ...
+    @property
+    def yield_pct(self) -> float | None: ...
     def __len__(self) -> int: ...
     def __getitem__(self, index: int, /) -> Union[float, str]: ...
     def __iter__(self) -> Iterator[Union[float, str]]: ...
@@ -58,6 +61,7 @@ class DesignResult(list[DesignRow]):
     feasible_count: int
     closest_misses: list[DesignRow]
     value_count: int
+    tolerance_class: float | None
 
 def design(
     *,
@@ -82,11 +86,104 @@ def design(
     rtot_min: NumberOrText | None = None,
     rtot_max: NumberOrText | None = None,
     bias_ratio: NumberOrText | None = None,
-    sort: Literal["table", "error", "margin", "current"] | None = None,
+    sort: Literal["table", "error", "margin", "current", "yield"] | None = None,
     target_current: NumberOrText | None = None,
     top: int | str | None = None,
+    accept: str | None = None,
+    tcr: NumberOrText | None = None,
+    tcr1: NumberOrText | None = None,
+    tcr2: NumberOrText | None = None,
+    temp: Tuple[NumberOrText, NumberOrText] | str | None = None,
+    dist: Literal["uniform", "normal"] | None = None,
+    samples: int | str | None = None,
+    seed: int | str | None = None,
+    find_class: bool = False,
 ) -> DesignResult:
-    """Every resistor pair whose worst-case output stays inside the window."""
+    """Every resistor pair whose output stays inside the window: by the worst case, or with
+    accept= by the RSS band ("rss") or a Monte Carlo yield ("yield:99")."""
+
+class AnalyzeResult:
+    """One pair by every method, with the fields of rezmora-calc analyze's record."""
+
+    @property
+    def r1_ohm(self) -> float: ...
+    @property
+    def r2_ohm(self) -> float: ...
+    @property
+    def topology(self) -> str: ...
+    @property
+    def tol1_pct(self) -> float: ...
+    @property
+    def tol2_pct(self) -> float: ...
+    @property
+    def vnom_v(self) -> float: ...
+    @property
+    def vmin_v(self) -> float: ...
+    @property
+    def vmax_v(self) -> float: ...
+    @property
+    def rss_lo_v(self) -> float: ...
+    @property
+    def rss_hi_v(self) -> float: ...
+    @property
+    def dist(self) -> str: ...
+    @property
+    def samples(self) -> int: ...
+    @property
+    def seed(self) -> int: ...
+    @property
+    def mean_v(self) -> float: ...
+    @property
+    def stddev_v(self) -> float: ...
+    @property
+    def p0_135_v(self) -> float: ...
+    @property
+    def p99_865_v(self) -> float: ...
+    @property
+    def window_lo_v(self) -> float | None: ...
+    @property
+    def window_hi_v(self) -> float | None: ...
+    @property
+    def in_window(self) -> int | None: ...
+    @property
+    def yield_pct(self) -> float | None: ...
+    @property
+    def min_yield_pct(self) -> float | None: ...
+    @property
+    def accept_worst(self) -> bool | None: ...
+    @property
+    def accept_rss(self) -> bool | None: ...
+    @property
+    def accept_yield(self) -> bool | None: ...
+    def to_dict(self) -> dict[str, Union[float, int, str, bool, None]]: ...
+
+def analyze(
+    r1: NumberOrText,
+    r2: NumberOrText,
+    *,
+    vsense: NumberOrText | Tuple[NumberOrText, NumberOrText, NumberOrText] | None = None,
+    vsense_min: NumberOrText | None = None,
+    vsense_max: NumberOrText | None = None,
+    ipin: NumberOrText | Tuple[NumberOrText, NumberOrText, NumberOrText] | None = None,
+    ipin_min: NumberOrText | None = None,
+    ipin_max: NumberOrText | None = None,
+    topology: Literal["fb", "adj"] | None = None,
+    tol: Tolerance | None = None,
+    tol1: Tolerance | None = None,
+    tol2: Tolerance | None = None,
+    tcr: NumberOrText | None = None,
+    tcr1: NumberOrText | None = None,
+    tcr2: NumberOrText | None = None,
+    temp: Tuple[NumberOrText, NumberOrText] | str | None = None,
+    vout: NumberOrText | None = None,
+    window: Tuple[NumberOrText, NumberOrText] | str | None = None,
+    dist: Literal["uniform", "normal"] | None = None,
+    samples: int | str | None = None,
+    seed: int | str | None = None,
+    min_yield: NumberOrText | None = None,
+) -> AnalyzeResult:
+    """One resistor pair by worst case, RSS band and Monte Carlo run, and with a window
+    whether each accepts it."""
 
 def series(
     series: str | Sequence[str], lo: NumberOrText = 1e3, hi: NumberOrText = 1e6

@@ -2,6 +2,7 @@
 messages."""
 
 import inspect
+import json
 import pickle
 import re
 import subprocess
@@ -251,3 +252,118 @@ def test_the_lock_is_released_while_the_engine_reads_its_input(tmp_path):
                           capture_output=True, text=True, timeout=30)
     assert done.returncode == 0, done.stderr
     assert int(done.stdout) >= 1
+
+
+# ---- The statistics' keywords ------------------------------------------------------------
+
+YIELD_RAIL = dict(vout=3.3, window=(3.2, 3.4), vsense=(0.8, 0.788, 0.812), series="E24",
+                  range=(1e3, 1e5), tol=0.01)
+YIELD_RAIL_ARGS = ["--vout", "3.3", "--window", "3.2:3.4", "--vsense", "0.8", "--vsense-min",
+                   "0.788", "--vsense-max", "0.812", "--series", "E24", "--range", "1k:100k",
+                   "--tol", "1%"]
+
+# Each case: the keywords, and the command line that means the same.
+STATISTICS_SAME_AS_CLI = {
+    "yield_of_99_in_yield_order": (
+        dict(YIELD_RAIL, accept="yield:99", sort="yield"),
+        YIELD_RAIL_ARGS + ["--accept", "yield:99", "--sort", "yield"]),
+    "yield_of_normal_parts_over_temperature_with_a_seed": (
+        dict(YIELD_RAIL, accept="yield:95%", tcr=50, temp=(-40, 85), dist="normal",
+             samples="5k", seed=2**64 - 1, top=6),
+        YIELD_RAIL_ARGS + ["--accept", "yield:95%", "--tcr", "50", "--temp", "-40:85", "--dist",
+                           "normal", "--samples", "5000", "--seed", "18446744073709551615",
+                           "--top", "6"]),
+    "rss_band_with_separate_drifts_by_margin": (
+        dict(YIELD_RAIL, accept="rss", tcr1=25, tcr2="100", temp="0:70", sort="margin"),
+        YIELD_RAIL_ARGS + ["--accept", "rss", "--tcr1", "25", "--tcr2", "100", "--temp", "0:70",
+                           "--sort", "margin"]),
+}
+
+
+@pytest.mark.parametrize("case", STATISTICS_SAME_AS_CLI.values(),
+                         ids=STATISTICS_SAME_AS_CLI.keys())
+def test_statistics_rows_equal_the_command_lines_json_rows(calc, case):
+    keywords, args = case
+    expected = calc.design_rows(*args)
+    rows = rezmora.design(**keywords)
+    assert len(rows) > 0
+    assert [row.to_dict() for row in rows] == expected
+    assert rows.tolerance_class is None
+
+
+def test_a_yield_row_carries_its_yield_as_a_thirteenth_item():
+    rows = rezmora.design(**YIELD_RAIL, accept="yield:99", sort="yield")
+    yields = [row.yield_pct for row in rows]
+    assert all(99 <= y <= 100 for y in yields) and yields == sorted(yields, reverse=True)
+    row = rows[-1]
+    assert len(row) == 13 and row[12] == row.yield_pct
+    assert list(row.to_dict()) == list(rezmora.COLUMNS) + ["yield_pct"]
+    assert pickle.loads(pickle.dumps(row)) == row
+    assert rezmora.DesignRow(tuple(row)[:12]) != row and rezmora.DesignRow(tuple(row)) == row
+    assert repr(row).endswith(f", yield_pct={row.yield_pct!r})")
+    plain = rezmora.design(**RAIL_3V3, top=1)[0]
+    assert len(plain) == 12 and plain.yield_pct is None and "yield_pct" not in plain.to_dict()
+
+
+def test_nothing_accepted_by_yield_lists_the_highest_yields_among_the_misses():
+    rows = rezmora.design(**dict(YIELD_RAIL, window=(3.28, 3.32)), accept="yield:99.9",
+                          samples=2000)
+    assert rows == [] and rows.feasible_count == 0
+    yields = [miss.yield_pct for miss in rows.closest_misses]
+    assert yields and all(y < 99.9 for y in yields) and yields == sorted(yields, reverse=True)
+
+
+def test_find_class_gives_the_loosest_class_and_its_rows(calc):
+    args = [a for a in YIELD_RAIL_ARGS if a not in ("--tol", "1%")] + ["--find-class"]
+    status, out, err = calc.run("design", *args, "--format", "json")
+    assert status == 0
+    assert "Loosest tolerance class with a pair: 0.5% for both resistors." in err
+    keywords = {k: v for k, v in YIELD_RAIL.items() if k != "tol"}
+    rows = rezmora.design(**keywords, find_class=True)
+    assert rows.tolerance_class == 0.005
+    assert [row.to_dict() for row in rows] == [json.loads(line) for line in out.splitlines()]
+
+
+# Each case, one per keyword the statistics add: keywords that are refused and the command
+# line that means the same.
+BASE = dict(vout=3.3, window="3%", vsense=0.8)
+BASE_ARGS = ["--vout", "3.3", "--window", "3%", "--vsense", "0.8"]
+STATISTICS_REFUSED = {
+    "accept_yield_above_a_hundred": (dict(accept="yield:101"), ["--accept", "yield:101"]),
+    "accept_unknown_method": (dict(accept="best"), ["--accept", "best"]),
+    "tcr_negative": (dict(tcr=-5), ["--tcr=-5"]),
+    "tcr1_no_number": (dict(tcr1="lots"), ["--tcr1", "lots"]),
+    "tcr2_widening_past_a_whole": (dict(tcr2=1e4, temp=(-55, 125)),
+                                   ["--tcr2", "10000", "--temp", "-55:125"]),
+    "temp_the_wrong_way_round": (dict(temp=(85, -40)), ["--temp", "85:-40"]),
+    "dist_unknown": (dict(accept="yield:99", dist="gauss"),
+                     ["--accept", "yield:99", "--dist", "gauss"]),
+    "dist_without_yield": (dict(dist="normal"), ["--dist", "normal"]),
+    "samples_zero": (dict(accept="yield:99", samples=0), ["--accept", "yield:99", "--samples", "0"]),
+    "seed_beyond_64_bits": (dict(accept="yield:99", seed=2**64),
+                            ["--accept", "yield:99", "--seed", "18446744073709551616"]),
+    "find_class_with_a_tolerance": (dict(find_class=True, tol=0.01),
+                                    ["--find-class", "--tol", "1%"]),
+    "sort_by_yield_without_yields": (dict(sort="yield"), ["--sort", "yield"]),
+}
+
+
+@pytest.mark.parametrize("case", STATISTICS_REFUSED.values(), ids=STATISTICS_REFUSED.keys())
+def test_a_refused_statistics_value_raises_the_command_lines_message(calc, case):
+    keywords, args = case
+    message = calc.error("design", *BASE_ARGS, *args)
+    with pytest.raises(rezmora.OptionError) as raised:
+        rezmora.design(**BASE, **keywords)
+    assert str(raised.value) == message
+    assert message.startswith(raised.value.option + ": ")
+
+
+@pytest.mark.parametrize("keywords, error, text", [
+    (dict(find_class=1), TypeError, "find_class: expected True or False, not int"),
+    (dict(temp=(-40, 0, 85)), ValueError, "temp: expected a pair (lo, hi), not 3 values"),
+    (dict(accept=99), TypeError, "accept: expected a text, not int"),
+])
+def test_a_statistics_keyword_of_the_wrong_shape_names_itself(keywords, error, text):
+    with pytest.raises(error) as raised:
+        rezmora.design(**BASE, **keywords)
+    assert str(raised.value) == text

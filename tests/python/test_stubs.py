@@ -34,11 +34,19 @@ def test_the_stubs_keywords_and_defaults_are_the_functions():
         assert defaults == [p.default for p in runtime.parameters.values()], name
 
 
-def test_the_row_stub_lists_the_columns_in_order():
-    row = next(node for node in STUBS.body if isinstance(node, ast.ClassDef) and node.name == "DesignRow")
-    properties = [n.name for n in row.body if isinstance(n, ast.FunctionDef)
-                  and any(isinstance(d, ast.Name) and d.id == "property" for d in n.decorator_list)]
-    assert tuple(properties) == rezmora.COLUMNS
+def _stub_properties(class_name):
+    cls = next(node for node in STUBS.body if isinstance(node, ast.ClassDef) and node.name == class_name)
+    return tuple(n.name for n in cls.body if isinstance(n, ast.FunctionDef)
+                 and any(isinstance(d, ast.Name) and d.id == "property" for d in n.decorator_list))
+
+
+def test_the_row_stub_lists_the_columns_in_order_then_the_yield():
+    assert _stub_properties("DesignRow") == rezmora.COLUMNS + ("yield_pct",)
+
+
+def test_the_analysis_stub_lists_the_records_fields_in_order():
+    record = rezmora.analyze(33e3, 10e3, vsense=0.8, window="3%", samples=10).to_dict()
+    assert _stub_properties("AnalyzeResult") == tuple(record)
 
 
 def test_the_examples_in_the_docstrings_hold():
