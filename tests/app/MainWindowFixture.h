@@ -62,11 +62,15 @@ protected:
         struct Watcher : QObject {
             std::function<bool()> condition;
             std::function<void()> action;
+            bool started = false;
+            // Set once the action has returned: an action that waits for the worker runs
+            // events itself, and done() must not be judged halfway through it.
             bool acted = false;
             bool eventFilter(QObject*, QEvent*) override {
-                if (!acted && condition()) {
-                    acted = true;
+                if (!started && condition()) {
+                    started = true;
                     action();
+                    acted = true;
                 }
                 return false;
             }
