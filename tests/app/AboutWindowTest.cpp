@@ -10,7 +10,7 @@
 
 #include "forms/Colors.h"
 #include "app/Unit3.h"
-#include "WindowTestEnvironment.h"
+#include "tests/app/WindowTestEnvironment.h"
 
 namespace {
 

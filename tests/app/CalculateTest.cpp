@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "MainWindowFixture.h"
+#include "tests/app/MainWindowFixture.h"
 #include "core/ReverseSearch.h"
 
 namespace {

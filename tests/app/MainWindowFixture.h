@@ -15,7 +15,7 @@
 #include "forms/Colors.h"
 #include "app/ThreadM.h"
 #include "app/Unit1.h"
-#include "WindowTestEnvironment.h"
+#include "tests/app/WindowTestEnvironment.h"
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -3,7 +3,7 @@
 #include <QMenu>
 #include <QInputMethodEvent>
 
-#include "MainWindowFixture.h"
+#include "tests/app/MainWindowFixture.h"
 
 namespace {
 
