@@ -174,6 +174,7 @@ void TForm1::FormCreate() {
     Memo2->hide();
     RadioButton1->setChecked(false);
     RadioButton2->setChecked(true);
+    Memo2->setGeometry(rect());
     Memo2->setReadOnly(true);
     SetClientHeight(ForwardClientHeight);
     resize(ClientWidth, height());

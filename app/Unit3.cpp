@@ -1,7 +1,6 @@
 #include "app/Unit3.h"
 
 #include <QDesktopServices>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QString>
@@ -58,6 +57,11 @@ const QStringList ReleaseNotes = {
     QStringLiteral("      界面微调"),
 };
 
+constexpr QSize WindowSize(230, 240);
+constexpr QPoint WindowTopLeft(450, 190);
+// The description and the version history share one place; the button shows one at a time.
+constexpr QRect ViewPlace(12, 56, 205, 137);
+
 constexpr int NewestVersionIndex = 1;
 constexpr int FirstNoteIndex = 2;
 constexpr int LastNoteIndex = 6;
@@ -84,25 +88,21 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm3::FormCreate() {
-    setWindowTitle(QStringLiteral("关于"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     // A dialog of fixed size: a title and a close box, nothing to minimise, maximise or resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(230, 240);
-    forms::PlaceWindow(this, QPoint(450, 190));
+    setFixedSize(WindowSize);
+    forms::PlaceWindow(this, WindowTopLeft);
     forms::SetColor(this, forms::WindowBackground);
 
-    // The description and the version history share one place; the button shows one at a time.
-    ListBox1->setGeometry(12, 56, 205, 137);
+    ListBox1->setGeometry(ViewPlace);
     forms::SetColor(ListBox1, forms::WindowBackground);
-    Memo1->setGeometry(12, 56, 205, 137);
+    Memo1->setGeometry(ViewPlace);
     forms::SetColor(Memo1, forms::WindowBackground);
     ListBox1->hide();
     Memo1->show();
     Button1->setText(VersionHistoryCaption);
 
-    forms::SetFont(this, QStringLiteral("MS Sans Serif"), 8);
     forms::SetFont(Label1, QStringLiteral("Palatino Linotype"), 11);
     forms::SetFont(Label2, QStringLiteral("Palatino Linotype"), 8);
     forms::SetFont(Memo1, QStringLiteral("Palatino Linotype"), 9);
