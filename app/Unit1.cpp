@@ -138,7 +138,11 @@ void TForm1::ConnectHandlers() {
     forms::InstallKeyPressHook(Edit7, [this](QChar& k) { Edit7KeyPress(k); });
     forms::InstallKeyPressHook(Edit8, [this](QChar& k) { Edit8KeyPress(k); });
     forms::InstallKeyUpHook(Edit4, [this] { Edit4KeyUp(); });
-    forms::InstallDoubleClickHook(Memo1, [this] { Memo1DblClick(); });
+    // A disabled control takes no mouse input, and the hook sees events before the control
+    // does: the result list cannot be enlarged during a listing or while it shows a hint.
+    forms::InstallDoubleClickHook(Memo1, [this] {
+        if (Memo1->isEnabled()) Memo1DblClick();
+    });
     forms::InstallDoubleClickHook(Memo2, [this] { Memo2DblClick(); });
 
     // The standard-value table is offered on the resistor labels and fields and on the result

@@ -87,6 +87,13 @@ protected:
 
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
+    // A double-click as the window system delivers it: two clicks on the window at the
+    // widget's centre, which Qt itself turns into a double-click for whatever lies there.
+    void doubleClick(QWidget* widget) {
+        const QPoint at = widget->mapTo(form.get(), widget->rect().center());
+        QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, at);
+    }
+
     void typeInto(QLineEdit* edit, const QString& keys) {
         edit->setFocus();
         QTest::keyClicks(edit, keys);

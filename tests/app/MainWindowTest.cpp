@@ -181,6 +181,33 @@ TEST_F(MainWindow, reference_table_covers_the_window_and_double_click_returns) {
     EXPECT_EQ(form->size(), QSize(622, 266));
 }
 
+TEST_F(MainWindow, a_disabled_result_list_is_not_enlarged_by_a_double_click) {
+    // Greyed, showing the hint of a search that found nothing.
+    setReverseInputs("3.3", "3.2", "3.4", "0.8");
+    click(form->Button1);
+    ASSERT_FALSE(form->Memo1->isEnabled());
+    doubleClick(form->Memo1->viewport());
+    EXPECT_FALSE(form->IsMemo1Enlarged());
+    EXPECT_TRUE(form->Panel2->isVisible());
+    EXPECT_FALSE(form->Panel3->isVisible());
+
+    // Greyed during a listing: enlarging would hide the Stop button.
+    startFullListing();
+    bool enlargedWhileListing = true;
+    const auto doubleClickAndStop = [&] {
+        doubleClick(form->Memo1->viewport());
+        enlargedWhileListing = form->IsMemo1Enlarged();
+        click(form->Button1);
+    };
+    ASSERT_TRUE(ActWhen([&] { return listing(); }, doubleClickAndStop, [&] { return listingDone(); }));
+    EXPECT_FALSE(enlargedWhileListing);
+
+    // Enabled again by the listing's end: now it enlarges.
+    doubleClick(form->Memo1->viewport());
+    EXPECT_TRUE(form->IsMemo1Enlarged());
+    EXPECT_FALSE(form->Panel2->isVisible());
+}
+
 TEST_F(MainWindow, enlarged_result_list_survives_the_table_and_restores_its_place) {
     click(form->RadioButton1);
     form->Memo1->setPlainText("R1 = 1K");
