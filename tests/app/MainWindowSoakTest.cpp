@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
 #include <cstdlib>
 #include <deque>
 #include <optional>
@@ -24,7 +25,7 @@ namespace {
 
 // Sanitizers slow every event down several times; fewer actions keep the run to seconds.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int ActionCount = 400;
+constexpr int ActionCount = 600;
 #else
 constexpr int ActionCount = 1500;
 #endif
@@ -66,6 +67,14 @@ protected:
         about_ = std::make_unique<TForm3>();
         Form3 = about_.get();
         CountPresses();
+        // Some menus run their own loop until dismissed (a scroll bar's, for one): a user
+        // would press Escape, the run closes whichever popup it finds open twice in a row.
+        QObject::connect(&popupGuard_, &QTimer::timeout, [this] {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (popup != nullptr && popup == lastPopup_) popup->close();
+            lastPopup_ = popup;
+        });
+        popupGuard_.start(100);
     }
 
     void CountPresses() {
@@ -73,6 +82,7 @@ protected:
     }
 
     void TearDown() override {
+        popupGuard_.stop();
         Form3 = nullptr;
         about_.reset();
         windowtest::AllowModalWindows(false);
@@ -379,6 +389,7 @@ private:
         }
         if (listing()) {
             EXPECT_FALSE(form->Memo1->isEnabled()) << "the result list while listing";
+            EXPECT_TRUE(form->Button1->isVisible()) << "the Stop button is hidden while listing";
         }
 
         form->FlushResultLines();
@@ -412,6 +423,8 @@ private:
     std::deque<std::string> log_;
     MemoExpectation memo_;
     int presses_ = 0;
+    QTimer popupGuard_;
+    QPointer<QWidget> lastPopup_;
 };
 
 unsigned SoakSeed() {
