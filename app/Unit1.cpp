@@ -7,18 +7,18 @@
 #include <QResizeEvent>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "app/CalculationState.h"
-#include "app/Unit3.h"
-#include "core/ForwardCalc.h"
-#include "core/NumberConversion.h"
-#include "core/ReferenceTable.h"
-#include "core/ValueText.h"
 #include "forms/Application.h"
+#include "app/CalculationState.h"
 #include "forms/Colors.h"
 #include "forms/Fonts.h"
+#include "core/ForwardCalc.h"
 #include "forms/KeyHooks.h"
+#include "core/NumberConversion.h"
+#include "core/ReferenceTable.h"
+#include "app/ThreadM.h"
+#include "app/Unit3.h"
+#include "core/ValueText.h"
 #include "forms/WindowPlacement.h"
 #include "forms/WorkerSupport.h"
 

@@ -1,6 +1,7 @@
 #include "app/Unit3.h"
 
 #include <QDesktopServices>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QString>
@@ -57,11 +58,6 @@ const QStringList ReleaseNotes = {
     QStringLiteral("      界面微调"),
 };
 
-constexpr QSize WindowSize(230, 240);
-constexpr QPoint WindowTopLeft(450, 190);
-// The description and the version history share one place; the button shows one at a time.
-constexpr QRect ViewPlace(12, 56, 205, 137);
-
 constexpr int NewestVersionIndex = 1;
 constexpr int FirstNoteIndex = 2;
 constexpr int LastNoteIndex = 6;
@@ -88,6 +84,11 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm3::FormCreate() {
+    constexpr QSize WindowSize(230, 240);
+    constexpr QPoint WindowTopLeft(450, 190);
+    // The description and the version history share one place; the button shows one at a time.
+    constexpr QRect ViewPlace(12, 56, 205, 137);
+
     // A dialog of fixed size: a title and a close box, nothing to minimise, maximise or resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
