@@ -42,9 +42,8 @@ struct MemoExpectation {
 
 // Texts a user might paste: numbers in forms the fields refuse, out of range, or not at all.
 const char* const AwkwardTexts[] = {
-    "",     "3.3",  "0",     ".",      "K",       "1K5",     "1e400", "-1",   "1.2.3",
-    " 2 ",  "NaN",  "inf",   "0.0000001", "99999999999999999999999", "中文", "１２", "1\n2",
-    "\t",   "4.7K", "0.8",   "1e-400",  "3,3",
+    "", "3.3", "0", ".", "K", "1K5", "1e400", "1e-400", "-1", "1.2.3", " 2 ", "NaN", "inf",
+    "0.0000001", "99999999999999999999999", "中文", "１２", "1\n2", "\t", "4.7K", "0.8", "3,3",
 };
 
 // Field values that lead somewhere: a short listing, the full list, a hint, a range error.
@@ -55,7 +54,7 @@ struct Preset {
     const char* vsense;
 };
 const Preset Presets[] = {
-    {"3.3", "3.0", "3.6", "0.8"}, {"2", "1", "3", "1"},     {"3.3", "3.2", "3.4", "0.8"},
+    {"3.3", "3.0", "3.6", "0.8"}, {"2", "1", "3", "1"},       {"3.3", "3.2", "3.4", "0.8"},
     {"3.3", "3.4", "3.6", "0.8"}, {"5", "4.5", "5.5", "1.25"}, {"1", "0.9", "1.1", "0"},
 };
 
@@ -176,11 +175,13 @@ private:
     }
 
     std::string TypeKeys() {
+        // Digits, the point and K, the quit word's letters, and keys that type nothing.
         static const Qt::Key keys[] = {
-            Qt::Key_0,    Qt::Key_1,     Qt::Key_3,    Qt::Key_5,     Qt::Key_8,    Qt::Key_9,
-            Qt::Key_Period, Qt::Key_K,   Qt::Key_Q,    Qt::Key_U,     Qt::Key_I,    Qt::Key_T,
-            Qt::Key_A,    Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right,
-            Qt::Key_Home, Qt::Key_End,   Qt::Key_Tab,  Qt::Key_Up,    Qt::Key_Down,
+            Qt::Key_0,      Qt::Key_1,      Qt::Key_3,         Qt::Key_5,    Qt::Key_8,
+            Qt::Key_9,      Qt::Key_Period, Qt::Key_K,         Qt::Key_Q,    Qt::Key_U,
+            Qt::Key_I,      Qt::Key_T,      Qt::Key_A,         Qt::Key_Delete, Qt::Key_Backspace,
+            Qt::Key_Left,   Qt::Key_Right,  Qt::Key_Home,      Qt::Key_End,  Qt::Key_Tab,
+            Qt::Key_Up,     Qt::Key_Down,
         };
         std::string typed;
         for (int n = 1 + Pick(5); n > 0; --n) {
@@ -392,7 +393,6 @@ private:
             EXPECT_TRUE(form->Button1->isVisible()) << "the Stop button is hidden while listing";
         }
 
-        form->FlushResultLines();
         const QString shown = form->Memo1->toPlainText();
         EXPECT_TRUE(memo_.allows(shown)) << "the result list shows '" << shown.left(200).toStdString()
                                          << "', expected " << (memo_.prefixOnly ? "a prefix of '" : "'")
