@@ -2,11 +2,12 @@
 
 #include <QString>
 
-#include "app/CalculationState.h"
-#include "app/Unit1.h"
 #include "forms/WorkerSupport.h"
 
-ThreadM::ThreadM(TForm1* form) : form_(form) { setObjectName(QStringLiteral("PrintR")); }
+ThreadM::ThreadM(ListingView& view, const rezmora::TPairResultList& results)
+    : view_(view), results_(results) {
+    setObjectName(QStringLiteral("PrintR"));
+}
 
 void ThreadM::run() {
     try {
@@ -17,20 +18,22 @@ void ThreadM::run() {
 }
 
 void ThreadM::List() {
-    forms::Synchronize([this] { form_->Button1->setText(QStringLiteral("停止")); });
+    forms::Synchronize([this] { view_.ShowListingRuns(); });
 
     // The count is read afresh before every line: a press on the button empties it, which is
     // how Stop ends the listing.
-    for (std::uint32_t i = 0; i < PairResults.count.load(); ++i) {
-        const QString line = QString::fromStdString(rezmora::ResultLine(PairResults.records[i]));
-        forms::Synchronize([this, &line] { form_->AppendResultLine(line); });
+    for (std::uint32_t i = 0; i < results_.count.load(); ++i) {
+        const QString line = QString::fromStdString(rezmora::ResultLine(results_.records[i]));
+        forms::Synchronize([this, &line] { view_.AppendResultLine(line); });
     }
 
+    // The flag is read on the UI thread, in the same call as the append: a press handled before
+    // it has cleared the flag, so a Stop never gets the line.
     forms::Synchronize([this] {
-        if (PairResults.TooManyPairs.load()) {
-            form_->AppendResultLine(QString::fromUtf8(rezmora::TooManyPairsLine));
+        if (results_.TooManyPairs.load()) {
+            view_.AppendResultLine(QString::fromUtf8(rezmora::TooManyPairsLine));
         }
     });
-    forms::Synchronize([this] { form_->Button1->setText(QStringLiteral("计算")); });
-    forms::Synchronize([this] { form_->EnableListingControls(true); });
+    forms::Synchronize([this] { view_.ShowListingEnded(); });
+    forms::Synchronize([this] { view_.EnableListingControls(true); });
 }

@@ -28,12 +28,34 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+// The size rule: the client width never changes; the forward mode has one height, the reverse
+// mode at least one, above which the result list and the command row follow the bottom edge.
 constexpr int ClientWidth = 622;
 constexpr int ForwardClientHeight = 266;
 constexpr int ReverseMinClientHeight = 296;
+// In the reverse mode the result list starts 88 pixels down and leaves 88 for the command row
+// below it, so its height is the client height less both.
+constexpr int ResultListHeightAllowance = 176;
+// The command row's top, this far above the bottom edge in the reverse mode.
+constexpr int CommandRowBottomOffset = 80;
+// The command row's top in each mode at the mode's first height (296 - 80 in the reverse mode).
+constexpr int ForwardCommandRowTop = 184;
+constexpr int ReverseCommandRowTop = 216;
+
+// Where FormCreate puts the window, the result list, the command row and the schematic.
+constexpr QPoint WindowTopLeft(238, 140);
+constexpr QRect ResultListPlace(280, 88, 330, 120);
+constexpr int CommandRowLeft = 256;
+constexpr QPoint SchematicTopLeft(8, 8);
+
+// How long result lines gather before they go into the memo together: about a screen refresh.
+constexpr int ResultLineBatchMs = 15;
 
 const QString CalculateCaption = QStringLiteral("计算");
 const QString StopCaption = QStringLiteral("停止");
+
+// The result list's font, given at start-up and again before every listing.
+void SetResultListFont(QWidget* memo) { forms::SetFont(memo, QStringLiteral("PMingLiU"), 8); }
 
 // The rules only care about ASCII: every other character stands in as a byte no rule admits,
 // so that positions still count characters.
@@ -65,6 +87,12 @@ void ApplyRule(QChar& key, char32_t result) {
     key = result == 0 ? QChar() : QChar(static_cast<char16_t>(result));
 }
 
+// The resistor and voltage fields: the field's rule decides from its own text and caret alone.
+void ApplyFieldRule(QChar& key, const QLineEdit* edit,
+                    char32_t (*rule)(char32_t, std::string_view, std::size_t)) {
+    ApplyRule(key, rule(key.unicode(), RuleText(edit->text()), SelStart(edit)));
+}
+
 }  // namespace
 
 // The pictures live in a resource file compiled into a static library, whose initialiser the
@@ -83,7 +111,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     ComboBox2->setCurrentIndex(-1);
     Memo2->setPlainText(QString::fromStdString(ReferenceTableText()));
     flushTimer_.setSingleShot(true);
-    flushTimer_.setInterval(15);
+    flushTimer_.setInterval(ResultLineBatchMs);
     connect(&flushTimer_, &QTimer::timeout, this, [this] { FlushResultLines(); });
     ConnectHandlers();
     FormCreate();
@@ -114,7 +142,11 @@ void TForm1::ConnectHandlers() {
     forms::InstallKeyPressHook(Edit7, [this](QChar& k) { Edit7KeyPress(k); });
     forms::InstallKeyPressHook(Edit8, [this](QChar& k) { Edit8KeyPress(k); });
     forms::InstallKeyUpHook(Edit4, [this] { Edit4KeyUp(); });
-    forms::InstallDoubleClickHook(Memo1, [this] { Memo1DblClick(); });
+    // A disabled control takes no mouse input, and the hook sees events before the control
+    // does: the result list cannot be enlarged during a listing or while it shows a hint.
+    forms::InstallDoubleClickHook(Memo1, [this] {
+        if (Memo1->isEnabled()) Memo1DblClick();
+    });
     forms::InstallDoubleClickHook(Memo2, [this] { Memo2DblClick(); });
 
     // The standard-value table is offered on the resistor labels and fields and on the result
@@ -150,13 +182,14 @@ void TForm1::FormCreate() {
     Memo2->hide();
     RadioButton1->setChecked(false);
     RadioButton2->setChecked(true);
+    Memo2->setGeometry(rect());
     Memo2->setReadOnly(true);
     SetClientHeight(ForwardClientHeight);
     resize(ClientWidth, height());
-    forms::PlaceWindow(this, QPoint(238, 140));
-    Memo1->setGeometry(280, 88, 330, 120);
-    Panel2->move(256, 184);
-    Image10->move(8, 8);
+    forms::PlaceWindow(this, WindowTopLeft);
+    Memo1->setGeometry(ResultListPlace);
+    Panel2->move(CommandRowLeft, ForwardCommandRowTop);
+    Image10->move(SchematicTopLeft);
 
     const QString song = QStringLiteral("宋体");
     forms::SetFont(Button1, song, 10);
@@ -173,7 +206,7 @@ void TForm1::FormCreate() {
     forms::SetFont(Label12, QStringLiteral("Palatino Linotype"), 14);
     forms::SetFont(Label13, QStringLiteral("Palatino Linotype"), 14);
     for (QWidget* w : {Label15, Label16, Label17, Label20, Label18, Label19}) forms::SetFont(w, song, 10);
-    forms::SetFont(Memo1, QStringLiteral("PMingLiU"), 8);
+    SetResultListFont(Memo1);
     forms::SetFont(Memo2, song, 10);
     // Labels size themselves to their text.
     for (QLabel* label : findChildren<QLabel*>()) {
@@ -220,8 +253,8 @@ void TForm1::FormResize() {
         return;
     }
     if (height() < ReverseMinClientHeight) resize(width(), ReverseMinClientHeight);
-    if (!memo1Enlarged_) Memo1->resize(Memo1->width(), height() - 176);
-    Panel2->move(Panel2->x(), height() - 80);
+    if (!memo1Enlarged_) Memo1->resize(Memo1->width(), height() - ResultListHeightAllowance);
+    Panel2->move(Panel2->x(), height() - CommandRowBottomOffset);
 }
 
 void TForm1::RadioButton2Click() {
@@ -230,7 +263,7 @@ void TForm1::RadioButton2Click() {
     Panel1->show();
     RadioButton3->setEnabled(false);
     RadioButton4->setEnabled(false);
-    Panel2->move(Panel2->x(), 184);
+    Panel2->move(Panel2->x(), ForwardCommandRowTop);
     SetClientHeight(ForwardClientHeight);
     forms::SetColor(Edit3, forms::FieldWhite);
     forms::SetColor(Edit5, forms::FieldWhite);
@@ -247,7 +280,7 @@ void TForm1::RadioButton1Click() {
     RadioButton3->setChecked(true);
     forms::SetColor(Edit5, forms::FieldWhite);
     forms::SetColor(Edit8, forms::FieldWhite);
-    Panel2->move(Panel2->x(), 216);
+    Panel2->move(Panel2->x(), ReverseCommandRowTop);
     SetClientHeight(ReverseMinClientHeight);
 }
 
@@ -255,13 +288,13 @@ void TForm1::Button2Click() {
     if (Form3 != nullptr) Form3->exec();
 }
 
-void TForm1::MarkNotEmpty(QLineEdit* field, std::uint8_t bit) {
+void TForm1::MarkNotEmpty(QLineEdit* field, FieldBit bit) {
     const bool ok = !field->text().isEmpty();
     forms::SetColor(field, ok ? forms::FieldWhite : forms::FieldPink);
     FieldBits = ok ? (FieldBits | bit) : (FieldBits & ~bit);
 }
 
-void TForm1::MarkCheck(QWidget* field, std::uint8_t bit, bool ok) {
+void TForm1::MarkCheck(QWidget* field, CheckBit bit, bool ok) {
     forms::SetColor(field, ok ? forms::FieldWhite : forms::FieldPink);
     CheckBits = ok ? (CheckBits | bit) : (CheckBits & ~bit);
 }
@@ -278,13 +311,13 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::CalculateForward() {
-    FieldBits = CheckBits = 0xFF;
-    MarkNotEmpty(Edit1, 0x01);
-    MarkNotEmpty(Edit2, 0x02);
-    MarkNotEmpty(Edit4, 0x04);
-    MarkNotEmpty(Edit6, 0x08);
-    MarkNotEmpty(Edit7, 0x10);
-    if (FieldBits != 0xFF) return;
+    FieldBits = CheckBits = AllBitsSet;
+    MarkNotEmpty(Edit1, R1Given);
+    MarkNotEmpty(Edit2, R2Given);
+    MarkNotEmpty(Edit4, VsenseGiven);
+    MarkNotEmpty(Edit6, VsMinGiven);
+    MarkNotEmpty(Edit7, VsMaxGiven);
+    if (FieldBits != AllBitsSet) return;
 
     Calc.R1 = rezmora::ParseOhms(FieldValue(Edit1));
     Calc.R2 = rezmora::ParseOhms(FieldValue(Edit2));
@@ -294,20 +327,21 @@ void TForm1::CalculateForward() {
 
     const auto checks = rezmora::ForwardCalc(Calc, ComboTolerance(ComboBox1), ComboTolerance(ComboBox2));
     Edit3->setText(QString::fromStdString(rezmora::FormatFixed4(Calc.Vout)));
-    MarkCheck(Edit6, 0x01, checks.vsMinOk);
-    MarkCheck(Edit7, 0x02, checks.vsMaxOk);
-    if (ComboBox1->currentIndex() < 0) {
+    MarkCheck(Edit6, VsMinInRange, checks.vsMinOk);
+    MarkCheck(Edit7, VsMaxInRange, checks.vsMaxOk);
+    // A combo box with a tolerance keeps its colour: only a missing one is marked.
+    if (!checks.tol1Chosen) {
         forms::SetColor(ComboBox1, forms::FieldPink);
         Label18->show();
-        CheckBits &= ~0x04;
+        CheckBits &= ~R1ToleranceChosen;
     }
-    if (ComboBox2->currentIndex() < 0) {
+    if (!checks.tol2Chosen) {
         forms::SetColor(ComboBox2, forms::FieldPink);
         Label19->show();
-        CheckBits &= ~0x08;
+        CheckBits &= ~R2ToleranceChosen;
     }
 
-    if (FieldBits == 0xFF && CheckBits == 0xFF) {
+    if (FieldBits == AllBitsSet && CheckBits == AllBitsSet) {
         forms::SetColor(Edit5, forms::FieldWhite);
         forms::SetColor(Edit8, forms::FieldWhite);
         Edit5->setText(QString::fromStdString(rezmora::FormatFixed4(Calc.VoutMin)));
@@ -326,29 +360,33 @@ std::array<QWidget*, 10> TForm1::ListingControls() const {
             Edit6,        Edit7,        Edit3,        Edit5,        Edit8};
 }
 
-void TForm1::EnableListingControls(bool includingMemo1) {
+void TForm1::ShowListingRuns() { Button1->setText(StopCaption); }
+
+void TForm1::ShowListingEnded() { Button1->setText(CalculateCaption); }
+
+void TForm1::EnableListingControls(bool includingResultList) {
     FlushResultLines();
     for (QWidget* w : ListingControls()) w->setEnabled(true);
-    if (includingMemo1) Memo1->setEnabled(true);
+    if (includingResultList) Memo1->setEnabled(true);
 }
 
 void TForm1::CalculateReverse() {
     if (Button1->text() == StopCaption) {
         // Stop: the emptied count ends the worker; the result list is enabled again by its
         // closing steps, so there is nothing to wait for here.
-        Button1->setText(CalculateCaption);
+        ShowListingEnded();
         EnableListingControls(false);
         return;
     }
 
-    FieldBits = CheckBits = 0xFF;
-    MarkNotEmpty(Edit3, 0x20);
-    MarkNotEmpty(Edit4, 0x04);
-    MarkNotEmpty(Edit5, 0x40);
-    MarkNotEmpty(Edit6, 0x08);
-    MarkNotEmpty(Edit7, 0x10);
-    MarkNotEmpty(Edit8, 0x80);
-    if (FieldBits != 0xFF) return;
+    FieldBits = CheckBits = AllBitsSet;
+    MarkNotEmpty(Edit3, VoutGiven);
+    MarkNotEmpty(Edit4, VsenseGiven);
+    MarkNotEmpty(Edit5, VoutMinGiven);
+    MarkNotEmpty(Edit6, VsMinGiven);
+    MarkNotEmpty(Edit7, VsMaxGiven);
+    MarkNotEmpty(Edit8, VoutMaxGiven);
+    if (FieldBits != AllBitsSet) return;
 
     Calc.Vout = FieldFloat(Edit3);
     Calc.Vsense = FieldFloat(Edit4);
@@ -359,11 +397,11 @@ void TForm1::CalculateReverse() {
 
     const auto checks = rezmora::ReverseChecks(Calc.Vout, Calc.VoutMin, Calc.VoutMax, Calc.Vsense,
                                                Calc.VsMin, Calc.VsMax);
-    MarkCheck(Edit5, 0x10, checks.voutMinOk);
-    MarkCheck(Edit8, 0x20, checks.voutMaxOk);
-    MarkCheck(Edit6, 0x01, checks.vsMinOk);
-    MarkCheck(Edit7, 0x02, checks.vsMaxOk);
-    if (CheckBits != 0xFF) return;
+    MarkCheck(Edit5, VoutMinInRange, checks.voutMinOk);
+    MarkCheck(Edit8, VoutMaxInRange, checks.voutMaxOk);
+    MarkCheck(Edit6, VsMinInRange, checks.vsMinOk);
+    MarkCheck(Edit7, VsMaxInRange, checks.vsMaxOk);
+    if (CheckBits != AllBitsSet) return;
 
     // An earlier worker may still be finishing (after a Stop): let it, carrying out its calls,
     // before its records are overwritten.
@@ -379,11 +417,11 @@ void TForm1::CalculateReverse() {
     rezmora::ReverseSearch(tolerance, Calc, PairResults);
 
     Memo1->setEnabled(false);
-    forms::SetFont(Memo1, QStringLiteral("PMingLiU"), 8);
+    SetResultListFont(Memo1);
     if (PairResults.count.load() > 0) {
         Memo1->clear();
         for (QWidget* w : ListingControls()) w->setEnabled(false);
-        worker_ = std::make_unique<ThreadM>(this);
+        worker_ = std::make_unique<ThreadM>(*this, PairResults);
         worker_->start();
     } else {
         Memo1->setPlainText(QString::fromUtf8(rezmora::NoPairHint(tolerance)));
@@ -436,25 +474,11 @@ void TForm1::ComboBox2Change() {
     forms::SetColor(ComboBox2, forms::FieldWhite);
 }
 
-void TForm1::Edit1KeyPress(QChar& key) {
-    ApplyRule(key, ResistorKeyRule(key.unicode(), RuleText(Edit1->text()), SelStart(Edit1)));
-}
-
-void TForm1::Edit2KeyPress(QChar& key) {
-    ApplyRule(key, ResistorKeyRule(key.unicode(), RuleText(Edit2->text()), SelStart(Edit2)));
-}
-
-void TForm1::Edit4KeyPress(QChar& key) {
-    ApplyRule(key, VoltageKeyRule(key.unicode(), RuleText(Edit4->text()), SelStart(Edit4)));
-}
-
-void TForm1::Edit6KeyPress(QChar& key) {
-    ApplyRule(key, VoltageKeyRule(key.unicode(), RuleText(Edit6->text()), SelStart(Edit6)));
-}
-
-void TForm1::Edit7KeyPress(QChar& key) {
-    ApplyRule(key, VoltageKeyRule(key.unicode(), RuleText(Edit7->text()), SelStart(Edit7)));
-}
+void TForm1::Edit1KeyPress(QChar& key) { ApplyFieldRule(key, Edit1, ResistorKeyRule); }
+void TForm1::Edit2KeyPress(QChar& key) { ApplyFieldRule(key, Edit2, ResistorKeyRule); }
+void TForm1::Edit4KeyPress(QChar& key) { ApplyFieldRule(key, Edit4, VoltageKeyRule); }
+void TForm1::Edit6KeyPress(QChar& key) { ApplyFieldRule(key, Edit6, VoltageKeyRule); }
+void TForm1::Edit7KeyPress(QChar& key) { ApplyFieldRule(key, Edit7, VoltageKeyRule); }
 
 namespace {
 

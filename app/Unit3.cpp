@@ -128,25 +128,26 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm3::FormCreate() {
-    setWindowTitle(QStringLiteral("关于"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    constexpr QSize WindowSize(230, 240);
+    constexpr QPoint WindowTopLeft(450, 190);
+    // The description and the version history share one place; the button shows one at a time.
+    constexpr QRect ViewPlace(12, 56, 205, 137);
+
     // A dialog of fixed size: a title and a close box, nothing to minimise, maximise or resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(230, 240);
-    forms::PlaceWindow(this, QPoint(450, 190));
+    setFixedSize(WindowSize);
+    forms::PlaceWindow(this, WindowTopLeft);
     forms::SetColor(this, forms::WindowBackground);
 
-    // The description and the version history share one place; the button shows one at a time.
-    ListBox1->setGeometry(12, 56, 205, 137);
+    ListBox1->setGeometry(ViewPlace);
     forms::SetColor(ListBox1, forms::WindowBackground);
-    Memo1->setGeometry(12, 56, 205, 137);
+    Memo1->setGeometry(ViewPlace);
     forms::SetColor(Memo1, forms::WindowBackground);
     ListBox1->hide();
     Memo1->show();
     Button1->setText(VersionHistoryCaption);
 
-    forms::SetFont(this, QStringLiteral("MS Sans Serif"), 8);
     forms::SetFont(Label1, QStringLiteral("Palatino Linotype"), 11);
     forms::SetFont(Label2, QStringLiteral("Palatino Linotype"), 8);
     forms::SetFont(Memo1, QStringLiteral("Palatino Linotype"), 9);

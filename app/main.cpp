@@ -4,14 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "forms/Application.h"
-#include "forms/Fonts.h"
-#include "core/FrameworkError.h"
 #include "app/Unit1.h"
 #include "app/Unit3.h"
+#include "core/FrameworkError.h"
+#include "forms/Application.h"
+#include "forms/Fonts.h"
 
 namespace {
 
+// The application's title says v1.3 while the main window's caption and the About window say
+// v1.4: release 1.4 changed the windows but never the title, and the program shows both as they
+// were released. The title captions the error box only; as Qt's application display name it
+// would be appended to every window caption, so it stays the application's name.
 const char* const ApplicationTitleText = "Rezmora v1.3";
 
 // Without a display Qt would abort with a core dump; say what is missing and leave instead.

@@ -8,11 +8,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "forms/Application.h"
-#include "app/CalculationState.h"
-#include "forms/Fonts.h"
 #include "app/ThreadM.h"
 #include "app/Unit1.h"
+#include "tests/app/OffscreenApplication.h"
 
 namespace {
 
@@ -78,9 +76,7 @@ BENCHMARK(BM_StopDuringListing)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    forms::InstallFontSubstitutions();
+    windowtest::OffscreenApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,8 +4,6 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "core/FrameworkError.h"
-
 namespace forms {
 
 namespace {
@@ -41,9 +39,8 @@ void ShowException(const QString& message) { Display()(message); }
 void HandleException(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const rezmora::FrameworkError& e) {
-        ShowException(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
+        // The framework's errors are standard exceptions: their message is the whole display.
         ShowException(QString::fromUtf8(e.what()));
     } catch (...) {
         // An error that carries no text of its own is shown with an empty message.

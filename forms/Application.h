@@ -23,8 +23,8 @@ ExceptionDisplay SetExceptionDisplay(ExceptionDisplay display);
 
 void ShowException(const QString& message);
 
-// Shows an error that escaped a handler: a framework error with its message, anything else
-// with the text it carries.
+// Shows an error that escaped a handler: a standard exception (the framework's errors among
+// them) with its message, anything else with an empty one.
 void HandleException(std::exception_ptr error);
 
 // Runs a handler the way the framework dispatches events: an error ends the handler and is

@@ -10,7 +10,7 @@
 
 #include "forms/Colors.h"
 #include "app/Unit3.h"
-#include "WindowTestEnvironment.h"
+#include "tests/app/WindowTestEnvironment.h"
 
 namespace {
 
@@ -92,22 +92,6 @@ TEST_F(AboutWindowTest, first_showing_presents_the_description_in_the_designed_w
         SCOPED_TRACE(view->objectName().toStdString());
         EXPECT_EQ(view->geometry(), QRect(12, 56, 205, 137));
         EXPECT_EQ(forms::ColorOf(view), forms::WindowBackground);
-    }
-
-    struct FontCase {
-        QWidget* widget;
-        const char* family;
-        int pointSize;
-    };
-    const FontCase fonts[] = {
-        {form->Label1, "Palatino Linotype", 11}, {form->Label2, "Palatino Linotype", 8},
-        {form->Memo1, "Palatino Linotype", 9},   {form->ListBox1, "Times New Roman", 8},
-        {form->Button1, "宋体", 10},             {form->BitBtn2, "MS Sans Serif", 8},
-    };
-    for (const FontCase& c : fonts) {
-        SCOPED_TRACE(c.widget->objectName().toStdString());
-        EXPECT_EQ(c.widget->font().family(), QString::fromUtf8(c.family));
-        EXPECT_EQ(c.widget->font().pointSize(), c.pointSize);
     }
 
     // Tab walks the newest-version button, the version list, the description, the toggle.

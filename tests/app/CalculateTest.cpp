@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "MainWindowFixture.h"
+#include "tests/app/MainWindowFixture.h"
 #include "core/ReverseSearch.h"
 
 namespace {
@@ -16,6 +16,9 @@ using Calculate = MainWindowTest;
 const QString TooMany = QString::fromUtf8(rezmora::TooManyPairsLine);
 
 TEST_F(Calculate, forward_defaults_show_the_nominal_voltage_and_ask_for_tolerances) {
+    // Left over from an earlier search: every press empties the list, in this mode too.
+    PairResults.count = 3;
+    PairResults.TooManyPairs = true;
     click(form->Button1);
     EXPECT_EQ(form->Edit3->text(), "2.0000");
     EXPECT_EQ(Color(form->ComboBox1), forms::FieldPink);
@@ -26,6 +29,7 @@ TEST_F(Calculate, forward_defaults_show_the_nominal_voltage_and_ask_for_toleranc
     EXPECT_EQ(Color(form->Edit5), forms::FieldSilver);
     EXPECT_EQ(Color(form->Edit8), forms::FieldSilver);
     EXPECT_EQ(PairResults.count.load(), 0u);
+    EXPECT_FALSE(PairResults.TooManyPairs.load());
 
     // Choosing a tolerance clears its hint at once.
     form->ComboBox1->setFocus();
@@ -104,6 +108,34 @@ TEST_F(Calculate, reverse_marks_every_empty_field_at_one_press) {
     EXPECT_EQ(form->CurrentWorker(), nullptr);
 }
 
+// Each range check alone: a check that set another check's bit would let the failure through.
+TEST_F(Calculate, reverse_one_bound_out_of_range_is_marked_and_nothing_is_searched) {
+    struct Case {
+        QLineEdit* TForm1::*field;
+        const char* text;
+    };
+    const Case cases[] = {
+        {&TForm1::Edit5, "3.4"},  // lowest Vout above Vout
+        {&TForm1::Edit8, "3.2"},  // highest Vout below Vout
+        {&TForm1::Edit6, "0.9"},  // lowest Vsense above Vsense
+        {&TForm1::Edit7, "0.7"},  // highest Vsense below Vsense
+    };
+    for (const Case& c : cases) {
+        QLineEdit* failing = form.get()->*c.field;
+        SCOPED_TRACE(failing->objectName().toStdString());
+        setReverseInputs("3.3", "3.0", "3.6", "0.8");  // thirteen pairs fit
+        failing->setText(c.text);
+        form->Memo1->setPlainText("earlier");
+        click(form->Button1);
+        for (QLineEdit* e : {form->Edit5, form->Edit8, form->Edit6, form->Edit7}) {
+            EXPECT_EQ(Color(e), e == failing ? forms::FieldPink : forms::FieldWhite)
+                << e->objectName().toStdString();
+        }
+        EXPECT_EQ(form->Memo1->toPlainText(), "earlier");
+        EXPECT_EQ(form->CurrentWorker(), nullptr);
+    }
+}
+
 TEST_F(Calculate, reverse_out_of_range_bounds_are_all_marked_and_nothing_is_searched) {
     setReverseInputs("3.3", "3.4", "3.2", "0.8");
     form->Edit6->setText("0.9");
@@ -114,17 +146,33 @@ TEST_F(Calculate, reverse_out_of_range_bounds_are_all_marked_and_nothing_is_sear
 }
 
 TEST_F(Calculate, reverse_without_fitting_pairs_shows_the_class_hint_greyed) {
+    using rezmora::NoPairHint;
+    using rezmora::ToleranceClass;
     setReverseInputs("3.3", "3.2", "3.4", "0.8");
     click(form->Button1);
-    EXPECT_EQ(form->Memo1->toPlainText(),
-              QStringLiteral("没有合适的电阻组合,要不把输出电压范围放宽一点或把电阻精度换成1%试下?"));
+    EXPECT_EQ(form->Memo1->toPlainText(), QString::fromUtf8(NoPairHint(ToleranceClass::Percent5)));
     EXPECT_FALSE(form->Memo1->isEnabled());
     EXPECT_EQ(form->CurrentWorker(), nullptr);
 
     setReverseInputs("3.3", "3.29", "3.31", "0.8", true);
     click(form->Button1);
-    EXPECT_EQ(form->Memo1->toPlainText(),
-              QStringLiteral("没有合适的电阻组合,要不把输出电压范围放宽一点试下?"));
+    EXPECT_EQ(form->Memo1->toPlainText(), QString::fromUtf8(NoPairHint(ToleranceClass::Percent1)));
+}
+
+TEST_F(Calculate, changing_the_mode_paints_the_vout_fields_white_again) {
+    click(form->Button1);  // no tolerance chosen: the range fields turn silver
+    ASSERT_EQ(Color(form->Edit5), forms::FieldSilver);
+    click(form->RadioButton1);
+    EXPECT_EQ(Color(form->Edit5), forms::FieldWhite);
+    EXPECT_EQ(Color(form->Edit8), forms::FieldWhite);
+
+    for (QLineEdit* e : {form->Edit3, form->Edit5, form->Edit8}) e->clear();
+    click(form->Button1);
+    ASSERT_EQ(Color(form->Edit3), forms::FieldPink);
+    click(form->RadioButton2);
+    for (QLineEdit* e : {form->Edit3, form->Edit5, form->Edit8}) {
+        EXPECT_EQ(Color(e), forms::FieldWhite) << e->objectName().toStdString();
+    }
 }
 
 TEST_F(Calculate, reverse_lists_thirteen_lines_and_gives_the_controls_back) {
@@ -179,6 +227,8 @@ TEST_F(Calculate, stop_ends_the_listing_without_the_too_many_line) {
         EXPECT_EQ(form->Button1->text(), "计算");
         EXPECT_TRUE(form->Edit3->isEnabled());
         EXPECT_TRUE(form->RadioButton2->isEnabled());
+        // Only the worker's closing steps give the result list back.
+        EXPECT_FALSE(form->Memo1->isEnabled());
     };
     ASSERT_TRUE(ActWhen([&] { return listing(); }, stop, [&] { return listingDone(); }));
     EXPECT_TRUE(namedPrintR);
@@ -186,6 +236,7 @@ TEST_F(Calculate, stop_ends_the_listing_without_the_too_many_line) {
     EXPECT_LE(lines.size(), linesAtStop + 1);
     EXPECT_LT(lines.size(), 4560);
     EXPECT_FALSE(lines.contains(TooMany));
+    EXPECT_TRUE(form->Memo1->isEnabled());
 }
 
 TEST_F(Calculate, a_new_search_waits_for_the_stopped_worker_and_lists_alone) {

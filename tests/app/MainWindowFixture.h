@@ -15,7 +15,7 @@
 #include "forms/Colors.h"
 #include "app/ThreadM.h"
 #include "app/Unit1.h"
-#include "WindowTestEnvironment.h"
+#include "tests/app/WindowTestEnvironment.h"
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -62,11 +62,15 @@ protected:
         struct Watcher : QObject {
             std::function<bool()> condition;
             std::function<void()> action;
+            bool started = false;
+            // Set once the action has returned: an action that waits for the worker runs
+            // events itself, and done() must not be judged halfway through it.
             bool acted = false;
             bool eventFilter(QObject*, QEvent*) override {
-                if (!acted && condition()) {
-                    acted = true;
+                if (!started && condition()) {
+                    started = true;
                     action();
+                    acted = true;
                 }
                 return false;
             }
@@ -82,6 +86,13 @@ protected:
     bool listing() const { return form->Button1->text() == QStringLiteral("停止"); }
 
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+    // A double-click as the window system delivers it: two clicks on the window at the
+    // widget's centre, which Qt itself turns into a double-click for whatever lies there.
+    void doubleClick(QWidget* widget) {
+        const QPoint at = widget->mapTo(form.get(), widget->rect().center());
+        QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, at);
+    }
 
     void typeInto(QLineEdit* edit, const QString& keys) {
         edit->setFocus();

@@ -1,9 +1,14 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QFontInfo>
 #include <QInputMethodEvent>
+#include <QRegularExpression>
+#include <QSet>
 
-#include "MainWindowFixture.h"
+#include "app/Unit3.h"
+
+#include "tests/app/MainWindowFixture.h"
 
 namespace {
 
@@ -29,6 +34,31 @@ TEST_F(MainWindow, starts_in_the_forward_mode_with_its_defaults) {
     EXPECT_EQ(form->windowTitle(), "Rezmora v1.4");
     EXPECT_EQ(form->Button1->text(), "计算");
     EXPECT_FALSE(form->windowIcon().isNull());
+}
+
+// The windows ask for the families they were designed with; each must be drawn with the
+// installed family it is mapped to first, or the Chinese texts take the wrong glyphs and the
+// Latin ones another width.
+TEST_F(MainWindow, every_font_the_windows_ask_for_is_drawn_with_its_mapped_family) {
+    static const QRegularExpression FoundrySuffix(QStringLiteral(R"(\s*\[[^]]*\]$)"));
+    TForm3 about;
+    QList<QWidget*> widgets{form.get(), &about};
+    widgets += form->findChildren<QWidget*>();
+    widgets += about.findChildren<QWidget*>();
+    QSet<QString> checked;
+    for (QWidget* w : widgets) {
+        const QString asked = w->font().family();
+        if (asked == QApplication::font(w).family()) continue;  // the platform's, not designed
+        const QStringList mapped = QFont::substitutes(asked);
+        const QString expected = (mapped.isEmpty() ? asked : mapped.first()).toLower();
+        // Qt names the family it found with its foundry when several foundries offer it.
+        const QString drawn = QFontInfo(w->font()).family().remove(FoundrySuffix).toLower();
+        EXPECT_EQ(drawn.toStdString(), expected.toStdString())
+            << w->objectName().toStdString() << " asks for " << asked.toStdString();
+        checked.insert(asked);
+    }
+    // Every family of the windows' designs was met.
+    EXPECT_EQ(checked.size(), 6) << QStringList(checked.begin(), checked.end()).join(", ").toStdString();
 }
 
 TEST_F(MainWindow, size_rule_holds_in_both_modes) {
@@ -179,6 +209,33 @@ TEST_F(MainWindow, reference_table_covers_the_window_and_double_click_returns) {
     EXPECT_FALSE(form->Memo2->isVisible());
     EXPECT_FALSE(form->Panel3->isVisible());
     EXPECT_EQ(form->size(), QSize(622, 266));
+}
+
+TEST_F(MainWindow, a_disabled_result_list_is_not_enlarged_by_a_double_click) {
+    // Greyed, showing the hint of a search that found nothing.
+    setReverseInputs("3.3", "3.2", "3.4", "0.8");
+    click(form->Button1);
+    ASSERT_FALSE(form->Memo1->isEnabled());
+    doubleClick(form->Memo1->viewport());
+    EXPECT_FALSE(form->IsMemo1Enlarged());
+    EXPECT_TRUE(form->Panel2->isVisible());
+    EXPECT_FALSE(form->Panel3->isVisible());
+
+    // Greyed during a listing: enlarging would hide the Stop button.
+    startFullListing();
+    bool enlargedWhileListing = true;
+    const auto doubleClickAndStop = [&] {
+        doubleClick(form->Memo1->viewport());
+        enlargedWhileListing = form->IsMemo1Enlarged();
+        click(form->Button1);
+    };
+    ASSERT_TRUE(ActWhen([&] { return listing(); }, doubleClickAndStop, [&] { return listingDone(); }));
+    EXPECT_FALSE(enlargedWhileListing);
+
+    // Enabled again by the listing's end: now it enlarges.
+    doubleClick(form->Memo1->viewport());
+    EXPECT_TRUE(form->IsMemo1Enlarged());
+    EXPECT_FALSE(form->Panel2->isVisible());
 }
 
 TEST_F(MainWindow, enlarged_result_list_survives_the_table_and_restores_its_place) {

@@ -5,8 +5,8 @@
 #include <QtTest/QTest>
 
 #include "forms/Application.h"
-#include "forms/Fonts.h"
-#include "WindowTestEnvironment.h"
+#include "tests/app/OffscreenApplication.h"
+#include "tests/app/WindowTestEnvironment.h"
 
 namespace windowtest {
 
@@ -30,11 +30,7 @@ void ShowAndWait(QWidget* window) {
 }  // namespace windowtest
 
 int main(int argc, char** argv) {
-    // Test discovery runs this binary without the test environment: pick the offscreen
-    // platform ourselves when none is set.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    forms::InstallFontSubstitutions();
+    windowtest::OffscreenApplication app(argc, argv);
     forms::SetApplicationTitle(QStringLiteral("Rezmora v1.3"));
     forms::SetExceptionDisplay(
         [](const QString& message) { windowtest::RecordedErrors().append(message); });

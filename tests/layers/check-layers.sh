@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layers' arrows as a check: core/ and design/ build without Qt and without the layers above
-# them, and forms/ knows nothing of the program it serves. Prints every include that breaks an
-# arrow and fails if there is one.
+# them, and forms/ knows nothing of the program it serves nor of its calculation. Prints every
+# include that breaks an arrow and fails if there is one.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root"
@@ -25,6 +25,7 @@ forbid core '"(forms|app|cli|design)/' 'uses a layer above it'
 forbid design '[<"](Q|qt)' 'uses Qt'
 forbid design '"(forms|app|cli)/' 'uses a layer above it'
 forbid forms '"(app|cli|design)/' 'uses the program it serves'
+forbid forms '"core/' 'uses the calculation (its error display takes any standard exception)'
 forbid cli '[<"](Q|qt)' 'uses Qt'
 forbid cli '"(forms|app)/' 'uses the windows'
 
