@@ -26,6 +26,7 @@ public:
 
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
+    QAction* N2 = nullptr;
 
     // The check word of the last Calculate: a bit per check, cleared when the check failed.
     std::uint8_t FieldBits = 0xFF;
@@ -49,6 +50,7 @@ public:
     void RadioButton1Click();
     void RadioButton2Click();
     void N1Click();
+    void N2Click();
     void Memo1DblClick();
     void Memo2DblClick();
 
