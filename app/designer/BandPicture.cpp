@@ -91,15 +91,6 @@ void BandPicture::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
-int BandPicture::shownBands() const {
-    const QFontMetricsF fm(font());
-    const double line = fm.height();
-    // Header, legend, window labels above the plot and the axis below it.
-    const double plotHeight = height() - 4 * line - 16;
-    const int fit = static_cast<int>(std::floor(plotHeight / (line + 2)));
-    return std::clamp(fit, 0, static_cast<int>(scene_.bands.size()));
-}
-
 void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
     rowAreas_.clear();
     painter.save();
@@ -119,7 +110,7 @@ void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
 
     // Which bands fit: the first ones of the table's order, and the selected one in the last
     // place when it lies further down.
-    const double plotTop = area.top() + pad + 3 * line;
+    const double plotTop = area.top() + pad + 3 * line + 10;
     const double plotBottom = area.bottom() - pad - line - 4;
     const double minRow = line + 2;
     const int fit = std::max(1, static_cast<int>(std::floor((plotBottom - plotTop) / minRow)));
@@ -248,16 +239,25 @@ void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
         painter.drawLine(QPointF(nx, top + rowHeight * 0.1), QPointF(nx, top + rowHeight * 0.9));
     }
 
-    // The window and the target over everything, labelled above the plot.
+    // The window and the target over everything, labelled above the plot; a label that would
+    // leave the picture moves in, and one that would cover another is left out.
+    std::vector<QRectF> labels;
     auto edge = [&](double v, const QColor& color, Qt::PenStyle style, Qt::Alignment side) {
         const double ex = scale.x(v);
         painter.setPen(QPen(color, 2, style));
         painter.drawLine(QPointF(ex, plot.top() - 3), QPointF(ex, plot.bottom()));
         const QString text = QString::number(v, 'g', 6);
         const double w = fm.horizontalAdvance(text);
-        const double tx = side == Qt::AlignLeft    ? ex - w - 3
-                          : side == Qt::AlignRight ? ex + 3
-                                                   : ex - w / 2;
+        double tx = side == Qt::AlignLeft    ? ex - w - 3
+                    : side == Qt::AlignRight ? ex + 3
+                                             : ex - w / 2;
+        tx = std::clamp(tx, area.left() + pad, std::max(area.left() + pad, area.right() - pad - w));
+        const QRectF box(tx - 2, plot.top() - 5 - line, w + 4, line);
+        if (std::any_of(labels.begin(), labels.end(),
+                        [&](const QRectF& other) { return other.intersects(box); })) {
+            return;
+        }
+        labels.push_back(box);
         painter.setPen(color);
         painter.drawText(QPointF(tx, plot.top() - 5 - fm.descent()), text);
     };

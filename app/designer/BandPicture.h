@@ -47,8 +47,6 @@ public:
 
     // The table row of the band drawn at the point, or -1.
     int rowAt(const QPoint& point) const;
-    // The bands that fit into the widget's height at its font.
-    int shownBands() const;
 
     // Draws the scene into the area; the screen, the PNG and the SVG all come from here.
     void paintScene(QPainter& painter, const QRectF& area) const;

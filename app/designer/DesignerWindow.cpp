@@ -320,13 +320,6 @@ void DesignerWindow::buildLayout() {
     header->setHighlightSections(false);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);
-    const QFontMetrics fm(table->font());
-    const char* samples[DesignTableModel::ColumnCount] = {
-        "999.9 kΩ",  "999.9 kΩ", "Code 1",    "Code 1",   "3.30000 V", "3.30000 V",
-        "3.30000 V", "+0.000 %", "-99.99 mV", "999.9 µA", "999.9 kΩ",  "999.9 mW"};
-    for (int c = 0; c < DesignTableModel::ColumnCount; ++c) {
-        header->resizeSection(c, fm.horizontalAdvance(QString::fromUtf8(samples[c])) + 24);
-    }
     auto* copyAction = new QAction(table);
     copyAction->setShortcut(QKeySequence::Copy);
     copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -579,6 +572,13 @@ void DesignerWindow::showResult(rd::DesignResult result, const rd::DesignRequest
     statusLabel_->setText(statusText());
     statusLabel_->setStyleSheet(QString());
     countLabel_->setText(countText());
+    // The columns take the width of their first rows once; after that they keep what the user
+    // gives them.
+    if (!columnsSized_ && model_->rowCount() > 0) {
+        table->horizontalHeader()->setResizeContentsPrecision(200);
+        table->resizeColumnsToContents();
+        columnsSized_ = true;
+    }
 
     if (selectedPair) {
         const auto& rows = model_->rows();
@@ -879,8 +879,10 @@ void DesignerWindow::loadGeometry() {
     const QScreen* screen = this->screen();
     const QRect available =
         screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    resize(std::min(1220, available.width() * 9 / 10), std::min(760, available.height() * 9 / 10));
+    resize(std::min(1440, available.width() * 9 / 10), std::min(800, available.height() * 9 / 10));
     move(available.center() - rect().center());
+    // The table's twelve columns want the larger share; the picture stays legible in the rest.
+    splitter_->setSizes({width() * 62 / 100, width() * 38 / 100});
 }
 
 void DesignerWindow::saveSettings() const {

@@ -165,7 +165,7 @@ private:
     std::optional<double> windowLo_;
     std::optional<double> windowHi_;
     std::optional<double> target_;
-    bool filling_ = false;
+    bool columnsSized_ = false;
 };
 
 }  // namespace designer
