@@ -175,7 +175,11 @@ void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
         painter.drawText(QPointF(x + line * 0.8, legendY + fm.ascent()), text);
         x += line * 0.8 + fm.horizontalAdvance(text) + line;
     };
-    swatch(FitBand, FitBandEdge, tr("worst case"));
+    const bool anyFit = std::any_of(s.bands.begin(), s.bands.end(), [](const Band& b) { return b.fits; });
+    if (anyFit) swatch(FitBand, FitBandEdge, tr("worst case"));
+    if (!std::all_of(s.bands.begin(), s.bands.end(), [](const Band& b) { return b.fits; })) {
+        swatch(MissBand, MissBandEdge, tr("worst case, leaves the window"));
+    }
     const bool anyRss = std::any_of(s.bands.begin(), s.bands.end(),
                                     [](const Band& b) { return b.rssLo && b.rssHi; });
     if (anyRss) swatch(RssBand, RssBand, tr("RSS"));
@@ -188,10 +192,12 @@ void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
                             QPointF(scale.x(*s.windowHi), plot.bottom())),
                      InsideWindow);
     const double step = NiceStep(
-        (hi - lo) / std::max(2.0, scale.width / (fm.horizontalAdvance("0.00000") + 2 * line)));
+        (hi - lo) / std::max(2.0, scale.width / (fm.horizontalAdvance("0.0000") + line)));
     const int decimals = DecimalsFor(step);
     painter.setPen(Faint);
-    for (double v = std::ceil(lo / step) * step; v <= hi; v += step) {
+    // Ticks by count, so that rounding does not pile up along the axis.
+    for (long long k = std::llround(std::ceil(lo / step)); static_cast<double>(k) * step <= hi; ++k) {
+        const double v = static_cast<double>(k) * step;
         const double gx = scale.x(v);
         painter.setPen(Grid);
         painter.drawLine(QPointF(gx, plot.top()), QPointF(gx, plot.bottom()));
