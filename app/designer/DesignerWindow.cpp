@@ -714,16 +714,17 @@ QString DesignerWindow::describe(const rd::DesignOptionError& error) const {
         bool replaced = false;
         if (text.compare(i, 2, "--") == 0) {
             for (const std::string& option : KnownOptions()) {
+                if (text.compare(i, option.size(), option) != 0) continue;
+                // Only a whole option: --tol is not the start of --tol1.
                 const std::size_t end = i + option.size();
-                const bool whole =
-                    end == text.size() ||
-                    !(std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-');
-                if (text.compare(i, option.size(), option) == 0 && whole) {
-                    out += fieldLabel(option).toStdString();
-                    i = end;
-                    replaced = true;
-                    break;
+                if (end < text.size() &&
+                    (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-')) {
+                    continue;
                 }
+                out += fieldLabel(option).toStdString();
+                i = end;
+                replaced = true;
+                break;
             }
         }
         if (!replaced) out += text[i++];

@@ -252,6 +252,14 @@ TEST_F(DesignerTest, invalid_field_marks_itself_names_itself_and_keeps_the_last_
         EXPECT_NE(forms::ColorOf(field), forms::FieldPink);
         EXPECT_TRUE(window->statusText().isEmpty());
     }
+
+    // A message that names a second option names that field by its label too.
+    run(WorkedCase());
+    window->sortCombo->setCurrentIndex(window->sortCombo->findData("current"));
+    window->runNow();
+    EXPECT_TRUE(window->isMarked(window->sortCombo));
+    EXPECT_TRUE(window->statusText().contains("Target current")) << window->statusText().toStdString();
+    EXPECT_FALSE(window->statusText().contains("--")) << window->statusText().toStdString();
 }
 
 TEST_F(DesignerTest, no_fitting_pair_shows_the_closest_misses) {
