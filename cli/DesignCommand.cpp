@@ -39,9 +39,9 @@ Design examples:
         Every 1% E96 pair from 1k to 1M that holds a 0.8 V +-1.5% reference's
         output within 3.3 V +-4%, as CSV.
 
-  $ rezmora-calc design --vout 5 --window 2% --vsense 1.25 --vsense-min 1.225 --vsense-max 1.275 --topology adj --ipin 50u --ipin-min 20u --ipin-max 100u --series E24 --range 100:10k --sort margin --top 5
-        The five pairs with the most room for an adjustable regulator whose
-        ADJ pin sends 20 to 100 uA into R2.
+  $ rezmora-calc design --vout 5 --window 6% --vsense 1.25 --vsense-min 1.225 --vsense-max 1.275 --topology adj --ipin 50u --ipin-min 20u --ipin-max 100u --series E24 --range 100:10k --tol 1% --sort margin --top 5
+        The five 1% E24 pairs with the most room for an adjustable regulator
+        whose ADJ pin sends 20 to 100 uA into R2.
 
   $ rezmora-calc design --vout 1.8 --window 3% --vsense 0.6 --ipin-min -100n --ipin-max 100n --series E96+E24 --idiv-min 20u --sort error --top 10 --format json
         The ten pairs closest to 1.8 V with at least 20 uA through the
@@ -73,7 +73,12 @@ DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>
     design::DesignOptionTexts& t = options_->texts;
     command_ = app.add_subcommand("design", Description);
     const auto add = [&](const char* name, std::optional<std::string>& text, const char* type,
-                         const char* help) { command_->add_option(name, text, help)->type_name(type); };
+                         const char* help) {
+        // As with most commands, an option given twice takes its last value.
+        command_->add_option(name, text, help)
+            ->type_name(type)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    };
     add("--vout", t.vout, "V", "Target output voltage (required)");
     add("--window", t.window, "LO:HI|P%",
         "Output window in volts, or --vout -/+ P percent (required); must hold --vout");
@@ -111,7 +116,8 @@ DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>
     add("--target-current", t.targetCurrent, "A", "Divider current --sort current aims for");
     add("--top", t.top, "N", "Keep the first N pairs of the order");
     command_->add_option("--format", options_->format, "text (default), csv or json (an object per line)")
-        ->type_name("FORMAT");
+        ->type_name("FORMAT")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     command_->footer(Footer);
 }
 

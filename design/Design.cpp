@@ -14,9 +14,17 @@ namespace rezmora::design {
 
 namespace {
 
-// The nearest double to digits x 10^exponent: written out as decimal text and converted, so
-// that 4.7k and 47 x 100 are the very same double whichever series they come from.
+// Powers of ten that a double holds exactly.
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The nearest double to digits x 10^exponent, so that 4.7k and 47 x 100 are the very same
+// double whichever series they come from. One product or quotient of exact operands is
+// correctly rounded; beyond the exact powers the decimal text is converted instead.
 double DecimalValue(unsigned digits, int exponent) {
+    if (exponent >= 0 && exponent <= 22) return digits * ExactPowersOfTen[exponent];
+    if (exponent < 0 && exponent >= -22) return digits / ExactPowersOfTen[-exponent];
     char text[32];
     char* end = std::to_chars(text, text + sizeof text, digits).ptr;
     *end++ = 'e';
@@ -25,6 +33,49 @@ double DecimalValue(unsigned digits, int exponent) {
     std::from_chars(text, end, value);
     return value;
 }
+
+// Every value that has a marking code, with its code, ascending: looked up once per process
+// instead of asking MarkingCode about each value of every listing.
+struct CodedValue {
+    double ohms;
+    std::string code;
+};
+
+const std::vector<CodedValue>& CodedValues() {
+    static const std::vector<CodedValue> table = [] {
+        std::vector<CodedValue> coded;
+        const ESeries series[] = {ESeries::E24, ESeries::E96};
+        for (double ohms : SeriesValues(series, 1, 10e6)) {
+            std::string code = MarkingCode(ohms);
+            if (!code.empty()) coded.push_back({ohms, std::move(code)});
+        }
+        return coded;
+    }();
+    return table;
+}
+
+// MarkingCode(ohms), which accepts a value within a billionth of a coded one.
+std::string CodeOf(double ohms) {
+    const auto& coded = CodedValues();
+    const auto above = std::lower_bound(coded.begin(), coded.end(), ohms,
+                                        [](const CodedValue& c, double v) { return c.ohms < v; });
+    for (auto it : {above, above == coded.begin() ? coded.end() : above - 1}) {
+        if (it != coded.end() && std::fabs(ohms - it->ohms) <= 1e-9 * it->ohms) return it->code;
+    }
+    return {};
+}
+
+// A pair that passed, with what ordering it needs: small and free of strings, so that a long
+// listing costs little until its rows are written out.
+struct Hit {
+    std::uint32_t i1 = 0;  // indices into the values, which ascend: index order is value order
+    std::uint32_t i2 = 0;
+    WorstCase worst;
+    double vnom = 0;
+    double errorPct = 0;
+    double margin = 0;
+    double currentDistance = 0;  // only for SortOrder::Current
+};
 
 // Everything about one ordered pair that listing it needs, computed the same way for the engine
 // and for the walk so that both compare the very same numbers.
@@ -55,8 +106,7 @@ public:
         return request_.vs.typ / values_[Inner(i1, i2)].ohms;
     }
     double IdivLowest(std::size_t i1, std::size_t i2) const {
-        const std::size_t inner = Inner(i1, i2);
-        const Candidate& c = values_[inner];
+        const Candidate& c = values_[Inner(i1, i2)];
         const double t = request_.topology == Topology::Fb ? c.tolR2 : c.tolR1;
         return request_.vs.min / (c.ohms * (1 + t));
     }
@@ -85,26 +135,40 @@ public:
                RtotMaxOk(i1, i2) && BiasOk(i1, i2);
     }
 
-    static double Margin(const WorstCase& worst, const OutputWindow& window) {
-        return std::min(worst.vmin - window.lo, window.hi - worst.vmax);
+    double Margin(const WorstCase& worst) const {
+        return std::min(worst.vmin - request_.window.lo, request_.window.hi - worst.vmax);
     }
-    double Margin(const WorstCase& worst) const { return Margin(worst, request_.window); }
 
-    DesignRow Row(std::size_t i1, std::size_t i2, const WorstCase& worst) const {
-        const Candidate& a = values_[i1];
-        const Candidate& b = values_[i2];
+    Hit MakeHit(std::size_t i1, std::size_t i2, const WorstCase& worst) const {
+        Hit hit;
+        hit.i1 = static_cast<std::uint32_t>(i1);
+        hit.i2 = static_cast<std::uint32_t>(i2);
+        hit.worst = worst;
+        hit.vnom = NominalVout(model_, values_[i1].ohms, values_[i2].ohms);
+        hit.errorPct = (hit.vnom - request_.vout) / request_.vout * 100;
+        hit.margin = Margin(worst);
+        // Distance on a log scale, so that half and double the target count alike.
+        if (request_.sort == SortOrder::Current) {
+            hit.currentDistance = std::fabs(std::log(Idiv(i1, i2) / *request_.targetCurrent));
+        }
+        return hit;
+    }
+
+    DesignRow Row(const Hit& hit) const {
+        const Candidate& a = values_[hit.i1];
+        const Candidate& b = values_[hit.i2];
         DesignRow row;
         row.r1_ohm = a.ohms;
         row.r2_ohm = b.ohms;
         row.code1 = a.code;
         row.code2 = b.code;
-        row.vnom_v = NominalVout(model_, a.ohms, b.ohms);
-        row.vmin_v = worst.vmin;
-        row.vmax_v = worst.vmax;
-        row.error_pct = (row.vnom_v - request_.vout) / request_.vout * 100;
-        row.margin_v = Margin(worst);
-        row.idiv_a = Idiv(i1, i2);
-        row.rtot_ohm = Rtot(i1, i2);
+        row.vnom_v = hit.vnom;
+        row.vmin_v = hit.worst.vmin;
+        row.vmax_v = hit.worst.vmax;
+        row.error_pct = hit.errorPct;
+        row.margin_v = hit.margin;
+        row.idiv_a = Idiv(hit.i1, hit.i2);
+        row.rtot_ohm = Rtot(hit.i1, hit.i2);
         row.power_w = row.vnom_v * row.vnom_v / row.rtot_ohm;
         return row;
     }
@@ -120,95 +184,99 @@ private:
     double biasLimit_ = 0;
 };
 
-// The total order rows are listed in: the requested key, the next key on a tie, and at last
-// the table order, which no two rows share.
-class RowOrder {
+// The total order pairs are listed in: the requested key, the next key on a tie, and at last
+// the table order, which no two pairs share.
+class HitOrder {
 public:
-    RowOrder(SortOrder sort, std::optional<double> targetCurrent)
-        : sort_(sort), target_(targetCurrent.value_or(1)) {}
+    explicit HitOrder(SortOrder sort) : sort_(sort) {}
 
-    bool operator()(const DesignRow& a, const DesignRow& b) const {
+    bool operator()(const Hit& a, const Hit& b) const {
         switch (sort_) {
             case SortOrder::Table: break;
             case SortOrder::Error:
                 if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
-                if (a.margin_v != b.margin_v) return a.margin_v > b.margin_v;
+                if (a.margin != b.margin) return a.margin > b.margin;
                 break;
             case SortOrder::Margin:
-                if (a.margin_v != b.margin_v) return a.margin_v > b.margin_v;
+                if (a.margin != b.margin) return a.margin > b.margin;
                 if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
                 break;
-            case SortOrder::Current: {
-                const double da = CurrentDistance(a);
-                const double db = CurrentDistance(b);
-                if (da != db) return da < db;
+            case SortOrder::Current:
+                if (a.currentDistance != b.currentDistance) {
+                    return a.currentDistance < b.currentDistance;
+                }
                 if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
                 break;
-            }
         }
-        if (a.r1_ohm != b.r1_ohm) return a.r1_ohm < b.r1_ohm;
-        return a.r2_ohm < b.r2_ohm;
+        if (a.i1 != b.i1) return a.i1 < b.i1;
+        return a.i2 < b.i2;
     }
 
 private:
-    static double AbsError(const DesignRow& row) { return std::fabs(row.error_pct); }
-    // Distance on a log scale, so that half and double the target count alike.
-    double CurrentDistance(const DesignRow& row) const {
-        return std::fabs(std::log(row.idiv_a / target_));
-    }
+    static double AbsError(const Hit& hit) { return std::fabs(hit.errorPct); }
 
     SortOrder sort_;
-    double target_;
 };
 
-// Keeps the first `limit` rows of the order as they arrive: a heap of the kept ones with the
-// last kept on top, so that memory follows the rows kept rather than the rows seen.
-class RowKeeper {
+// Keeps the first `limit` pairs of the order as they arrive. With a limit the kept ones form a
+// heap with the last kept on top, so that memory follows the pairs kept rather than the pairs
+// seen; without one they are sorted once at the end.
+class HitKeeper {
 public:
-    RowKeeper(RowOrder order, std::optional<std::size_t> limit, std::size_t rowLimit)
-        : order_(order),
-          limit_(limit.value_or(std::numeric_limits<std::size_t>::max())),
-          rowLimit_(rowLimit) {}
+    HitKeeper(SortOrder sort, std::optional<std::size_t> limit, std::size_t rowLimit,
+              std::size_t expected)
+        : order_(sort), limit_(limit), rowLimit_(rowLimit) {
+        // Room for a few partners per value up front: untouched room costs nothing, and the
+        // list need not be copied as it grows.
+        hits_.reserve(std::min({expected, rowLimit, limit.value_or(expected)}));
+    }
 
-    void Add(DesignRow row) {
+    void Add(const Hit& hit) {
         ++seen_;
-        if (rows_.size() < limit_) {
-            if (rows_.size() == rowLimit_) {
+        if (!limit_ || hits_.size() < *limit_) {
+            if (hits_.size() == rowLimit_) {
                 throw DesignOptionError(
                     "--top", "more than " + std::to_string(rowLimit_) +
                                  " pairs fit; narrow --window or --range, or keep the best with "
                                  "--top");
             }
-            rows_.push_back(std::move(row));
-            std::push_heap(rows_.begin(), rows_.end(), order_);
-        } else if (limit_ > 0 && order_(row, rows_.front())) {
-            std::pop_heap(rows_.begin(), rows_.end(), order_);
-            rows_.back() = std::move(row);
-            std::push_heap(rows_.begin(), rows_.end(), order_);
+            hits_.push_back(hit);
+            if (limit_) std::push_heap(hits_.begin(), hits_.end(), order_);
+        } else if (order_(hit, hits_.front())) {
+            std::pop_heap(hits_.begin(), hits_.end(), order_);
+            hits_.back() = hit;
+            std::push_heap(hits_.begin(), hits_.end(), order_);
         }
     }
 
     std::size_t Seen() const { return seen_; }
 
-    std::vector<DesignRow> Take() {
-        std::sort_heap(rows_.begin(), rows_.end(), order_);
-        return std::move(rows_);
+    std::vector<DesignRow> Rows(const PairModel& pairs) {
+        if (limit_) {
+            std::sort_heap(hits_.begin(), hits_.end(), order_);
+        } else if (!std::is_sorted(hits_.begin(), hits_.end(), order_)) {
+            std::sort(hits_.begin(), hits_.end(), order_);
+        }
+        std::vector<DesignRow> rows;
+        rows.reserve(hits_.size());
+        for (const Hit& hit : hits_) rows.push_back(pairs.Row(hit));
+        return rows;
     }
 
 private:
-    RowOrder order_;
-    std::size_t limit_;
+    HitOrder order_;
+    std::optional<std::size_t> limit_;
     std::size_t rowLimit_;
     std::size_t seen_ = 0;
-    std::vector<DesignRow> rows_;
+    std::vector<Hit> hits_;
 };
 
-RowKeeper MissKeeper() {
-    return RowKeeper(RowOrder(SortOrder::Margin, std::nullopt), ClosestMissCount, ClosestMissCount);
+HitKeeper ListKeeper(const DesignRequest& request, std::size_t valueCount) {
+    return HitKeeper(request.sort, request.top, request.rowLimit, 4 * valueCount);
 }
 
-RowKeeper ListKeeper(const DesignRequest& request) {
-    return RowKeeper(RowOrder(request.sort, request.targetCurrent), request.top, request.rowLimit);
+HitKeeper MissKeeper() {
+    return HitKeeper(SortOrder::Margin, ClosestMissCount, ClosestMissCount, ClosestMissCount);
 }
 
 // The values in the place whose tolerance varies along a pair's partners (R2 under a feedback
@@ -216,6 +284,8 @@ RowKeeper ListKeeper(const DesignRequest& request) {
 // falls as the value rises, which is what lets the engine bisect.
 struct InnerPart {
     std::vector<std::size_t> members;  // ascending value
+    std::size_t lastBegin = 0;         // where the previous value's run began and ended: the
+    std::size_t lastEnd = 0;           // next value's run lies close by
 };
 
 std::vector<InnerPart> InnerParts(const std::vector<Candidate>& values, Topology topology) {
@@ -235,7 +305,7 @@ std::vector<InnerPart> InnerParts(const std::vector<Candidate>& values, Topology
 }
 
 // The first index in [lo, hi) where holds(index) is false, for a test that holds on a leading
-// run and fails after it.
+// run and fails after it; hi when it holds throughout.
 template <typename Test>
 std::size_t FirstFailing(std::size_t lo, std::size_t hi, Test holds) {
     while (lo < hi) {
@@ -249,11 +319,37 @@ std::size_t FirstFailing(std::size_t lo, std::size_t hi, Test holds) {
     return lo;
 }
 
-DesignResult Finish(RowKeeper& rows, RowKeeper& misses, std::size_t valueCount) {
+// The same, galloping out from a guess before bisecting: a few tests when the guess is close.
+template <typename Test>
+std::size_t FirstFailingNear(std::size_t lo, std::size_t hi, std::size_t guess, Test holds) {
+    guess = std::clamp(guess, lo, hi);
+    std::size_t step = 1;
+    if (guess < hi && holds(guess)) {
+        std::size_t from = guess + 1;  // holds just below from
+        for (;;) {
+            const std::size_t probe = from + step - 1;
+            if (probe >= hi) return FirstFailing(from, hi, holds);
+            if (!holds(probe)) return FirstFailing(from, probe, holds);
+            from = probe + 1;
+            step *= 2;
+        }
+    }
+    std::size_t to = guess;  // fails at to, or to is hi
+    for (;;) {
+        if (to - lo <= step) return FirstFailing(lo, to, holds);
+        const std::size_t probe = to - step;
+        if (holds(probe)) return FirstFailing(probe + 1, to, holds);
+        to = probe;
+        step *= 2;
+    }
+}
+
+DesignResult Finish(const PairModel& pairs, HitKeeper& rows, HitKeeper& misses,
+                    std::size_t valueCount) {
     DesignResult result;
     result.feasibleCount = rows.Seen();
-    result.rows = rows.Take();
-    if (result.feasibleCount == 0) result.closestMisses = misses.Take();
+    result.rows = rows.Rows(pairs);
+    if (result.feasibleCount == 0) result.closestMisses = misses.Rows(pairs);
     result.valueCount = valueCount;
     return result;
 }
@@ -294,8 +390,11 @@ std::vector<double> SeriesValues(std::span<const ESeries> series, double lo, dou
             }
         }
     }
-    std::sort(values.begin(), values.end());
-    values.erase(std::unique(values.begin(), values.end()), values.end());
+    // One series comes out ascending already; a union is merged.
+    if (series.size() > 1) {
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+    }
     return values;
 }
 
@@ -331,7 +430,7 @@ std::vector<Candidate> BuildCandidates(const DesignRequest& request, bool withCo
                      values.end());
     }
     if (withCodes) {
-        for (Candidate& c : values) c.code = MarkingCode(c.ohms);
+        for (Candidate& c : values) c.code = CodeOf(c.ohms);
     }
     return values;
 }
@@ -341,45 +440,57 @@ DesignResult RunDesign(const DesignRequest& request) {
     const std::vector<Candidate> values = BuildCandidates(request);
     const PairModel pairs(request, values);
     const bool fb = request.topology == Topology::Fb;
-    const std::vector<InnerPart> parts = InnerParts(values, request.topology);
+    std::vector<InnerPart> parts = InnerParts(values, request.topology);
 
-    RowKeeper rows = ListKeeper(request);
+    HitKeeper rows = ListKeeper(request, values.size());
     // For each value in the outer place, the partners that fit form one run of its inner part;
-    // the bisections find the run's ends, and every pair at and just beyond them is checked
-    // again with the full test, so nothing the walk would list is lost or added.
+    // the searches find the run's ends, and every pair at and just beyond them is checked again
+    // with the full test, so nothing the walk would list is lost or added.
     for (std::size_t outer = 0; outer < values.size(); ++outer) {
-        for (const InnerPart& part : parts) {
+        for (InnerPart& part : parts) {
             const std::vector<std::size_t>& members = part.members;
             const auto i1 = [&](std::size_t k) { return fb ? outer : members[k]; };
             const auto i2 = [&](std::size_t k) { return fb ? members[k] : outer; };
             const auto worst = [&](std::size_t k) { return pairs.Worst(i1(k), i2(k)); };
 
             // Tests that hold up to some partner and fail beyond it.
-            std::size_t end = FirstFailing(0, members.size(),
-                                           [&](std::size_t k) { return pairs.LowOk(worst(k)); });
-            end = FirstFailing(0, end, [&](std::size_t k) { return pairs.IdivMinOk(i1(k), i2(k)); });
-            end = FirstFailing(0, end, [&](std::size_t k) { return pairs.RtotMaxOk(i1(k), i2(k)); });
-            end = FirstFailing(0, end, [&](std::size_t k) { return pairs.BiasOk(i1(k), i2(k)); });
+            std::size_t end = FirstFailingNear(0, members.size(), part.lastEnd,
+                                               [&](std::size_t k) { return pairs.LowOk(worst(k)); });
+            if (request.idivMin) {
+                end = FirstFailing(0, end, [&](std::size_t k) { return pairs.IdivMinOk(i1(k), i2(k)); });
+            }
+            if (request.rtotMax) {
+                end = FirstFailing(0, end, [&](std::size_t k) { return pairs.RtotMaxOk(i1(k), i2(k)); });
+            }
+            if (request.biasRatio) {
+                end = FirstFailing(0, end, [&](std::size_t k) { return pairs.BiasOk(i1(k), i2(k)); });
+            }
             // Tests that fail up to some partner and hold beyond it.
-            std::size_t begin = FirstFailing(
-                0, end, [&](std::size_t k) { return !pairs.HighOk(worst(k)); });
-            begin = FirstFailing(begin, end,
-                                 [&](std::size_t k) { return !pairs.IdivMaxOk(i1(k), i2(k)); });
-            begin = FirstFailing(begin, end,
-                                 [&](std::size_t k) { return !pairs.RtotMinOk(i1(k), i2(k)); });
+            std::size_t begin = FirstFailingNear(
+                0, end, part.lastBegin, [&](std::size_t k) { return !pairs.HighOk(worst(k)); });
+            if (request.idivMax) {
+                begin = FirstFailing(begin, end,
+                                     [&](std::size_t k) { return !pairs.IdivMaxOk(i1(k), i2(k)); });
+            }
+            if (request.rtotMin) {
+                begin = FirstFailing(begin, end,
+                                     [&](std::size_t k) { return !pairs.RtotMinOk(i1(k), i2(k)); });
+            }
+            part.lastBegin = begin;
+            part.lastEnd = end;
 
             const std::size_t from = begin > 0 ? begin - 1 : 0;
             const std::size_t to = std::min(members.size(), end + 1);
             for (std::size_t k = from; k < to; ++k) {
                 const WorstCase w = worst(k);
                 if (pairs.Fits(w) && pairs.PassesFilters(i1(k), i2(k))) {
-                    rows.Add(pairs.Row(i1(k), i2(k), w));
+                    rows.Add(pairs.MakeHit(i1(k), i2(k), w));
                 }
             }
         }
     }
 
-    RowKeeper misses = MissKeeper();
+    HitKeeper misses = MissKeeper();
     if (rows.Seen() == 0) {
         // Along one run of partners within the filters, vmin - lo falls and hi - vmax rises, so
         // their minimum, the margin, climbs to where they cross and falls after it: the best
@@ -413,12 +524,12 @@ DesignResult RunDesign(const DesignRequest& request) {
                 while (from > begin && margin(from - 1) == margin(from)) --from;
                 while (to < end && margin(to) == margin(to - 1)) ++to;
                 for (std::size_t k = from; k < to; ++k) {
-                    misses.Add(pairs.Row(i1(k), i2(k), worst(k)));
+                    misses.Add(pairs.MakeHit(i1(k), i2(k), worst(k)));
                 }
             }
         }
     }
-    return Finish(rows, misses, values.size());
+    return Finish(pairs, rows, misses, values.size());
 }
 
 DesignResult WalkDesign(const DesignRequest& request) {
@@ -426,20 +537,20 @@ DesignResult WalkDesign(const DesignRequest& request) {
     const std::vector<Candidate> values = BuildCandidates(request);
     const PairModel pairs(request, values);
 
-    RowKeeper rows = ListKeeper(request);
-    RowKeeper misses = MissKeeper();
+    HitKeeper rows = ListKeeper(request, values.size());
+    HitKeeper misses = MissKeeper();
     for (std::size_t i1 = 0; i1 < values.size(); ++i1) {
         for (std::size_t i2 = 0; i2 < values.size(); ++i2) {
             if (!pairs.PassesFilters(i1, i2)) continue;
             const WorstCase w = pairs.Worst(i1, i2);
             if (pairs.Fits(w)) {
-                rows.Add(pairs.Row(i1, i2, w));
+                rows.Add(pairs.MakeHit(i1, i2, w));
             } else if (rows.Seen() == 0) {
-                misses.Add(pairs.Row(i1, i2, w));
+                misses.Add(pairs.MakeHit(i1, i2, w));
             }
         }
     }
-    return Finish(rows, misses, values.size());
+    return Finish(pairs, rows, misses, values.size());
 }
 
 }  // namespace rezmora::design

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <string>
@@ -529,6 +530,10 @@ DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
         Fail("--values", "cannot be combined with --series: the pairs come from one or the other");
     }
     if (texts.values) {
+        std::error_code error;
+        if (std::filesystem::is_directory(*texts.values, error)) {
+            Fail("--values", Quoted(*texts.values) + " is a folder, not a stock list");
+        }
         std::ifstream file(*texts.values);
         if (!file) Fail("--values", "cannot read " + Quoted(*texts.values));
         r.stock = ParseStockList(file, *texts.values);

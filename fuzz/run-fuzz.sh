@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and fuzzes the value-text conversions for a bounded time.
-#   fuzz/run-fuzz.sh [SECONDS]        default 60
+# Builds the fuzz targets with clang and fuzzes the value-text conversions, then the design
+# command's option texts, each for a bounded time.
+#   fuzz/run-fuzz.sh [SECONDS]        default 60, per target
 # The build goes to $REZMORA_FUZZ_BUILD_DIR (default build/fuzz). Inputs the fuzzer finds go to a
 # working corpus there, never into fuzz/corpus; a crashing input is saved in its artifacts/
 # folder and the script exits non-zero.
@@ -15,7 +16,7 @@ dir=${REZMORA_FUZZ_BUILD_DIR:-$root/build/fuzz}
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DREZMORA_BUILD_APP=OFF -DREZMORA_BUILD_TESTS=OFF \
   -DREZMORA_BUILD_FUZZ=ON >/dev/null
-cmake --build "$dir" --target fuzz_value_text -j 2
+cmake --build "$dir" --target fuzz_value_text fuzz_design_parsers -j 2
 
 work="$dir/corpus-value-text"
 artifacts="$dir/artifacts/"
@@ -26,4 +27,9 @@ mkdir -p "$work" "$artifacts"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 "$dir/fuzz/fuzz_value_text" "$work" "$root/fuzz/corpus" \
+  -max_total_time="$seconds" -timeout=10 -artifact_prefix="$artifacts" -print_final_stats=1
+
+design_work="$dir/corpus-design"
+mkdir -p "$design_work"
+"$dir/fuzz/fuzz_design_parsers" "$design_work" "$root/fuzz/corpus-design" \
   -max_total_time="$seconds" -timeout=10 -artifact_prefix="$artifacts" -print_final_stats=1

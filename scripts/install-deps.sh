@@ -12,6 +12,7 @@ packages=(
   fonts-noto-cjk fonts-liberation fonts-urw-base35
   xvfb xauth xdotool imagemagick
   desktop-file-utils appstream dpkg-dev file groff-base
+  hyperfine
 )
 
 missing=()

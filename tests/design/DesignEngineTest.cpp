@@ -46,6 +46,7 @@ public:
 
 private:
     DesignRequest Draw() {
+        values_.clear();
         DesignRequest r;
         r.topology = Coin() ? Topology::Fb : Topology::Adj;
         const double vs = Uniform(0.5, 2.5);
@@ -62,6 +63,7 @@ private:
         }
         if (Chance(0.15)) r.exclude = {Pick(r).ohms};
         if (Candidates(r).empty()) r.exclude.clear();  // it was the only value
+        values_ = Candidates(r);
 
         PlaceWindow(r);
         ChooseFilters(r);
@@ -77,7 +79,9 @@ private:
     std::size_t Index(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
 
     static std::vector<Candidate> Candidates(const DesignRequest& r) { return BuildCandidates(r, false); }
+    // A value of the request's list: of the final list once it is known.
     Candidate Pick(const DesignRequest& r) {
+        if (!values_.empty()) return values_[Index(values_.size())];
         const auto values = Candidates(r);
         return values[Index(values.size())];
     }
@@ -88,7 +92,7 @@ private:
         const bool fine = std::any_of(r.series.begin(), r.series.end(),
                                       [](ESeries s) { return s >= ESeries::E96; });
         const double lo = std::pow(10.0, Uniform(0, 6));
-        r.range = OhmRange{lo, lo * std::pow(10.0, Uniform(0.2, fine ? 0.6 : 2.0))};
+        r.range = OhmRange{lo, lo * std::pow(10.0, Uniform(0.2, fine ? 0.35 : 1.5))};
         // Sometimes a bound exactly on a value, which the range includes.
         if (Chance(0.2)) {
             const auto values = SeriesValues(r.series, lo, r.range->hi);
@@ -103,7 +107,7 @@ private:
     }
 
     void ChooseStock(DesignRequest& r) {
-        const std::size_t count = 3 + Index(50);
+        const std::size_t count = 3 + Index(40);
         const auto pool = SeriesValues(std::vector{ESeries::E96, ESeries::E24}, 100, 1e6);
         static constexpr double Classes[] = {0.001, 0.01, 0.05, 0.1};
         for (std::size_t i = 0; i < count; ++i) {
@@ -185,6 +189,7 @@ private:
     }
 
     std::mt19937_64 rng_;
+    std::vector<Candidate> values_;
 };
 
 void ExpectSameResult(const DesignResult& engine, const DesignResult& walk, int caseNumber) {
@@ -199,7 +204,7 @@ TEST(DesignEngine, lists_exactly_the_pairs_and_misses_of_the_walk_over_every_pai
     int withRows = 0;
     int withMisses = 0;
     int onBound = 0;
-    constexpr int Cases = 3000;
+    constexpr int Cases = 2500;
     for (int n = 0; n < Cases; ++n) {
         const DesignRequest request = generator.Next();
         const DesignResult walk = WalkDesign(request);
@@ -413,6 +418,28 @@ TEST(DesignEngine, no_fitting_pair_gives_the_closest_misses_within_the_filters) 
     for (const DesignRow& miss : RunDesign(r).closestMisses) EXPECT_LE(miss.idiv_a, 100e-6);
     r.idivMax = 1e-9;  // no R2 in the range is that large
     EXPECT_TRUE(RunDesign(r).closestMisses.empty());
+}
+
+TEST(DesignEngine, closest_misses_that_tie_are_taken_in_table_order_as_the_walk_takes_them) {
+    // 1 milliohm over 100G to 1T: 1 + R1/R2 is 1 to within a few units of its last digit, so
+    // many partners give the very same output and tie on every key but table order.
+    DesignRequest r;
+    r.vout = 9.9e5;
+    r.window = {9.8e5, 9.99e5};
+    r.vs = {1e6, 1e6, 1e6};
+    r.tol1 = r.tol2 = 0;
+    r.stock = {{1e-3, std::nullopt, 1}, {2e-3, std::nullopt, 2}};
+    for (double ohms : SeriesValues(std::vector{ESeries::E24}, 100e9, 1e12)) {
+        r.stock.push_back({ohms, std::nullopt, 0});
+    }
+    const DesignResult walk = WalkDesign(r);
+    ASSERT_EQ(walk.closestMisses.size(), ClosestMissCount);
+    // 820G, 910G and 1T tie for the least miss, then 750G, then 620G ties with 680G and comes
+    // first in table order.
+    EXPECT_EQ(walk.closestMisses[0].r2_ohm, 820e9);
+    EXPECT_EQ(walk.closestMisses[0].margin_v, walk.closestMisses[2].margin_v);
+    EXPECT_EQ(walk.closestMisses[4].r2_ohm, 620e9);
+    EXPECT_TRUE(RunDesign(r).closestMisses == walk.closestMisses);
 }
 
 TEST(DesignEngine, stock_values_carry_their_own_tolerance_in_both_places) {

@@ -59,7 +59,8 @@ TEST(DesignOptions, si_numbers_read_prefixes_and_the_prefix_as_point) {
         EXPECT_FALSE(ParseSiNumber(bad).has_value()) << bad;
     }
     EXPECT_EQ(ParsePercent("1%"), 0.01);
-    EXPECT_EQ(ParsePercent("0.1%"), 0.001);  // the double nearest 0.001, not 0.1 / 100
+    EXPECT_EQ(ParsePercent("0.1%"), 0.001);
+    EXPECT_EQ(ParsePercent("0.7%"), 0.007);  // the double nearest 0.007, which 0.7 / 100 is not
     EXPECT_EQ(ParsePercent("0.5%"), 0.005);
     for (const char* bad : {"1", "%", "1k%", "1 %", "1%%", "0.01"}) {
         EXPECT_FALSE(ParsePercent(bad).has_value()) << bad;
@@ -301,6 +302,8 @@ TEST(DesignOptions, stock_file_problems_stop_the_listing) {
     missing.series.reset();
     missing.values = path;
     EXPECT_EQ(ErrorOf(missing), "--values: cannot read '" + path + "'");
+    missing.values = ::testing::TempDir();
+    EXPECT_EQ(ErrorOf(missing), "--values: '" + ::testing::TempDir() + "' is a folder, not a stock list");
 }
 
 TEST(DesignOptions, format_names_are_text_csv_and_json) {

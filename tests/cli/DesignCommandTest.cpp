@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/CalcCommand.h"
+
+using namespace rezmora::cli;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+
+    std::vector<std::string> lines() const {
+        std::vector<std::string> result;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) result.push_back(line);
+        return result;
+    }
+};
+
+Outcome Calc(std::vector<std::string> args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunCalc(std::move(args), out, err);
+    return {status, out.str(), err.str()};
+}
+
+// The 3.3 V regulator on a 0.8 V -/+1.5 % reference with 1 % E96 parts from 1k to 1M.
+std::vector<std::string> Regulator(std::vector<std::string> extra) {
+    std::vector<std::string> args = {"design",      "--vout",        "3.3",   "--window",
+                                     "3.168:3.432", "--vsense",      "0.8",   "--vsense-min",
+                                     "0.788",       "--vsense-max",  "0.812", "--series",
+                                     "E96",         "--range",       "1k:1M", "--tol",
+                                     "1%"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+TEST(DesignCommand, csv_lists_every_fitting_e96_pair_of_the_3v3_regulator) {
+    const Outcome run = Calc(Regulator({"--format", "csv"}));
+    EXPECT_EQ(run.status, ExitResults);
+    EXPECT_EQ(run.err, "");
+    const auto lines = run.lines();
+    ASSERT_EQ(lines.size(), 329u);
+    EXPECT_EQ(lines[0], "r1_ohm,r2_ohm,code1,code2,vnom_v,vmin_v,vmax_v,error_pct,margin_v,idiv_a,"
+                        "rtot_ohm,power_w");
+    EXPECT_EQ(lines[1].substr(0, 42), "3090,1000,48B,102,3.2720000000000002,3.174");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::istringstream cells(lines[i]);
+        std::vector<std::string> cell;
+        for (std::string c; std::getline(cells, c, ',');) cell.push_back(c);
+        ASSERT_EQ(cell.size(), 12u) << lines[i];
+        EXPECT_GE(std::stod(cell[5]), 3.168) << lines[i];
+        EXPECT_LE(std::stod(cell[6]), 3.432) << lines[i];
+    }
+}
+
+TEST(DesignCommand, text_and_json_carry_the_same_rows_with_a_count_under_the_text) {
+    const Outcome text = Calc(Regulator({"--sort", "margin", "--top", "2"}));
+    EXPECT_EQ(text.status, ExitResults);
+    EXPECT_EQ(text.out,
+              "  r1_ohm   r2_ohm code1 code2    vnom_v    vmin_v    vmax_v error_pct  margin_v   "
+              "idiv_a rtot_ohm  power_w\n"
+              "   3.57k    1.15k   54B   07B   3.28348   3.18579   3.38365    -0.501   0.01779     "
+              "696u    4.72k    2.28m\n"
+              "   35.7k    11.5k   54C   07C   3.28348   3.18579   3.38365    -0.501   0.01779    "
+              "69.6u    47.2k     228u\n"
+              "\n328 pairs fit; the first 2 are shown.\n");
+    const Outcome json = Calc(Regulator({"--sort", "margin", "--top", "2", "--format", "json"}));
+    const auto lines = json.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("{\"r1_ohm\":3570,\"r2_ohm\":1150,\"code1\":\"54B\",", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("{\"r1_ohm\":35700,\"r2_ohm\":11500,", 0), 0u);
+}
+
+TEST(DesignCommand, no_fitting_pair_exits_1_with_the_closest_misses) {
+    const std::vector<std::string> tight = {"design", "--vout", "3.3", "--window", "3.29:3.31",
+                                            "--vsense", "0.8", "--tol", "1%"};
+    const Outcome text = Calc(tight);
+    EXPECT_EQ(text.status, ExitNoFit);
+    EXPECT_EQ(text.err, "");
+    const auto lines = text.lines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "No pair of the 73 values keeps the worst case inside 3.29 to 3.31 V.");
+    EXPECT_EQ(lines[3], "    7.5k     2.4k   752   242   3.30000   3.25050   3.35051    +0.000  "
+                        "-0.04051     333u     9.9k     1.1m");
+
+    // A table stays a table: its header only, with the note and the misses on stderr.
+    std::vector<std::string> csv = tight;
+    csv.insert(csv.end(), {"--format", "csv"});
+    const Outcome table = Calc(csv);
+    EXPECT_EQ(table.status, ExitNoFit);
+    EXPECT_EQ(table.out, "r1_ohm,r2_ohm,code1,code2,vnom_v,vmin_v,vmax_v,error_pct,margin_v,"
+                         "idiv_a,rtot_ohm,power_w\n");
+    EXPECT_EQ(table.err, text.out);
+    std::vector<std::string> json = tight;
+    json.insert(json.end(), {"--format", "json"});
+    EXPECT_EQ(Calc(json).out, "");
+}
+
+TEST(DesignCommand, bad_input_exits_2_naming_the_option_and_the_text) {
+    const struct {
+        std::vector<std::string> extra;
+        const char* err;
+    } cases[] = {
+        {{"--vsense-min", "0.9"}, "rezmora-calc: --vsense-min: '0.9' is above --vsense (0.8)\n"},
+        {{"--format", "xml"}, "rezmora-calc: --format: 'xml' is not text, csv or json\n"},
+        {{"--series", "E97"}, "rezmora-calc: --series: 'E97' is not a series: E3, E6, E12, E24, "
+                              "E48, E96 or E192, or a union such as E96+E24\n"},
+        {{"--ipin-min", "-50u", "--ipin", "-60u"},
+         "rezmora-calc: --ipin-min: '-50u' is above --ipin (-60u)\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Calc(Regulator(c.extra));
+        EXPECT_EQ(run.status, ExitBadInput) << c.err;
+        EXPECT_EQ(run.out, "") << c.err;
+        EXPECT_EQ(run.err, c.err);
+    }
+    const Outcome missing = Calc({"design", "--vout", "3.3", "--window", "3%"});
+    EXPECT_EQ(missing.status, ExitBadInput);
+    EXPECT_EQ(missing.err, "rezmora-calc: --vsense: missing: give the regulator's reference "
+                           "voltage, such as --vsense 0.8\n");
+    EXPECT_EQ(Calc(Regulator({"--vout"})).status, ExitBadInput);  // CLI11: no value
+}
+
+TEST(DesignCommand, a_bad_stock_list_line_lists_nothing) {
+    const std::string path = ::testing::TempDir() + "design_command_stock.txt";
+    std::ofstream(path) << "33k 1%\n10k 1%\n4k7 1\n";
+    const Outcome bad = Calc({"design", "--vout", "3.44", "--window", "3%", "--vsense", "0.8",
+                              "--values", path});
+    EXPECT_EQ(bad.status, ExitBadInput);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "rezmora-calc: --values: '" + path +
+                           "' line 3: '4k7 1' is not a value with an optional tolerance, such as "
+                           "10k or 10k 1%\n");
+    std::ofstream(path) << "33k 1%\n10k 1%\n";
+    const Outcome good = Calc({"design", "--vout", "3.44", "--window", "3%", "--vsense", "0.8",
+                               "--values", path, "--format", "csv"});
+    EXPECT_EQ(good.status, ExitResults);
+    EXPECT_EQ(good.lines().size(), 2u);
+    EXPECT_EQ(good.lines()[1].rfind("33000,10000,333,103,3.4399999999999999,", 0), 0u);
+    std::remove(path.c_str());
+}
+
+TEST(DesignCommand, help_documents_the_command_and_its_examples_run) {
+    const Outcome help = Calc({"design", "--help"});
+    EXPECT_EQ(help.status, ExitResults);
+    EXPECT_EQ(help.out.rfind("Usage: rezmora-calc design [OPTIONS]\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--bias-ratio N"), std::string::npos);
+    EXPECT_NE(Calc({"--help"}).out.find("Design examples:"), std::string::npos);
+
+    // Every example but the stock list one runs as shown and lists pairs.
+    std::istringstream in(help.out);
+    int examples = 0;
+    for (std::string line; std::getline(in, line);) {
+        const std::string prompt = "  $ rezmora-calc ";
+        if (line.rfind(prompt, 0) != 0 || line.find("--values") != std::string::npos) continue;
+        std::istringstream words(line.substr(prompt.size()));
+        std::vector<std::string> args;
+        for (std::string w; words >> w;) args.push_back(w);
+        const Outcome run = Calc(args);
+        EXPECT_EQ(run.status, ExitResults) << line << "\n" << run.err;
+        ++examples;
+    }
+    EXPECT_EQ(examples, 3);
+}
+
+}  // namespace
