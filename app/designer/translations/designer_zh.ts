@@ -35,6 +35,10 @@
         <source>Output bands of the divider pairs</source>
         <translation>各电阻组合的输出电压范围</translation>
     </message>
+    <message>
+        <source>worst case, leaves the window</source>
+        <translation>最坏情况（超出范围）</translation>
+    </message>
 </context>
 <context>
     <name>designer::DesignTableModel</name>
