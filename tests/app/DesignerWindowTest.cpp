@@ -262,6 +262,37 @@ TEST_F(DesignerTest, invalid_field_marks_itself_names_itself_and_keeps_the_last_
     EXPECT_FALSE(window->statusText().contains("--")) << window->statusText().toStdString();
 }
 
+TEST_F(DesignerTest, table_and_picture_share_the_selected_row) {
+    run(WorkedCase());
+    constexpr int Bands = designer::BandPicture::MaxBands;
+    ASSERT_GT(shownCount(), Bands + 5);
+    const designer::BandScene& scene = window->picture->scene();
+
+    window->table->selectRow(3);
+    ASSERT_EQ(scene.selected, 3);
+    EXPECT_EQ(scene.bands[3].row, 3);
+    EXPECT_EQ(scene.bands.size(), static_cast<std::size_t>(Bands));
+
+    // A row further down joins the picture in the last place.
+    window->table->selectRow(Bands + 4);
+    ASSERT_EQ(scene.bands.size(), static_cast<std::size_t>(Bands + 1));
+    EXPECT_EQ(scene.selected, Bands);
+    EXPECT_EQ(scene.bands.back().row, Bands + 4);
+    EXPECT_EQ(scene.bands.back().vmin, shown(Bands + 4).vmin_v);
+
+    // A click on a band selects its row in the table.
+    window->picture->repaint();
+    QPoint onBand;
+    for (int y = 0; y < window->picture->height() && onBand.isNull(); ++y) {
+        if (window->picture->rowAt(QPoint(10, y)) == 5) onBand = QPoint(10, y);
+    }
+    ASSERT_FALSE(onBand.isNull());
+    QTest::mouseClick(window->picture, Qt::LeftButton, {}, onBand);
+    EXPECT_EQ(window->table->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(window->table->currentIndex().row(), 5);
+    EXPECT_EQ(scene.selected, 5);
+}
+
 TEST_F(DesignerTest, no_fitting_pair_shows_the_closest_misses) {
     DesignerInputs in = WorkedCase();
     in.windowLo = "3.29";
