@@ -352,6 +352,40 @@ void DesignerWindow::buildLayout() {
     statusBar()->addWidget(statusLabel_, 1);
     statusBar()->addPermanentWidget(countLabel_);
 
+    tips_ = {
+        {voutEdit, QT_TR_NOOP("Target output voltage in volts")},
+        {windowPercentEdit, QT_TR_NOOP("Allowed deviation from the target, in percent")},
+        {windowLoEdit, QT_TR_NOOP("Lowest allowed output voltage")},
+        {windowHiEdit, QT_TR_NOOP("Highest allowed output voltage")},
+        {topologyCombo, QT_TR_NOOP("fb: Vout = Vs·(1 + R1/R2) + I·R1\n"
+                                   "adj: Vout = Vs·(1 + R2/R1) + I·R2")},
+        {vsEdit, QT_TR_NOOP("Reference voltage at the pin, typical value")},
+        {vsMinEdit, QT_TR_NOOP("Lowest reference voltage; empty: the typical value")},
+        {vsMaxEdit, QT_TR_NOOP("Highest reference voltage; empty: the typical value")},
+        {ipinEdit, QT_TR_NOOP("Pin current in amps, such as 100n or -50u; positive into the "
+                              "feedback pin, out of the ADJ pin")},
+        {ipinMinEdit, QT_TR_NOOP("Lowest pin current; empty: the typical value")},
+        {ipinMaxEdit, QT_TR_NOOP("Highest pin current; empty: the typical value")},
+        {seriesCombo, QT_TR_NOOP("E3 to E192, or a union such as E96+E24")},
+        {valuesEdit, QT_TR_NOOP("A file with one value per line, optionally with its "
+                                "tolerance (10k 1%); it takes the place of the series")},
+        {rangeLoEdit, QT_TR_NOOP("Smallest value in ohms, such as 10, 4k7, 4.7k or 1M")},
+        {rangeHiEdit, QT_TR_NOOP("Largest value in ohms, such as 10, 4k7, 4.7k or 1M")},
+        {tol1Edit, QT_TR_NOOP("Tolerance of R1 in percent; empty: the series' own")},
+        {tol2Edit, QT_TR_NOOP("Tolerance of R2 in percent; empty: the series' own")},
+        {excludeEdit, QT_TR_NOOP("Values to leave out, separated by commas")},
+        {idivMinEdit, QT_TR_NOOP("Least nominal divider current in amps, such as 100u")},
+        {idivMaxEdit, QT_TR_NOOP("Greatest nominal divider current in amps, such as 1m")},
+        {rtotMinEdit, QT_TR_NOOP("Least R1 + R2 in ohms")},
+        {rtotMaxEdit, QT_TR_NOOP("Greatest R1 + R2 in ohms")},
+        {biasRatioEdit, QT_TR_NOOP("The divider current at its lowest is at least this many "
+                                   "times the largest pin current")},
+        {sortCombo, QT_TR_NOOP("The order of the rows; a click on a column header sorts the "
+                               "table by that column instead")},
+        {targetCurrentEdit, QT_TR_NOOP("The divider current to aim for when ordering by current")},
+        {topEdit, QT_TR_NOOP("Keep only the first rows of the order; empty: all")},
+    };
+
     connect(copyButton, &QPushButton::clicked, this, [this] { copySelectedRows(); });
     connect(saveRowsButton, &QPushButton::clicked, this, [this] { chooseRowsFile(); });
     connect(savePictureButton, &QPushButton::clicked, this, [this] { choosePictureFile(); });
@@ -383,8 +417,9 @@ void DesignerWindow::retranslate() {
     sortCombo->setItemText(1, tr("smallest error first"));
     sortCombo->setItemText(2, tr("current nearest the target"));
     sortCombo->setItemText(3, tr("table order (R1, then R2)"));
-    topologyCombo->setToolTip(
-        tr("fb: Vout = Vs·(1 + R1/R2) + I·R1\nadj: Vout = Vs·(1 + R2/R1) + I·R2"));
+    for (const auto& [field, tip] : tips_) {
+        if (!isMarked(field)) field->setToolTip(tr(tip));
+    }
     ipinEdit->setPlaceholderText(QStringLiteral("0"));
     for (QLineEdit* e : {tol1Edit, tol2Edit}) e->setPlaceholderText(tr("series"));
     valuesEdit->setPlaceholderText(tr("none: the series"));
@@ -608,9 +643,15 @@ void DesignerWindow::showError(const QString& message, const std::vector<QWidget
 void DesignerWindow::clearMarks() {
     for (QWidget* field : marked_) {
         field->setPalette(QPalette());
-        field->setToolTip(QString());
+        setHelpTip(field);
     }
     marked_.clear();
+}
+
+void DesignerWindow::setHelpTip(QWidget* field) {
+    for (const auto& [f, tip] : tips_) {
+        if (f == field) field->setToolTip(tr(tip));
+    }
 }
 
 void DesignerWindow::setNotice(const QString& notice) {

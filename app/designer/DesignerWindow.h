@@ -130,6 +130,7 @@ private:
                     const rezmora::design::DesignRequest& request);
     void showError(const QString& message, const std::vector<QWidget*>& fields);
     void clearMarks();
+    void setHelpTip(QWidget* field);
     void setNotice(const QString& notice);
     void updateWindowMode();
     void updatePicture();
@@ -150,6 +151,7 @@ private:
     QLabel* countLabel_ = nullptr;
     std::vector<std::pair<QGroupBox*, const char*>> groups_;
     std::vector<std::pair<QLabel*, const char*>> labels_;
+    std::vector<std::pair<QWidget*, const char*>> tips_;  // how to fill each field
     QLabel* windowPercentUnit_ = nullptr;
     QLabel* windowDash_ = nullptr;
     QLabel* windowVoltsUnit_ = nullptr;

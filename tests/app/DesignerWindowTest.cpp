@@ -242,6 +242,7 @@ TEST_F(DesignerTest, invalid_field_marks_itself_names_itself_and_keeps_the_last_
         const QString status = window->statusText();
         EXPECT_TRUE(status.contains(c.label)) << status.toStdString();
         EXPECT_FALSE(status.contains("--")) << status.toStdString();
+        EXPECT_EQ(field->toolTip(), status);
         EXPECT_TRUE(SamePairs(window->model()->rows(), good));
         EXPECT_EQ(shownCount(), static_cast<int>(good.size()));
 
@@ -250,6 +251,8 @@ TEST_F(DesignerTest, invalid_field_marks_itself_names_itself_and_keeps_the_last_
         window->runNow();
         EXPECT_FALSE(window->isMarked(field));
         EXPECT_NE(forms::ColorOf(field), forms::FieldPink);
+        EXPECT_FALSE(field->toolTip().isEmpty());  // back to saying how to fill it
+        EXPECT_NE(field->toolTip(), status);
         EXPECT_TRUE(window->statusText().isEmpty());
     }
 

@@ -439,5 +439,105 @@ adj: Vout = Vs·(1 + R2/R1) + I·R2</translation>
         <source>Save picture</source>
         <translation>保存图片</translation>
     </message>
+    <message>
+        <source>Target output voltage in volts</source>
+        <translation>目标输出电压（伏）</translation>
+    </message>
+    <message>
+        <source>Allowed deviation from the target, in percent</source>
+        <translation>相对目标值的允许偏差（百分比）</translation>
+    </message>
+    <message>
+        <source>Lowest allowed output voltage</source>
+        <translation>允许的最低输出电压</translation>
+    </message>
+    <message>
+        <source>Highest allowed output voltage</source>
+        <translation>允许的最高输出电压</translation>
+    </message>
+    <message>
+        <source>Reference voltage at the pin, typical value</source>
+        <translation>反馈脚的参考电压典型值</translation>
+    </message>
+    <message>
+        <source>Lowest reference voltage; empty: the typical value</source>
+        <translation>最低参考电压；留空则取典型值</translation>
+    </message>
+    <message>
+        <source>Highest reference voltage; empty: the typical value</source>
+        <translation>最高参考电压；留空则取典型值</translation>
+    </message>
+    <message>
+        <source>Pin current in amps, such as 100n or -50u; positive into the feedback pin, out of the ADJ pin</source>
+        <translation>引脚电流（安），例如 100n 或 -50u；流入反馈脚、流出 ADJ 脚为正</translation>
+    </message>
+    <message>
+        <source>Lowest pin current; empty: the typical value</source>
+        <translation>最小引脚电流；留空则取典型值</translation>
+    </message>
+    <message>
+        <source>Highest pin current; empty: the typical value</source>
+        <translation>最大引脚电流；留空则取典型值</translation>
+    </message>
+    <message>
+        <source>E3 to E192, or a union such as E96+E24</source>
+        <translation>E3 到 E192，或组合，例如 E96+E24</translation>
+    </message>
+    <message>
+        <source>A file with one value per line, optionally with its tolerance (10k 1%); it takes the place of the series</source>
+        <translation>每行一个阻值的文件，可附精度（10k 1%）；使用它时不再使用系列</translation>
+    </message>
+    <message>
+        <source>Smallest value in ohms, such as 10, 4k7, 4.7k or 1M</source>
+        <translation>最小阻值（欧），例如 10、4k7、4.7k 或 1M</translation>
+    </message>
+    <message>
+        <source>Largest value in ohms, such as 10, 4k7, 4.7k or 1M</source>
+        <translation>最大阻值（欧），例如 10、4k7、4.7k 或 1M</translation>
+    </message>
+    <message>
+        <source>Tolerance of R1 in percent; empty: the series&apos; own</source>
+        <translation>R1 的精度（百分比）；留空则取系列自身的精度</translation>
+    </message>
+    <message>
+        <source>Tolerance of R2 in percent; empty: the series&apos; own</source>
+        <translation>R2 的精度（百分比）；留空则取系列自身的精度</translation>
+    </message>
+    <message>
+        <source>Values to leave out, separated by commas</source>
+        <translation>要排除的阻值，用逗号分隔</translation>
+    </message>
+    <message>
+        <source>Least nominal divider current in amps, such as 100u</source>
+        <translation>最小标称分压电流（安），例如 100u</translation>
+    </message>
+    <message>
+        <source>Greatest nominal divider current in amps, such as 1m</source>
+        <translation>最大标称分压电流（安），例如 1m</translation>
+    </message>
+    <message>
+        <source>Least R1 + R2 in ohms</source>
+        <translation>R1 + R2 的最小值（欧）</translation>
+    </message>
+    <message>
+        <source>Greatest R1 + R2 in ohms</source>
+        <translation>R1 + R2 的最大值（欧）</translation>
+    </message>
+    <message>
+        <source>The divider current at its lowest is at least this many times the largest pin current</source>
+        <translation>分压电流的最低值至少是最大引脚电流的这么多倍</translation>
+    </message>
+    <message>
+        <source>The order of the rows; a click on a column header sorts the table by that column instead</source>
+        <translation>结果的排列顺序；点击列标题则按该列排序</translation>
+    </message>
+    <message>
+        <source>The divider current to aim for when ordering by current</source>
+        <translation>按电流排序时追求的分压电流</translation>
+    </message>
+    <message>
+        <source>Keep only the first rows of the order; empty: all</source>
+        <translation>只保留排序后的前若干行；留空则全部保留</translation>
+    </message>
 </context>
 </TS>
