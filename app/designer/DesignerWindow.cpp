@@ -29,8 +29,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
-#include <exception>
-#include <set>
+#include <new>
 #include <sstream>
 
 #include "app/designer/BandPicture.h"
@@ -58,12 +57,14 @@ QTranslator*& CurrentTranslator() {
     return translator;
 }
 
+bool& LanguageChosen() {
+    static bool chosen = false;
+    return chosen;
+}
+
 // The window follows the system language unless a language was chosen before it opened.
 void EnsureLanguage() {
-    static bool chosen = false;
-    if (chosen) return;
-    chosen = true;
-    if (CurrentTranslator() == nullptr) UseDesignerLanguage(QLocale());
+    if (!LanguageChosen()) UseDesignerLanguage(QLocale());
 }
 
 // Every option the engine may name in a message, longest first, so that --vsense-min is
@@ -97,12 +98,11 @@ void SetComboData(QComboBox* combo, const QString& data) {
     if (index >= 0) combo->setCurrentIndex(index);
 }
 
-QString SeriesText(const QComboBox* combo) { return combo->currentText(); }
-
 }  // namespace
 
 bool UseDesignerLanguage(const QLocale& locale) {
     InitTranslationResources();
+    LanguageChosen() = true;
     QTranslator*& current = CurrentTranslator();
     if (current != nullptr) {
         QCoreApplication::removeTranslator(current);
@@ -110,7 +110,7 @@ bool UseDesignerLanguage(const QLocale& locale) {
         current = nullptr;
     }
     if (locale.language() != QLocale::Chinese) return false;
-    auto* translator = new QTranslator();
+    auto* translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(QStringLiteral(":/i18n/designer_zh.qm"))) {
         delete translator;
         return false;
@@ -488,7 +488,7 @@ DesignerInputs DesignerWindow::inputs() const {
     in.ipin = ipinEdit->text();
     in.ipinMin = ipinMinEdit->text();
     in.ipinMax = ipinMaxEdit->text();
-    in.series = SeriesText(seriesCombo);
+    in.series = seriesCombo->currentText();
     in.values = valuesEdit->text();
     in.rangeLo = rangeLoEdit->text();
     in.rangeHi = rangeHiEdit->text();
@@ -569,10 +569,10 @@ void DesignerWindow::runNow() {
     try {
         request = rd::ParseDesignOptions(ToOptionTexts(inputs()));
         // The table holds a bounded number of rows; the count found stays the full one.
-        capped_ = !request.top.has_value();
-        if (capped_) request.top = DisplayLimit;
+        const bool limitedHere = !request.top.has_value();
+        if (limitedHere) request.top = DisplayLimit;
         rd::DesignResult result = rd::RunDesign(request);
-        showResult(std::move(result), request);
+        showResult(std::move(result), request, limitedHere);
     } catch (const rd::DesignOptionError& e) {
         showError(describe(e), fieldsOf(e.option()));
     } catch (const std::bad_alloc&) {
@@ -584,7 +584,8 @@ void DesignerWindow::runNow() {
     emit resultsChanged();
 }
 
-void DesignerWindow::showResult(rd::DesignResult result, const rd::DesignRequest& request) {
+void DesignerWindow::showResult(rd::DesignResult result, const rd::DesignRequest& request,
+                                bool limitedHere) {
     // Keep the selected pair selected when it is still listed.
     std::optional<std::pair<double, double>> selectedPair;
     const QModelIndex current = table->selectionModel()->currentIndex();
@@ -596,7 +597,7 @@ void DesignerWindow::showResult(rd::DesignResult result, const rd::DesignRequest
     const bool misses = result.rows.empty() && !result.closestMisses.empty();
     feasibleCount_ = result.feasibleCount;
     shownCount_ = result.rows.size();
-    capped_ = capped_ && result.feasibleCount > result.rows.size();
+    capped_ = limitedHere && result.feasibleCount > result.rows.size();
     windowLo_ = request.window.lo;
     windowHi_ = request.window.hi;
     target_ = request.vout;

@@ -126,8 +126,9 @@ private:
     void retranslate();
     void connectInputs();
     void scheduleRun();
+    // limitedHere: the window, not the user, bounded the rows to DisplayLimit.
     void showResult(rezmora::design::DesignResult result,
-                    const rezmora::design::DesignRequest& request);
+                    const rezmora::design::DesignRequest& request, bool limitedHere);
     void showError(const QString& message, const std::vector<QWidget*>& fields);
     void clearMarks();
     void setHelpTip(QWidget* field);

@@ -155,6 +155,16 @@ TEST_F(DesignerTest, known_case_fills_the_table_with_the_engines_rows) {
     EXPECT_TRUE(window->statusText().isEmpty()) << window->statusText().toStdString();
 }
 
+TEST_F(DesignerTest, keep_first_lists_fewer_rows_and_still_counts_them_all) {
+    DesignerInputs in = WorkedCase();
+    in.top = "10";
+    run(in);
+    const std::size_t all = rd::RunDesign(WorkedRequest()).feasibleCount;
+    ASSERT_GT(all, 10u);
+    EXPECT_EQ(shownCount(), 10);
+    EXPECT_EQ(window->countText(), QString("Pairs found: %1 (10 kept)").arg(all));
+}
+
 TEST_F(DesignerTest, typing_runs_the_engine_once_the_input_settles) {
     run(WorkedCase());
     const std::size_t before = window->feasibleCount();
