@@ -96,7 +96,8 @@ void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
     painter.save();
     painter.fillRect(area, Ground);
     painter.setFont(font());
-    const QFontMetricsF fm(font());
+    // Measured on the device drawn on, so that an SVG lays its text out as it draws it.
+    const QFontMetricsF fm(font(), painter.device());
     const double line = fm.height();
     const double pad = 8;
 
@@ -175,7 +176,8 @@ void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
         painter.drawText(QPointF(x + line * 0.8, legendY + fm.ascent()), text);
         x += line * 0.8 + fm.horizontalAdvance(text) + line;
     };
-    const bool anyFit = std::any_of(s.bands.begin(), s.bands.end(), [](const Band& b) { return b.fits; });
+    const bool anyFit =
+        std::any_of(s.bands.begin(), s.bands.end(), [](const Band& b) { return b.fits; });
     if (anyFit) swatch(FitBand, FitBandEdge, tr("worst case"));
     if (!std::all_of(s.bands.begin(), s.bands.end(), [](const Band& b) { return b.fits; })) {
         swatch(MissBand, MissBandEdge, tr("worst case, leaves the window"));
@@ -191,12 +193,13 @@ void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
     painter.fillRect(QRectF(QPointF(scale.x(*s.windowLo), plot.top()),
                             QPointF(scale.x(*s.windowHi), plot.bottom())),
                      InsideWindow);
-    const double step = NiceStep(
-        (hi - lo) / std::max(2.0, scale.width / (fm.horizontalAdvance("0.0000") + line)));
+    const double step =
+        NiceStep((hi - lo) / std::max(2.0, scale.width / (fm.horizontalAdvance("0.0000") + line)));
     const int decimals = DecimalsFor(step);
     painter.setPen(Faint);
     // Ticks by count, so that rounding does not pile up along the axis.
-    for (long long k = std::llround(std::ceil(lo / step)); static_cast<double>(k) * step <= hi; ++k) {
+    for (long long k = std::llround(std::ceil(lo / step)); static_cast<double>(k) * step <= hi;
+         ++k) {
         const double v = static_cast<double>(k) * step;
         const double gx = scale.x(v);
         painter.setPen(Grid);
@@ -304,6 +307,8 @@ bool BandPicture::saveSvg(const QString& path, QString* error) const {
         svg.setOutputDevice(&file);
         svg.setSize(size());
         svg.setViewBox(QRect(QPoint(0, 0), size()));
+        // Points become as many pixels as on the screen, so the text keeps its size.
+        svg.setResolution(logicalDpiX());
         svg.setTitle(tr("Output bands of the divider pairs"));
         QPainter painter(&svg);
         paintScene(painter, QRectF(QPointF(0, 0), QSizeF(size())));

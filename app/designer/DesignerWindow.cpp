@@ -861,6 +861,7 @@ bool DesignerWindow::saveRows(const QString& path, rd::RowFormat format) {
         return false;
     }
     setNotice(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
+    rememberExportFolder(path);
     return true;
 }
 
@@ -872,7 +873,20 @@ bool DesignerWindow::savePicture(const QString& path) {
         return false;
     }
     setNotice(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
+    rememberExportFolder(path);
     return true;
+}
+
+QString DesignerWindow::exportPath(const QString& fileName) const {
+    QSettings settings(SettingsOrganization, SettingsApplication);
+    const QString folder =
+        settings.value(QStringLiteral("export/folder"), QDir::homePath()).toString();
+    return QDir(folder).filePath(fileName);
+}
+
+void DesignerWindow::rememberExportFolder(const QString& savedPath) const {
+    QSettings settings(SettingsOrganization, SettingsApplication);
+    settings.setValue(QStringLiteral("export/folder"), QFileInfo(savedPath).absolutePath());
 }
 
 void DesignerWindow::chooseValuesFile() {
@@ -886,7 +900,7 @@ void DesignerWindow::chooseRowsFile() {
     const QString jsonFilter = tr("JSON lines (*.json *.jsonl)");
     QString filter = csvFilter;
     QString path =
-        QFileDialog::getSaveFileName(this, tr("Save rows"), QStringLiteral("pairs.csv"),
+        QFileDialog::getSaveFileName(this, tr("Save rows"), exportPath(QStringLiteral("pairs.csv")),
                                      csvFilter + QStringLiteral(";;") + jsonFilter, &filter);
     if (path.isEmpty()) return;
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -902,9 +916,9 @@ void DesignerWindow::choosePictureFile() {
     const QString pngFilter = tr("PNG pictures (*.png)");
     const QString svgFilter = tr("SVG pictures (*.svg)");
     QString filter = pngFilter;
-    QString path =
-        QFileDialog::getSaveFileName(this, tr("Save picture"), QStringLiteral("bands.png"),
-                                     pngFilter + QStringLiteral(";;") + svgFilter, &filter);
+    QString path = QFileDialog::getSaveFileName(
+        this, tr("Save picture"), exportPath(QStringLiteral("bands.png")),
+        pngFilter + QStringLiteral(";;") + svgFilter, &filter);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) {
         path += filter == svgFilter ? QStringLiteral(".svg") : QStringLiteral(".png");

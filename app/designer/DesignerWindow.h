@@ -139,6 +139,9 @@ private:
     void chooseValuesFile();
     void chooseRowsFile();
     void choosePictureFile();
+    // Save dialogs open in the folder of the last file saved.
+    QString exportPath(const QString& fileName) const;
+    void rememberExportFolder(const QString& savedPath) const;
     void loadGeometry();
     void saveSettings() const;
     QString fieldLabel(const std::string& option) const;

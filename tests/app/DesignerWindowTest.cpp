@@ -363,7 +363,11 @@ TEST_F(DesignerTest, saved_rows_and_picture_come_from_the_engines_writer_and_the
     ASSERT_TRUE(window->savePicture(svg));
     QFile svgFile(svg);
     ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(svgFile.readAll().contains("<svg"));
+    const QString svgText = QString::fromUtf8(svgFile.readAll());
+    EXPECT_TRUE(svgText.contains("<svg"));
+    EXPECT_TRUE(svgText.contains(">3.168<"));  // the window's edge, as text
+    // The first pair's R1 (the Ω may come as a text of its own, in a font that has it).
+    EXPECT_TRUE(svgText.contains(">" + designer::Engineering(inView.front().r1_ohm, "")));
 
     // A folder that does not exist: a message, no file, nothing thrown.
     EXPECT_FALSE(window->saveRows(dir.filePath("missing/rows.csv"), rd::RowFormat::Csv));
