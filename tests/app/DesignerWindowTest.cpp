@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
+#include <QWindow>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -561,6 +563,25 @@ TEST_F(MainWindowDesigner, popup_item_opens_the_designer_with_the_main_windows_c
     }
     // One designer per main window.
     EXPECT_EQ(form->findChildren<DesignerWindow*>().size(), 1);
+}
+
+TEST_F(MainWindowDesigner, designer_is_a_window_of_the_main_window_and_goes_with_it) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsFolder());
+    setReverseInputs("3.3", "3.02", "3.58", "0.8");
+    form->N2->trigger();
+    auto* designerWindow = form->findChild<DesignerWindow*>();
+    ASSERT_NE(designerWindow, nullptr);
+    ASSERT_TRUE(designerWindow->isVisible());
+
+    // A window with a transient parent does not count towards the last window closed: the
+    // designer belongs to the main window and does not keep the program running alone.
+    ASSERT_NE(designerWindow->windowHandle(), nullptr);
+    EXPECT_EQ(designerWindow->windowHandle()->transientParent(), form->windowHandle());
+
+    const QPointer<DesignerWindow> watched(designerWindow);
+    form.reset();
+    Form1 = nullptr;
+    EXPECT_TRUE(watched.isNull());
 }
 
 }  // namespace
