@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -142,11 +144,19 @@ DesignerWindow::~DesignerWindow() { saveSettings(); }
 void DesignerWindow::buildLayout() {
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
-    auto* inputsRow = new QHBoxLayout();
-    outer->addLayout(inputsRow);
+    // The inputs scroll sideways on a screen too narrow for them, rather than pushing the
+    // window wider than the screen.
+    inputsArea_ = new QScrollArea(central);
+    inputsArea_->setFrameShape(QFrame::NoFrame);
+    inputsArea_->setWidgetResizable(true);
+    inputsArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inputs = new QWidget(inputsArea_);
+    auto* inputsRow = new QHBoxLayout(inputs);
+    inputsRow->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(inputsArea_);
 
     auto group = [&](const char* title) {
-        auto* box = new QGroupBox(central);
+        auto* box = new QGroupBox(inputs);
         groups_.emplace_back(box, title);
         inputsRow->addWidget(box, 0, Qt::AlignTop);
         auto* grid = new QGridLayout(box);
@@ -301,6 +311,8 @@ void DesignerWindow::buildLayout() {
         grid->addWidget(label(box, QT_TR_NOOP("rows")), 5, 2, 1, 3);
     }
     inputsRow->addStretch();
+    inputsArea_->setWidget(inputs);
+
 
     // The table and the picture side by side.
     splitter_ = new QSplitter(Qt::Horizontal, central);
@@ -436,6 +448,17 @@ void DesignerWindow::retranslate() {
     statusLabel_->setText(statusText());
     countLabel_->setText(countText());
     picture->update();
+    // The inputs scroll instead of squeezing: each choice stays readable in full.
+    for (QComboBox* combo : {windowModeCombo, topologyCombo, sortCombo}) {
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i) {
+            widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+        }
+        combo->setMinimumWidth(widest + 2 * combo->fontMetrics().height());
+    }
+    // The inputs' height follows their texts' font; leave room for the sideways scroll bar.
+    inputsArea_->setFixedHeight(inputsArea_->widget()->sizeHint().height() +
+                                inputsArea_->horizontalScrollBar()->sizeHint().height());
 }
 
 void DesignerWindow::changeEvent(QEvent* event) {

@@ -18,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTableView;
 class QToolButton;
@@ -150,6 +151,7 @@ private:
 
     DesignTableModel* model_ = nullptr;
     DesignSortProxy* proxy_ = nullptr;
+    QScrollArea* inputsArea_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QLabel* countLabel_ = nullptr;

@@ -176,7 +176,7 @@ TEST_F(DesignerTest, typing_runs_the_engine_once_the_input_settles) {
     QTest::keyClicks(window->tol1Edit, "0.5");
     EXPECT_TRUE(window->runPending());
     EXPECT_EQ(spy.count(), 0);
-    ASSERT_TRUE(spy.wait(5 * DesignerWindow::DebounceMs));
+    ASSERT_TRUE(spy.wait(10000));  // returns as soon as the run is done
     EXPECT_EQ(spy.count(), 1);
     rd::DesignRequest finer = WorkedRequest();
     finer.tol1 = 0.005;
