@@ -313,7 +313,6 @@ void DesignerWindow::buildLayout() {
     inputsRow->addStretch();
     inputsArea_->setWidget(inputs);
 
-
     // The table and the picture side by side.
     splitter_ = new QSplitter(Qt::Horizontal, central);
     table = new QTableView(splitter_);
