@@ -412,6 +412,50 @@ TEST_F(DesignerTest, caption_and_texts_follow_the_language) {
     EXPECT_EQ(window->resetButton->text(), "Reset");
 }
 
+TEST(DesignerPicture, legend_names_only_what_the_bands_show) {
+    designer::BandPicture picture;
+    picture.resize(480, 320);
+    QTemporaryDir dir;
+    auto legendOf = [&](const designer::BandScene& scene) {
+        picture.setScene(scene);
+        const QString path = dir.filePath("bands.svg");
+        EXPECT_TRUE(picture.saveSvg(path));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll());
+    };
+    designer::BandScene scene;
+    scene.windowLo = 3.2;
+    scene.windowHi = 3.4;
+    scene.target = 3.3;
+    scene.total = 2;
+    designer::Band fits{"33 kΩ / 10 kΩ", 3.25, 3.35, 3.3, std::nullopt, std::nullopt, true, 0};
+    designer::Band rss = fits;
+    rss.rssLo = 3.27;
+    rss.rssHi = 3.33;
+    rss.row = 1;
+    designer::Band miss{"10 kΩ / 3 kΩ", 3.1, 3.5, 3.3, std::nullopt, std::nullopt, false, 1};
+
+    scene.bands = {fits, fits};
+    QString svg = legendOf(scene);
+    EXPECT_TRUE(svg.contains(">worst case<"));
+    EXPECT_FALSE(svg.contains(">RSS<"));
+    EXPECT_FALSE(svg.contains("leaves the window"));
+
+    scene.bands = {fits, rss};
+    EXPECT_TRUE(legendOf(scene).contains(">RSS<"));
+
+    scene.bands = {miss};
+    scene.total = 1;
+    svg = legendOf(scene);
+    EXPECT_FALSE(svg.contains(">worst case<"));
+    EXPECT_TRUE(svg.contains("leaves the window"));
+
+    scene.bands.clear();
+    scene.total = 0;
+    EXPECT_TRUE(legendOf(scene).contains("No pairs to show"));
+}
+
 TEST(DesignerStart, desktop_action_exec_line_opens_the_designer) {
     QFile file(QStringLiteral(REZMORA_SOURCE_DIR "/resources/rezmora.desktop"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
