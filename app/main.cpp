@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     forms::SetApplicationTitle(QString::fromUtf8(ApplicationTitleText));
     forms::InstallFontSubstitutions();
 
-    const designer::StartArguments start = designer::ParseStartArguments(QCoreApplication::arguments());
+    const designer::StartArguments start =
+        designer::ParseStartArguments(QCoreApplication::arguments());
     if (!start.error.isEmpty()) {
         std::fprintf(stderr, "rezmora: %s\n\n%s", qPrintable(start.error),
                      qPrintable(designer::StartUsageText()));

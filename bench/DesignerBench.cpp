@@ -54,7 +54,11 @@ void BM_DesignerRunWithManyRows(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(window.model()->rowCount());
 }
-BENCHMARK(BM_DesignerRunWithManyRows)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DesignerRunWithManyRows)
+    ->Arg(3)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_DesignerHeaderSortByMargin(benchmark::State& state) {
     DesignerWindow window;
@@ -71,7 +75,11 @@ void BM_DesignerHeaderSortByMargin(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(window.model()->rowCount());
 }
-BENCHMARK(BM_DesignerHeaderSortByMargin)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DesignerHeaderSortByMargin)
+    ->Arg(3)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_DesignerPictureRepaint(benchmark::State& state) {
     DesignerWindow window;

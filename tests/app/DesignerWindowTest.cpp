@@ -273,8 +273,9 @@ TEST_F(DesignerTest, invalid_field_marks_itself_names_itself_and_keeps_the_last_
     window->sortCombo->setCurrentIndex(window->sortCombo->findData("current"));
     window->runNow();
     EXPECT_TRUE(window->isMarked(window->sortCombo));
-    EXPECT_TRUE(window->statusText().contains("Target current")) << window->statusText().toStdString();
-    EXPECT_FALSE(window->statusText().contains("--")) << window->statusText().toStdString();
+    const QString status = window->statusText();
+    EXPECT_TRUE(status.contains("Target current")) << status.toStdString();
+    EXPECT_FALSE(status.contains("--")) << status.toStdString();
 }
 
 TEST_F(DesignerTest, table_and_picture_share_the_selected_row) {
