@@ -587,6 +587,22 @@ void DesignerWindow::runNow() {
     debounce_.stop();
     clearMarks();
     notice_.clear();
+    // A field that must hold a value and is empty gets a plain word rather than the parser's
+    // "'' is not a number".
+    const bool percent = windowModeCombo->currentData().toString() == QLatin1String("percent");
+    const std::pair<QLineEdit*, const char*> required[] = {
+        {voutEdit, "--vout"},
+        {percent ? windowPercentEdit : windowLoEdit, "--window"},
+        {percent ? windowPercentEdit : windowHiEdit, "--window"},
+        {vsEdit, "--vsense"},
+    };
+    for (const auto& [field, option] : required) {
+        if (field->text().trimmed().isEmpty()) {
+            showError(tr("%1: empty, type a value").arg(fieldLabel(option)), {field});
+            emit resultsChanged();
+            return;
+        }
+    }
     rd::DesignRequest request;
     try {
         request = rd::ParseDesignOptions(ToOptionTexts(inputs()));

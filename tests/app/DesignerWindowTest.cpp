@@ -228,6 +228,9 @@ TEST_F(DesignerTest, invalid_field_marks_itself_names_itself_and_keeps_the_last_
     };
     const Case cases[] = {
         {&DesignerWindow::voutEdit, "3.3.3", "Target"},
+        {&DesignerWindow::voutEdit, "", "Target: empty"},
+        {&DesignerWindow::vsEdit, " ", "Vsense typ: empty"},
+        {&DesignerWindow::windowLoEdit, "", "Window: empty"},
         {&DesignerWindow::vsMinEdit, "0.9", "Vsense min"},
         {&DesignerWindow::vsMaxEdit, "0.7", "Vsense max"},
         {&DesignerWindow::windowHiEdit, "3.2", "Window"},

@@ -539,5 +539,9 @@ adj: Vout = Vs·(1 + R2/R1) + I·R2</translation>
         <source>Keep only the first rows of the order; empty: all</source>
         <translation>只保留排序后的前若干行；留空则全部保留</translation>
     </message>
+    <message>
+        <source>%1: empty, type a value</source>
+        <translation>%1：为空，请输入数值</translation>
+    </message>
 </context>
 </TS>
