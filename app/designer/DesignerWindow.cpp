@@ -646,13 +646,16 @@ void DesignerWindow::showResult(rd::DesignResult result, const rd::DesignRequest
     statusLabel_->setText(statusText());
     statusLabel_->setStyleSheet(QString());
     countLabel_->setText(countText());
-    // The columns take the width of their first rows once; after that they keep what the user
-    // gives them.
-    if (!columnsSized_ && model_->rowCount() > 0) {
-        table->horizontalHeader()->setResizeContentsPrecision(200);
-        table->resizeColumnsToContents();
-        columnsSized_ = true;
+    // The columns take the width of the first rows shown; later rows may widen a column but
+    // never narrow it, so that a width the user gave it stays.
+    QHeaderView* header = table->horizontalHeader();
+    header->setResizeContentsPrecision(200);
+    const QAbstractItemView* view = table;  // QTableView hides the public measure
+    for (int c = 0; c < DesignTableModel::ColumnCount && model_->rowCount() > 0; ++c) {
+        const int wanted = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
+        if (!columnsSized_ || wanted > header->sectionSize(c)) header->resizeSection(c, wanted);
     }
+    if (model_->rowCount() > 0) columnsSized_ = true;
 
     if (selectedPair) {
         const auto& rows = model_->rows();

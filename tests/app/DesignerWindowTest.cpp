@@ -313,6 +313,11 @@ TEST_F(DesignerTest, table_and_picture_share_the_selected_row) {
 }
 
 TEST_F(DesignerTest, no_fitting_pair_shows_the_closest_misses) {
+    // Positive margins first: "17.79 mV" is narrower than "-149.4 mV", and the Chinese header
+    // of the column narrower than both.
+    designer::UseDesignerLanguage(QLocale(QLocale::Chinese, QLocale::China));
+    QCoreApplication::sendPostedEvents();
+    run(WorkedCase());
     DesignerInputs in = WorkedCase();
     in.windowLo = "3.29";
     in.windowHi = "3.31";
@@ -323,6 +328,12 @@ TEST_F(DesignerTest, no_fitting_pair_shows_the_closest_misses) {
     for (int i = 0; i < shownCount(); ++i) EXPECT_LT(shown(i).margin_v, 0);
     EXPECT_FALSE(window->statusText().isEmpty());
     EXPECT_FALSE(window->picture->scene().bands.front().fits);
+
+    // Every cell still shows in full: the columns widened for the longer texts.
+    const QAbstractItemView* view = window->table;
+    for (int c = 0; c < DesignTableModel::ColumnCount; ++c) {
+        EXPECT_GE(window->table->horizontalHeader()->sectionSize(c), view->sizeHintForColumn(c)) << c;
+    }
 }
 
 TEST_F(DesignerTest, copy_puts_the_selected_rows_tab_separated_on_the_clipboard) {
