@@ -649,7 +649,7 @@ void DesignerWindow::showResult(rd::DesignResult result, const rd::DesignRequest
     // The columns take the width of the first rows shown; later rows may widen a column but
     // never narrow it, so that a width the user gave it stays.
     QHeaderView* header = table->horizontalHeader();
-    header->setResizeContentsPrecision(200);
+    header->setResizeContentsPrecision(60);
     const QAbstractItemView* view = table;  // QTableView hides the public measure
     for (int c = 0; c < DesignTableModel::ColumnCount && model_->rowCount() > 0; ++c) {
         const int wanted = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
