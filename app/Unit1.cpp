@@ -20,6 +20,7 @@
 #include "core/ReferenceTable.h"
 #include "app/ThreadM.h"
 #include "app/Unit3.h"
+#include "app/designer/MainWindowCase.h"
 #include "core/ValueText.h"
 #include "forms/WindowPlacement.h"
 #include "forms/WorkerSupport.h"
@@ -107,6 +108,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     forms::UseEditMenus(this);
     PopupMenu1 = new QMenu(this);
     N1 = PopupMenu1->addAction(QStringLiteral("显示标准电阻值表"));
+    N2 = PopupMenu1->addAction(QStringLiteral("电阻组合设计…"));
     ComboBox1->setCurrentIndex(-1);
     ComboBox2->setCurrentIndex(-1);
     Memo2->setPlainText(QString::fromStdString(ReferenceTableText()));
@@ -132,6 +134,7 @@ void TForm1::ConnectHandlers() {
         if (checked) forms::Dispatch([this] { RadioButton2Click(); });
     });
     connect(N1, &QAction::triggered, this, Guarded([this] { N1Click(); }));
+    connect(N2, &QAction::triggered, this, Guarded([this] { N2Click(); }));
 
     forms::InstallKeyPressHook(Edit1, [this](QChar& k) { Edit1KeyPress(k); });
     forms::InstallKeyPressHook(Edit2, [this](QChar& k) { Edit2KeyPress(k); });
@@ -506,6 +509,8 @@ void TForm1::N1Click() {
     UpdateSizeConstraints();
     Memo2->setGeometry(rect());
 }
+
+void TForm1::N2Click() { designer::OpenDesignerFor(this); }
 
 void TForm1::Memo2DblClick() {
     if (!memo1Enlarged_) Panel3->hide();

@@ -60,6 +60,7 @@ public:
 
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
+    QAction* N2 = nullptr;
 
     // The check word of the last Calculate: a bit per check, set when it passed and cleared
     // when it failed. FieldBits says which fields were filled in; CheckBits which range and
@@ -106,6 +107,7 @@ public:
     void RadioButton1Click();
     void RadioButton2Click();
     void N1Click();
+    void N2Click();
     void Memo1DblClick();
     void Memo2DblClick();
 

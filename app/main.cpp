@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "app/Unit1.h"
 #include "app/Unit3.h"
+#include "app/designer/DesignerWindow.h"
+#include "app/designer/StartArguments.h"
 #include "core/FrameworkError.h"
 #include "forms/Application.h"
 #include "forms/Fonts.h"
@@ -47,6 +50,30 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitleText));
     forms::SetApplicationTitle(QString::fromUtf8(ApplicationTitleText));
     forms::InstallFontSubstitutions();
+
+    const designer::StartArguments start =
+        designer::ParseStartArguments(QCoreApplication::arguments());
+    if (!start.error.isEmpty()) {
+        std::fprintf(stderr, "rezmora: %s\n\n%s", qPrintable(start.error),
+                     qPrintable(designer::StartUsageText()));
+        return 2;
+    }
+    if (start.help) {
+        std::fputs(qPrintable(designer::StartUsageText()), stdout);
+        return 0;
+    }
+    if (start.designer) {
+        // The designer alone, with the inputs of its last use.
+        try {
+            designer::DesignerWindow window;
+            window.restoreLastUse();
+            window.show();
+            app.exec();
+        } catch (...) {
+            forms::HandleException(std::current_exception());
+        }
+        return 0;
+    }
 
     try {
         Form1 = new TForm1();

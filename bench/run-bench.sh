@@ -9,11 +9,13 @@ dir=${REZMORA_BENCH_BUILD_DIR:-$root/build/bench}
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DREZMORA_BUILD_TESTS=OFF \
   -DREZMORA_BUILD_BENCH=ON >/dev/null
-cmake --build "$dir" --target rezmora_bench rezmora_stats_bench rezmora_listing_bench rezmora_design_bench rezmora-calc -j 2
+cmake --build "$dir" --target rezmora_bench rezmora_stats_bench rezmora_listing_bench rezmora_design_bench \
+  rezmora_designer_bench rezmora-calc -j 2
 "$dir/bench/rezmora_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true "$@"
 "$dir/bench/rezmora_stats_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true "$@"
 "$dir/bench/rezmora_listing_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true "$@"
 "$dir/bench/rezmora_design_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true "$@"
+"$dir/bench/rezmora_designer_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true "$@"
 # The design command as a whole process: E192 over six decades, -/+3 %, 0.5 %, JSON thrown away.
 hyperfine --warmup 3 --runs 30 -N --output=null \
   "$dir/cli/rezmora-calc design --vout 3.3 --window 3% --vsense 0.8 --series E192 --range 10:10M --tol 0.5% --format json"

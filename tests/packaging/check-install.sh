@@ -79,9 +79,11 @@ if [ -n "$with_app" ]; then
   desktop=$prefix/share/applications/rezmora.desktop
   check "desktop-file-validate accepts rezmora.desktop" desktop-file-validate "$desktop"
   # The menu starts Exec= and draws Icon= from the theme, so both names must be installed.
-  exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+  # Every Exec= line counts: the entry's own and those of its actions (the designer).
   icon_name=$(sed -n 's/^Icon=//p' "$desktop")
-  check "desktop entry's Exec=$exec_name is an installed program" test -x "$prefix/bin/$exec_name"
+  for exec_name in $(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop" | sort -u); do
+    check "desktop entry's Exec=$exec_name is an installed program" test -x "$prefix/bin/$exec_name"
+  done
 
   # The nominal size is the folder name; the picture has to really be that large.
   for size in 16 24 32 48 64 128 256; do

@@ -1,0 +1,156 @@
+#include "app/designer/DesignTableModel.h"
+
+#include <QBrush>
+#include <QColor>
+#include <utility>
+
+#include "app/designer/EngineeringText.h"
+
+namespace designer {
+
+using rezmora::design::DesignRow;
+
+DesignTableModel::DesignTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void DesignTableModel::setRows(std::vector<DesignRow> rows, bool misses) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    misses_ = misses;
+    endResetModel();
+}
+
+const DesignRow& DesignTableModel::row(int sourceRow) const {
+    return rows_.at(static_cast<std::size_t>(sourceRow));
+}
+
+int DesignTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int DesignTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+namespace {
+
+QVariant SortValue(const DesignRow& r, int column) {
+    switch (column) {
+        case DesignTableModel::R1: return r.r1_ohm;
+        case DesignTableModel::R2: return r.r2_ohm;
+        case DesignTableModel::Code1: return QString::fromStdString(r.code1);
+        case DesignTableModel::Code2: return QString::fromStdString(r.code2);
+        case DesignTableModel::Vnom: return r.vnom_v;
+        case DesignTableModel::Vmin: return r.vmin_v;
+        case DesignTableModel::Vmax: return r.vmax_v;
+        case DesignTableModel::Error: return r.error_pct;
+        case DesignTableModel::Margin: return r.margin_v;
+        case DesignTableModel::Idiv: return r.idiv_a;
+        case DesignTableModel::Rtot: return r.rtot_ohm;
+        case DesignTableModel::Power: return r.power_w;
+        default: return {};
+    }
+}
+
+QString DisplayText(const DesignRow& r, int column) {
+    const QString ohm = QStringLiteral("Ω");
+    switch (column) {
+        case DesignTableModel::R1: return Engineering(r.r1_ohm, ohm);
+        case DesignTableModel::R2: return Engineering(r.r2_ohm, ohm);
+        case DesignTableModel::Code1: return QString::fromStdString(r.code1);
+        case DesignTableModel::Code2: return QString::fromStdString(r.code2);
+        case DesignTableModel::Vnom: return Volts(r.vnom_v);
+        case DesignTableModel::Vmin: return Volts(r.vmin_v);
+        case DesignTableModel::Vmax: return Volts(r.vmax_v);
+        case DesignTableModel::Error: return SignedPercent(r.error_pct);
+        case DesignTableModel::Margin: return Engineering(r.margin_v, QStringLiteral("V"));
+        case DesignTableModel::Idiv: return Engineering(r.idiv_a, QStringLiteral("A"));
+        case DesignTableModel::Rtot: return Engineering(r.rtot_ohm, ohm);
+        case DesignTableModel::Power: return Engineering(r.power_w, QStringLiteral("W"));
+        default: return {};
+    }
+}
+
+}  // namespace
+
+QVariant DesignTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
+    const DesignRow& r = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+        case Qt::DisplayRole: return DisplayText(r, index.column());
+        case SortRole: return SortValue(r, index.column());
+        case Qt::TextAlignmentRole:
+            if (index.column() == Code1 || index.column() == Code2) {
+                return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
+            }
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::ForegroundRole:
+            // A pair that leaves the window shows the amount it misses by in red.
+            if (index.column() == Margin && r.margin_v < 0) return QBrush(QColor(0xB0, 0x20, 0x20));
+            return {};
+        default: return {};
+    }
+}
+
+QVariant DesignTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical) {
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    }
+    if (role == Qt::DisplayRole) {
+        switch (section) {
+            case R1: return tr("R1");
+            case R2: return tr("R2");
+            case Code1: return tr("Code 1");
+            case Code2: return tr("Code 2");
+            case Vnom: return tr("Vnom");
+            case Vmin: return tr("Vmin");
+            case Vmax: return tr("Vmax");
+            case Error: return tr("Error");
+            case Margin: return tr("Margin");
+            case Idiv: return tr("Idiv");
+            case Rtot: return tr("Rtot");
+            case Power: return tr("Power");
+            default: return {};
+        }
+    }
+    if (role == Qt::ToolTipRole) {
+        switch (section) {
+            case R1: return tr("Upper resistor, from the output to the pin");
+            case R2: return tr("Lower resistor, from the pin to ground");
+            case Code1: return tr("Marking code of R1 (three digits for E24, EIA-96 for E96)");
+            case Code2: return tr("Marking code of R2");
+            case Vnom: return tr("Output with every input at its nominal value");
+            case Vmin: return tr("Lowest output over the tolerances and spreads");
+            case Vmax: return tr("Highest output over the tolerances and spreads");
+            case Error: return tr("Nominal output against the target");
+            case Margin: return tr("Distance of the worst case from the nearer window edge");
+            case Idiv: return tr("Nominal current through the divider");
+            case Rtot: return tr("R1 + R2");
+            case Power: return tr("Power in the divider at the nominal output");
+            default: return {};
+        }
+    }
+    return {};
+}
+
+DesignSortProxy::DesignSortProxy(QObject* parent) : QSortFilterProxyModel(parent) {
+    setSortRole(DesignTableModel::SortRole);
+}
+
+bool DesignSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const QVariant a = left.data(DesignTableModel::SortRole);
+    const QVariant b = right.data(DesignTableModel::SortRole);
+    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        if (x != y) return x < y;
+    } else {
+        const int order = QString::compare(a.toString(), b.toString());
+        if (order != 0) return order < 0;
+    }
+    // Equal keys fall back on the engine's order, in whichever direction the column sorts.
+    if (left.row() == right.row()) return false;
+    const bool before = left.row() < right.row();
+    return sortOrder() == Qt::AscendingOrder ? before : !before;
+}
+
+}  // namespace designer

@@ -1,0 +1,66 @@
+#pragma once
+// The design engine's rows as a table: one column per field of a row, shown in engineering
+// notation and sorted by the numbers themselves.
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+#include <vector>
+
+#include "design/Design.h"
+
+namespace designer {
+
+class DesignTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column {
+        R1,
+        R2,
+        Code1,
+        Code2,
+        Vnom,
+        Vmin,
+        Vmax,
+        Error,
+        Margin,
+        Idiv,
+        Rtot,
+        Power,
+        ColumnCount
+    };
+    // The value a column sorts by: the number itself, or the code's text.
+    static constexpr int SortRole = Qt::UserRole;
+
+    explicit DesignTableModel(QObject* parent = nullptr);
+
+    // Replaces every row. Misses are pairs that leave the window, shown when none fits.
+    void setRows(std::vector<rezmora::design::DesignRow> rows, bool misses);
+    const std::vector<rezmora::design::DesignRow>& rows() const { return rows_; }
+    const rezmora::design::DesignRow& row(int sourceRow) const;
+    bool showsMisses() const { return misses_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<rezmora::design::DesignRow> rows_;
+    bool misses_ = false;
+};
+
+// Sorts by SortRole: numbers as numbers, so that 10 kΩ follows 9.1 kΩ. Equal values keep the
+// engine's order, so that a sort is the same on every run.
+class DesignSortProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    explicit DesignSortProxy(QObject* parent = nullptr);
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+};
+
+}  // namespace designer

@@ -1,0 +1,169 @@
+#include "app/designer/DesignerInputs.h"
+
+#include <QSettings>
+#include <initializer_list>
+#include <utility>
+
+namespace designer {
+
+namespace {
+
+// Every text field with the key it is kept under; one list for loading and saving.
+template <typename Inputs, typename Visit>
+void ForEachText(Inputs& inputs, Visit visit) {
+    visit("vout", inputs.vout);
+    visit("windowPercent", inputs.windowPercent);
+    visit("windowLo", inputs.windowLo);
+    visit("windowHi", inputs.windowHi);
+    visit("topology", inputs.topology);
+    visit("vsense", inputs.vsense);
+    visit("vsenseMin", inputs.vsenseMin);
+    visit("vsenseMax", inputs.vsenseMax);
+    visit("ipin", inputs.ipin);
+    visit("ipinMin", inputs.ipinMin);
+    visit("ipinMax", inputs.ipinMax);
+    visit("series", inputs.series);
+    visit("values", inputs.values);
+    visit("rangeLo", inputs.rangeLo);
+    visit("rangeHi", inputs.rangeHi);
+    visit("exclude", inputs.exclude);
+    visit("tol1", inputs.tol1);
+    visit("tol2", inputs.tol2);
+    visit("idivMin", inputs.idivMin);
+    visit("idivMax", inputs.idivMax);
+    visit("rtotMin", inputs.rtotMin);
+    visit("rtotMax", inputs.rtotMax);
+    visit("biasRatio", inputs.biasRatio);
+    visit("sort", inputs.sort);
+    visit("targetCurrent", inputs.targetCurrent);
+    visit("top", inputs.top);
+}
+
+QString WithoutBlanks(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (!c.isSpace()) out += c;
+    }
+    return out;
+}
+
+// A number typed with its unit: "3.3V", "4.7kΩ", "4.7kohm", "100nA". Only the unit of the field
+// is taken off, so that a prefix such as the M of 1M stays.
+QString WithoutUnit(QString text, std::initializer_list<const char16_t*> units) {
+    text = WithoutBlanks(text);
+    for (const char16_t* unit : units) {
+        const QString u = QString::fromUtf16(unit);
+        if (text.size() > u.size() && text.endsWith(u, Qt::CaseInsensitive)) {
+            text.chop(u.size());
+            break;
+        }
+    }
+    return text;
+}
+
+QString Volts(const QString& text) { return WithoutUnit(text, {u"V"}); }
+QString Amps(const QString& text) { return WithoutUnit(text, {u"A"}); }
+QString Ohms(const QString& text) {
+    return WithoutUnit(text, {u"ohms", u"ohm", u"\u03A9", u"\u2126"});
+}
+QString Percent(const QString& text) {
+    QString t = WithoutBlanks(text);
+    if (t.startsWith(QChar(0x00B1))) t.remove(0, 1);  // a window typed as ±3
+    if (!t.isEmpty() && !t.endsWith('%')) t += '%';
+    return t;
+}
+
+std::optional<std::string> Given(const QString& text) {
+    if (text.isEmpty()) return std::nullopt;
+    return text.toStdString();
+}
+
+}  // namespace
+
+DesignerInputs MainWindowCase(const QString& vout, const QString& voutMin, const QString& voutMax,
+                              const QString& vsense, const QString& vsenseMin,
+                              const QString& vsenseMax, bool onePercent) {
+    DesignerInputs inputs;
+    inputs.vout = vout;
+    inputs.windowMode = WindowMode::Volts;
+    inputs.windowLo = voutMin;
+    inputs.windowHi = voutMax;
+    inputs.vsense = vsense;
+    inputs.vsenseMin = vsenseMin;
+    inputs.vsenseMax = vsenseMax;
+    inputs.series = onePercent ? QStringLiteral("E96+E24") : QStringLiteral("E24");
+    inputs.tol1 = onePercent ? QStringLiteral("1") : QStringLiteral("5");
+    inputs.tol2 = inputs.tol1;
+    inputs.rangeLo = QStringLiteral("1k");
+    inputs.rangeHi = QStringLiteral("97.6k");
+    inputs.sort = QStringLiteral("margin");
+    return inputs;
+}
+
+rezmora::design::DesignOptionTexts ToOptionTexts(const DesignerInputs& in) {
+    rezmora::design::DesignOptionTexts t;
+    t.vout = Volts(in.vout).toStdString();
+    if (in.windowMode == WindowMode::Percent) {
+        t.window = Percent(in.windowPercent).toStdString();
+    } else {
+        t.window = (Volts(in.windowLo) + ':' + Volts(in.windowHi)).toStdString();
+    }
+    t.topology = WithoutBlanks(in.topology).toStdString();
+    t.vsense = Volts(in.vsense).toStdString();
+    t.vsenseMin = Given(Volts(in.vsenseMin));
+    t.vsenseMax = Given(Volts(in.vsenseMax));
+    t.ipin = Given(Amps(in.ipin));
+    t.ipinMin = Given(Amps(in.ipinMin));
+    t.ipinMax = Given(Amps(in.ipinMax));
+
+    // A stock list takes the place of the series; the file name is taken as typed.
+    const QString values = in.values.trimmed();
+    if (values.isEmpty()) {
+        t.series = WithoutBlanks(in.series).toStdString();
+    } else {
+        t.values = values.toStdString();
+    }
+    const QString lo = Ohms(in.rangeLo);
+    const QString hi = Ohms(in.rangeHi);
+    if (!lo.isEmpty() || !hi.isEmpty()) t.range = (lo + ':' + hi).toStdString();
+    t.exclude = Given(WithoutBlanks(in.exclude));
+    t.tol1 = Given(Percent(in.tol1));
+    t.tol2 = Given(Percent(in.tol2));
+
+    t.idivMin = Given(Amps(in.idivMin));
+    t.idivMax = Given(Amps(in.idivMax));
+    t.rtotMin = Given(Ohms(in.rtotMin));
+    t.rtotMax = Given(Ohms(in.rtotMax));
+    t.biasRatio = Given(WithoutBlanks(in.biasRatio));
+    t.sort = Given(WithoutBlanks(in.sort));
+    t.targetCurrent = Given(Amps(in.targetCurrent));
+    t.top = Given(WithoutBlanks(in.top));
+    return t;
+}
+
+DesignerInputs LoadInputs(QSettings& settings) {
+    DesignerInputs inputs;
+    settings.beginGroup(QStringLiteral("inputs"));
+    ForEachText(inputs, [&](const char* key, QString& value) {
+        value = settings.value(QLatin1String(key), value).toString();
+    });
+    const QString mode = settings.value(QStringLiteral("windowMode")).toString();
+    if (mode == QLatin1String("volts")) inputs.windowMode = WindowMode::Volts;
+    if (mode == QLatin1String("percent")) inputs.windowMode = WindowMode::Percent;
+    settings.endGroup();
+    return inputs;
+}
+
+void SaveInputs(QSettings& settings, const DesignerInputs& inputs) {
+    settings.beginGroup(QStringLiteral("inputs"));
+    ForEachText(inputs, [&](const char* key, const QString& value) {
+        settings.setValue(QLatin1String(key), value);
+    });
+    settings.setValue(QStringLiteral("windowMode"), inputs.windowMode == WindowMode::Volts
+                                                        ? QStringLiteral("volts")
+                                                        : QStringLiteral("percent"));
+    settings.endGroup();
+}
+
+}  // namespace designer

@@ -1,0 +1,71 @@
+#pragma once
+// The designer's inputs as the user typed them, their defaults, the main window's case, and
+// their conversion into the option texts that the design engine parses (so that a bad value
+// gets the same message as on the command line).
+
+#include <QString>
+
+#include "design/DesignOptions.h"
+
+class QSettings;
+
+namespace designer {
+
+enum class WindowMode {
+    Percent,  // target +/- a percentage
+    Volts,    // from a lowest to a highest output voltage
+};
+
+struct DesignerInputs {
+    QString vout = QStringLiteral("3.3");
+    WindowMode windowMode = WindowMode::Percent;
+    QString windowPercent = QStringLiteral("4");
+    QString windowLo = QStringLiteral("3.168");
+    QString windowHi = QStringLiteral("3.432");
+
+    QString topology = QStringLiteral("fb");
+    QString vsense = QStringLiteral("0.8");
+    QString vsenseMin = QStringLiteral("0.788");
+    QString vsenseMax = QStringLiteral("0.812");
+    QString ipin;  // empty: no pin current
+    QString ipinMin;
+    QString ipinMax;
+
+    QString series = QStringLiteral("E96");
+    QString values;  // a stock list file; empty: the series
+    QString rangeLo = QStringLiteral("1k");
+    QString rangeHi = QStringLiteral("1M");
+    QString exclude;
+    QString tol1;  // empty: the series' own
+    QString tol2;
+
+    QString idivMin;
+    QString idivMax;
+    QString rtotMin;
+    QString rtotMax;
+    QString biasRatio;
+
+    QString sort = QStringLiteral("margin");
+    QString targetCurrent;
+    QString top;
+
+    bool operator==(const DesignerInputs&) const = default;
+};
+
+// The case of the main window's reverse search: its Vout window and Vsense fields as typed, and
+// its tolerance class as series and tolerance (E24 at 5 %, E96 with E24 at 1 %) over the two
+// decades it searches, ranked by margin.
+DesignerInputs MainWindowCase(const QString& vout, const QString& voutMin, const QString& voutMax,
+                              const QString& vsense, const QString& vsenseMin,
+                              const QString& vsenseMax, bool onePercent);
+
+// The texts the engine parses. Blanks are dropped, a unit typed after a number (3.3V, 4.7kΩ,
+// 100nA) is taken off, a percentage typed without its sign gets one, and an empty optional
+// field stays absent.
+rezmora::design::DesignOptionTexts ToOptionTexts(const DesignerInputs& inputs);
+
+// The inputs kept between runs; a key that is missing keeps its default.
+DesignerInputs LoadInputs(QSettings& settings);
+void SaveInputs(QSettings& settings, const DesignerInputs& inputs);
+
+}  // namespace designer

@@ -1,0 +1,1000 @@
+#include "app/designer/DesignerWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QTranslator>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cctype>
+#include <new>
+#include <sstream>
+
+#include "app/designer/BandPicture.h"
+#include "app/designer/DesignTableModel.h"
+#include "app/designer/EngineeringText.h"
+#include "design/DesignOptions.h"
+#include "forms/Colors.h"
+
+// The translations are compiled into this static library, whose resource initialiser the
+// linker would otherwise drop. The macro declares a function, so it stays outside namespaces.
+static void InitTranslationResources() { Q_INIT_RESOURCE(designer_translations); }
+
+namespace designer {
+
+namespace rd = rezmora::design;
+
+namespace {
+
+// Kept apart from the main window, which keeps no settings.
+const QString SettingsOrganization = QStringLiteral("rezmora");
+const QString SettingsApplication = QStringLiteral("designer");
+
+QTranslator*& CurrentTranslator() {
+    static QTranslator* translator = nullptr;
+    return translator;
+}
+
+bool& LanguageChosen() {
+    static bool chosen = false;
+    return chosen;
+}
+
+// The window follows the system language unless a language was chosen before it opened.
+void EnsureLanguage() {
+    if (!LanguageChosen()) UseDesignerLanguage(QLocale());
+}
+
+// Every option the engine may name in a message, longest first, so that --vsense-min is
+// replaced before --vsense.
+const std::vector<std::string>& KnownOptions() {
+    static const std::vector<std::string> options = [] {
+        std::vector<std::string> o = {
+            "--vout",       "--window",   "--vsense",         "--vsense-min", "--vsense-max",
+            "--ipin",       "--ipin-min", "--ipin-max",       "--topology",   "--series",
+            "--values",     "--range",    "--exclude",        "--tol",        "--tol1",
+            "--tol2",       "--idiv-min", "--idiv-max",       "--rtot-min",   "--rtot-max",
+            "--bias-ratio", "--sort",     "--target-current", "--top"};
+        std::sort(o.begin(), o.end(), [](const std::string& a, const std::string& b) {
+            return a.size() != b.size() ? a.size() > b.size() : a < b;
+        });
+        return o;
+    }();
+    return options;
+}
+
+QLineEdit* NumberEdit(QWidget* parent, int chars = 7) {
+    auto* edit = new QLineEdit(parent);
+    const QFontMetrics fm(edit->font());
+    edit->setMinimumWidth(fm.horizontalAdvance(QString(chars, QLatin1Char('0'))) + 12);
+    edit->setMaximumWidth(fm.horizontalAdvance(QString(chars + 4, QLatin1Char('0'))) + 12);
+    return edit;
+}
+
+void SetComboData(QComboBox* combo, const QString& data) {
+    const int index = combo->findData(data);
+    if (index >= 0) combo->setCurrentIndex(index);
+}
+
+}  // namespace
+
+bool UseDesignerLanguage(const QLocale& locale) {
+    InitTranslationResources();
+    LanguageChosen() = true;
+    QTranslator*& current = CurrentTranslator();
+    if (current != nullptr) {
+        QCoreApplication::removeTranslator(current);
+        delete current;
+        current = nullptr;
+    }
+    if (locale.language() != QLocale::Chinese) return false;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral(":/i18n/designer_zh.qm"))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    current = translator;
+    return true;
+}
+
+DesignerWindow::DesignerWindow(QWidget* parent) : QMainWindow(parent) {
+    EnsureLanguage();
+    if (parent != nullptr) setWindowFlag(Qt::Window);
+    setObjectName(QStringLiteral("DesignerWindow"));
+    model_ = new DesignTableModel(this);
+    proxy_ = new DesignSortProxy(this);
+    proxy_->setSourceModel(model_);
+    buildLayout();
+    retranslate();
+    setInputs(DesignerInputs{});
+    connectInputs();
+    debounce_.setSingleShot(true);
+    debounce_.setInterval(DebounceMs);
+    connect(&debounce_, &QTimer::timeout, this, [this] { runNow(); });
+    loadGeometry();
+}
+
+DesignerWindow::~DesignerWindow() { saveSettings(); }
+
+void DesignerWindow::buildLayout() {
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    // The inputs scroll sideways on a screen too narrow for them, rather than pushing the
+    // window wider than the screen.
+    inputsArea_ = new QScrollArea(central);
+    inputsArea_->setFrameShape(QFrame::NoFrame);
+    inputsArea_->setWidgetResizable(true);
+    inputsArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inputs = new QWidget(inputsArea_);
+    auto* inputsRow = new QHBoxLayout(inputs);
+    inputsRow->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(inputsArea_);
+
+    auto group = [&](const char* title) {
+        auto* box = new QGroupBox(inputs);
+        groups_.emplace_back(box, title);
+        inputsRow->addWidget(box, 0, Qt::AlignTop);
+        auto* grid = new QGridLayout(box);
+        grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(4);
+        return std::make_pair(box, grid);
+    };
+    auto label = [&](QWidget* parent, const char* text) {
+        auto* l = new QLabel(parent);
+        labels_.emplace_back(l, text);
+        return l;
+    };
+    auto fixed = [](QWidget* parent, const QString& text) { return new QLabel(text, parent); };
+
+    // The output: target, window and topology.
+    {
+        auto [box, grid] = group(QT_TR_NOOP("Output"));
+        voutEdit = NumberEdit(box);
+        grid->addWidget(label(box, QT_TR_NOOP("Target")), 0, 0);
+        grid->addWidget(voutEdit, 0, 1);
+        grid->addWidget(fixed(box, QStringLiteral("V")), 0, 2);
+
+        windowModeCombo = new QComboBox(box);
+        windowModeCombo->addItem(QString(), QStringLiteral("percent"));
+        windowModeCombo->addItem(QString(), QStringLiteral("volts"));
+        grid->addWidget(label(box, QT_TR_NOOP("Window")), 1, 0);
+        grid->addWidget(windowModeCombo, 1, 1, 1, 4);
+
+        windowPercentEdit = NumberEdit(box);
+        windowPercentUnit_ = fixed(box, QStringLiteral("%"));
+        windowLoEdit = NumberEdit(box);
+        windowDash_ = fixed(box, QStringLiteral("–"));
+        windowHiEdit = NumberEdit(box);
+        windowVoltsUnit_ = fixed(box, QStringLiteral("V"));
+        auto* windowRow = new QHBoxLayout();
+        windowRow->setSpacing(6);
+        for (QWidget* w :
+             {static_cast<QWidget*>(windowPercentEdit), static_cast<QWidget*>(windowPercentUnit_),
+              static_cast<QWidget*>(windowLoEdit), static_cast<QWidget*>(windowDash_),
+              static_cast<QWidget*>(windowHiEdit), static_cast<QWidget*>(windowVoltsUnit_)}) {
+            windowRow->addWidget(w);
+        }
+        windowRow->addStretch();
+        grid->addLayout(windowRow, 2, 1, 1, 4);
+
+        topologyCombo = new QComboBox(box);
+        topologyCombo->addItem(QString(), QStringLiteral("fb"));
+        topologyCombo->addItem(QString(), QStringLiteral("adj"));
+        grid->addWidget(label(box, QT_TR_NOOP("Topology")), 3, 0);
+        grid->addWidget(topologyCombo, 3, 1, 1, 4);
+    }
+
+    // The regulator: reference voltage and pin current, each typical, lowest and highest.
+    {
+        auto [box, grid] = group(QT_TR_NOOP("Regulator"));
+        grid->addWidget(label(box, QT_TR_NOOP("typ")), 0, 1, Qt::AlignHCenter);
+        grid->addWidget(label(box, QT_TR_NOOP("min")), 0, 2, Qt::AlignHCenter);
+        grid->addWidget(label(box, QT_TR_NOOP("max")), 0, 3, Qt::AlignHCenter);
+        vsEdit = NumberEdit(box);
+        vsMinEdit = NumberEdit(box);
+        vsMaxEdit = NumberEdit(box);
+        grid->addWidget(label(box, QT_TR_NOOP("Vsense")), 1, 0);
+        grid->addWidget(vsEdit, 1, 1);
+        grid->addWidget(vsMinEdit, 1, 2);
+        grid->addWidget(vsMaxEdit, 1, 3);
+        grid->addWidget(fixed(box, QStringLiteral("V")), 1, 4);
+        ipinEdit = NumberEdit(box);
+        ipinMinEdit = NumberEdit(box);
+        ipinMaxEdit = NumberEdit(box);
+        grid->addWidget(label(box, QT_TR_NOOP("Pin current")), 2, 0);
+        grid->addWidget(ipinEdit, 2, 1);
+        grid->addWidget(ipinMinEdit, 2, 2);
+        grid->addWidget(ipinMaxEdit, 2, 3);
+        grid->addWidget(fixed(box, QStringLiteral("A")), 2, 4);
+    }
+
+    // The values: series or stock list, range, exclusions and tolerances.
+    {
+        auto [box, grid] = group(QT_TR_NOOP("Resistors"));
+        seriesCombo = new QComboBox(box);
+        seriesCombo->setEditable(true);
+        seriesCombo->setInsertPolicy(QComboBox::NoInsert);
+        for (const char* s : {"E3", "E6", "E12", "E24", "E48", "E96", "E192", "E96+E24", "E48+E24",
+                              "E192+E96+E24"}) {
+            seriesCombo->addItem(QString::fromLatin1(s));
+        }
+        grid->addWidget(label(box, QT_TR_NOOP("Series")), 0, 0);
+        grid->addWidget(seriesCombo, 0, 1, 1, 3);
+
+        valuesEdit = new QLineEdit(box);
+        valuesButton = new QToolButton(box);
+        valuesButton->setText(QStringLiteral("…"));
+        grid->addWidget(label(box, QT_TR_NOOP("Stock list")), 1, 0);
+        grid->addWidget(valuesEdit, 1, 1, 1, 3);
+        grid->addWidget(valuesButton, 1, 4);
+
+        rangeLoEdit = NumberEdit(box);
+        rangeHiEdit = NumberEdit(box);
+        grid->addWidget(label(box, QT_TR_NOOP("Range")), 2, 0);
+        grid->addWidget(rangeLoEdit, 2, 1);
+        grid->addWidget(fixed(box, QStringLiteral("–")), 2, 2, Qt::AlignHCenter);
+        grid->addWidget(rangeHiEdit, 2, 3);
+        grid->addWidget(fixed(box, QStringLiteral("Ω")), 2, 4);
+
+        tol1Edit = NumberEdit(box);
+        tol2Edit = NumberEdit(box);
+        grid->addWidget(label(box, QT_TR_NOOP("Tolerance R1, R2")), 3, 0);
+        grid->addWidget(tol1Edit, 3, 1);
+        grid->addWidget(tol2Edit, 3, 3);
+        grid->addWidget(fixed(box, QStringLiteral("%")), 3, 4);
+
+        excludeEdit = new QLineEdit(box);
+        grid->addWidget(label(box, QT_TR_NOOP("Exclude")), 4, 0);
+        grid->addWidget(excludeEdit, 4, 1, 1, 3);
+    }
+
+    // Limits on the divider, and the order of the rows.
+    {
+        auto [box, grid] = group(QT_TR_NOOP("Limits and order"));
+        idivMinEdit = NumberEdit(box);
+        idivMaxEdit = NumberEdit(box);
+        grid->addWidget(label(box, QT_TR_NOOP("Divider current")), 0, 0);
+        grid->addWidget(idivMinEdit, 0, 1);
+        grid->addWidget(fixed(box, QStringLiteral("–")), 0, 2, Qt::AlignHCenter);
+        grid->addWidget(idivMaxEdit, 0, 3);
+        grid->addWidget(fixed(box, QStringLiteral("A")), 0, 4);
+        rtotMinEdit = NumberEdit(box);
+        rtotMaxEdit = NumberEdit(box);
+        grid->addWidget(label(box, QT_TR_NOOP("R1 + R2")), 1, 0);
+        grid->addWidget(rtotMinEdit, 1, 1);
+        grid->addWidget(fixed(box, QStringLiteral("–")), 1, 2, Qt::AlignHCenter);
+        grid->addWidget(rtotMaxEdit, 1, 3);
+        grid->addWidget(fixed(box, QStringLiteral("Ω")), 1, 4);
+        biasRatioEdit = NumberEdit(box);
+        grid->addWidget(label(box, QT_TR_NOOP("Bias ratio")), 2, 0);
+        grid->addWidget(biasRatioEdit, 2, 1);
+        grid->addWidget(label(box, QT_TR_NOOP("× largest |Ipin|")), 2, 2, 1, 3);
+
+        sortCombo = new QComboBox(box);
+        for (const char* s : {"margin", "error", "current", "table"}) {
+            sortCombo->addItem(QString(), QString::fromLatin1(s));
+        }
+        grid->addWidget(label(box, QT_TR_NOOP("Order")), 3, 0);
+        grid->addWidget(sortCombo, 3, 1, 1, 4);
+        targetCurrentEdit = NumberEdit(box);
+        grid->addWidget(label(box, QT_TR_NOOP("Target current")), 4, 0);
+        grid->addWidget(targetCurrentEdit, 4, 1);
+        grid->addWidget(fixed(box, QStringLiteral("A")), 4, 2);
+        topEdit = NumberEdit(box);
+        grid->addWidget(label(box, QT_TR_NOOP("Keep first")), 5, 0);
+        grid->addWidget(topEdit, 5, 1);
+        grid->addWidget(label(box, QT_TR_NOOP("rows")), 5, 2, 1, 3);
+    }
+    inputsRow->addStretch();
+    inputsArea_->setWidget(inputs);
+
+    // The table and the picture side by side.
+    splitter_ = new QSplitter(Qt::Horizontal, central);
+    table = new QTableView(splitter_);
+    table->setModel(proxy_);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setAlternatingRowColors(true);
+    table->setWordWrap(false);
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Rows of one fixed height keep scrolling through many thousands of rows smooth.
+    QHeaderView* rowsHeader = table->verticalHeader();
+    rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
+    rowsHeader->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    QHeaderView* header = table->horizontalHeader();
+    header->setSectionsMovable(false);
+    header->setHighlightSections(false);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    table->setSortingEnabled(true);
+    auto* copyAction = new QAction(table);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    table->addAction(copyAction);
+    connect(copyAction, &QAction::triggered, this, [this] { copySelectedRows(); });
+
+    picture = new BandPicture(splitter_);
+    splitter_->addWidget(table);
+    splitter_->addWidget(picture);
+    splitter_->setStretchFactor(0, 3);
+    splitter_->setStretchFactor(1, 2);
+    outer->addWidget(splitter_, 1);
+
+    auto* buttons = new QHBoxLayout();
+    copyButton = new QPushButton(central);
+    saveRowsButton = new QPushButton(central);
+    savePictureButton = new QPushButton(central);
+    resetButton = new QPushButton(central);
+    buttons->addWidget(copyButton);
+    buttons->addWidget(saveRowsButton);
+    buttons->addWidget(savePictureButton);
+    buttons->addStretch();
+    buttons->addWidget(resetButton);
+    outer->addLayout(buttons);
+    setCentralWidget(central);
+
+    statusLabel_ = new QLabel(this);
+    statusLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    countLabel_ = new QLabel(this);
+    statusBar()->addWidget(statusLabel_, 1);
+    statusBar()->addPermanentWidget(countLabel_);
+
+    tips_ = {
+        {voutEdit, QT_TR_NOOP("Target output voltage in volts")},
+        {windowPercentEdit, QT_TR_NOOP("Allowed deviation from the target, in percent")},
+        {windowLoEdit, QT_TR_NOOP("Lowest allowed output voltage")},
+        {windowHiEdit, QT_TR_NOOP("Highest allowed output voltage")},
+        {topologyCombo, QT_TR_NOOP("fb: Vout = Vs·(1 + R1/R2) + I·R1\n"
+                                   "adj: Vout = Vs·(1 + R2/R1) + I·R2")},
+        {vsEdit, QT_TR_NOOP("Reference voltage at the pin, typical value")},
+        {vsMinEdit, QT_TR_NOOP("Lowest reference voltage; empty: the typical value")},
+        {vsMaxEdit, QT_TR_NOOP("Highest reference voltage; empty: the typical value")},
+        {ipinEdit, QT_TR_NOOP("Pin current in amps, such as 100n or -50u; positive into the "
+                              "feedback pin, out of the ADJ pin")},
+        {ipinMinEdit, QT_TR_NOOP("Lowest pin current; empty: the typical value")},
+        {ipinMaxEdit, QT_TR_NOOP("Highest pin current; empty: the typical value")},
+        {seriesCombo, QT_TR_NOOP("E3 to E192, or a union such as E96+E24")},
+        {valuesEdit, QT_TR_NOOP("A file with one value per line, optionally with its "
+                                "tolerance (10k 1%); it takes the place of the series")},
+        {rangeLoEdit, QT_TR_NOOP("Smallest value in ohms, such as 10, 4k7, 4.7k or 1M")},
+        {rangeHiEdit, QT_TR_NOOP("Largest value in ohms, such as 10, 4k7, 4.7k or 1M")},
+        {tol1Edit, QT_TR_NOOP("Tolerance of R1 in percent; empty: the series' own")},
+        {tol2Edit, QT_TR_NOOP("Tolerance of R2 in percent; empty: the series' own")},
+        {excludeEdit, QT_TR_NOOP("Values to leave out, separated by commas")},
+        {idivMinEdit, QT_TR_NOOP("Least nominal divider current in amps, such as 100u")},
+        {idivMaxEdit, QT_TR_NOOP("Greatest nominal divider current in amps, such as 1m")},
+        {rtotMinEdit, QT_TR_NOOP("Least R1 + R2 in ohms")},
+        {rtotMaxEdit, QT_TR_NOOP("Greatest R1 + R2 in ohms")},
+        {biasRatioEdit, QT_TR_NOOP("The divider current at its lowest is at least this many "
+                                   "times the largest pin current")},
+        {sortCombo, QT_TR_NOOP("The order of the rows; a click on a column header sorts the "
+                               "table by that column instead")},
+        {targetCurrentEdit, QT_TR_NOOP("The divider current to aim for when ordering by current")},
+        {topEdit, QT_TR_NOOP("Keep only the first rows of the order; empty: all")},
+    };
+
+    connect(copyButton, &QPushButton::clicked, this, [this] { copySelectedRows(); });
+    connect(saveRowsButton, &QPushButton::clicked, this, [this] { chooseRowsFile(); });
+    connect(savePictureButton, &QPushButton::clicked, this, [this] { choosePictureFile(); });
+    connect(resetButton, &QPushButton::clicked, this, [this] { resetInputs(); });
+    connect(valuesButton, &QToolButton::clicked, this, [this] { chooseValuesFile(); });
+
+    // The picture follows the table's order and selection, and selects in the table.
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this, [this] { updatePicture(); });
+    connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { updatePicture(); });
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        copyButton->setEnabled(table->selectionModel()->hasSelection());
+        updatePicture();
+    });
+    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { updatePicture(); });
+    connect(picture, &BandPicture::rowClicked, this, [this](int row) { selectRow(row); });
+    copyButton->setEnabled(false);
+}
+
+void DesignerWindow::retranslate() {
+    setWindowTitle(tr("Divider designer"));
+    for (auto& [box, title] : groups_) box->setTitle(tr(title));
+    for (auto& [label, text] : labels_) label->setText(tr(text));
+    windowModeCombo->setItemText(0, tr("target ± %"));
+    windowModeCombo->setItemText(1, tr("from – to"));
+    topologyCombo->setItemText(0, tr("feedback pin (fb)"));
+    topologyCombo->setItemText(1, tr("three-pin adjustable (adj)"));
+    sortCombo->setItemText(0, tr("largest margin first"));
+    sortCombo->setItemText(1, tr("smallest error first"));
+    sortCombo->setItemText(2, tr("current nearest the target"));
+    sortCombo->setItemText(3, tr("table order (R1, then R2)"));
+    for (const auto& [field, tip] : tips_) {
+        if (!isMarked(field)) field->setToolTip(tr(tip));
+    }
+    ipinEdit->setPlaceholderText(QStringLiteral("0"));
+    for (QLineEdit* e : {tol1Edit, tol2Edit}) e->setPlaceholderText(tr("series"));
+    valuesEdit->setPlaceholderText(tr("none: the series"));
+    excludeEdit->setPlaceholderText(tr("e.g. 910, 1.1k"));
+    topEdit->setPlaceholderText(tr("all"));
+    valuesButton->setToolTip(
+        tr("Choose a stock list: one value per line, optionally with its tolerance"));
+    copyButton->setText(tr("Copy rows"));
+    copyButton->setToolTip(tr("Copy the selected rows, tab-separated, for a spreadsheet"));
+    saveRowsButton->setText(tr("Save rows…"));
+    savePictureButton->setText(tr("Save picture…"));
+    resetButton->setText(tr("Reset"));
+    resetButton->setToolTip(tr("Put every input back to its default"));
+    statusLabel_->setText(statusText());
+    countLabel_->setText(countText());
+    picture->update();
+    // The inputs scroll instead of squeezing: each choice stays readable in full.
+    for (QComboBox* combo : {windowModeCombo, topologyCombo, sortCombo}) {
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i) {
+            widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+        }
+        combo->setMinimumWidth(widest + 2 * combo->fontMetrics().height());
+    }
+    // The inputs' height follows their texts' font; leave room for the sideways scroll bar.
+    inputsArea_->setFixedHeight(inputsArea_->widget()->sizeHint().height() +
+                                inputsArea_->horizontalScrollBar()->sizeHint().height());
+}
+
+void DesignerWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QMainWindow::changeEvent(event);
+}
+
+void DesignerWindow::connectInputs() {
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        connect(e, &QLineEdit::textChanged, this, [this] { scheduleRun(); });
+    }
+    for (QComboBox* c : {windowModeCombo, topologyCombo, sortCombo}) {
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { scheduleRun(); });
+    }
+    connect(seriesCombo, &QComboBox::currentTextChanged, this, [this] { scheduleRun(); });
+    connect(windowModeCombo, &QComboBox::currentIndexChanged, this, [this] { updateWindowMode(); });
+    connect(valuesEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { seriesCombo->setEnabled(text.trimmed().isEmpty()); });
+    // A new ranking puts the table back into the engine's order.
+    connect(sortCombo, &QComboBox::currentIndexChanged, this, [this] {
+        table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        proxy_->sort(-1);
+    });
+}
+
+void DesignerWindow::updateWindowMode() {
+    const bool percent = windowModeCombo->currentData().toString() == QLatin1String("percent");
+    windowPercentEdit->setVisible(percent);
+    windowPercentUnit_->setVisible(percent);
+    for (QWidget* w :
+         {static_cast<QWidget*>(windowLoEdit), static_cast<QWidget*>(windowDash_),
+          static_cast<QWidget*>(windowHiEdit), static_cast<QWidget*>(windowVoltsUnit_)}) {
+        w->setVisible(!percent);
+    }
+}
+
+DesignerInputs DesignerWindow::inputs() const {
+    DesignerInputs in;
+    in.vout = voutEdit->text();
+    in.windowMode = windowModeCombo->currentData().toString() == QLatin1String("volts")
+                        ? WindowMode::Volts
+                        : WindowMode::Percent;
+    in.windowPercent = windowPercentEdit->text();
+    in.windowLo = windowLoEdit->text();
+    in.windowHi = windowHiEdit->text();
+    in.topology = topologyCombo->currentData().toString();
+    in.vsense = vsEdit->text();
+    in.vsenseMin = vsMinEdit->text();
+    in.vsenseMax = vsMaxEdit->text();
+    in.ipin = ipinEdit->text();
+    in.ipinMin = ipinMinEdit->text();
+    in.ipinMax = ipinMaxEdit->text();
+    in.series = seriesCombo->currentText();
+    in.values = valuesEdit->text();
+    in.rangeLo = rangeLoEdit->text();
+    in.rangeHi = rangeHiEdit->text();
+    in.exclude = excludeEdit->text();
+    in.tol1 = tol1Edit->text();
+    in.tol2 = tol2Edit->text();
+    in.idivMin = idivMinEdit->text();
+    in.idivMax = idivMaxEdit->text();
+    in.rtotMin = rtotMinEdit->text();
+    in.rtotMax = rtotMaxEdit->text();
+    in.biasRatio = biasRatioEdit->text();
+    in.sort = sortCombo->currentData().toString();
+    in.targetCurrent = targetCurrentEdit->text();
+    in.top = topEdit->text();
+    return in;
+}
+
+void DesignerWindow::setInputs(const DesignerInputs& in) {
+    voutEdit->setText(in.vout);
+    SetComboData(windowModeCombo, in.windowMode == WindowMode::Volts ? QStringLiteral("volts")
+                                                                     : QStringLiteral("percent"));
+    windowPercentEdit->setText(in.windowPercent);
+    windowLoEdit->setText(in.windowLo);
+    windowHiEdit->setText(in.windowHi);
+    SetComboData(topologyCombo, in.topology);
+    vsEdit->setText(in.vsense);
+    vsMinEdit->setText(in.vsenseMin);
+    vsMaxEdit->setText(in.vsenseMax);
+    ipinEdit->setText(in.ipin);
+    ipinMinEdit->setText(in.ipinMin);
+    ipinMaxEdit->setText(in.ipinMax);
+    seriesCombo->setEditText(in.series);
+    valuesEdit->setText(in.values);
+    rangeLoEdit->setText(in.rangeLo);
+    rangeHiEdit->setText(in.rangeHi);
+    excludeEdit->setText(in.exclude);
+    tol1Edit->setText(in.tol1);
+    tol2Edit->setText(in.tol2);
+    idivMinEdit->setText(in.idivMin);
+    idivMaxEdit->setText(in.idivMax);
+    rtotMinEdit->setText(in.rtotMin);
+    rtotMaxEdit->setText(in.rtotMax);
+    biasRatioEdit->setText(in.biasRatio);
+    SetComboData(sortCombo, in.sort);
+    targetCurrentEdit->setText(in.targetCurrent);
+    topEdit->setText(in.top);
+    seriesCombo->setEnabled(in.values.trimmed().isEmpty());
+    updateWindowMode();
+}
+
+void DesignerWindow::resetInputs() {
+    setInputs(DesignerInputs{});
+    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    proxy_->sort(-1);
+    runNow();
+}
+
+void DesignerWindow::restoreLastUse() {
+    QSettings settings(SettingsOrganization, SettingsApplication);
+    setInputs(LoadInputs(settings));
+    runNow();
+}
+
+void DesignerWindow::startFrom(const DesignerInputs& inputs) {
+    setInputs(inputs);
+    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    proxy_->sort(-1);
+    runNow();
+}
+
+void DesignerWindow::scheduleRun() { debounce_.start(); }
+
+void DesignerWindow::runNow() {
+    debounce_.stop();
+    clearMarks();
+    notice_.clear();
+    // A field that must hold a value and is empty gets a plain word rather than the parser's
+    // "'' is not a number".
+    const bool percent = windowModeCombo->currentData().toString() == QLatin1String("percent");
+    const std::pair<QLineEdit*, const char*> required[] = {
+        {voutEdit, "--vout"},
+        {percent ? windowPercentEdit : windowLoEdit, "--window"},
+        {percent ? windowPercentEdit : windowHiEdit, "--window"},
+        {vsEdit, "--vsense"},
+    };
+    for (const auto& [field, option] : required) {
+        if (field->text().trimmed().isEmpty()) {
+            showError(tr("%1: empty, type a value").arg(fieldLabel(option)), {field});
+            emit resultsChanged();
+            return;
+        }
+    }
+    rd::DesignRequest request;
+    try {
+        request = rd::ParseDesignOptions(ToOptionTexts(inputs()));
+        // The table holds a bounded number of rows; the count found stays the full one.
+        const bool limitedHere = !request.top.has_value();
+        if (limitedHere) request.top = DisplayLimit;
+        rd::DesignResult result = rd::RunDesign(request);
+        showResult(std::move(result), request, limitedHere);
+    } catch (const rd::DesignOptionError& e) {
+        showError(describe(e), fieldsOf(e.option()));
+    } catch (const std::bad_alloc&) {
+        showError(tr("Not enough memory for so many pairs: narrow the range or keep fewer rows"),
+                  {});
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()), {});
+    }
+    emit resultsChanged();
+}
+
+void DesignerWindow::showResult(rd::DesignResult result, const rd::DesignRequest& request,
+                                bool limitedHere) {
+    // Keep the selected pair selected when it is still listed.
+    std::optional<std::pair<double, double>> selectedPair;
+    const QModelIndex current = table->selectionModel()->currentIndex();
+    if (current.isValid() && table->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
+        const rd::DesignRow& r = model_->row(proxy_->mapToSource(current).row());
+        selectedPair = std::make_pair(r.r1_ohm, r.r2_ohm);
+    }
+
+    const bool misses = result.rows.empty() && !result.closestMisses.empty();
+    feasibleCount_ = result.feasibleCount;
+    shownCount_ = result.rows.size();
+    capped_ = limitedHere && result.feasibleCount > result.rows.size();
+    windowLo_ = request.window.lo;
+    windowHi_ = request.window.hi;
+    target_ = request.vout;
+    hasResult_ = true;
+    inputError_ = false;
+    errorText_.clear();
+    model_->setRows(misses ? std::move(result.closestMisses) : std::move(result.rows), misses);
+    statusLabel_->setText(statusText());
+    statusLabel_->setStyleSheet(QString());
+    countLabel_->setText(countText());
+    // The columns take the width of the first rows shown; later rows may widen a column but
+    // never narrow it, so that a width the user gave it stays.
+    QHeaderView* header = table->horizontalHeader();
+    header->setResizeContentsPrecision(60);
+    const QAbstractItemView* view = table;  // QTableView hides the public measure
+    for (int c = 0; c < DesignTableModel::ColumnCount && model_->rowCount() > 0; ++c) {
+        const int wanted = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
+        if (!columnsSized_ || wanted > header->sectionSize(c)) header->resizeSection(c, wanted);
+    }
+    if (model_->rowCount() > 0) columnsSized_ = true;
+
+    if (selectedPair) {
+        const auto& rows = model_->rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].r1_ohm == selectedPair->first && rows[i].r2_ohm == selectedPair->second) {
+                selectRow(proxy_->mapFromSource(model_->index(static_cast<int>(i), 0)).row());
+                break;
+            }
+        }
+    }
+    updatePicture();
+}
+
+void DesignerWindow::showError(const QString& message, const std::vector<QWidget*>& fields) {
+    inputError_ = true;
+    errorText_ = message;
+    for (QWidget* field : fields) {
+        forms::SetColor(field, forms::FieldPink);
+        field->setToolTip(message);
+        marked_.push_back(field);
+    }
+    statusLabel_->setText(statusText());
+    statusLabel_->setStyleSheet(QStringLiteral("color: #b02020;"));
+    countLabel_->setText(countText());
+}
+
+void DesignerWindow::clearMarks() {
+    for (QWidget* field : marked_) {
+        field->setPalette(QPalette());
+        setHelpTip(field);
+    }
+    marked_.clear();
+}
+
+void DesignerWindow::setHelpTip(QWidget* field) {
+    for (const auto& [f, tip] : tips_) {
+        if (f == field) field->setToolTip(tr(tip));
+    }
+}
+
+void DesignerWindow::setNotice(const QString& notice) {
+    notice_ = notice;
+    statusLabel_->setText(statusText());
+}
+
+bool DesignerWindow::isMarked(const QWidget* field) const {
+    return std::find(marked_.begin(), marked_.end(), field) != marked_.end();
+}
+
+QString DesignerWindow::statusText() const {
+    if (inputError_) return errorText_;
+    if (!notice_.isEmpty()) return notice_;
+    if (!hasResult_) return QString();
+    if (model_->showsMisses()) {
+        return tr(
+            "No pair stays inside the window. The closest misses are shown: "
+            "widen the window or choose finer tolerances.");
+    }
+    return QString();
+}
+
+QString DesignerWindow::countText() const {
+    if (!hasResult_) return QString();
+    if (capped_) {
+        return tr("Pairs found: %1 (the first %2 shown)").arg(feasibleCount_).arg(shownCount_);
+    }
+    if (shownCount_ < feasibleCount_) {
+        return tr("Pairs found: %1 (%2 kept)").arg(feasibleCount_).arg(shownCount_);
+    }
+    return tr("Pairs found: %1").arg(feasibleCount_);
+}
+
+std::vector<QWidget*> DesignerWindow::fieldsOf(const std::string& option) const {
+    const bool percent = windowModeCombo->currentData().toString() == QLatin1String("percent");
+    if (option == "--vout") return {voutEdit};
+    if (option == "--window") {
+        if (percent) return {windowPercentEdit};
+        return {windowLoEdit, windowHiEdit};
+    }
+    if (option == "--topology") return {topologyCombo};
+    if (option == "--vsense") return {vsEdit};
+    if (option == "--vsense-min") return {vsMinEdit};
+    if (option == "--vsense-max") return {vsMaxEdit};
+    if (option == "--ipin") return {ipinEdit};
+    if (option == "--ipin-min") return {ipinMinEdit};
+    if (option == "--ipin-max") return {ipinMaxEdit};
+    if (option == "--series") return {seriesCombo};
+    if (option == "--values") return {valuesEdit};
+    if (option == "--range") return {rangeLoEdit, rangeHiEdit};
+    if (option == "--exclude") return {excludeEdit};
+    if (option == "--tol") return {tol1Edit, tol2Edit};
+    if (option == "--tol1") return {tol1Edit};
+    if (option == "--tol2") return {tol2Edit};
+    if (option == "--idiv-min") return {idivMinEdit};
+    if (option == "--idiv-max") return {idivMaxEdit};
+    if (option == "--rtot-min") return {rtotMinEdit};
+    if (option == "--rtot-max") return {rtotMaxEdit};
+    if (option == "--bias-ratio") return {biasRatioEdit};
+    if (option == "--sort") return {sortCombo};
+    if (option == "--target-current") return {targetCurrentEdit};
+    if (option == "--top") return {topEdit};
+    return {};
+}
+
+QString DesignerWindow::fieldLabel(const std::string& option) const {
+    if (option == "--vout") return tr("Target");
+    if (option == "--window") return tr("Window");
+    if (option == "--topology") return tr("Topology");
+    if (option == "--vsense") return tr("Vsense typ");
+    if (option == "--vsense-min") return tr("Vsense min");
+    if (option == "--vsense-max") return tr("Vsense max");
+    if (option == "--ipin") return tr("Pin current typ");
+    if (option == "--ipin-min") return tr("Pin current min");
+    if (option == "--ipin-max") return tr("Pin current max");
+    if (option == "--series") return tr("Series");
+    if (option == "--values") return tr("Stock list");
+    if (option == "--range") return tr("Range");
+    if (option == "--exclude") return tr("Exclude");
+    if (option == "--tol") return tr("Tolerance");
+    if (option == "--tol1") return tr("Tolerance R1");
+    if (option == "--tol2") return tr("Tolerance R2");
+    if (option == "--idiv-min") return tr("Divider current min");
+    if (option == "--idiv-max") return tr("Divider current max");
+    if (option == "--rtot-min") return tr("R1 + R2 min");
+    if (option == "--rtot-max") return tr("R1 + R2 max");
+    if (option == "--bias-ratio") return tr("Bias ratio");
+    if (option == "--sort") return tr("Order");
+    if (option == "--target-current") return tr("Target current");
+    if (option == "--top") return tr("Keep first");
+    return QString::fromStdString(option);
+}
+
+// The engine names options as the command line spells them; the window names its fields.
+QString DesignerWindow::describe(const rd::DesignOptionError& error) const {
+    std::string text = error.what();
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        bool replaced = false;
+        if (text.compare(i, 2, "--") == 0) {
+            for (const std::string& option : KnownOptions()) {
+                if (text.compare(i, option.size(), option) != 0) continue;
+                // Only a whole option: --tol is not the start of --tol1.
+                const std::size_t end = i + option.size();
+                if (end < text.size() &&
+                    (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-')) {
+                    continue;
+                }
+                out += fieldLabel(option).toStdString();
+                i = end;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) out += text[i++];
+    }
+    return QString::fromStdString(out);
+}
+
+void DesignerWindow::selectRow(int proxyRow) {
+    if (proxyRow < 0 || proxyRow >= proxy_->rowCount()) return;
+    table->selectRow(proxyRow);
+    table->scrollTo(proxy_->index(proxyRow, 0));
+}
+
+void DesignerWindow::updatePicture() {
+    BandScene scene;
+    scene.windowLo = windowLo_;
+    scene.windowHi = windowHi_;
+    scene.target = target_;
+    scene.total = proxy_->rowCount();
+    const bool fits = !model_->showsMisses();
+    const QString ohm = QStringLiteral("Ω");
+    auto band = [&](int proxyRow) {
+        const rd::DesignRow& r = model_->row(proxy_->mapToSource(proxy_->index(proxyRow, 0)).row());
+        Band b;
+        b.label = Engineering(r.r1_ohm, ohm) + QStringLiteral(" / ") + Engineering(r.r2_ohm, ohm);
+        b.vmin = r.vmin_v;
+        b.vmax = r.vmax_v;
+        b.vnom = r.vnom_v;
+        b.fits = fits;
+        b.row = proxyRow;
+        return b;
+    };
+    const int first = std::min(scene.total, BandPicture::MaxBands);
+    for (int row = 0; row < first; ++row) scene.bands.push_back(band(row));
+
+    const QModelIndex current = table->selectionModel()->currentIndex();
+    if (current.isValid() && table->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
+        if (current.row() >= first) scene.bands.push_back(band(current.row()));
+        for (std::size_t i = 0; i < scene.bands.size(); ++i) {
+            if (scene.bands[i].row == current.row()) scene.selected = static_cast<int>(i);
+        }
+    }
+    const bool any = scene.total > 0;
+    picture->setScene(std::move(scene));
+    savePictureButton->setEnabled(any);
+    saveRowsButton->setEnabled(any);
+}
+
+std::vector<rd::DesignRow> DesignerWindow::rowsInViewOrder(bool selectedOnly) const {
+    std::vector<rd::DesignRow> rows;
+    if (selectedOnly) {
+        std::vector<int> proxyRows;
+        for (const QModelIndex& index : table->selectionModel()->selectedRows()) {
+            proxyRows.push_back(index.row());
+        }
+        std::sort(proxyRows.begin(), proxyRows.end());
+        for (int row : proxyRows) {
+            rows.push_back(model_->row(proxy_->mapToSource(proxy_->index(row, 0)).row()));
+        }
+        return rows;
+    }
+    rows.reserve(static_cast<std::size_t>(proxy_->rowCount()));
+    for (int row = 0; row < proxy_->rowCount(); ++row) {
+        rows.push_back(model_->row(proxy_->mapToSource(proxy_->index(row, 0)).row()));
+    }
+    return rows;
+}
+
+void DesignerWindow::copySelectedRows() {
+    const std::vector<rd::DesignRow> rows = rowsInViewOrder(true);
+    if (rows.empty()) return;
+    // The CSV writer's exact numbers, with tabs for a spreadsheet; no field holds a comma.
+    std::ostringstream out;
+    rd::WriteRows(out, rd::RowFormat::Csv, rows);
+    std::string text = out.str();
+    std::replace(text.begin(), text.end(), ',', '\t');
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+    setNotice(tr("Rows copied: %1").arg(rows.size()));
+}
+
+bool DesignerWindow::saveRows(const QString& path, rd::RowFormat format) {
+    std::ostringstream out;
+    rd::WriteRows(out, format, rowsInViewOrder(false));
+    const std::string text = out.str();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        setNotice(
+            tr("Could not write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    setNotice(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
+    rememberExportFolder(path);
+    return true;
+}
+
+bool DesignerWindow::savePicture(const QString& path) {
+    QString error;
+    const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+    if (!(svg ? picture->saveSvg(path, &error) : picture->savePng(path, &error))) {
+        setNotice(tr("Could not write %1: %2").arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    setNotice(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
+    rememberExportFolder(path);
+    return true;
+}
+
+QString DesignerWindow::exportPath(const QString& fileName) const {
+    QSettings settings(SettingsOrganization, SettingsApplication);
+    const QString folder =
+        settings.value(QStringLiteral("export/folder"), QDir::homePath()).toString();
+    return QDir(folder).filePath(fileName);
+}
+
+void DesignerWindow::rememberExportFolder(const QString& savedPath) const {
+    QSettings settings(SettingsOrganization, SettingsApplication);
+    settings.setValue(QStringLiteral("export/folder"), QFileInfo(savedPath).absolutePath());
+}
+
+void DesignerWindow::chooseValuesFile() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Stock list"), valuesEdit->text(), tr("Text files (*.txt *.csv);;All files (*)"));
+    if (!path.isEmpty()) valuesEdit->setText(path);
+}
+
+void DesignerWindow::chooseRowsFile() {
+    const QString csvFilter = tr("CSV files (*.csv)");
+    const QString jsonFilter = tr("JSON lines (*.json *.jsonl)");
+    QString filter = csvFilter;
+    QString path =
+        QFileDialog::getSaveFileName(this, tr("Save rows"), exportPath(QStringLiteral("pairs.csv")),
+                                     csvFilter + QStringLiteral(";;") + jsonFilter, &filter);
+    if (path.isEmpty()) return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    bool json = suffix == QLatin1String("json") || suffix == QLatin1String("jsonl");
+    if (suffix.isEmpty()) {
+        json = filter == jsonFilter;
+        path += json ? QStringLiteral(".json") : QStringLiteral(".csv");
+    }
+    saveRows(path, json ? rd::RowFormat::Json : rd::RowFormat::Csv);
+}
+
+void DesignerWindow::choosePictureFile() {
+    const QString pngFilter = tr("PNG pictures (*.png)");
+    const QString svgFilter = tr("SVG pictures (*.svg)");
+    QString filter = pngFilter;
+    QString path = QFileDialog::getSaveFileName(
+        this, tr("Save picture"), exportPath(QStringLiteral("bands.png")),
+        pngFilter + QStringLiteral(";;") + svgFilter, &filter);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += filter == svgFilter ? QStringLiteral(".svg") : QStringLiteral(".png");
+    }
+    savePicture(path);
+}
+
+void DesignerWindow::loadGeometry() {
+    QSettings settings(SettingsOrganization, SettingsApplication);
+    settings.beginGroup(QStringLiteral("window"));
+    const bool restored = restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    splitter_->restoreState(settings.value(QStringLiteral("splitter")).toByteArray());
+    settings.endGroup();
+    if (restored) return;
+    const QScreen* screen = this->screen();
+    const QRect available =
+        screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    resize(std::min(1440, available.width() * 9 / 10), std::min(800, available.height() * 9 / 10));
+    move(available.center() - rect().center());
+    // The table's twelve columns want the larger share; the picture stays legible in the rest.
+    splitter_->setSizes({width() * 62 / 100, width() * 38 / 100});
+}
+
+void DesignerWindow::saveSettings() const {
+    QSettings settings(SettingsOrganization, SettingsApplication);
+    SaveInputs(settings, inputs());
+    settings.beginGroup(QStringLiteral("window"));
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("splitter"), splitter_->saveState());
+    settings.endGroup();
+}
+
+void DesignerWindow::closeEvent(QCloseEvent* event) {
+    saveSettings();
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace designer

@@ -1,0 +1,179 @@
+#pragma once
+// The designer window: every input of the design engine, the pairs it finds as a sortable
+// table with the band picture beside it, export of rows and picture, and its inputs and
+// geometry kept between runs. Its texts follow the system language (Chinese or English).
+
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/designer/DesignerInputs.h"
+#include "design/Design.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QTableView;
+class QToolButton;
+
+namespace designer {
+
+class BandPicture;
+class DesignSortProxy;
+class DesignTableModel;
+
+// Loads the designer's translation for the locale (Chinese locales get Chinese texts, every
+// other one English) in place of the one loaded before; open windows retranslate themselves.
+// True when a translation was loaded.
+bool UseDesignerLanguage(const QLocale& locale);
+
+class DesignerWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Rows shown when the top field is empty; the count found is always the full one.
+    static constexpr std::size_t DisplayLimit = 100'000;
+    // Input settles this long before the engine runs.
+    static constexpr int DebounceMs = 200;
+
+    // A designer inside another window (the main window) closes with it and does not keep the
+    // program running on its own.
+    explicit DesignerWindow(QWidget* parent = nullptr);
+    ~DesignerWindow() override;
+
+    // Opened alone: the inputs of the last use.
+    void restoreLastUse();
+    // Opened for a case (the main window's): these inputs, and the results at once.
+    void startFrom(const DesignerInputs& inputs);
+
+    DesignerInputs inputs() const;
+    void setInputs(const DesignerInputs& inputs);
+    void resetInputs();
+
+    // Runs the engine on the current inputs now instead of after the debounce.
+    void runNow();
+    bool runPending() const { return debounce_.isActive(); }
+
+    // The rows shown, in the engine's order, and the count of pairs that fit.
+    const DesignTableModel* model() const { return model_; }
+    const DesignSortProxy* proxy() const { return proxy_; }
+    std::size_t feasibleCount() const { return feasibleCount_; }
+    QString statusText() const;
+    QString countText() const;
+
+    // Export. The rows go out in the table's current order.
+    void copySelectedRows();
+    bool saveRows(const QString& path, rezmora::design::RowFormat format);
+    bool savePicture(const QString& path);
+
+    // The controls, named for the inputs they hold.
+    QLineEdit* voutEdit = nullptr;
+    QComboBox* windowModeCombo = nullptr;
+    QLineEdit* windowPercentEdit = nullptr;
+    QLineEdit* windowLoEdit = nullptr;
+    QLineEdit* windowHiEdit = nullptr;
+    QComboBox* topologyCombo = nullptr;
+    QLineEdit* vsEdit = nullptr;
+    QLineEdit* vsMinEdit = nullptr;
+    QLineEdit* vsMaxEdit = nullptr;
+    QLineEdit* ipinEdit = nullptr;
+    QLineEdit* ipinMinEdit = nullptr;
+    QLineEdit* ipinMaxEdit = nullptr;
+    QComboBox* seriesCombo = nullptr;
+    QLineEdit* valuesEdit = nullptr;
+    QToolButton* valuesButton = nullptr;
+    QLineEdit* rangeLoEdit = nullptr;
+    QLineEdit* rangeHiEdit = nullptr;
+    QLineEdit* excludeEdit = nullptr;
+    QLineEdit* tol1Edit = nullptr;
+    QLineEdit* tol2Edit = nullptr;
+    QLineEdit* idivMinEdit = nullptr;
+    QLineEdit* idivMaxEdit = nullptr;
+    QLineEdit* rtotMinEdit = nullptr;
+    QLineEdit* rtotMaxEdit = nullptr;
+    QLineEdit* biasRatioEdit = nullptr;
+    QComboBox* sortCombo = nullptr;
+    QLineEdit* targetCurrentEdit = nullptr;
+    QLineEdit* topEdit = nullptr;
+
+    QTableView* table = nullptr;
+    BandPicture* picture = nullptr;
+    QPushButton* copyButton = nullptr;
+    QPushButton* saveRowsButton = nullptr;
+    QPushButton* savePictureButton = nullptr;
+    QPushButton* resetButton = nullptr;
+
+    // The fields an input error marks, by the option the engine names.
+    std::vector<QWidget*> fieldsOf(const std::string& option) const;
+    bool isMarked(const QWidget* field) const;
+
+signals:
+    // New rows are in the table (or an error left the last ones there).
+    void resultsChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildLayout();
+    void retranslate();
+    void connectInputs();
+    void scheduleRun();
+    // limitedHere: the window, not the user, bounded the rows to DisplayLimit.
+    void showResult(rezmora::design::DesignResult result,
+                    const rezmora::design::DesignRequest& request, bool limitedHere);
+    void showError(const QString& message, const std::vector<QWidget*>& fields);
+    void clearMarks();
+    void setHelpTip(QWidget* field);
+    void setNotice(const QString& notice);
+    void updateWindowMode();
+    void updatePicture();
+    void selectRow(int proxyRow);
+    void chooseValuesFile();
+    void chooseRowsFile();
+    void choosePictureFile();
+    // Save dialogs open in the folder of the last file saved.
+    QString exportPath(const QString& fileName) const;
+    void rememberExportFolder(const QString& savedPath) const;
+    void loadGeometry();
+    void saveSettings() const;
+    QString fieldLabel(const std::string& option) const;
+    QString describe(const rezmora::design::DesignOptionError& error) const;
+    std::vector<rezmora::design::DesignRow> rowsInViewOrder(bool selectedOnly) const;
+
+    DesignTableModel* model_ = nullptr;
+    DesignSortProxy* proxy_ = nullptr;
+    QScrollArea* inputsArea_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QLabel* countLabel_ = nullptr;
+    std::vector<std::pair<QGroupBox*, const char*>> groups_;
+    std::vector<std::pair<QLabel*, const char*>> labels_;
+    std::vector<std::pair<QWidget*, const char*>> tips_;  // how to fill each field
+    QLabel* windowPercentUnit_ = nullptr;
+    QLabel* windowDash_ = nullptr;
+    QLabel* windowVoltsUnit_ = nullptr;
+    QTimer debounce_;
+    std::vector<QWidget*> marked_;
+    std::size_t feasibleCount_ = 0;
+    std::size_t shownCount_ = 0;
+    bool capped_ = false;
+    bool hasResult_ = false;
+    bool inputError_ = false;
+    QString errorText_;
+    QString notice_;  // what the last copy or save did, until the next run
+    std::optional<double> windowLo_;
+    std::optional<double> windowHi_;
+    std::optional<double> target_;
+    bool columnsSized_ = false;
+};
+
+}  // namespace designer

@@ -1,0 +1,53 @@
+#include "app/designer/StartArguments.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+namespace designer {
+
+namespace {
+
+struct Options {
+    QCommandLineParser parser;
+    QCommandLineOption designer{QStringLiteral("designer"),
+                                QStringLiteral("Open the divider designer alone.")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Show this help and leave.")};
+
+    Options() {
+        parser.setApplicationDescription(
+            QStringLiteral("Feedback resistor divider calculator for voltage regulators."));
+        parser.addOption(designer);
+        parser.addOption(help);
+    }
+};
+
+}  // namespace
+
+StartArguments ParseStartArguments(const QStringList& arguments) {
+    Options options;
+    StartArguments result;
+    if (!options.parser.parse(arguments)) {
+        result.error = options.parser.errorText();
+        return result;
+    }
+    if (!options.parser.positionalArguments().isEmpty()) {
+        result.error = QStringLiteral("Unexpected argument '%1'.")
+                           .arg(options.parser.positionalArguments().constFirst());
+        return result;
+    }
+    result.designer = options.parser.isSet(options.designer);
+    result.help = options.parser.isSet(options.help);
+    return result;
+}
+
+QString StartUsageText() {
+    return QStringLiteral(
+        "Usage: rezmora [Qt options] [--designer]\n\n"
+        "Feedback resistor divider calculator for voltage regulators.\n\n"
+        "Options:\n"
+        "  --designer   Open the divider designer alone.\n"
+        "  -h, --help   Show this help and leave.\n");
+}
+
+}  // namespace designer

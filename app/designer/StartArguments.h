@@ -1,0 +1,21 @@
+#pragma once
+// The desktop program's command line: nothing opens the main window, --designer the designer
+// alone (as the desktop entry's action does). Qt's own options are taken off before this.
+
+#include <QString>
+#include <QStringList>
+
+namespace designer {
+
+struct StartArguments {
+    bool designer = false;
+    bool help = false;
+    QString error;  // an option or argument the program does not know
+};
+
+// The arguments with the program's name first, as QCoreApplication::arguments() gives them.
+StartArguments ParseStartArguments(const QStringList& arguments);
+
+QString StartUsageText();
+
+}  // namespace designer

@@ -1,0 +1,547 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>designer::BandPicture</name>
+    <message>
+        <source>No pairs to show</source>
+        <translation>没有可显示的电阻组合</translation>
+    </message>
+    <message>
+        <source>Pairs 1–%1 of %2, in the table&apos;s order</source>
+        <translation>按表格顺序显示第 1–%1 组（共 %2 组）</translation>
+    </message>
+    <message>
+        <source>worst case</source>
+        <translation>最坏情况</translation>
+    </message>
+    <message>
+        <source>RSS</source>
+        <translation>RSS</translation>
+    </message>
+    <message>
+        <source>nominal</source>
+        <translation>标称值</translation>
+    </message>
+    <message>
+        <source>window</source>
+        <translation>输出范围</translation>
+    </message>
+    <message>
+        <source>target</source>
+        <translation>目标值</translation>
+    </message>
+    <message>
+        <source>Output bands of the divider pairs</source>
+        <translation>各电阻组合的输出电压范围</translation>
+    </message>
+    <message>
+        <source>worst case, leaves the window</source>
+        <translation>最坏情况（超出范围）</translation>
+    </message>
+</context>
+<context>
+    <name>designer::DesignTableModel</name>
+    <message>
+        <source>R1</source>
+        <translation>R1</translation>
+    </message>
+    <message>
+        <source>R2</source>
+        <translation>R2</translation>
+    </message>
+    <message>
+        <source>Code 1</source>
+        <translation>代码 1</translation>
+    </message>
+    <message>
+        <source>Code 2</source>
+        <translation>代码 2</translation>
+    </message>
+    <message>
+        <source>Vnom</source>
+        <translation>Vnom</translation>
+    </message>
+    <message>
+        <source>Vmin</source>
+        <translation>Vmin</translation>
+    </message>
+    <message>
+        <source>Vmax</source>
+        <translation>Vmax</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>误差</translation>
+    </message>
+    <message>
+        <source>Margin</source>
+        <translation>余量</translation>
+    </message>
+    <message>
+        <source>Idiv</source>
+        <translation>Idiv</translation>
+    </message>
+    <message>
+        <source>Rtot</source>
+        <translation>Rtot</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>功耗</translation>
+    </message>
+    <message>
+        <source>Upper resistor, from the output to the pin</source>
+        <translation>上电阻，接在输出与反馈脚之间</translation>
+    </message>
+    <message>
+        <source>Lower resistor, from the pin to ground</source>
+        <translation>下电阻，接在反馈脚与地之间</translation>
+    </message>
+    <message>
+        <source>Marking code of R1 (three digits for E24, EIA-96 for E96)</source>
+        <translation>R1 的标记代码（E24 为三位数字，E96 为 EIA-96 代码）</translation>
+    </message>
+    <message>
+        <source>Marking code of R2</source>
+        <translation>R2 的标记代码</translation>
+    </message>
+    <message>
+        <source>Output with every input at its nominal value</source>
+        <translation>各输入均取标称值时的输出电压</translation>
+    </message>
+    <message>
+        <source>Lowest output over the tolerances and spreads</source>
+        <translation>考虑精度和偏差后的最低输出电压</translation>
+    </message>
+    <message>
+        <source>Highest output over the tolerances and spreads</source>
+        <translation>考虑精度和偏差后的最高输出电压</translation>
+    </message>
+    <message>
+        <source>Nominal output against the target</source>
+        <translation>标称输出相对目标值的误差</translation>
+    </message>
+    <message>
+        <source>Distance of the worst case from the nearer window edge</source>
+        <translation>最坏情况与较近范围边界的距离</translation>
+    </message>
+    <message>
+        <source>Nominal current through the divider</source>
+        <translation>流过分压电阻的标称电流</translation>
+    </message>
+    <message>
+        <source>R1 + R2</source>
+        <translation>R1 + R2</translation>
+    </message>
+    <message>
+        <source>Power in the divider at the nominal output</source>
+        <translation>标称输出时分压电阻的功耗</translation>
+    </message>
+</context>
+<context>
+    <name>designer::DesignerWindow</name>
+    <message>
+        <source>Output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>目标值</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>范围</translation>
+    </message>
+    <message>
+        <source>Topology</source>
+        <translation>接法</translation>
+    </message>
+    <message>
+        <source>Regulator</source>
+        <translation>稳压芯片</translation>
+    </message>
+    <message>
+        <source>typ</source>
+        <translation>典型</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>max</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>Vsense</source>
+        <translation>Vsense</translation>
+    </message>
+    <message>
+        <source>Pin current</source>
+        <translation>引脚电流</translation>
+    </message>
+    <message>
+        <source>Resistors</source>
+        <translation>电阻</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>系列</translation>
+    </message>
+    <message>
+        <source>Stock list</source>
+        <translation>库存清单</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>阻值范围</translation>
+    </message>
+    <message>
+        <source>Tolerance R1, R2</source>
+        <translation>精度 R1、R2</translation>
+    </message>
+    <message>
+        <source>Exclude</source>
+        <translation>排除</translation>
+    </message>
+    <message>
+        <source>Limits and order</source>
+        <translation>限制与排序</translation>
+    </message>
+    <message>
+        <source>Divider current</source>
+        <translation>分压电流</translation>
+    </message>
+    <message>
+        <source>R1 + R2</source>
+        <translation>R1 + R2</translation>
+    </message>
+    <message>
+        <source>Bias ratio</source>
+        <translation>偏置比</translation>
+    </message>
+    <message>
+        <source>× largest |Ipin|</source>
+        <translation>× 最大 |Ipin|</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>排序</translation>
+    </message>
+    <message>
+        <source>Target current</source>
+        <translation>目标电流</translation>
+    </message>
+    <message>
+        <source>Keep first</source>
+        <translation>只保留前</translation>
+    </message>
+    <message>
+        <source>rows</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Divider designer</source>
+        <translation>电阻组合设计</translation>
+    </message>
+    <message>
+        <source>target ± %</source>
+        <translation>目标值 ± %</translation>
+    </message>
+    <message>
+        <source>from – to</source>
+        <translation>从 – 到</translation>
+    </message>
+    <message>
+        <source>feedback pin (fb)</source>
+        <translation>反馈脚 (fb)</translation>
+    </message>
+    <message>
+        <source>three-pin adjustable (adj)</source>
+        <translation>三端可调 (adj)</translation>
+    </message>
+    <message>
+        <source>largest margin first</source>
+        <translation>余量最大优先</translation>
+    </message>
+    <message>
+        <source>smallest error first</source>
+        <translation>误差最小优先</translation>
+    </message>
+    <message>
+        <source>current nearest the target</source>
+        <translation>电流最接近目标</translation>
+    </message>
+    <message>
+        <source>table order (R1, then R2)</source>
+        <translation>表格顺序（先 R1 后 R2）</translation>
+    </message>
+    <message>
+        <source>fb: Vout = Vs·(1 + R1/R2) + I·R1
+adj: Vout = Vs·(1 + R2/R1) + I·R2</source>
+        <translation>fb: Vout = Vs·(1 + R1/R2) + I·R1
+adj: Vout = Vs·(1 + R2/R1) + I·R2</translation>
+    </message>
+    <message>
+        <source>series</source>
+        <translation>系列</translation>
+    </message>
+    <message>
+        <source>none: the series</source>
+        <translation>无：使用系列</translation>
+    </message>
+    <message>
+        <source>e.g. 910, 1.1k</source>
+        <translation>例如 910, 1.1k</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Choose a stock list: one value per line, optionally with its tolerance</source>
+        <translation>选择库存清单：每行一个阻值，可附精度</translation>
+    </message>
+    <message>
+        <source>Copy rows</source>
+        <translation>复制行</translation>
+    </message>
+    <message>
+        <source>Copy the selected rows, tab-separated, for a spreadsheet</source>
+        <translation>复制选中的行（制表符分隔，可粘贴到电子表格）</translation>
+    </message>
+    <message>
+        <source>Save rows…</source>
+        <translation>保存结果…</translation>
+    </message>
+    <message>
+        <source>Save picture…</source>
+        <translation>保存图片…</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Put every input back to its default</source>
+        <translation>把所有输入恢复为默认值</translation>
+    </message>
+    <message>
+        <source>Not enough memory for so many pairs: narrow the range or keep fewer rows</source>
+        <translation>内存不足以容纳这么多组合：请缩小阻值范围或减少保留的行数</translation>
+    </message>
+    <message>
+        <source>No pair stays inside the window. The closest misses are shown: widen the window or choose finer tolerances.</source>
+        <translation>没有组合能保持在输出范围内。下面是最接近的组合：请放宽范围或选用更高精度。</translation>
+    </message>
+    <message>
+        <source>Pairs found: %1 (the first %2 shown)</source>
+        <translation>找到 %1 组（显示前 %2 组）</translation>
+    </message>
+    <message>
+        <source>Pairs found: %1 (%2 kept)</source>
+        <translation>找到 %1 组（保留 %2 组）</translation>
+    </message>
+    <message>
+        <source>Pairs found: %1</source>
+        <translation>找到 %1 组</translation>
+    </message>
+    <message>
+        <source>Vsense typ</source>
+        <translation>Vsense 典型</translation>
+    </message>
+    <message>
+        <source>Vsense min</source>
+        <translation>Vsense 最小</translation>
+    </message>
+    <message>
+        <source>Vsense max</source>
+        <translation>Vsense 最大</translation>
+    </message>
+    <message>
+        <source>Pin current typ</source>
+        <translation>引脚电流典型</translation>
+    </message>
+    <message>
+        <source>Pin current min</source>
+        <translation>引脚电流最小</translation>
+    </message>
+    <message>
+        <source>Pin current max</source>
+        <translation>引脚电流最大</translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation>精度</translation>
+    </message>
+    <message>
+        <source>Tolerance R1</source>
+        <translation>精度 R1</translation>
+    </message>
+    <message>
+        <source>Tolerance R2</source>
+        <translation>精度 R2</translation>
+    </message>
+    <message>
+        <source>Divider current min</source>
+        <translation>分压电流最小</translation>
+    </message>
+    <message>
+        <source>Divider current max</source>
+        <translation>分压电流最大</translation>
+    </message>
+    <message>
+        <source>R1 + R2 min</source>
+        <translation>R1 + R2 最小</translation>
+    </message>
+    <message>
+        <source>R1 + R2 max</source>
+        <translation>R1 + R2 最大</translation>
+    </message>
+    <message>
+        <source>Rows copied: %1</source>
+        <translation>已复制 %1 行</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>已保存 %1</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt *.csv);;All files (*)</source>
+        <translation>文本文件 (*.txt *.csv);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV 文件 (*.csv)</translation>
+    </message>
+    <message>
+        <source>JSON lines (*.json *.jsonl)</source>
+        <translation>JSON 行文件 (*.json *.jsonl)</translation>
+    </message>
+    <message>
+        <source>Save rows</source>
+        <translation>保存结果</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>PNG 图片 (*.png)</translation>
+    </message>
+    <message>
+        <source>SVG pictures (*.svg)</source>
+        <translation>SVG 图片 (*.svg)</translation>
+    </message>
+    <message>
+        <source>Save picture</source>
+        <translation>保存图片</translation>
+    </message>
+    <message>
+        <source>Target output voltage in volts</source>
+        <translation>目标输出电压（伏）</translation>
+    </message>
+    <message>
+        <source>Allowed deviation from the target, in percent</source>
+        <translation>相对目标值的允许偏差（百分比）</translation>
+    </message>
+    <message>
+        <source>Lowest allowed output voltage</source>
+        <translation>允许的最低输出电压</translation>
+    </message>
+    <message>
+        <source>Highest allowed output voltage</source>
+        <translation>允许的最高输出电压</translation>
+    </message>
+    <message>
+        <source>Reference voltage at the pin, typical value</source>
+        <translation>反馈脚的参考电压典型值</translation>
+    </message>
+    <message>
+        <source>Lowest reference voltage; empty: the typical value</source>
+        <translation>最低参考电压；留空则取典型值</translation>
+    </message>
+    <message>
+        <source>Highest reference voltage; empty: the typical value</source>
+        <translation>最高参考电压；留空则取典型值</translation>
+    </message>
+    <message>
+        <source>Pin current in amps, such as 100n or -50u; positive into the feedback pin, out of the ADJ pin</source>
+        <translation>引脚电流（安），例如 100n 或 -50u；流入反馈脚、流出 ADJ 脚为正</translation>
+    </message>
+    <message>
+        <source>Lowest pin current; empty: the typical value</source>
+        <translation>最小引脚电流；留空则取典型值</translation>
+    </message>
+    <message>
+        <source>Highest pin current; empty: the typical value</source>
+        <translation>最大引脚电流；留空则取典型值</translation>
+    </message>
+    <message>
+        <source>E3 to E192, or a union such as E96+E24</source>
+        <translation>E3 到 E192，或组合，例如 E96+E24</translation>
+    </message>
+    <message>
+        <source>A file with one value per line, optionally with its tolerance (10k 1%); it takes the place of the series</source>
+        <translation>每行一个阻值的文件，可附精度（10k 1%）；使用它时不再使用系列</translation>
+    </message>
+    <message>
+        <source>Smallest value in ohms, such as 10, 4k7, 4.7k or 1M</source>
+        <translation>最小阻值（欧），例如 10、4k7、4.7k 或 1M</translation>
+    </message>
+    <message>
+        <source>Largest value in ohms, such as 10, 4k7, 4.7k or 1M</source>
+        <translation>最大阻值（欧），例如 10、4k7、4.7k 或 1M</translation>
+    </message>
+    <message>
+        <source>Tolerance of R1 in percent; empty: the series&apos; own</source>
+        <translation>R1 的精度（百分比）；留空则取系列自身的精度</translation>
+    </message>
+    <message>
+        <source>Tolerance of R2 in percent; empty: the series&apos; own</source>
+        <translation>R2 的精度（百分比）；留空则取系列自身的精度</translation>
+    </message>
+    <message>
+        <source>Values to leave out, separated by commas</source>
+        <translation>要排除的阻值，用逗号分隔</translation>
+    </message>
+    <message>
+        <source>Least nominal divider current in amps, such as 100u</source>
+        <translation>最小标称分压电流（安），例如 100u</translation>
+    </message>
+    <message>
+        <source>Greatest nominal divider current in amps, such as 1m</source>
+        <translation>最大标称分压电流（安），例如 1m</translation>
+    </message>
+    <message>
+        <source>Least R1 + R2 in ohms</source>
+        <translation>R1 + R2 的最小值（欧）</translation>
+    </message>
+    <message>
+        <source>Greatest R1 + R2 in ohms</source>
+        <translation>R1 + R2 的最大值（欧）</translation>
+    </message>
+    <message>
+        <source>The divider current at its lowest is at least this many times the largest pin current</source>
+        <translation>分压电流的最低值至少是最大引脚电流的这么多倍</translation>
+    </message>
+    <message>
+        <source>The order of the rows; a click on a column header sorts the table by that column instead</source>
+        <translation>结果的排列顺序；点击列标题则按该列排序</translation>
+    </message>
+    <message>
+        <source>The divider current to aim for when ordering by current</source>
+        <translation>按电流排序时追求的分压电流</translation>
+    </message>
+    <message>
+        <source>Keep only the first rows of the order; empty: all</source>
+        <translation>只保留排序后的前若干行；留空则全部保留</translation>
+    </message>
+    <message>
+        <source>%1: empty, type a value</source>
+        <translation>%1：为空，请输入数值</translation>
+    </message>
+</context>
+</TS>

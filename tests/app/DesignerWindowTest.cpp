@@ -1,0 +1,646 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QLocale>
+#include <QMenu>
+#include <QPointer>
+#include <QWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "app/CalculationState.h"
+#include "app/Unit1.h"
+#include "app/designer/BandPicture.h"
+#include "app/designer/DesignTableModel.h"
+#include "app/designer/DesignerInputs.h"
+#include "app/designer/DesignerWindow.h"
+#include "app/designer/EngineeringText.h"
+#include "app/designer/StartArguments.h"
+#include "core/ReverseSearch.h"
+#include "design/Design.h"
+#include "forms/Colors.h"
+#include "MainWindowFixture.h"
+#include "WindowTestEnvironment.h"
+
+namespace {
+
+namespace rd = rezmora::design;
+using designer::DesignerInputs;
+using designer::DesignerWindow;
+using designer::DesignTableModel;
+using designer::WindowMode;
+
+// The design engine's worked case: 3.3 V in 3.168 to 3.432 V, Vs 0.8 V +/- 1.5 %, E96 at 1 %.
+DesignerInputs WorkedCase() {
+    DesignerInputs in;
+    in.vout = "3.3";
+    in.windowMode = WindowMode::Volts;
+    in.windowLo = "3.168";
+    in.windowHi = "3.432";
+    in.vsense = "0.8";
+    in.vsenseMin = "0.788";
+    in.vsenseMax = "0.812";
+    in.series = "E96";
+    in.rangeLo = "1k";
+    in.rangeHi = "1M";
+    in.tol1 = "1";
+    in.tol2 = "1";
+    in.sort = "table";
+    return in;
+}
+
+rd::DesignRequest WorkedRequest() {
+    rd::DesignRequest r;
+    r.vout = 3.3;
+    r.window = {3.168, 3.432};
+    r.vs = {0.8, 0.788, 0.812};
+    r.series = {rezmora::ESeries::E96};
+    r.range = rd::OhmRange{1e3, 1e6};
+    r.tol1 = 0.01;
+    r.tol2 = 0.01;
+    r.sort = rd::SortOrder::Table;
+    return r;
+}
+
+// Settings go to a scratch folder, never into the user's own.
+QString SettingsFolder() {
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
+class DesignerTest : public ::testing::Test {
+protected:
+    std::unique_ptr<DesignerWindow> window;
+
+    void SetUp() override {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsFolder());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, SettingsFolder());
+        QSettings(QStringLiteral("rezmora"), QStringLiteral("designer")).clear();
+        designer::UseDesignerLanguage(QLocale(QLocale::English));
+        windowtest::RecordedErrors().clear();
+        window = std::make_unique<DesignerWindow>();
+        windowtest::ShowAndWait(window.get());
+    }
+
+    void TearDown() override {
+        window.reset();
+        EXPECT_TRUE(windowtest::RecordedErrors().isEmpty())
+            << windowtest::RecordedErrors().join(" | ").toStdString();
+    }
+
+    void run(const DesignerInputs& in) {
+        window->setInputs(in);
+        window->runNow();
+    }
+
+    // Proxy row -> the engine's row it shows.
+    const rd::DesignRow& shown(int proxyRow) const {
+        const auto* proxy = window->proxy();
+        return window->model()->row(proxy->mapToSource(proxy->index(proxyRow, 0)).row());
+    }
+
+    int shownCount() const { return window->proxy()->rowCount(); }
+
+    void clickHeader(int column) {
+        QHeaderView* header = window->table->horizontalHeader();
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    }
+};
+
+bool SamePairs(const std::vector<rd::DesignRow>& a, const std::vector<rd::DesignRow>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.r1_ohm == y.r1_ohm && x.r2_ohm == y.r2_ohm && x.vmin_v == y.vmin_v &&
+               x.vmax_v == y.vmax_v && x.vnom_v == y.vnom_v && x.margin_v == y.margin_v &&
+               x.code1 == y.code1 && x.code2 == y.code2;
+    });
+}
+
+TEST_F(DesignerTest, known_case_fills_the_table_with_the_engines_rows) {
+    run(WorkedCase());
+    const rd::DesignResult expected = rd::RunDesign(WorkedRequest());
+    ASSERT_FALSE(expected.rows.empty());
+    EXPECT_TRUE(SamePairs(window->model()->rows(), expected.rows));
+    EXPECT_FALSE(window->model()->showsMisses());
+    EXPECT_EQ(window->feasibleCount(), expected.feasibleCount);
+    EXPECT_EQ(window->countText(), "Pairs found: " + QString::number(expected.feasibleCount));
+
+    // The cells in engineering notation, the picture with the first rows of the table.
+    const auto* proxy = window->proxy();
+    const rd::DesignRow& first = expected.rows.front();
+    EXPECT_EQ(proxy->index(0, DesignTableModel::R1).data().toString(),
+              designer::Engineering(first.r1_ohm, "Ω"));
+    EXPECT_EQ(proxy->index(0, DesignTableModel::Vmin).data().toString(),
+              QString::number(first.vmin_v, 'f', 5) + " V");
+    const designer::BandScene& scene = window->picture->scene();
+    ASSERT_EQ(scene.bands.size(),
+              std::min<std::size_t>(expected.rows.size(), designer::BandPicture::MaxBands));
+    EXPECT_EQ(scene.bands.front().vmin, first.vmin_v);
+    EXPECT_EQ(scene.bands.back().vmax, expected.rows[scene.bands.size() - 1].vmax_v);
+    EXPECT_EQ(scene.windowLo, 3.168);
+    EXPECT_EQ(scene.windowHi, 3.432);
+    EXPECT_EQ(scene.target, 3.3);
+    EXPECT_TRUE(window->statusText().isEmpty()) << window->statusText().toStdString();
+}
+
+TEST_F(DesignerTest, keep_first_lists_fewer_rows_and_still_counts_them_all) {
+    DesignerInputs in = WorkedCase();
+    in.top = "10";
+    run(in);
+    const std::size_t all = rd::RunDesign(WorkedRequest()).feasibleCount;
+    ASSERT_GT(all, 10u);
+    EXPECT_EQ(shownCount(), 10);
+    EXPECT_EQ(window->countText(), QString("Pairs found: %1 (10 kept)").arg(all));
+}
+
+TEST_F(DesignerTest, typing_runs_the_engine_once_the_input_settles) {
+    run(WorkedCase());
+    const std::size_t before = window->feasibleCount();
+    QSignalSpy spy(window.get(), &DesignerWindow::resultsChanged);
+    window->tol1Edit->selectAll();
+    window->tol1Edit->setFocus();
+    QTest::keyClicks(window->tol1Edit, "0.5");
+    EXPECT_TRUE(window->runPending());
+    EXPECT_EQ(spy.count(), 0);
+    ASSERT_TRUE(spy.wait(10000));  // returns as soon as the run is done
+    EXPECT_EQ(spy.count(), 1);
+    rd::DesignRequest finer = WorkedRequest();
+    finer.tol1 = 0.005;
+    EXPECT_EQ(window->feasibleCount(), rd::RunDesign(finer).feasibleCount);
+    EXPECT_GT(window->feasibleCount(), before);
+}
+
+TEST_F(DesignerTest, header_click_sorts_by_the_number_and_keeps_the_engines_order_on_ties) {
+    run(WorkedCase());
+    ASSERT_GT(shownCount(), 100);
+
+    clickHeader(DesignTableModel::Margin);
+    for (int i = 1; i < shownCount(); ++i) ASSERT_LE(shown(i - 1).margin_v, shown(i).margin_v);
+    clickHeader(DesignTableModel::Margin);
+    for (int i = 1; i < shownCount(); ++i) ASSERT_GE(shown(i - 1).margin_v, shown(i).margin_v);
+    // The picture shows the table's order: the largest margin first.
+    EXPECT_EQ(window->picture->scene().bands.front().vmin, shown(0).vmin_v);
+
+    // 9.76 kΩ before 10 kΩ, as numbers and not as text; equal R1 keeps R2 ascending, the
+    // engine's order, whichever way R1 sorts.
+    for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        window->table->sortByColumn(DesignTableModel::R1, order);
+        for (int i = 1; i < shownCount(); ++i) {
+            const rd::DesignRow& a = shown(i - 1);
+            const rd::DesignRow& b = shown(i);
+            if (a.r1_ohm == b.r1_ohm) {
+                ASSERT_LT(a.r2_ohm, b.r2_ohm) << i;
+            } else {
+                ASSERT_EQ(a.r1_ohm < b.r1_ohm, order == Qt::AscendingOrder) << i;
+            }
+        }
+    }
+
+    // A new ranking puts the table back into the engine's order.
+    window->sortCombo->setCurrentIndex(window->sortCombo->findData("margin"));
+    window->runNow();
+    rd::DesignRequest byMargin = WorkedRequest();
+    byMargin.sort = rd::SortOrder::Margin;
+    std::vector<rd::DesignRow> inView;
+    for (int i = 0; i < shownCount(); ++i) inView.push_back(shown(i));
+    EXPECT_TRUE(SamePairs(inView, rd::RunDesign(byMargin).rows));
+}
+
+TEST_F(DesignerTest, invalid_field_marks_itself_names_itself_and_keeps_the_last_results) {
+    struct Case {
+        QLineEdit* DesignerWindow::*field;
+        const char* text;
+        const char* label;
+    };
+    const Case cases[] = {
+        {&DesignerWindow::voutEdit, "3.3.3", "Target"},
+        {&DesignerWindow::voutEdit, "", "Target: empty"},
+        {&DesignerWindow::vsEdit, " ", "Vsense typ: empty"},
+        {&DesignerWindow::windowLoEdit, "", "Window: empty"},
+        {&DesignerWindow::vsMinEdit, "0.9", "Vsense min"},
+        {&DesignerWindow::vsMaxEdit, "0.7", "Vsense max"},
+        {&DesignerWindow::windowHiEdit, "3.2", "Window"},
+        {&DesignerWindow::rangeLoEdit, "2M", "Range"},
+        {&DesignerWindow::tol2Edit, "abc", "Tolerance R2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        run(WorkedCase());
+        const std::vector<rd::DesignRow> good = window->model()->rows();
+        QLineEdit* field = window.get()->*(c.field);
+        field->setText(c.text);
+        window->runNow();
+
+        EXPECT_TRUE(window->isMarked(field));
+        EXPECT_EQ(forms::ColorOf(field), forms::FieldPink);
+        for (QLineEdit* other : window->findChildren<QLineEdit*>()) {
+            if (other != field &&
+                !(c.label == std::string("Window") && other == window->windowLoEdit) &&
+                !(c.label == std::string("Range") && other == window->rangeHiEdit)) {
+                EXPECT_FALSE(window->isMarked(other)) << other->objectName().toStdString();
+            }
+        }
+        const QString status = window->statusText();
+        EXPECT_TRUE(status.contains(c.label)) << status.toStdString();
+        EXPECT_FALSE(status.contains("--")) << status.toStdString();
+        EXPECT_EQ(field->toolTip(), status);
+        EXPECT_TRUE(SamePairs(window->model()->rows(), good));
+        EXPECT_EQ(shownCount(), static_cast<int>(good.size()));
+
+        // Put right, the mark goes and the rows come back.
+        window->setInputs(WorkedCase());
+        window->runNow();
+        EXPECT_FALSE(window->isMarked(field));
+        EXPECT_NE(forms::ColorOf(field), forms::FieldPink);
+        EXPECT_FALSE(field->toolTip().isEmpty());  // back to saying how to fill it
+        EXPECT_NE(field->toolTip(), status);
+        EXPECT_TRUE(window->statusText().isEmpty());
+    }
+
+    // A message that names a second option names that field by its label too.
+    run(WorkedCase());
+    window->sortCombo->setCurrentIndex(window->sortCombo->findData("current"));
+    window->runNow();
+    EXPECT_TRUE(window->isMarked(window->sortCombo));
+    const QString status = window->statusText();
+    EXPECT_TRUE(status.contains("Target current")) << status.toStdString();
+    EXPECT_FALSE(status.contains("--")) << status.toStdString();
+}
+
+TEST_F(DesignerTest, table_and_picture_share_the_selected_row) {
+    run(WorkedCase());
+    constexpr int Bands = designer::BandPicture::MaxBands;
+    ASSERT_GT(shownCount(), Bands + 5);
+    const designer::BandScene& scene = window->picture->scene();
+
+    window->table->selectRow(3);
+    ASSERT_EQ(scene.selected, 3);
+    EXPECT_EQ(scene.bands[3].row, 3);
+    EXPECT_EQ(scene.bands.size(), static_cast<std::size_t>(Bands));
+
+    // A row further down joins the picture in the last place.
+    window->table->selectRow(Bands + 4);
+    ASSERT_EQ(scene.bands.size(), static_cast<std::size_t>(Bands + 1));
+    EXPECT_EQ(scene.selected, Bands);
+    EXPECT_EQ(scene.bands.back().row, Bands + 4);
+    EXPECT_EQ(scene.bands.back().vmin, shown(Bands + 4).vmin_v);
+
+    // A click on a band selects its row in the table.
+    window->picture->repaint();
+    QPoint onBand;
+    for (int y = 0; y < window->picture->height() && onBand.isNull(); ++y) {
+        if (window->picture->rowAt(QPoint(10, y)) == 5) onBand = QPoint(10, y);
+    }
+    ASSERT_FALSE(onBand.isNull());
+    QTest::mouseClick(window->picture, Qt::LeftButton, {}, onBand);
+    EXPECT_EQ(window->table->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(window->table->currentIndex().row(), 5);
+    EXPECT_EQ(scene.selected, 5);
+}
+
+TEST_F(DesignerTest, no_fitting_pair_shows_the_closest_misses) {
+    // Positive margins first: "17.79 mV" is narrower than "-149.4 mV", and the Chinese header
+    // of the column narrower than both.
+    designer::UseDesignerLanguage(QLocale(QLocale::Chinese, QLocale::China));
+    QCoreApplication::sendPostedEvents();
+    run(WorkedCase());
+    DesignerInputs in = WorkedCase();
+    in.windowLo = "3.29";
+    in.windowHi = "3.31";
+    run(in);
+    EXPECT_EQ(window->feasibleCount(), 0u);
+    ASSERT_GT(shownCount(), 0);
+    EXPECT_TRUE(window->model()->showsMisses());
+    for (int i = 0; i < shownCount(); ++i) EXPECT_LT(shown(i).margin_v, 0);
+    EXPECT_FALSE(window->statusText().isEmpty());
+    EXPECT_FALSE(window->picture->scene().bands.front().fits);
+
+    // Every cell still shows in full: the columns widened for the longer texts.
+    const QAbstractItemView* view = window->table;
+    for (int c = 0; c < DesignTableModel::ColumnCount; ++c) {
+        EXPECT_GE(window->table->horizontalHeader()->sectionSize(c), view->sizeHintForColumn(c)) << c;
+    }
+}
+
+TEST_F(DesignerTest, copy_puts_the_selected_rows_tab_separated_on_the_clipboard) {
+    run(WorkedCase());
+    window->table->selectionModel()->select(
+        window->proxy()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->table->selectionModel()->select(
+        window->proxy()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->copySelectedRows();
+
+    std::ostringstream csv;
+    const std::vector<rd::DesignRow> picked = {shown(0), shown(2)};
+    rd::WriteRows(csv, rd::RowFormat::Csv, picked);
+    QString expected = QString::fromStdString(csv.str());
+    expected.replace(',', '\t');
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_EQ(copied, expected);
+    EXPECT_EQ(copied.split('\n', Qt::SkipEmptyParts).size(), 3);
+    EXPECT_EQ(copied.split('\n').front().count('\t'), 11);
+}
+
+TEST_F(DesignerTest, saved_rows_and_picture_come_from_the_engines_writer_and_the_painter) {
+    run(WorkedCase());
+    window->table->sortByColumn(DesignTableModel::Margin, Qt::DescendingOrder);
+    std::vector<rd::DesignRow> inView;
+    for (int i = 0; i < shownCount(); ++i) inView.push_back(shown(i));
+
+    QTemporaryDir dir;
+    for (rd::RowFormat format : {rd::RowFormat::Csv, rd::RowFormat::Json}) {
+        const QString path = dir.filePath(format == rd::RowFormat::Csv ? "rows.csv" : "rows.json");
+        ASSERT_TRUE(window->saveRows(path, format));
+        std::ostringstream expected;
+        rd::WriteRows(expected, format, inView);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().toStdString(), expected.str());
+    }
+
+    const QString png = dir.filePath("bands.png");
+    ASSERT_TRUE(window->savePicture(png));
+    const QImage image(png);
+    EXPECT_EQ(image.size(), window->picture->size() * 2);
+    const QString svg = dir.filePath("bands.svg");
+    ASSERT_TRUE(window->savePicture(svg));
+    QFile svgFile(svg);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    const QString svgText = QString::fromUtf8(svgFile.readAll());
+    EXPECT_TRUE(svgText.contains("<svg"));
+    EXPECT_TRUE(svgText.contains(">3.168<"));  // the window's edge, as text
+    // The first pair's R1 (the Ω may come as a text of its own, in a font that has it).
+    EXPECT_TRUE(svgText.contains(">" + designer::Engineering(inView.front().r1_ohm, "")));
+
+    // A folder that does not exist: a message, no file, nothing thrown.
+    EXPECT_FALSE(window->saveRows(dir.filePath("missing/rows.csv"), rd::RowFormat::Csv));
+    EXPECT_TRUE(window->statusText().startsWith("Could not write"))
+        << window->statusText().toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing/rows.csv")));
+}
+
+TEST_F(DesignerTest, inputs_come_back_on_the_next_use_and_reset_restores_the_defaults) {
+    DesignerInputs in = WorkedCase();
+    in.ipin = "100n";
+    in.ipinMin = "-100n";
+    in.ipinMax = "100n";
+    in.topology = "adj";
+    in.exclude = "910, 1.1k";
+    run(in);
+    window.reset();  // closing keeps the inputs
+
+    window = std::make_unique<DesignerWindow>();
+    window->restoreLastUse();
+    EXPECT_EQ(window->inputs(), in);
+
+    window->resetInputs();
+    EXPECT_EQ(window->inputs(), DesignerInputs{});
+    EXPECT_GT(window->feasibleCount(), 0u);
+}
+
+TEST_F(DesignerTest, caption_and_texts_follow_the_language) {
+    EXPECT_EQ(window->windowTitle(), "Divider designer");
+    for (const QLocale& chinese :
+         {QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::Chinese, QLocale::Taiwan)}) {
+        ASSERT_TRUE(designer::UseDesignerLanguage(chinese));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8("电阻组合设计"));
+        EXPECT_EQ(window->resetButton->text(), QString::fromUtf8("重置"));
+    }
+    EXPECT_FALSE(designer::UseDesignerLanguage(QLocale::c()));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window->windowTitle(), "Divider designer");
+    EXPECT_EQ(window->resetButton->text(), "Reset");
+}
+
+TEST(DesignerPicture, legend_names_only_what_the_bands_show) {
+    designer::BandPicture picture;
+    picture.resize(480, 320);
+    QTemporaryDir dir;
+    auto legendOf = [&](const designer::BandScene& scene) {
+        picture.setScene(scene);
+        const QString path = dir.filePath("bands.svg");
+        EXPECT_TRUE(picture.saveSvg(path));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll());
+    };
+    designer::BandScene scene;
+    scene.windowLo = 3.2;
+    scene.windowHi = 3.4;
+    scene.target = 3.3;
+    scene.total = 2;
+    designer::Band fits{"33 kΩ / 10 kΩ", 3.25, 3.35, 3.3, std::nullopt, std::nullopt, true, 0};
+    designer::Band rss = fits;
+    rss.rssLo = 3.27;
+    rss.rssHi = 3.33;
+    rss.row = 1;
+    designer::Band miss{"10 kΩ / 3 kΩ", 3.1, 3.5, 3.3, std::nullopt, std::nullopt, false, 1};
+
+    scene.bands = {fits, fits};
+    QString svg = legendOf(scene);
+    EXPECT_TRUE(svg.contains(">worst case<"));
+    EXPECT_FALSE(svg.contains(">RSS<"));
+    EXPECT_FALSE(svg.contains("leaves the window"));
+
+    scene.bands = {fits, rss};
+    EXPECT_TRUE(legendOf(scene).contains(">RSS<"));
+
+    scene.bands = {miss};
+    scene.total = 1;
+    svg = legendOf(scene);
+    EXPECT_FALSE(svg.contains(">worst case<"));
+    EXPECT_TRUE(svg.contains("leaves the window"));
+
+    scene.bands.clear();
+    scene.total = 0;
+    EXPECT_TRUE(legendOf(scene).contains("No pairs to show"));
+}
+
+TEST(DesignerStart, desktop_action_exec_line_opens_the_designer) {
+    QFile file(QStringLiteral(REZMORA_SOURCE_DIR "/resources/rezmora.desktop"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    QString group;
+    QString actions;
+    QString exec;
+    for (const QString& line : lines) {
+        if (line.startsWith('[')) group = line;
+        if (group == "[Desktop Entry]" && line.startsWith("Actions=")) actions = line.mid(8);
+        if (group == "[Desktop Action designer]" && line.startsWith("Exec=")) exec = line.mid(5);
+    }
+    EXPECT_TRUE(actions.split(';').contains("designer")) << actions.toStdString();
+    const QStringList arguments = exec.split(' ', Qt::SkipEmptyParts);
+    ASSERT_FALSE(arguments.isEmpty());
+    EXPECT_EQ(arguments.front(), "rezmora");
+    const designer::StartArguments start = designer::ParseStartArguments(arguments);
+    EXPECT_TRUE(start.designer);
+    EXPECT_TRUE(start.error.isEmpty()) << start.error.toStdString();
+
+    EXPECT_FALSE(designer::ParseStartArguments({"rezmora"}).designer);
+    EXPECT_FALSE(designer::ParseStartArguments({"rezmora", "--designr"}).error.isEmpty());
+    EXPECT_FALSE(designer::ParseStartArguments({"rezmora", "file.txt"}).error.isEmpty());
+}
+
+TEST(DesignerText, engineering_notation_rounds_once_and_carries_into_the_prefix) {
+    struct Case {
+        double value;
+        const char* unit;
+        int significant;
+        const char* text;
+    };
+    const Case cases[] = {
+        {4700, "Ω", 4, "4.7 kΩ"},
+        {97600, "Ω", 4, "97.6 kΩ"},
+        {1e6, "Ω", 4, "1 MΩ"},
+        {10, "Ω", 4, "10 Ω"},
+        {999.94, "Ω", 4, "999.9 Ω"},
+        {999.96, "Ω", 4, "1 kΩ"},  // rounds up into the next prefix
+        {999999, "Ω", 4, "1 MΩ"},
+        {8e-5, "A", 4, "80 µA"},
+        {-0.0123, "V", 4, "-12.3 mV"},
+        {0, "V", 4, "0 V"},
+        {1.0625, "V", 4, "1.062 V"},  // an exact binary tie rounds to even
+        {1.0635, "V", 4, "1.063 V"},  // 1.06349999999999989: below the tie
+        {1.0645, "V", 4, "1.065 V"},  // 1.06450000000000000178: above the tie
+        {0.0125, "A", 2, "13 mA"},    // 0.0125000000000000007: above the tie
+        {150, "W", 1, "200 W"},       // a tie at one digit: even is 2
+        {2.5e-13, "A", 4, "250 fA"},
+        {1e-13, "A", 4, "100 fA"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(designer::Engineering(c.value, QString::fromUtf8(c.unit), c.significant),
+                  QString::fromUtf8(c.text))
+            << c.value;
+    }
+    EXPECT_EQ(designer::Engineering(std::nan(""), "V"), QString::fromUtf8("—"));
+    EXPECT_EQ(designer::Engineering(1e15, "Ω"), QString::fromUtf8("1e15 Ω"));
+    EXPECT_EQ(designer::Engineering(-2.5e-17, "A"), QString::fromUtf8("-2.5e-17 A"));
+    EXPECT_EQ(designer::SignedPercent(0.15249), "+0.152 %");
+    EXPECT_EQ(designer::SignedPercent(-1), "-1.000 %");
+    EXPECT_EQ(designer::SignedPercent(-0.0004), "0.000 %");
+    EXPECT_EQ(designer::SignedPercent(0.0005), "+0.001 %");  // 0.00050000000000000001
+    EXPECT_EQ(designer::Volts(3.3), "3.30000 V");
+}
+
+TEST(DesignerText, typed_units_blanks_and_percent_signs_become_the_engines_option_texts) {
+    DesignerInputs in;
+    in.vout = " 3.3 V";
+    in.windowMode = WindowMode::Percent;
+    in.windowPercent = "±3";
+    in.rangeLo = "4.7 kΩ";
+    in.rangeHi = "1Mohm";
+    in.ipin = "100 nA";
+    in.tol1 = "1";
+    in.tol2 = "0.5 %";
+    in.exclude = "910, 1.1k";
+    const rd::DesignOptionTexts t = designer::ToOptionTexts(in);
+    EXPECT_EQ(t.vout, "3.3");
+    EXPECT_EQ(t.window, "3%");
+    EXPECT_EQ(t.range, "4.7k:1M");
+    EXPECT_EQ(t.ipin, "100n");
+    EXPECT_FALSE(t.ipinMin.has_value());
+    EXPECT_EQ(t.tol1, "1%");
+    EXPECT_EQ(t.tol2, "0.5%");
+    EXPECT_EQ(t.exclude, "910,1.1k");
+    EXPECT_EQ(t.series, "E96");
+    EXPECT_FALSE(t.values.has_value());
+
+    in.windowMode = WindowMode::Volts;
+    in.windowLo = "3.2V";
+    in.windowHi = "3.4";
+    in.values = "/tmp/stock.txt";
+    const rd::DesignOptionTexts v = designer::ToOptionTexts(in);
+    EXPECT_EQ(v.window, "3.2:3.4");
+    EXPECT_EQ(v.values, "/tmp/stock.txt");
+    EXPECT_FALSE(v.series.has_value());
+}
+
+// The popup item on the main window's resistor fields.
+using MainWindowDesigner = MainWindowTest;
+
+TEST_F(MainWindowDesigner, popup_item_opens_the_designer_with_the_main_windows_case) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsFolder());
+    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    ASSERT_EQ(form->PopupMenu1->actions().size(), 2);
+    EXPECT_EQ(form->PopupMenu1->actions().at(0), form->N1);
+    EXPECT_EQ(form->N2->text(), QString::fromUtf8("电阻组合设计…"));
+
+    for (bool onePercent : {false, true}) {
+        SCOPED_TRACE(onePercent);
+        setReverseInputs("3.3", "3.02", "3.58", "0.8", onePercent);
+        form->N2->trigger();
+        auto* designerWindow = form->findChild<DesignerWindow*>();
+        ASSERT_NE(designerWindow, nullptr);
+        EXPECT_TRUE(designerWindow->isVisible());
+        EXPECT_EQ(designerWindow->windowTitle(), "Divider designer");
+
+        const DesignerInputs in = designerWindow->inputs();
+        EXPECT_EQ(in.vout, "3.3");
+        EXPECT_EQ(in.windowMode, WindowMode::Volts);
+        EXPECT_EQ(in.windowLo, "3.02");
+        EXPECT_EQ(in.windowHi, "3.58");
+        EXPECT_EQ(in.vsense, "0.8");
+        EXPECT_EQ(in.vsenseMin, "0.8");
+        EXPECT_EQ(in.vsenseMax, "0.8");
+        EXPECT_EQ(in.series, onePercent ? "E96+E24" : "E24");
+        EXPECT_EQ(in.tol1, onePercent ? "1" : "5");
+        EXPECT_EQ(in.tol2, in.tol1);
+        EXPECT_EQ(in.rangeLo, "1k");
+        EXPECT_EQ(in.rangeHi, "97.6k");
+
+        // Its first result holds the main window's pairs, now ranked. (The window avoids pairs
+        // exactly on a bound, where the classic search's extended precision may decide otherwise
+        // than the engine's doubles: 9.09k / 3.24k at 1 % gives exactly 3 V.)
+        click(form->Button1);
+        ASSERT_TRUE(WaitUntil([&] { return listingDone(); }));
+        std::set<std::pair<long, long>> classic;
+        for (std::uint32_t i = 0; i < PairResults.count.load(); ++i) {
+            classic.emplace(std::lround(PairResults.records[i].R1 * 1000),
+                            std::lround(PairResults.records[i].R2 * 1000));
+        }
+        std::set<std::pair<long, long>> designed;
+        for (const rd::DesignRow& r : designerWindow->model()->rows()) {
+            designed.emplace(std::lround(r.r1_ohm), std::lround(r.r2_ohm));
+        }
+        EXPECT_FALSE(classic.empty());
+        EXPECT_EQ(designed, classic);
+    }
+    // One designer per main window.
+    EXPECT_EQ(form->findChildren<DesignerWindow*>().size(), 1);
+}
+
+TEST_F(MainWindowDesigner, designer_is_a_window_of_the_main_window_and_goes_with_it) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsFolder());
+    setReverseInputs("3.3", "3.02", "3.58", "0.8");
+    form->N2->trigger();
+    auto* designerWindow = form->findChild<DesignerWindow*>();
+    ASSERT_NE(designerWindow, nullptr);
+    ASSERT_TRUE(designerWindow->isVisible());
+
+    // A window with a transient parent does not count towards the last window closed: the
+    // designer belongs to the main window and does not keep the program running alone.
+    ASSERT_NE(designerWindow->windowHandle(), nullptr);
+    EXPECT_EQ(designerWindow->windowHandle()->transientParent(), form->windowHandle());
+
+    const QPointer<DesignerWindow> watched(designerWindow);
+    form.reset();
+    Form1 = nullptr;
+    EXPECT_TRUE(watched.isNull());
+}
+
+}  // namespace
