@@ -126,21 +126,6 @@ private:
     double biasLimit_ = 0;
 };
 
-// The first index in [lo, hi) where holds(index) is false, for a test that holds on a leading
-// run and fails after it.
-template <typename Test>
-std::size_t FirstFailing(std::size_t lo, std::size_t hi, Test holds) {
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (holds(mid)) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    return lo;
-}
-
 // Every pair with its nominal output inside the window and within the filters, in table order.
 // With the other resistor fixed, the nominal output falls (or stays) as the resistor holding
 // the reference grows, in the rounded arithmetic too, so each fixed value's partners inside the

@@ -282,21 +282,6 @@ std::vector<InnerPart> InnerParts(const std::vector<Candidate>& values, Topology
     return parts;
 }
 
-// The first index in [lo, hi) where holds(index) is false, for a test that holds on a leading
-// run and fails after it; hi when it holds throughout.
-template <typename Test>
-std::size_t FirstFailing(std::size_t lo, std::size_t hi, Test holds) {
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (holds(mid)) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    return lo;
-}
-
 // The same, galloping out from a guess before bisecting: a few tests when the guess is close.
 template <typename Test>
 std::size_t FirstFailingNear(std::size_t lo, std::size_t hi, std::size_t guess, Test holds) {
