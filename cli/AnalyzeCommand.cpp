@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/CalcCommand.h"
+#include "cli/TextOption.h"
 #include "design/Design.h"
 #include "design/DesignOptions.h"
 #include "design/Model.h"
@@ -472,18 +473,9 @@ AnalyzeCommand::AnalyzeCommand(CLI::App& app) : options_(std::make_unique<Option
     command_->add_option("R1", t.r1, "Upper resistor in ohms, e.g. 33k or 4k7")->required();
     command_->add_option("R2", t.r2, "Lower resistor in ohms, e.g. 10k")->required();
     const auto add = [&](const char* name, auto& text, const char* type, const char* help) {
-        // As with most commands, an option given twice takes its last value.
-        command_->add_option(name, text, help)
-            ->type_name(type)
-            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        AddTextOption(*command_, name, text, type, help);
     };
-    add("--vsense", m.vsense, "V", "Reference (sense) voltage, nominal (required)");
-    add("--vsense-min", m.vsenseMin, "V", "Lowest reference voltage, default --vsense");
-    add("--vsense-max", m.vsenseMax, "V", "Highest reference voltage, default --vsense");
-    add("--ipin", m.ipin, "A", "Pin current, nominal, default 0 (fb: into the pin; adj: out of it)");
-    add("--ipin-min", m.ipinMin, "A", "Lowest pin current, default --ipin");
-    add("--ipin-max", m.ipinMax, "A", "Highest pin current, default --ipin");
-    add("--topology", m.topology, "fb|adj", "Feedback pin (default) or adjustable regulator");
+    AddReferenceOptions(*command_, m);
     add("--tol", m.tol, "P%", "Tolerance of both resistors, default 1%");
     add("--tol1", m.tol1, "P%", "Tolerance of R1, default --tol");
     add("--tol2", m.tol2, "P%", "Tolerance of R2, default --tol");

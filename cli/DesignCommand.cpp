@@ -7,6 +7,7 @@
 
 #include "cli/CalcCommand.h"
 #include "cli/DesignStatistics.h"
+#include "cli/TextOption.h"
 #include "design/Design.h"
 #include "design/DesignOptions.h"
 
@@ -75,22 +76,11 @@ DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>
     design::DesignOptionTexts& t = options_->texts;
     command_ = app.add_subcommand("design", Description);
     const auto add = [&](const char* name, std::optional<std::string>& text, const char* type,
-                         const char* help) {
-        // As with most commands, an option given twice takes its last value.
-        command_->add_option(name, text, help)
-            ->type_name(type)
-            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    };
+                         const char* help) { AddTextOption(*command_, name, text, type, help); };
     add("--vout", t.vout, "V", "Target output voltage (required)");
     add("--window", t.window, "LO:HI|P%",
         "Output window in volts, or --vout -/+ P percent (required); must hold --vout");
-    add("--vsense", t.vsense, "V", "Reference (sense) voltage, nominal (required)");
-    add("--vsense-min", t.vsenseMin, "V", "Lowest reference voltage, default --vsense");
-    add("--vsense-max", t.vsenseMax, "V", "Highest reference voltage, default --vsense");
-    add("--ipin", t.ipin, "A", "Pin current, nominal, default 0 (fb: into the pin; adj: out of it)");
-    add("--ipin-min", t.ipinMin, "A", "Lowest pin current, default --ipin");
-    add("--ipin-max", t.ipinMax, "A", "Highest pin current, default --ipin");
-    add("--topology", t.topology, "fb|adj", "Feedback pin (default) or adjustable regulator");
+    AddReferenceOptions(*command_, t);
     add("--series", t.series, "E..[+E..]",
         "Series to draw from: E3, E6, E12, E24, E48, E96, E192 or a union such as E96+E24; "
         "default E24");
@@ -117,9 +107,8 @@ DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>
         "--accept yield:P); ties go to |error| (margin after error), then to table order");
     add("--target-current", t.targetCurrent, "A", "Divider current --sort current aims for");
     add("--top", t.top, "N", "Keep the first N pairs of the order");
-    command_->add_option("--format", options_->format, "text (default), csv or json (an object per line)")
-        ->type_name("FORMAT")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    AddTextOption(*command_, "--format", options_->format, "FORMAT",
+                  "text (default), csv or json (an object per line)");
     AddStatisticsOptions(*command_, options_->statistics);
     command_->footer(std::string(Footer) + StatisticsFooter);
 }

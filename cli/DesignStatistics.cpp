@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/CalcCommand.h"
+#include "cli/TextOption.h"
 
 namespace rezmora::cli {
 
@@ -93,11 +94,7 @@ Acceptance, temperature and tolerance class:
 
 void AddStatisticsOptions(CLI::App& command, StatisticsOptionTexts& texts) {
     const auto add = [&](const char* name, std::optional<std::string>& text, const char* type,
-                         const char* help) {
-        command.add_option(name, text, help)
-            ->type_name(type)
-            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    };
+                         const char* help) { AddTextOption(command, name, text, type, help); };
     add("--accept", texts.accept, "worst|rss|yield:P",
         "How a pair is accepted: its worst case inside the window (default); or, among the "
         "pairs whose nominal output lies inside the window, its RSS band inside it, or at least "

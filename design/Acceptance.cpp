@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "design/Candidates.h"
+#include "design/ListingOrder.h"
 
 namespace rezmora::design {
 
@@ -125,21 +126,6 @@ private:
     double biasLimit_ = 0;
 };
 
-// The first index in [lo, hi) where holds(index) is false, for a test that holds on a leading
-// run and fails after it.
-template <typename Test>
-std::size_t FirstFailing(std::size_t lo, std::size_t hi, Test holds) {
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (holds(mid)) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    return lo;
-}
-
 // Every pair with its nominal output inside the window and within the filters, in table order.
 // With the other resistor fixed, the nominal output falls (or stays) as the resistor holding
 // the reference grows, in the rounded arithmetic too, so each fixed value's partners inside the
@@ -166,48 +152,23 @@ std::vector<Pair> NominalCandidates(const Pairs& pairs, const OutputWindow& wind
     }
     // The adjustable topology runs over R2 outside: back to R1, then R2.
     if (!fb) {
-        std::sort(found.begin(), found.end(), [](const Pair& a, const Pair& b) {
-            return a.i1 != b.i1 ? a.i1 < b.i1 : a.i2 < b.i2;
-        });
+        std::sort(found.begin(), found.end(), TableOrder<Pair>);
     }
     return found;
 }
 
-// The listing's order: the requested key, the next key on a tie, then table order.
+// The listing's order: by yield, the highest yield, then |error|, then table order; otherwise
+// the design listing's order.
 class PairOrder {
 public:
     PairOrder(SortOrder sort, bool byYield) : sort_(sort), byYield_(byYield) {}
 
     bool operator()(const Pair& a, const Pair& b) const {
-        if (byYield_) {
-            if (a.yieldPct != b.yieldPct) return a.yieldPct > b.yieldPct;
-            if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
-            return TableOrder(a, b);
-        }
-        switch (sort_) {
-            case SortOrder::Table: break;
-            case SortOrder::Error:
-                if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
-                if (a.margin != b.margin) return a.margin > b.margin;
-                break;
-            case SortOrder::Margin:
-                if (a.margin != b.margin) return a.margin > b.margin;
-                if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
-                break;
-            case SortOrder::Current:
-                if (a.currentDistance != b.currentDistance) {
-                    return a.currentDistance < b.currentDistance;
-                }
-                if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
-                break;
-        }
+        if (!byYield_) return ListedBefore(sort_, a, b);
+        if (a.yieldPct != b.yieldPct) return a.yieldPct > b.yieldPct;
+        if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
         return TableOrder(a, b);
     }
-
-    static bool TableOrder(const Pair& a, const Pair& b) {
-        return a.i1 != b.i1 ? a.i1 < b.i1 : a.i2 < b.i2;
-    }
-    static double AbsError(const Pair& p) { return std::fabs(p.errorPct); }
 
 private:
     SortOrder sort_;
@@ -218,10 +179,8 @@ private:
 // table order.
 bool MissOrder(const Pair& a, const Pair& b) {
     if (a.missKey != b.missKey) return a.missKey > b.missKey;
-    if (PairOrder::AbsError(a) != PairOrder::AbsError(b)) {
-        return PairOrder::AbsError(a) < PairOrder::AbsError(b);
-    }
-    return PairOrder::TableOrder(a, b);
+    if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
+    return TableOrder(a, b);
 }
 
 // The samples inside the window of every pair, shared out over the threads pair by pair. The

@@ -2,6 +2,7 @@
 // The list of values a design draws its pairs from, with each value's tolerance in either place:
 // shared by the engine and the checks of the request, which refuse a list that comes out empty.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,20 @@ double DefaultTolerance(const std::vector<ESeries>& series);
 // gives every value a tolerance (directly or through tol1 and tol2) and never one value two
 // tolerances; ValidateDesignRequest sees to both. Marking codes are looked up only withCodes.
 std::vector<Candidate> BuildCandidates(const DesignRequest& request, bool withCodes = true);
+
+// The first index in [lo, hi) where holds(index) is false, for a test that holds on a leading
+// run of the ascending values and fails after it; hi when it holds throughout.
+template <typename Test>
+std::size_t FirstFailing(std::size_t lo, std::size_t hi, Test holds) {
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (holds(mid)) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
+}
 
 }  // namespace rezmora::design

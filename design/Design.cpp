@@ -9,6 +9,7 @@
 
 #include "design/Candidates.h"
 #include "design/DesignOptions.h"
+#include "design/ListingOrder.h"
 
 namespace rezmora::design {
 
@@ -184,37 +185,14 @@ private:
     double biasLimit_ = 0;
 };
 
-// The total order pairs are listed in: the requested key, the next key on a tie, and at last
-// the table order, which no two pairs share.
+// The total order pairs are listed in, as a functor the keeper can hold.
 class HitOrder {
 public:
     explicit HitOrder(SortOrder sort) : sort_(sort) {}
 
-    bool operator()(const Hit& a, const Hit& b) const {
-        switch (sort_) {
-            case SortOrder::Table: break;
-            case SortOrder::Error:
-                if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
-                if (a.margin != b.margin) return a.margin > b.margin;
-                break;
-            case SortOrder::Margin:
-                if (a.margin != b.margin) return a.margin > b.margin;
-                if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
-                break;
-            case SortOrder::Current:
-                if (a.currentDistance != b.currentDistance) {
-                    return a.currentDistance < b.currentDistance;
-                }
-                if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
-                break;
-        }
-        if (a.i1 != b.i1) return a.i1 < b.i1;
-        return a.i2 < b.i2;
-    }
+    bool operator()(const Hit& a, const Hit& b) const { return ListedBefore(sort_, a, b); }
 
 private:
-    static double AbsError(const Hit& hit) { return std::fabs(hit.errorPct); }
-
     SortOrder sort_;
 };
 
@@ -302,21 +280,6 @@ std::vector<InnerPart> InnerParts(const std::vector<Candidate>& values, Topology
         parts[part].members.push_back(i);
     }
     return parts;
-}
-
-// The first index in [lo, hi) where holds(index) is false, for a test that holds on a leading
-// run and fails after it; hi when it holds throughout.
-template <typename Test>
-std::size_t FirstFailing(std::size_t lo, std::size_t hi, Test holds) {
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (holds(mid)) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    return lo;
 }
 
 // The same, galloping out from a guess before bisecting: a few tests when the guess is close.

@@ -10,24 +10,17 @@
 #include "cli/CalcCommand.h"
 #include "design/Model.h"
 #include "design/Statistics.h"
+#include "tests/cli/CalcRun.h"
 
 using namespace rezmora::cli;
+using namespace rezmora::cli::test;
 using namespace rezmora::design;
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
 Outcome Analyze(std::vector<std::string> args) {
     args.insert(args.begin(), "analyze");
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCalc(std::move(args), out, err);
-    return {status, out.str(), err.str()};
+    return Calc(std::move(args));
 }
 
 // The worked example's options: 33k over 10k at 1 %, Vs 0.788 / 0.8 / 0.812 V.

@@ -1,36 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/CalcCommand.h"
 #include "core/ReverseSearch.h"
+#include "tests/cli/CalcRun.h"
 
 using namespace rezmora;
 using namespace rezmora::cli;
+using namespace rezmora::cli::test;
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-
-    std::vector<std::string> lines() const {
-        std::vector<std::string> result;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) result.push_back(line);
-        return result;
-    }
-};
-
-Outcome Calc(std::vector<std::string> args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCalc(std::move(args), out, err);
-    return {status, out.str(), err.str()};
-}
 
 TEST(CalcCommand, reverse_lists_the_thirteen_e24_pairs_for_3v3_on_0v8) {
     const Outcome run = Calc({"reverse", "3.3", "3.0", "3.6", "--vsense", "0.8"});

@@ -7,30 +7,12 @@
 #include <vector>
 
 #include "cli/CalcCommand.h"
+#include "tests/cli/CalcRun.h"
 
 using namespace rezmora::cli;
+using namespace rezmora::cli::test;
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-
-    std::vector<std::string> lines() const {
-        std::vector<std::string> result;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) result.push_back(line);
-        return result;
-    }
-};
-
-Outcome Calc(std::vector<std::string> args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCalc(std::move(args), out, err);
-    return {status, out.str(), err.str()};
-}
 
 // The 3.3 V regulator on a 0.8 V -/+1.5 % reference with 1 % E96 parts from 1k to 1M.
 std::vector<std::string> Regulator(std::vector<std::string> extra) {
@@ -78,6 +60,33 @@ TEST(DesignCommand, text_and_json_carry_the_same_rows_with_a_count_under_the_tex
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("{\"r1_ohm\":3570,\"r2_ohm\":1150,\"code1\":\"54B\",", 0), 0u);
     EXPECT_EQ(lines[1].rfind("{\"r1_ohm\":35700,\"r2_ohm\":11500,", 0), 0u);
+}
+
+// An option given twice takes its last value, whichever group of options it belongs to.
+TEST(DesignCommand, an_option_given_twice_takes_its_last_value) {
+    const std::vector<std::string> analyze = {"analyze", "33k", "10k", "--vsense", "0.8"};
+    struct Case {
+        std::vector<std::string> base;
+        std::vector<std::string> first;
+        std::vector<std::string> last;
+    };
+    const std::vector<Case> cases = {
+        {{"analyze", "33k", "10k"}, {"--vsense", "0.5"}, {"--vsense", "0.8"}},
+        {analyze, {"--samples", "10"}, {"--samples", "20"}},
+        {Regulator({}), {"--top", "1"}, {"--top", "3"}},
+        {Regulator({}), {"--format", "json"}, {"--format", "csv"}},
+        {Regulator({}), {"--accept", "rss"}, {"--accept", "worst"}},
+    };
+    const auto with = [](std::vector<std::string> args, const std::vector<std::string>& extra) {
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last.front());
+        const Outcome last = Calc(with(c.base, c.last));
+        EXPECT_TRUE(Calc(with(c.base, c.first)).out != last.out);
+        EXPECT_TRUE(Calc(with(with(c.base, c.first), c.last)).out == last.out);
+    }
 }
 
 TEST(DesignCommand, no_fitting_pair_exits_1_with_the_closest_misses) {

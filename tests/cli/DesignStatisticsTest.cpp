@@ -7,30 +7,12 @@
 
 #include "cli/CalcCommand.h"
 #include "cli/DesignStatistics.h"
+#include "tests/cli/CalcRun.h"
 
 using namespace rezmora::cli;
+using namespace rezmora::cli::test;
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-
-    std::vector<std::string> lines() const {
-        std::vector<std::string> result;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) result.push_back(line);
-        return result;
-    }
-};
-
-Outcome Calc(std::vector<std::string> args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCalc(std::move(args), out, err);
-    return {status, out.str(), err.str()};
-}
 
 // 3.3 V +-3 % from a 0.8 V -/+1.5 % reference with 1 % E96 parts from 1k to 100k.
 std::vector<std::string> Regulator(std::vector<std::string> extra) {

@@ -133,6 +133,27 @@ TEST(Acceptance, a_pair_shows_the_same_row_under_every_method_as_under_the_engin
     }
 }
 
+// Every method lists its pairs in the engine's order: the pairs both list keep the same order
+// under every sort key.
+TEST(Acceptance, rss_lists_the_pairs_it_shares_with_the_engine_in_the_engines_order) {
+    for (SortOrder sort :
+         {SortOrder::Table, SortOrder::Error, SortOrder::Margin, SortOrder::Current}) {
+        DesignRequest request = Regulator();
+        request.window = {3.3 * 0.95, 3.3 * 1.05};
+        request.sort = sort;
+        request.targetCurrent = 50e-6;
+        const DesignResult engine = RunDesign(request);
+        ASSERT_GT(engine.rows.size(), 1u);
+        const std::set<std::pair<double, double>> listed = PairsOf(engine.rows);
+        std::vector<DesignRow> shared;
+        for (const DesignRow& row : RunAcceptance(request, Method(AcceptMethod::Rss)).design.rows) {
+            if (listed.count({row.r1_ohm, row.r2_ohm}) != 0) shared.push_back(row);
+        }
+        SCOPED_TRACE(static_cast<int>(sort));
+        EXPECT_EQ(shared, engine.rows);
+    }
+}
+
 TEST(Acceptance, filters_hold_under_rss_as_under_the_engine) {
     DesignRequest request = Regulator();
     const AcceptanceResult all = RunAcceptance(request, Method(AcceptMethod::Rss));
