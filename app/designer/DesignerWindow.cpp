@@ -170,6 +170,15 @@ void DesignerWindow::buildLayout() {
         return l;
     };
     auto fixed = [](QWidget* parent, const QString& text) { return new QLabel(text, parent); };
+    // A labelled "from – to" row with its unit: the range and the two limits share this shape.
+    auto boundsRow = [&](QWidget* box, QGridLayout* grid, int row, const char* text, QLineEdit* lo,
+                         QLineEdit* hi, const QString& unit) {
+        grid->addWidget(label(box, text), row, 0);
+        grid->addWidget(lo, row, 1);
+        grid->addWidget(fixed(box, QStringLiteral("–")), row, 2, Qt::AlignHCenter);
+        grid->addWidget(hi, row, 3);
+        grid->addWidget(fixed(box, unit), row, 4);
+    };
 
     // The output: target, window and topology.
     {
@@ -255,11 +264,7 @@ void DesignerWindow::buildLayout() {
 
         rangeLoEdit = NumberEdit(box);
         rangeHiEdit = NumberEdit(box);
-        grid->addWidget(label(box, QT_TR_NOOP("Range")), 2, 0);
-        grid->addWidget(rangeLoEdit, 2, 1);
-        grid->addWidget(fixed(box, QStringLiteral("–")), 2, 2, Qt::AlignHCenter);
-        grid->addWidget(rangeHiEdit, 2, 3);
-        grid->addWidget(fixed(box, QStringLiteral("Ω")), 2, 4);
+        boundsRow(box, grid, 2, QT_TR_NOOP("Range"), rangeLoEdit, rangeHiEdit, QStringLiteral("Ω"));
 
         tol1Edit = NumberEdit(box);
         tol2Edit = NumberEdit(box);
@@ -278,18 +283,12 @@ void DesignerWindow::buildLayout() {
         auto [box, grid] = group(QT_TR_NOOP("Limits and order"));
         idivMinEdit = NumberEdit(box);
         idivMaxEdit = NumberEdit(box);
-        grid->addWidget(label(box, QT_TR_NOOP("Divider current")), 0, 0);
-        grid->addWidget(idivMinEdit, 0, 1);
-        grid->addWidget(fixed(box, QStringLiteral("–")), 0, 2, Qt::AlignHCenter);
-        grid->addWidget(idivMaxEdit, 0, 3);
-        grid->addWidget(fixed(box, QStringLiteral("A")), 0, 4);
+        boundsRow(box, grid, 0, QT_TR_NOOP("Divider current"), idivMinEdit, idivMaxEdit,
+                  QStringLiteral("A"));
         rtotMinEdit = NumberEdit(box);
         rtotMaxEdit = NumberEdit(box);
-        grid->addWidget(label(box, QT_TR_NOOP("R1 + R2")), 1, 0);
-        grid->addWidget(rtotMinEdit, 1, 1);
-        grid->addWidget(fixed(box, QStringLiteral("–")), 1, 2, Qt::AlignHCenter);
-        grid->addWidget(rtotMaxEdit, 1, 3);
-        grid->addWidget(fixed(box, QStringLiteral("Ω")), 1, 4);
+        boundsRow(box, grid, 1, QT_TR_NOOP("R1 + R2"), rtotMinEdit, rtotMaxEdit,
+                  QStringLiteral("Ω"));
         biasRatioEdit = NumberEdit(box);
         grid->addWidget(label(box, QT_TR_NOOP("Bias ratio")), 2, 0);
         grid->addWidget(biasRatioEdit, 2, 1);
