@@ -203,8 +203,9 @@ void CountYields(const Pairs& pairs, std::vector<Pair>& found, const AcceptanceO
         p.yieldPct = in ? YieldPercent(*in, samples) : -1;
         p.missKey = p.yieldPct;
     };
+    const std::stop_token& stop = options.monteCarlo.stop;
     const auto work = [&](bool reporting) {
-        for (std::size_t k = next++; k < total; k = next++) {
+        for (std::size_t k = next++; k < total && !stop.stop_requested(); k = next++) {
             yieldOf(found[k]);
             const std::size_t finished = ++done;
             if (reporting && progress) progress(finished, total);
@@ -221,6 +222,7 @@ void CountYields(const Pairs& pairs, std::vector<Pair>& found, const AcceptanceO
     }
     work(true);
     for (std::thread& helper : helpers) helper.join();
+    if (stop.stop_requested()) throw AcceptanceStopped();
     if (progress) progress(total, total);
 }
 
@@ -300,6 +302,7 @@ AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOpt
                       accepted.end(), order);
     for (std::size_t k = 0; k < shown; ++k) {
         result.design.rows.push_back(pairs.Row(accepted[k]));
+        result.rss.push_back(pairs.Band(accepted[k]));
         if (withYields) result.yieldPct.push_back(accepted[k].yieldPct);
     }
 
@@ -309,6 +312,7 @@ AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOpt
                           found.end(), MissOrder);
         for (std::size_t k = 0; k < misses; ++k) {
             result.design.closestMisses.push_back(pairs.Row(found[k]));
+            result.missRss.push_back(pairs.Band(found[k]));
             if (withYields) result.missYieldPct.push_back(found[k].yieldPct);
         }
     }
@@ -328,6 +332,7 @@ ClassSearch FindToleranceClass(const DesignRequest& request, const AcceptanceOpt
                                const std::function<void(double tolerance)>& onClass) {
     ClassSearch search;
     for (double tolerance : ToleranceClasses) {
+        if (options.monteCarlo.stop.stop_requested()) throw AcceptanceStopped();
         if (onClass) onClass(tolerance);
         search.result = RunAcceptance(WithToleranceClass(request, tolerance), options, progress);
         if (search.result.design.feasibleCount > 0) {

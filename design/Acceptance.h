@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <exception>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ struct AcceptanceResult {
     DesignResult design;
     std::vector<double> yieldPct;      // Yield: one per row
     std::vector<double> missYieldPct;  // Yield: one per closest miss
+    std::vector<RssBand> rss;          // Rss and Yield: the RSS band of each row
+    std::vector<RssBand> missRss;      // Rss and Yield: of each closest miss
     std::size_t candidateCount = 0;    // Rss and Yield: pairs with the nominal output inside the
                                        // window that pass the filters
 };
@@ -50,8 +53,15 @@ struct AcceptanceResult {
 // Called on the calling thread as pairs are done, for a progress line: done of total.
 using AcceptanceProgress = std::function<void(std::size_t done, std::size_t total)>;
 
+// Thrown by RunAcceptance and FindToleranceClass when options.monteCarlo.stop was asked to stop
+// before the listing was complete: there is then no listing.
+class AcceptanceStopped : public std::exception {
+public:
+    const char* what() const noexcept override { return "the listing was stopped"; }
+};
+
 // Validates the request and the options (DesignOptionError naming --accept, --samples or
-// --sort) and lists the accepted pairs. Worst runs the engine itself; Rss and Yield try every
+// --sort) and lists the accepted pairs, or throws AcceptanceStopped when asked to stop. Worst runs the engine itself; Rss and Yield try every
 // pair whose nominal output lies in the window (bounds included) and passes the filters. Yields
 // are computed on options.monteCarlo.threads threads (0: one per core), each pair's from its own
 // seeded run, so the result does not depend on the thread count.

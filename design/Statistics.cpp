@@ -287,7 +287,7 @@ std::optional<std::size_t> CountInWindowUnlessOutside(const ModelInputs& model, 
         RunBlock(pair, options, b, length,
                  [&count, window](double v) { count += InWindow(v, window) ? 1 : 0; });
         drawn += length;
-        if (drawn - count > maxOutside) return std::nullopt;
+        if (drawn - count > maxOutside || options.stop.stop_requested()) return std::nullopt;
     }
     return count;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string_view>
 
 #include "design/Design.h"
@@ -77,6 +78,9 @@ struct MonteCarloOptions {
     std::uint64_t seed = DefaultSeed;
     Distribution distribution = Distribution::Uniform;
     unsigned threads = 0;  // 0: one per core
+    // Asked to stop, a listing's counts end after their current block of samples; the caller
+    // that asked throws their counts away (RunAcceptance throws AcceptanceStopped).
+    std::stop_token stop;
 };
 
 // The percentiles of a normal distribution's +-3 sigma.

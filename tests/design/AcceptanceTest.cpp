@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 #include <sstream>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -251,6 +252,64 @@ TEST(Acceptance, yields_are_the_same_on_any_number_of_threads_and_equal_each_pai
               YieldPercent(CountInWindow(model, row.r1_ohm, 0.01, row.r2_ohm, 0.01,
                                          options.monteCarlo, request.window),
                            3000));
+}
+
+// A listing asked to stop, before it starts or from its progress while helper threads are
+// drawing, ends with AcceptanceStopped rather than with a listing built from partial counts.
+TEST(Acceptance, a_stopped_listing_throws_and_leaves_no_partial_result) {
+    for (unsigned threads : {1u, 3u}) {
+        std::stop_source early;
+        early.request_stop();
+        AcceptanceOptions options = Method(AcceptMethod::Yield, 90, 3000);
+        options.monteCarlo.threads = threads;
+        options.monteCarlo.stop = early.get_token();
+        EXPECT_THROW(RunAcceptance(Regulator(), options), AcceptanceStopped);
+        EXPECT_THROW(FindToleranceClass(Regulator(), options), AcceptanceStopped);
+
+        std::stop_source midway;
+        options.monteCarlo.stop = midway.get_token();
+        std::size_t calls = 0;
+        EXPECT_THROW(RunAcceptance(Regulator(), options,
+                                   [&](std::size_t done, std::size_t) {
+                                       ++calls;
+                                       if (done >= 3) midway.request_stop();
+                                   }),
+                     AcceptanceStopped);
+        EXPECT_GE(calls, 1u);
+    }
+    // A token nobody stops changes nothing.
+    std::stop_source unused;
+    AcceptanceOptions options = Method(AcceptMethod::Yield, 90, 3000);
+    const AcceptanceResult plain = RunAcceptance(Regulator(), options);
+    options.monteCarlo.stop = unused.get_token();
+    const AcceptanceResult withToken = RunAcceptance(Regulator(), options);
+    EXPECT_EQ(withToken.design.rows, plain.design.rows);
+    EXPECT_EQ(withToken.yieldPct, plain.yieldPct);
+}
+
+// Rss and Yield hand back each row's RSS band (the picture draws it), the band of that row's
+// own resistors; misses carry theirs too.
+TEST(Acceptance, rss_and_yield_rows_carry_their_own_rss_band) {
+    const DesignRequest request = Regulator();
+    ModelInputs model = WorkedModel();
+    model.ipin = request.ipin;
+    for (AcceptMethod method : {AcceptMethod::Rss, AcceptMethod::Yield}) {
+        const AcceptanceResult result = RunAcceptance(request, Method(method, 90, 500));
+        ASSERT_EQ(result.rss.size(), result.design.rows.size());
+        ASSERT_GT(result.rss.size(), 3u);
+        for (std::size_t k : {std::size_t{0}, result.rss.size() - 1}) {
+            const DesignRow& row = result.design.rows[k];
+            const RssBand band = RssBandOf(model, row.r1_ohm, row.r2_ohm);
+            EXPECT_EQ(result.rss[k].lo, band.lo);
+            EXPECT_EQ(result.rss[k].hi, band.hi);
+        }
+    }
+    DesignRequest narrow = request;
+    narrow.window = {3.28, 3.32};
+    const AcceptanceResult misses = RunAcceptance(narrow, Method(AcceptMethod::Rss));
+    ASSERT_FALSE(misses.design.closestMisses.empty());
+    EXPECT_EQ(misses.missRss.size(), misses.design.closestMisses.size());
+    EXPECT_TRUE(RunAcceptance(request, Method(AcceptMethod::Worst)).rss.empty());
 }
 
 TEST(Acceptance, sort_yield_ranks_by_yield_then_error_then_table_and_top_keeps_the_head) {
