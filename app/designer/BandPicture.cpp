@@ -109,9 +109,55 @@ void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
         return;
     }
 
+    // The legend names only what the bands show; it wraps onto more lines on a narrow picture.
+    struct LegendEntry {
+        bool swatch;  // a filled box, else a line
+        QColor color;
+        QColor edge;
+        Qt::PenStyle style;
+        QString text;
+        double width;
+    };
+    std::vector<LegendEntry> legend;
+    auto addSwatch = [&](const QColor& fill, const QColor& edge, const QString& text) {
+        legend.push_back({true, fill, edge, Qt::SolidLine, text,
+                          line * 1.4 + 4 + fm.horizontalAdvance(text) + line});
+    };
+    auto addMark = [&](const QColor& color, Qt::PenStyle style, const QString& text) {
+        legend.push_back(
+            {false, color, color, style, text, line * 0.8 + fm.horizontalAdvance(text) + line});
+    };
+    if (std::any_of(s.bands.begin(), s.bands.end(), [](const Band& b) { return b.fits; })) {
+        addSwatch(FitBand, FitBandEdge, tr("worst case"));
+    }
+    if (!std::all_of(s.bands.begin(), s.bands.end(), [](const Band& b) { return b.fits; })) {
+        addSwatch(MissBand, MissBandEdge, tr("worst case, leaves the window"));
+    }
+    if (std::any_of(s.bands.begin(), s.bands.end(),
+                    [](const Band& b) { return b.rssLo && b.rssHi; })) {
+        addSwatch(RssBand, RssBand, tr("RSS"));
+    }
+    addMark(Ink, Qt::SolidLine, tr("nominal"));
+    addMark(WindowEdge, Qt::SolidLine, tr("window"));
+    addMark(TargetLine, Qt::DashLine, tr("target"));
+    std::vector<QPointF> legendAt;  // where each entry starts
+    {
+        double x = area.left() + pad;
+        double y = area.top() + pad + line + 2;
+        for (const LegendEntry& e : legend) {
+            if (x > area.left() + pad && x + e.width - line > area.right() - pad) {
+                x = area.left() + pad;
+                y += line;
+            }
+            legendAt.emplace_back(x, y);
+            x += e.width;
+        }
+    }
+    const double legendBottom = legendAt.empty() ? area.top() + pad + line : legendAt.back().y() + line;
+
     // Which bands fit: the first ones of the table's order, and the selected one in the last
     // place when it lies further down.
-    const double plotTop = area.top() + pad + 3 * line + 10;
+    const double plotTop = legendBottom + line + 10;
     const double plotBottom = area.bottom() - pad - line - 4;
     const double minRow = line + 2;
     const int fit = std::max(1, static_cast<int>(std::floor((plotBottom - plotTop) / minRow)));
@@ -157,37 +203,24 @@ void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
         tr("Pairs 1–%1 of %2, in the table's order").arg(shown.size()).arg(s.total);
     painter.drawText(QPointF(area.left() + pad, area.top() + pad + fm.ascent()), header);
 
-    double x = area.left() + pad;
-    const double legendY = area.top() + pad + line + 2;
-    auto swatch = [&](const QColor& fill, const QColor& edge, const QString& text) {
-        const QRectF box(x, legendY + line * 0.2, line * 1.4, line * 0.6);
-        painter.fillRect(box, fill);
-        painter.setPen(edge);
-        painter.drawRect(box);
-        painter.setPen(Ink);
-        painter.drawText(QPointF(box.right() + 4, legendY + fm.ascent()), text);
-        x = box.right() + 4 + fm.horizontalAdvance(text) + line;
-    };
-    auto mark = [&](const QColor& color, Qt::PenStyle style, const QString& text) {
-        painter.setPen(QPen(color, 2, style));
-        painter.drawLine(QPointF(x + line * 0.3, legendY + 1),
-                         QPointF(x + line * 0.3, legendY + line - 1));
-        painter.setPen(Ink);
-        painter.drawText(QPointF(x + line * 0.8, legendY + fm.ascent()), text);
-        x += line * 0.8 + fm.horizontalAdvance(text) + line;
-    };
-    const bool anyFit =
-        std::any_of(s.bands.begin(), s.bands.end(), [](const Band& b) { return b.fits; });
-    if (anyFit) swatch(FitBand, FitBandEdge, tr("worst case"));
-    if (!std::all_of(s.bands.begin(), s.bands.end(), [](const Band& b) { return b.fits; })) {
-        swatch(MissBand, MissBandEdge, tr("worst case, leaves the window"));
+    for (std::size_t k = 0; k < legend.size(); ++k) {
+        const LegendEntry& e = legend[k];
+        const double x = legendAt[k].x();
+        const double y = legendAt[k].y();
+        if (e.swatch) {
+            const QRectF box(x, y + line * 0.2, line * 1.4, line * 0.6);
+            painter.fillRect(box, e.color);
+            painter.setPen(e.edge);
+            painter.drawRect(box);
+            painter.setPen(Ink);
+            painter.drawText(QPointF(box.right() + 4, y + fm.ascent()), e.text);
+        } else {
+            painter.setPen(QPen(e.color, 2, e.style));
+            painter.drawLine(QPointF(x + line * 0.3, y + 1), QPointF(x + line * 0.3, y + line - 1));
+            painter.setPen(Ink);
+            painter.drawText(QPointF(x + line * 0.8, y + fm.ascent()), e.text);
+        }
     }
-    const bool anyRss = std::any_of(s.bands.begin(), s.bands.end(),
-                                    [](const Band& b) { return b.rssLo && b.rssHi; });
-    if (anyRss) swatch(RssBand, RssBand, tr("RSS"));
-    mark(Ink, Qt::SolidLine, tr("nominal"));
-    mark(WindowEdge, Qt::SolidLine, tr("window"));
-    mark(TargetLine, Qt::DashLine, tr("target"));
 
     // The window's inside, the grid and the axis.
     painter.fillRect(QRectF(QPointF(scale.x(*s.windowLo), plot.top()),
@@ -208,6 +241,8 @@ void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
         painter.drawLine(QPointF(gx, plot.bottom()), QPointF(gx, plot.bottom() + 4));
         const QString text = QString::number(v, 'f', decimals);
         const double w = fm.horizontalAdvance(text);
+        // A label that would run off the picture's right edge is left out; its tick stays.
+        if (gx + w / 2 > area.right()) continue;
         painter.drawText(QPointF(gx - w / 2, plot.bottom() + 4 + fm.ascent()), text);
     }
     painter.setPen(Faint);

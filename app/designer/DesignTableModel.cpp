@@ -12,10 +12,17 @@ using rezmora::design::DesignRow;
 
 DesignTableModel::DesignTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void DesignTableModel::setRows(std::vector<DesignRow> rows, bool misses) {
+void DesignTableModel::setRows(std::vector<DesignRow> rows, bool misses,
+                               RowStatistics statistics) {
+    // A column of statistics is either complete or absent.
+    if (!statistics.rss.empty() && statistics.rss.size() != rows.size()) statistics.rss.clear();
+    if (!statistics.yieldPct.empty() && statistics.yieldPct.size() != rows.size()) {
+        statistics.yieldPct.clear();
+    }
     beginResetModel();
     rows_ = std::move(rows);
     misses_ = misses;
+    statistics_ = std::move(statistics);
     endResetModel();
 }
 
@@ -33,8 +40,12 @@ int DesignTableModel::columnCount(const QModelIndex& parent) const {
 
 namespace {
 
-QVariant SortValue(const DesignRow& r, int column) {
+QVariant SortValue(const DesignRow& r, const DesignTableModel::RowStatistics& s, std::size_t row,
+                   int column) {
     switch (column) {
+        case DesignTableModel::RssLo: return s.rss.empty() ? QVariant() : s.rss[row].lo;
+        case DesignTableModel::RssHi: return s.rss.empty() ? QVariant() : s.rss[row].hi;
+        case DesignTableModel::Yield: return s.yieldPct.empty() ? QVariant() : s.yieldPct[row];
         case DesignTableModel::R1: return r.r1_ohm;
         case DesignTableModel::R2: return r.r2_ohm;
         case DesignTableModel::Code1: return QString::fromStdString(r.code1);
@@ -51,9 +62,14 @@ QVariant SortValue(const DesignRow& r, int column) {
     }
 }
 
-QString DisplayText(const DesignRow& r, int column) {
+QString DisplayText(const DesignRow& r, const DesignTableModel::RowStatistics& s,
+                    std::size_t row, int column) {
     const QString ohm = QStringLiteral("Ω");
     switch (column) {
+        case DesignTableModel::RssLo: return s.rss.empty() ? QString() : Volts(s.rss[row].lo);
+        case DesignTableModel::RssHi: return s.rss.empty() ? QString() : Volts(s.rss[row].hi);
+        case DesignTableModel::Yield:
+            return s.yieldPct.empty() ? QString() : YieldText(s.yieldPct[row]);
         case DesignTableModel::R1: return Engineering(r.r1_ohm, ohm);
         case DesignTableModel::R2: return Engineering(r.r2_ohm, ohm);
         case DesignTableModel::Code1: return QString::fromStdString(r.code1);
@@ -74,10 +90,11 @@ QString DisplayText(const DesignRow& r, int column) {
 
 QVariant DesignTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
-    const DesignRow& r = rows_[static_cast<std::size_t>(index.row())];
+    const auto row = static_cast<std::size_t>(index.row());
+    const DesignRow& r = rows_[row];
     switch (role) {
-        case Qt::DisplayRole: return DisplayText(r, index.column());
-        case SortRole: return SortValue(r, index.column());
+        case Qt::DisplayRole: return DisplayText(r, statistics_, row, index.column());
+        case SortRole: return SortValue(r, statistics_, row, index.column());
         case Qt::TextAlignmentRole:
             if (index.column() == Code1 || index.column() == Code2) {
                 return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -109,6 +126,9 @@ QVariant DesignTableModel::headerData(int section, Qt::Orientation orientation, 
             case Idiv: return tr("Idiv");
             case Rtot: return tr("Rtot");
             case Power: return tr("Power");
+            case RssLo: return tr("RSS min");
+            case RssHi: return tr("RSS max");
+            case Yield: return tr("Yield");
             default: return {};
         }
     }
@@ -126,6 +146,10 @@ QVariant DesignTableModel::headerData(int section, Qt::Orientation orientation, 
             case Idiv: return tr("Nominal current through the divider");
             case Rtot: return tr("R1 + R2");
             case Power: return tr("Power in the divider at the nominal output");
+            case RssLo: return tr("Lower end of the RSS band: the nominal output less the "
+                                  "root sum of squares of every input's contribution");
+            case RssHi: return tr("Upper end of the RSS band");
+            case Yield: return tr("Share of the Monte Carlo samples inside the window");
             default: return {};
         }
     }

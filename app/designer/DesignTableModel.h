@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "design/Design.h"
+#include "design/Statistics.h"
 
 namespace designer {
 
@@ -27,6 +28,9 @@ public:
         Idiv,
         Rtot,
         Power,
+        RssLo,  // the statistics' columns, hidden when the listing has none
+        RssHi,
+        Yield,
         ColumnCount
     };
     // The value a column sorts by: the number itself, or the code's text.
@@ -34,11 +38,21 @@ public:
 
     explicit DesignTableModel(QObject* parent = nullptr);
 
+    // What the RSS and yield methods add to each row: empty, or one per row.
+    struct RowStatistics {
+        std::vector<rezmora::design::RssBand> rss;
+        std::vector<double> yieldPct;
+    };
+
     // Replaces every row. Misses are pairs that leave the window, shown when none fits.
-    void setRows(std::vector<rezmora::design::DesignRow> rows, bool misses);
+    void setRows(std::vector<rezmora::design::DesignRow> rows, bool misses,
+                 RowStatistics statistics = {});
     const std::vector<rezmora::design::DesignRow>& rows() const { return rows_; }
     const rezmora::design::DesignRow& row(int sourceRow) const;
     bool showsMisses() const { return misses_; }
+    bool hasRss() const { return !statistics_.rss.empty(); }
+    bool hasYield() const { return !statistics_.yieldPct.empty(); }
+    const RowStatistics& statistics() const { return statistics_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -49,6 +63,7 @@ public:
 private:
     std::vector<rezmora::design::DesignRow> rows_;
     bool misses_ = false;
+    RowStatistics statistics_;
 };
 
 // Sorts by SortRole: numbers as numbers, so that 10 kΩ follows 9.1 kΩ. Equal values keep the

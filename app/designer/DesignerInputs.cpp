@@ -37,6 +37,15 @@ void ForEachText(Inputs& inputs, Visit visit) {
     visit("sort", inputs.sort);
     visit("targetCurrent", inputs.targetCurrent);
     visit("top", inputs.top);
+    visit("accept", inputs.accept);
+    visit("minYield", inputs.minYield);
+    visit("samples", inputs.samples);
+    visit("seed", inputs.seed);
+    visit("dist", inputs.dist);
+    visit("tcr1", inputs.tcr1);
+    visit("tcr2", inputs.tcr2);
+    visit("tempLo", inputs.tempLo);
+    visit("tempHi", inputs.tempHi);
 }
 
 QString WithoutBlanks(const QString& text) {
@@ -67,6 +76,8 @@ QString Amps(const QString& text) { return WithoutUnit(text, {u"A"}); }
 QString Ohms(const QString& text) {
     return WithoutUnit(text, {u"ohms", u"ohm", u"\u03A9", u"\u2126"});
 }
+QString Ppm(const QString& text) { return WithoutUnit(text, {u"ppm/K", u"ppm/\u00B0C", u"ppm"}); }
+QString Celsius(const QString& text) { return WithoutUnit(text, {u"\u00B0C", u"\u2103", u"C"}); }
 QString Percent(const QString& text) {
     QString t = WithoutBlanks(text);
     if (t.startsWith(QChar(0x00B1))) t.remove(0, 1);  // a window typed as ±3
@@ -128,8 +139,10 @@ rezmora::design::DesignOptionTexts ToOptionTexts(const DesignerInputs& in) {
     const QString hi = Ohms(in.rangeHi);
     if (!lo.isEmpty() || !hi.isEmpty()) t.range = (lo + ':' + hi).toStdString();
     t.exclude = Given(WithoutBlanks(in.exclude));
-    t.tol1 = Given(Percent(in.tol1));
-    t.tol2 = Given(Percent(in.tol2));
+    if (!in.findClass) {
+        t.tol1 = Given(Percent(in.tol1));
+        t.tol2 = Given(Percent(in.tol2));
+    }
 
     t.idivMin = Given(Amps(in.idivMin));
     t.idivMax = Given(Amps(in.idivMax));
@@ -142,6 +155,34 @@ rezmora::design::DesignOptionTexts ToOptionTexts(const DesignerInputs& in) {
     return t;
 }
 
+rezmora::design::StatisticsOptionTexts ToStatisticsTexts(const DesignerInputs& in) {
+    rezmora::design::StatisticsOptionTexts t;
+    const QString accept = WithoutBlanks(in.accept);
+    const bool yield = accept.compare(QLatin1String("yield"), Qt::CaseInsensitive) == 0;
+    if (yield) {
+        // The percentage goes after the method, as on the command line: yield:99.
+        QString minimum = WithoutBlanks(in.minYield);
+        if (minimum.endsWith('%')) minimum.chop(1);
+        t.accept = (QStringLiteral("yield:") + minimum).toStdString();
+        t.samples = WithoutBlanks(in.samples).toStdString();
+        t.seed = WithoutBlanks(in.seed).toStdString();
+        t.dist = WithoutBlanks(in.dist).toStdString();
+    } else {
+        t.accept = accept.toStdString();
+    }
+    t.tcr1 = Given(Ppm(in.tcr1));
+    t.tcr2 = Given(Ppm(in.tcr2));
+    const QString lo = Celsius(in.tempLo);
+    const QString hi = Celsius(in.tempHi);
+    if (!lo.isEmpty() || !hi.isEmpty()) t.temp = (lo + ':' + hi).toStdString();
+    t.findClass = in.findClass;
+    return t;
+}
+
+bool DrawsSamples(const DesignerInputs& inputs) {
+    return WithoutBlanks(inputs.accept).compare(QLatin1String("yield"), Qt::CaseInsensitive) == 0;
+}
+
 DesignerInputs LoadInputs(QSettings& settings) {
     DesignerInputs inputs;
     settings.beginGroup(QStringLiteral("inputs"));
@@ -151,6 +192,7 @@ DesignerInputs LoadInputs(QSettings& settings) {
     const QString mode = settings.value(QStringLiteral("windowMode")).toString();
     if (mode == QLatin1String("volts")) inputs.windowMode = WindowMode::Volts;
     if (mode == QLatin1String("percent")) inputs.windowMode = WindowMode::Percent;
+    inputs.findClass = settings.value(QStringLiteral("findClass"), inputs.findClass).toBool();
     settings.endGroup();
     return inputs;
 }
@@ -163,6 +205,7 @@ void SaveInputs(QSettings& settings, const DesignerInputs& inputs) {
     settings.setValue(QStringLiteral("windowMode"), inputs.windowMode == WindowMode::Volts
                                                         ? QStringLiteral("volts")
                                                         : QStringLiteral("percent"));
+    settings.setValue(QStringLiteral("findClass"), inputs.findClass);
     settings.endGroup();
 }
 

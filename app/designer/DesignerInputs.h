@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "design/Acceptance.h"
 #include "design/DesignOptions.h"
 
 class QSettings;
@@ -49,6 +50,19 @@ struct DesignerInputs {
     QString targetCurrent;
     QString top;
 
+    // How a pair is accepted: "worst" (every corner inside the window), "rss" (the RSS band
+    // inside) or "yield" (at least minYield percent of the Monte Carlo samples inside).
+    QString accept = QStringLiteral("worst");
+    QString minYield = QStringLiteral("99");
+    QString samples = QStringLiteral("20000");
+    QString seed = QStringLiteral("1");
+    QString dist = QStringLiteral("uniform");
+    QString tcr1;  // ppm/K; empty: no drift
+    QString tcr2;
+    QString tempLo;  // the operating temperatures in °C; empty: none
+    QString tempHi;
+    bool findClass = false;  // try tolerance classes 5 % to 0.1 % in place of the tolerances
+
     bool operator==(const DesignerInputs&) const = default;
 };
 
@@ -63,6 +77,15 @@ DesignerInputs MainWindowCase(const QString& vout, const QString& voutMin, const
 // 100nA) is taken off, a percentage typed without its sign gets one, and an empty optional
 // field stays absent.
 rezmora::design::DesignOptionTexts ToOptionTexts(const DesignerInputs& inputs);
+
+// The statistics' option texts in the same way. The sampling options go only with the yield
+// method, which is the only one that draws samples; with the class search the tolerance fields
+// are left out of ToOptionTexts, since the search sets the tolerances itself.
+rezmora::design::StatisticsOptionTexts ToStatisticsTexts(const DesignerInputs& inputs);
+
+// True when these inputs list pairs by their Monte Carlo yields, which takes long enough to
+// belong on a worker thread.
+bool DrawsSamples(const DesignerInputs& inputs);
 
 // The inputs kept between runs; a key that is missing keeps its default.
 DesignerInputs LoadInputs(QSettings& settings);

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -17,11 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -31,12 +33,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <new>
 #include <sstream>
 
 #include "app/designer/BandPicture.h"
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/EngineeringText.h"
+#include "app/designer/GroupFlowLayout.h"
 #include "design/DesignOptions.h"
 #include "forms/Colors.h"
 
@@ -78,7 +82,9 @@ const std::vector<std::string>& KnownOptions() {
             "--ipin",       "--ipin-min", "--ipin-max",       "--topology",   "--series",
             "--values",     "--range",    "--exclude",        "--tol",        "--tol1",
             "--tol2",       "--idiv-min", "--idiv-max",       "--rtot-min",   "--rtot-max",
-            "--bias-ratio", "--sort",     "--target-current", "--top"};
+            "--bias-ratio", "--sort",     "--target-current", "--top",        "--accept",
+            "--tcr",        "--tcr1",     "--tcr2",           "--temp",       "--dist",
+            "--samples",    "--seed",     "--find-class"};
         std::sort(o.begin(), o.end(), [](const std::string& a, const std::string& b) {
             return a.size() != b.size() ? a.size() > b.size() : a < b;
         });
@@ -128,6 +134,14 @@ DesignerWindow::DesignerWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("DesignerWindow"));
     model_ = new DesignTableModel(this);
     proxy_ = new DesignSortProxy(this);
+    runner_ = new AcceptanceRunner(this);
+    connect(runner_, &AcceptanceRunner::progressed, this,
+            [this](const AcceptanceRunner::Progress& progress) { showProgress(progress); });
+    connect(runner_, &AcceptanceRunner::finished, this, [this](const DesignOutcome& outcome) {
+        setRunning(false);
+        showOutcome(outcome, runRequest_, runLimitedHere_);
+        emit resultsChanged();
+    });
     proxy_->setSourceModel(model_);
     buildLayout();
     retranslate();
@@ -144,21 +158,21 @@ DesignerWindow::~DesignerWindow() { saveSettings(); }
 void DesignerWindow::buildLayout() {
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
-    // The inputs scroll sideways on a screen too narrow for them, rather than pushing the
-    // window wider than the screen.
+    // The input groups stand in one row on a wide window and wrap onto more rows on a narrow
+    // one, rather than pushing the window wider than the screen. Where the rows would take
+    // more than their share of the height, they scroll.
     inputsArea_ = new QScrollArea(central);
     inputsArea_->setFrameShape(QFrame::NoFrame);
     inputsArea_->setWidgetResizable(true);
-    inputsArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    inputsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* inputs = new QWidget(inputsArea_);
-    auto* inputsRow = new QHBoxLayout(inputs);
-    inputsRow->setContentsMargins(0, 0, 0, 0);
+    auto* inputsRow = new GroupFlowLayout(inputs);
     outer->addWidget(inputsArea_);
 
     auto group = [&](const char* title) {
         auto* box = new QGroupBox(inputs);
         groups_.emplace_back(box, title);
-        inputsRow->addWidget(box, 0, Qt::AlignTop);
+        inputsRow->addWidget(box);
         auto* grid = new QGridLayout(box);
         grid->setHorizontalSpacing(6);
         grid->setVerticalSpacing(4);
@@ -295,7 +309,7 @@ void DesignerWindow::buildLayout() {
         grid->addWidget(label(box, QT_TR_NOOP("× largest |Ipin|")), 2, 2, 1, 3);
 
         sortCombo = new QComboBox(box);
-        for (const char* s : {"margin", "error", "current", "table"}) {
+        for (const char* s : {"margin", "error", "current", "table", "yield"}) {
             sortCombo->addItem(QString(), QString::fromLatin1(s));
         }
         grid->addWidget(label(box, QT_TR_NOOP("Order")), 3, 0);
@@ -309,8 +323,46 @@ void DesignerWindow::buildLayout() {
         grid->addWidget(topEdit, 5, 1);
         grid->addWidget(label(box, QT_TR_NOOP("rows")), 5, 2, 1, 3);
     }
-    inputsRow->addStretch();
+    // How a pair is accepted, and what widens or samples its tolerances.
+    {
+        auto [box, grid] = group(QT_TR_NOOP("Statistics"));
+        acceptCombo = new QComboBox(box);
+        for (const char* s : {"worst", "rss", "yield"}) {
+            acceptCombo->addItem(QString(), QString::fromLatin1(s));
+        }
+        grid->addWidget(label(box, QT_TR_NOOP("Accept by")), 0, 0);
+        grid->addWidget(acceptCombo, 0, 1, 1, 4);
+        minYieldEdit = NumberEdit(box);
+        grid->addWidget(label(box, QT_TR_NOOP("Least yield")), 1, 0);
+        grid->addWidget(minYieldEdit, 1, 1);
+        grid->addWidget(fixed(box, QStringLiteral("%")), 1, 2);
+        samplesEdit = NumberEdit(box);
+        seedEdit = NumberEdit(box);
+        grid->addWidget(label(box, QT_TR_NOOP("Samples, seed")), 2, 0);
+        grid->addWidget(samplesEdit, 2, 1);
+        grid->addWidget(seedEdit, 2, 3);
+        distCombo = new QComboBox(box);
+        distCombo->addItem(QString(), QStringLiteral("uniform"));
+        distCombo->addItem(QString(), QStringLiteral("normal"));
+        grid->addWidget(label(box, QT_TR_NOOP("Distribution")), 3, 0);
+        grid->addWidget(distCombo, 3, 1, 1, 4);
+        tcr1Edit = NumberEdit(box);
+        tcr2Edit = NumberEdit(box);
+        grid->addWidget(label(box, QT_TR_NOOP("TCR R1, R2")), 4, 0);
+        grid->addWidget(tcr1Edit, 4, 1);
+        grid->addWidget(tcr2Edit, 4, 3);
+        grid->addWidget(fixed(box, QStringLiteral("ppm/K")), 4, 4);
+        tempLoEdit = NumberEdit(box);
+        tempHiEdit = NumberEdit(box);
+        boundsRow(box, grid, 5, QT_TR_NOOP("Temperature"), tempLoEdit, tempHiEdit,
+                  QStringLiteral("°C"));
+        findClassCheck = new QCheckBox(box);
+        grid->addWidget(findClassCheck, 6, 0, 1, 5);
+    }
     inputsArea_->setWidget(inputs);
+    // The area learns its final width only once the window's layout has placed it.
+    inputsArea_->installEventFilter(this);
+
 
     // The table and the picture side by side.
     splitter_ = new QSplitter(Qt::Horizontal, central);
@@ -359,8 +411,15 @@ void DesignerWindow::buildLayout() {
     statusLabel_ = new QLabel(this);
     statusLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     countLabel_ = new QLabel(this);
+    progressBar = new QProgressBar(this);
+    progressBar->setMaximumWidth(fontMetrics().horizontalAdvance(QString(24, QLatin1Char('0'))));
+    stopButton = new QPushButton(this);
     statusBar()->addWidget(statusLabel_, 1);
+    statusBar()->addPermanentWidget(progressBar);
+    statusBar()->addPermanentWidget(stopButton);
     statusBar()->addPermanentWidget(countLabel_);
+    progressBar->hide();
+    stopButton->hide();
 
     tips_ = {
         {voutEdit, QT_TR_NOOP("Target output voltage in volts")},
@@ -394,12 +453,30 @@ void DesignerWindow::buildLayout() {
                                "table by that column instead")},
         {targetCurrentEdit, QT_TR_NOOP("The divider current to aim for when ordering by current")},
         {topEdit, QT_TR_NOOP("Keep only the first rows of the order; empty: all")},
+        {acceptCombo, QT_TR_NOOP("worst case: every corner of the tolerances and spreads stays "
+                                 "inside the window\n"
+                                 "RSS: the nominal output and its root-sum-square band stay inside\n"
+                                 "yield: at least the least yield of Monte Carlo samples land inside")},
+        {minYieldEdit, QT_TR_NOOP("Share of the samples that must land inside the window, in "
+                                  "percent")},
+        {samplesEdit, QT_TR_NOOP("Monte Carlo samples drawn for each pair")},
+        {seedEdit, QT_TR_NOOP("Seed of the random draws: the same seed gives the same yields")},
+        {distCombo, QT_TR_NOOP("How each resistor spreads within its tolerance")},
+        {tcr1Edit, QT_TR_NOOP("Temperature coefficient of R1 in ppm/K; it widens the tolerance "
+                              "over the temperatures")},
+        {tcr2Edit, QT_TR_NOOP("Temperature coefficient of R2 in ppm/K")},
+        {tempLoEdit, QT_TR_NOOP("Lowest operating temperature in °C")},
+        {tempHiEdit, QT_TR_NOOP("Highest operating temperature in °C")},
+        {findClassCheck, QT_TR_NOOP("Try the tolerance classes 5 %, 2 %, 1 %, 0.5 %, 0.25 % and "
+                                    "0.1 % for both resistors and list the loosest that gives a "
+                                    "pair; the tolerance fields are not used")},
     };
 
     connect(copyButton, &QPushButton::clicked, this, [this] { copySelectedRows(); });
     connect(saveRowsButton, &QPushButton::clicked, this, [this] { chooseRowsFile(); });
     connect(savePictureButton, &QPushButton::clicked, this, [this] { choosePictureFile(); });
     connect(resetButton, &QPushButton::clicked, this, [this] { resetInputs(); });
+    connect(stopButton, &QPushButton::clicked, this, [this] { stopRun(); });
     connect(valuesButton, &QToolButton::clicked, this, [this] { chooseValuesFile(); });
 
     // The picture follows the table's order and selection, and selects in the table.
@@ -427,6 +504,15 @@ void DesignerWindow::retranslate() {
     sortCombo->setItemText(1, tr("smallest error first"));
     sortCombo->setItemText(2, tr("current nearest the target"));
     sortCombo->setItemText(3, tr("table order (R1, then R2)"));
+    sortCombo->setItemText(4, tr("highest yield first"));
+    acceptCombo->setItemText(0, tr("worst case"));
+    acceptCombo->setItemText(1, tr("RSS band"));
+    acceptCombo->setItemText(2, tr("yield"));
+    distCombo->setItemText(0, tr("uniform"));
+    distCombo->setItemText(1, tr("normal, σ = t/3"));
+    findClassCheck->setText(tr("Find the loosest tolerance class"));
+    stopButton->setText(tr("Stop"));
+    stopButton->setToolTip(tr("Stop working out the yields; the last results stay"));
     for (const auto& [field, tip] : tips_) {
         if (!isMarked(field)) field->setToolTip(tr(tip));
     }
@@ -446,17 +532,50 @@ void DesignerWindow::retranslate() {
     statusLabel_->setText(statusText());
     countLabel_->setText(countText());
     picture->update();
-    // The inputs scroll instead of squeezing: each choice stays readable in full.
-    for (QComboBox* combo : {windowModeCombo, topologyCombo, sortCombo}) {
+    // A combo box is as wide as its longest choice, so that each stays readable in full.
+    for (QComboBox* combo : {windowModeCombo, topologyCombo, sortCombo, acceptCombo, distCombo}) {
         int widest = 0;
         for (int i = 0; i < combo->count(); ++i) {
             widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
         }
         combo->setMinimumWidth(widest + 2 * combo->fontMetrics().height());
     }
-    // The inputs' height follows their texts' font; leave room for the sideways scroll bar.
-    inputsArea_->setFixedHeight(inputsArea_->widget()->sizeHint().height() +
-                                inputsArea_->horizontalScrollBar()->sizeHint().height());
+    // Texts of another length may change how the groups wrap.
+    inputsArea_->widget()->layout()->activate();
+    fitInputsHeight();
+}
+
+void DesignerWindow::fitInputsHeight() {
+    // The rows the groups need at this width, up to half the window.
+    const QWidget* inputs = inputsArea_->widget();
+    const int width = inputsArea_->width();
+    const int needed = inputs->layout()->heightForWidth(width);
+    const int share = std::max(height() / 2, 120);
+    if (needed <= share) {
+        inputsArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        inputsArea_->setFixedHeight(needed);
+    } else {
+        inputsArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        inputsArea_->setFixedHeight(share);
+    }
+}
+
+bool DesignerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == inputsArea_ && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width()) fitInputsHeight();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void DesignerWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    fitInputsHeight();
+}
+
+void DesignerWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    fitInputsHeight();
 }
 
 void DesignerWindow::changeEvent(QEvent* event) {
@@ -468,9 +587,13 @@ void DesignerWindow::connectInputs() {
     for (QLineEdit* e : findChildren<QLineEdit*>()) {
         connect(e, &QLineEdit::textChanged, this, [this] { scheduleRun(); });
     }
-    for (QComboBox* c : {windowModeCombo, topologyCombo, sortCombo}) {
+    for (QComboBox* c : {windowModeCombo, topologyCombo, sortCombo, acceptCombo, distCombo}) {
         connect(c, &QComboBox::currentIndexChanged, this, [this] { scheduleRun(); });
     }
+    connect(findClassCheck, &QCheckBox::toggled, this, [this] { scheduleRun(); });
+    connect(acceptCombo, &QComboBox::currentIndexChanged, this,
+            [this] { updateStatisticsFields(); });
+    connect(findClassCheck, &QCheckBox::toggled, this, [this] { updateStatisticsFields(); });
     connect(seriesCombo, &QComboBox::currentTextChanged, this, [this] { scheduleRun(); });
     connect(windowModeCombo, &QComboBox::currentIndexChanged, this, [this] { updateWindowMode(); });
     connect(valuesEdit, &QLineEdit::textChanged, this,
@@ -480,6 +603,18 @@ void DesignerWindow::connectInputs() {
         table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
         proxy_->sort(-1);
     });
+}
+
+void DesignerWindow::updateStatisticsFields() {
+    // Only the yield method draws samples; the class search sets the tolerances itself.
+    const bool yield = acceptCombo->currentData().toString() == QLatin1String("yield");
+    for (QWidget* w : {static_cast<QWidget*>(minYieldEdit), static_cast<QWidget*>(samplesEdit),
+                       static_cast<QWidget*>(seedEdit), static_cast<QWidget*>(distCombo)}) {
+        w->setEnabled(yield);
+    }
+    const bool findClass = findClassCheck->isChecked();
+    tol1Edit->setEnabled(!findClass);
+    tol2Edit->setEnabled(!findClass);
 }
 
 void DesignerWindow::updateWindowMode() {
@@ -524,6 +659,16 @@ DesignerInputs DesignerWindow::inputs() const {
     in.sort = sortCombo->currentData().toString();
     in.targetCurrent = targetCurrentEdit->text();
     in.top = topEdit->text();
+    in.accept = acceptCombo->currentData().toString();
+    in.minYield = minYieldEdit->text();
+    in.samples = samplesEdit->text();
+    in.seed = seedEdit->text();
+    in.dist = distCombo->currentData().toString();
+    in.tcr1 = tcr1Edit->text();
+    in.tcr2 = tcr2Edit->text();
+    in.tempLo = tempLoEdit->text();
+    in.tempHi = tempHiEdit->text();
+    in.findClass = findClassCheck->isChecked();
     return in;
 }
 
@@ -556,8 +701,19 @@ void DesignerWindow::setInputs(const DesignerInputs& in) {
     SetComboData(sortCombo, in.sort);
     targetCurrentEdit->setText(in.targetCurrent);
     topEdit->setText(in.top);
+    SetComboData(acceptCombo, in.accept);
+    minYieldEdit->setText(in.minYield);
+    samplesEdit->setText(in.samples);
+    seedEdit->setText(in.seed);
+    SetComboData(distCombo, in.dist);
+    tcr1Edit->setText(in.tcr1);
+    tcr2Edit->setText(in.tcr2);
+    tempLoEdit->setText(in.tempLo);
+    tempHiEdit->setText(in.tempHi);
+    findClassCheck->setChecked(in.findClass);
     seriesCombo->setEnabled(in.values.trimmed().isEmpty());
     updateWindowMode();
+    updateStatisticsFields();
 }
 
 void DesignerWindow::resetInputs() {
@@ -580,7 +736,47 @@ void DesignerWindow::startFrom(const DesignerInputs& inputs) {
     runNow();
 }
 
-void DesignerWindow::scheduleRun() { debounce_.start(); }
+void DesignerWindow::scheduleRun() {
+    // A newer input makes the run still going worthless: it stops at once.
+    if (runner_->running()) {
+        runner_->stop();
+        setRunning(false);
+    }
+    debounce_.start();
+}
+
+void DesignerWindow::stopRun() {
+    if (!runner_->running()) return;
+    runner_->stop();
+    setRunning(false);
+    setNotice(tr("Stopped: the results of the last complete listing stay."));
+}
+
+void DesignerWindow::setRunning(bool running) {
+    progressBar->setVisible(running);
+    stopButton->setVisible(running);
+    if (running) {
+        progressBar->setRange(0, 0);  // busy until the first count of pairs arrives
+        progressBar->setValue(0);
+    }
+    statusLabel_->setText(statusText());
+}
+
+void DesignerWindow::showProgress(const AcceptanceRunner::Progress& progress) {
+    if (!runner_->running()) return;
+    if (progress.total > 0) {
+        // A progress bar counts in int; the pair counts are scaled into its range.
+        constexpr std::size_t Steps = 1000;
+        progressBar->setRange(0, static_cast<int>(Steps));
+        progressBar->setValue(static_cast<int>(progress.done * Steps / progress.total));
+    }
+    QString text = tr("Working out yields: %1 of %2 pairs").arg(progress.done).arg(progress.total);
+    if (progress.toleranceClass) {
+        text = tr("Tolerance class ±%1 %: %2")
+                   .arg(QString::number(*progress.toleranceClass * 100, 'g', 4), text);
+    }
+    statusLabel_->setText(text);
+}
 
 void DesignerWindow::runNow() {
     debounce_.stop();
@@ -602,14 +798,31 @@ void DesignerWindow::runNow() {
             return;
         }
     }
-    rd::DesignRequest request;
     try {
-        request = rd::ParseDesignOptions(ToOptionTexts(inputs()));
+        const DesignerInputs in = inputs();
+        rd::StatisticsRequest request =
+            rd::ParseStatisticsOptions(ToOptionTexts(in), ToStatisticsTexts(in));
         // The table holds a bounded number of rows; the count found stays the full one.
-        const bool limitedHere = !request.top.has_value();
-        if (limitedHere) request.top = DisplayLimit;
-        rd::DesignResult result = rd::RunDesign(request);
-        showResult(std::move(result), request, limitedHere);
+        const bool limitedHere = !request.design.top.has_value();
+        if (limitedHere) request.design.top = DisplayLimit;
+        if (request.acceptance.method == rd::AcceptMethod::Yield) {
+            // Seconds of sampling go to the worker; its outcome arrives through the runner.
+            runRequest_ = request.design;
+            runLimitedHere_ = limitedHere;
+            runner_->start(std::move(request));
+            setRunning(true);
+            return;
+        }
+        showOutcome(RunListing(request), request.design, limitedHere);
+    } catch (...) {
+        showFailure(std::current_exception());
+    }
+    emit resultsChanged();
+}
+
+void DesignerWindow::showFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
     } catch (const rd::DesignOptionError& e) {
         showError(describe(e), fieldsOf(e.option()));
     } catch (const std::bad_alloc&) {
@@ -618,11 +831,28 @@ void DesignerWindow::runNow() {
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()), {});
     }
-    emit resultsChanged();
 }
 
-void DesignerWindow::showResult(rd::DesignResult result, const rd::DesignRequest& request,
+void DesignerWindow::showOutcome(DesignOutcome outcome, const rd::DesignRequest& request,
+                                 bool limitedHere) {
+    if (outcome.error) {
+        showFailure(outcome.error);
+        return;
+    }
+    classText_.clear();
+    if (outcome.classSearched) {
+        classText_ =
+            outcome.toleranceClass
+                ? tr("The loosest tolerance class with a pair: ±%1 %")
+                      .arg(QString::number(*outcome.toleranceClass * 100, 'g', 4))
+                : tr("No tolerance class down to ±0.1 % gives a pair.");
+    }
+    showResult(std::move(outcome.result), request, limitedHere);
+}
+
+void DesignerWindow::showResult(rd::AcceptanceResult accepted, const rd::DesignRequest& request,
                                 bool limitedHere) {
+    rd::DesignResult& result = accepted.design;
     // Keep the selected pair selected when it is still listed.
     std::optional<std::pair<double, double>> selectedPair;
     const QModelIndex current = table->selectionModel()->currentIndex();
@@ -641,7 +871,14 @@ void DesignerWindow::showResult(rd::DesignResult result, const rd::DesignRequest
     hasResult_ = true;
     inputError_ = false;
     errorText_.clear();
-    model_->setRows(misses ? std::move(result.closestMisses) : std::move(result.rows), misses);
+    DesignTableModel::RowStatistics statistics;
+    statistics.rss = std::move(misses ? accepted.missRss : accepted.rss);
+    statistics.yieldPct = std::move(misses ? accepted.missYieldPct : accepted.yieldPct);
+    model_->setRows(misses ? std::move(result.closestMisses) : std::move(result.rows), misses,
+                    std::move(statistics));
+    table->setColumnHidden(DesignTableModel::RssLo, !model_->hasRss());
+    table->setColumnHidden(DesignTableModel::RssHi, !model_->hasRss());
+    table->setColumnHidden(DesignTableModel::Yield, !model_->hasYield());
     statusLabel_->setText(statusText());
     statusLabel_->setStyleSheet(QString());
     countLabel_->setText(countText());
@@ -651,6 +888,7 @@ void DesignerWindow::showResult(rd::DesignResult result, const rd::DesignRequest
     header->setResizeContentsPrecision(60);
     const QAbstractItemView* view = table;  // QTableView hides the public measure
     for (int c = 0; c < DesignTableModel::ColumnCount && model_->rowCount() > 0; ++c) {
+        if (table->isColumnHidden(c)) continue;
         const int wanted = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
         if (!columnsSized_ || wanted > header->sectionSize(c)) header->resizeSection(c, wanted);
     }
@@ -706,14 +944,24 @@ bool DesignerWindow::isMarked(const QWidget* field) const {
 
 QString DesignerWindow::statusText() const {
     if (inputError_) return errorText_;
+    if (runner_->running()) return tr("Working out yields…");
     if (!notice_.isEmpty()) return notice_;
     if (!hasResult_) return QString();
     if (model_->showsMisses()) {
-        return tr(
-            "No pair stays inside the window. The closest misses are shown: "
-            "widen the window or choose finer tolerances.");
+        QString text;
+        if (model_->hasYield()) {
+            text = tr("No pair reaches the least yield. The closest misses are shown with their "
+                      "yields: widen the window, lower the yield or choose finer tolerances.");
+        } else if (model_->hasRss()) {
+            text = tr("No pair keeps its RSS band inside the window. The closest misses are "
+                      "shown: widen the window or choose finer tolerances.");
+        } else {
+            text = tr("No pair stays inside the window. The closest misses are shown: "
+                      "widen the window or choose finer tolerances.");
+        }
+        return classText_.isEmpty() ? text : classText_ + QLatin1Char(' ') + text;
     }
-    return QString();
+    return classText_;
 }
 
 QString DesignerWindow::countText() const {
@@ -756,6 +1004,20 @@ std::vector<QWidget*> DesignerWindow::fieldsOf(const std::string& option) const 
     if (option == "--sort") return {sortCombo};
     if (option == "--target-current") return {targetCurrentEdit};
     if (option == "--top") return {topEdit};
+    if (option == "--accept") {
+        if (acceptCombo->currentData().toString() == QLatin1String("yield")) {
+            return {acceptCombo, minYieldEdit};
+        }
+        return {acceptCombo};
+    }
+    if (option == "--samples") return {samplesEdit};
+    if (option == "--seed") return {seedEdit};
+    if (option == "--dist") return {distCombo};
+    if (option == "--tcr") return {tcr1Edit, tcr2Edit};
+    if (option == "--tcr1") return {tcr1Edit};
+    if (option == "--tcr2") return {tcr2Edit};
+    if (option == "--temp") return {tempLoEdit, tempHiEdit};
+    if (option == "--find-class") return {findClassCheck};
     return {};
 }
 
@@ -784,6 +1046,15 @@ QString DesignerWindow::fieldLabel(const std::string& option) const {
     if (option == "--sort") return tr("Order");
     if (option == "--target-current") return tr("Target current");
     if (option == "--top") return tr("Keep first");
+    if (option == "--accept") return tr("Accept by");
+    if (option == "--samples") return tr("Samples");
+    if (option == "--seed") return tr("Seed");
+    if (option == "--dist") return tr("Distribution");
+    if (option == "--tcr") return tr("TCR");
+    if (option == "--tcr1") return tr("TCR R1");
+    if (option == "--tcr2") return tr("TCR R2");
+    if (option == "--temp") return tr("Temperature");
+    if (option == "--find-class") return tr("Find the loosest tolerance class");
     return QString::fromStdString(option);
 }
 
@@ -828,10 +1099,18 @@ void DesignerWindow::updatePicture() {
     scene.total = proxy_->rowCount();
     const bool fits = !model_->showsMisses();
     const QString ohm = QStringLiteral("Ω");
+    const DesignTableModel::RowStatistics& statistics = model_->statistics();
     auto band = [&](int proxyRow) {
-        const rd::DesignRow& r = model_->row(proxy_->mapToSource(proxy_->index(proxyRow, 0)).row());
+        const int source = proxy_->mapToSource(proxy_->index(proxyRow, 0)).row();
+        const auto at = static_cast<std::size_t>(source);
+        const rd::DesignRow& r = model_->row(source);
         Band b;
         b.label = Engineering(r.r1_ohm, ohm) + QStringLiteral(" / ") + Engineering(r.r2_ohm, ohm);
+        if (model_->hasYield()) b.label += QStringLiteral("  ") + YieldText(statistics.yieldPct[at]);
+        if (model_->hasRss()) {
+            b.rssLo = statistics.rss[at].lo;
+            b.rssHi = statistics.rss[at].hi;
+        }
         b.vmin = r.vmin_v;
         b.vmax = r.vmax_v;
         b.vnom = r.vnom_v;
@@ -855,41 +1134,51 @@ void DesignerWindow::updatePicture() {
     saveRowsButton->setEnabled(any);
 }
 
-std::vector<rd::DesignRow> DesignerWindow::rowsInViewOrder(bool selectedOnly) const {
-    std::vector<rd::DesignRow> rows;
+std::vector<int> DesignerWindow::sourceRowsInViewOrder(bool selectedOnly) const {
+    std::vector<int> proxyRows;
     if (selectedOnly) {
-        std::vector<int> proxyRows;
         for (const QModelIndex& index : table->selectionModel()->selectedRows()) {
             proxyRows.push_back(index.row());
         }
         std::sort(proxyRows.begin(), proxyRows.end());
-        for (int row : proxyRows) {
-            rows.push_back(model_->row(proxy_->mapToSource(proxy_->index(row, 0)).row()));
+    } else {
+        proxyRows.resize(static_cast<std::size_t>(proxy_->rowCount()));
+        for (std::size_t k = 0; k < proxyRows.size(); ++k) proxyRows[k] = static_cast<int>(k);
+    }
+    std::vector<int> sourceRows;
+    sourceRows.reserve(proxyRows.size());
+    for (int row : proxyRows) sourceRows.push_back(proxy_->mapToSource(proxy_->index(row, 0)).row());
+    return sourceRows;
+}
+
+// The command line's writer, with its yield column when the listing has yields.
+void DesignerWindow::writeRows(std::ostream& out, rd::RowFormat format, bool selectedOnly) const {
+    std::vector<rd::DesignRow> rows;
+    std::vector<double> yields;
+    for (int source : sourceRowsInViewOrder(selectedOnly)) {
+        rows.push_back(model_->row(source));
+        if (model_->hasYield()) {
+            yields.push_back(model_->statistics().yieldPct[static_cast<std::size_t>(source)]);
         }
-        return rows;
     }
-    rows.reserve(static_cast<std::size_t>(proxy_->rowCount()));
-    for (int row = 0; row < proxy_->rowCount(); ++row) {
-        rows.push_back(model_->row(proxy_->mapToSource(proxy_->index(row, 0)).row()));
-    }
-    return rows;
+    rd::WriteAcceptedRows(out, format, rows, model_->hasYield() ? &yields : nullptr);
 }
 
 void DesignerWindow::copySelectedRows() {
-    const std::vector<rd::DesignRow> rows = rowsInViewOrder(true);
-    if (rows.empty()) return;
+    const std::size_t count = table->selectionModel()->selectedRows().size();
+    if (count == 0) return;
     // The CSV writer's exact numbers, with tabs for a spreadsheet; no field holds a comma.
     std::ostringstream out;
-    rd::WriteRows(out, rd::RowFormat::Csv, rows);
+    writeRows(out, rd::RowFormat::Csv, true);
     std::string text = out.str();
     std::replace(text.begin(), text.end(), ',', '\t');
     QApplication::clipboard()->setText(QString::fromStdString(text));
-    setNotice(tr("Rows copied: %1").arg(rows.size()));
+    setNotice(tr("Rows copied: %1").arg(count));
 }
 
 bool DesignerWindow::saveRows(const QString& path, rd::RowFormat format) {
     std::ostringstream out;
-    rd::WriteRows(out, format, rowsInViewOrder(false));
+    writeRows(out, format, false);
     const std::string text = out.str();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
@@ -976,7 +1265,9 @@ void DesignerWindow::loadGeometry() {
     const QScreen* screen = this->screen();
     const QRect available =
         screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    resize(std::min(1440, available.width() * 9 / 10), std::min(800, available.height() * 9 / 10));
+    // Wide enough on a full-HD screen for the five input groups to stand in one row; a smaller
+    // screen wraps them onto a second.
+    resize(std::min(1720, available.width() * 9 / 10), std::min(900, available.height() * 9 / 10));
     move(available.center() - rect().center());
     // The table's twelve columns want the larger share; the picture stays legible in the rest.
     splitter_->setSizes({width() * 62 / 100, width() * 38 / 100});

@@ -6,19 +6,24 @@
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
+#include <exception>
 #include <optional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
+#include "app/designer/AcceptanceRunner.h"
 #include "app/designer/DesignerInputs.h"
 #include "design/Design.h"
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QProgressBar;
 class QScrollArea;
+class QPushButton;
 class QSplitter;
 class QTableView;
 class QToolButton;
@@ -57,9 +62,16 @@ public:
     void setInputs(const DesignerInputs& inputs);
     void resetInputs();
 
-    // Runs the engine on the current inputs now instead of after the debounce.
+    // Runs the engine on the current inputs now instead of after the debounce. Yields are
+    // worked out on a worker thread; the other methods finish before this returns.
     void runNow();
     bool runPending() const { return debounce_.isActive(); }
+    // A listing of yields is being worked out.
+    bool running() const { return runner_->running(); }
+    // Stops that listing; the last complete results stay.
+    void stopRun();
+    // Stopped listings whose worker threads are still ending.
+    std::size_t workersEnding() const { return runner_->ending(); }
 
     // The rows shown, in the engine's order, and the count of pairs that fit.
     const DesignTableModel* model() const { return model_; }
@@ -102,6 +114,16 @@ public:
     QComboBox* sortCombo = nullptr;
     QLineEdit* targetCurrentEdit = nullptr;
     QLineEdit* topEdit = nullptr;
+    QComboBox* acceptCombo = nullptr;
+    QLineEdit* minYieldEdit = nullptr;
+    QLineEdit* samplesEdit = nullptr;
+    QLineEdit* seedEdit = nullptr;
+    QComboBox* distCombo = nullptr;
+    QLineEdit* tcr1Edit = nullptr;
+    QLineEdit* tcr2Edit = nullptr;
+    QLineEdit* tempLoEdit = nullptr;
+    QLineEdit* tempHiEdit = nullptr;
+    QCheckBox* findClassCheck = nullptr;
 
     QTableView* table = nullptr;
     BandPicture* picture = nullptr;
@@ -109,6 +131,8 @@ public:
     QPushButton* saveRowsButton = nullptr;
     QPushButton* savePictureButton = nullptr;
     QPushButton* resetButton = nullptr;
+    QProgressBar* progressBar = nullptr;  // shown while yields are worked out
+    QPushButton* stopButton = nullptr;
 
     // The fields an input error marks, by the option the engine names.
     std::vector<QWidget*> fieldsOf(const std::string& option) const;
@@ -120,16 +144,28 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void buildLayout();
+    // The inputs take the height their rows need at the window's width, scrolling beyond a
+    // share of the window.
+    void fitInputsHeight();
     void retranslate();
     void connectInputs();
     void scheduleRun();
     // limitedHere: the window, not the user, bounded the rows to DisplayLimit.
-    void showResult(rezmora::design::DesignResult result,
+    void showOutcome(DesignOutcome outcome, const rezmora::design::DesignRequest& request,
+                     bool limitedHere);
+    void showResult(rezmora::design::AcceptanceResult result,
                     const rezmora::design::DesignRequest& request, bool limitedHere);
+    void showFailure(std::exception_ptr error);
+    void showProgress(const AcceptanceRunner::Progress& progress);
+    void setRunning(bool running);
+    void updateStatisticsFields();
     void showError(const QString& message, const std::vector<QWidget*>& fields);
     void clearMarks();
     void setHelpTip(QWidget* field);
@@ -147,7 +183,10 @@ private:
     void saveSettings() const;
     QString fieldLabel(const std::string& option) const;
     QString describe(const rezmora::design::DesignOptionError& error) const;
-    std::vector<rezmora::design::DesignRow> rowsInViewOrder(bool selectedOnly) const;
+    // The source rows in the table's current order, all or the selected ones.
+    std::vector<int> sourceRowsInViewOrder(bool selectedOnly) const;
+    void writeRows(std::ostream& out, rezmora::design::RowFormat format,
+                   bool selectedOnly) const;
 
     DesignTableModel* model_ = nullptr;
     DesignSortProxy* proxy_ = nullptr;
@@ -162,6 +201,11 @@ private:
     QLabel* windowDash_ = nullptr;
     QLabel* windowVoltsUnit_ = nullptr;
     QTimer debounce_;
+    AcceptanceRunner* runner_ = nullptr;
+    // The request of the run on the worker thread, for showing its outcome.
+    rezmora::design::DesignRequest runRequest_;
+    bool runLimitedHere_ = false;
+    QString classText_;  // what the tolerance class search found
     std::vector<QWidget*> marked_;
     std::size_t feasibleCount_ = 0;
     std::size_t shownCount_ = 0;

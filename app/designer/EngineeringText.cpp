@@ -90,3 +90,12 @@ QString SignedPercent(double value) {
 }
 
 }  // namespace designer
+
+namespace designer {
+
+QString YieldText(double percent) {
+    if (!std::isfinite(percent)) return NotANumber;
+    return QString::number(percent, 'f', 3) + QStringLiteral(" %");
+}
+
+}  // namespace designer

@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QWindow>
 #include <QSettings>
 #include <QSignalSpy>
@@ -281,6 +283,196 @@ TEST_F(DesignerTest, invalid_field_marks_itself_names_itself_and_keeps_the_last_
     EXPECT_FALSE(status.contains("--")) << status.toStdString();
 }
 
+// The worked case listed by yield: 99 % of 2000 samples a pair inside the window.
+DesignerInputs YieldCase() {
+    DesignerInputs in = WorkedCase();
+    in.rangeHi = "100k";
+    in.accept = "yield";
+    in.minYield = "99";
+    in.samples = "2000";
+    return in;
+}
+
+rd::StatisticsRequest YieldRequest() {
+    rd::StatisticsRequest r;
+    r.design = WorkedRequest();
+    r.design.range = rd::OhmRange{1e3, 1e5};
+    r.acceptance.method = rd::AcceptMethod::Yield;
+    r.acceptance.minYieldPct = 99;
+    r.acceptance.monteCarlo.samples = 2000;
+    return r;
+}
+
+// Hundreds of pairs at two million samples each: half a minute of work on two cores.
+DesignerInputs SlowYieldCase() {
+    DesignerInputs in = WorkedCase();
+    in.accept = "yield";
+    in.samples = "2000000";
+    return in;
+}
+
+TEST_F(DesignerTest, yields_are_worked_out_on_a_worker_and_show_the_engines_rows_and_yields) {
+    QSignalSpy spy(window.get(), &DesignerWindow::resultsChanged);
+    window->setInputs(YieldCase());
+    window->runNow();
+    EXPECT_TRUE(window->running());  // the outcome comes back through the event loop
+    EXPECT_TRUE(window->progressBar->isVisible());
+    EXPECT_TRUE(window->stopButton->isVisible());
+    ASSERT_TRUE(spy.wait(60000));
+    EXPECT_FALSE(window->running());
+    EXPECT_FALSE(window->progressBar->isVisible());
+
+    const rd::StatisticsRequest request = YieldRequest();
+    const rd::AcceptanceResult expected = rd::RunAcceptance(request.design, request.acceptance);
+    ASSERT_FALSE(expected.design.rows.empty());
+    EXPECT_EQ(window->model()->rows(), expected.design.rows);
+    EXPECT_EQ(window->model()->statistics().yieldPct, expected.yieldPct);
+    EXPECT_EQ(window->feasibleCount(), expected.design.feasibleCount);
+    EXPECT_FALSE(window->table->isColumnHidden(DesignTableModel::Yield));
+    EXPECT_FALSE(window->table->isColumnHidden(DesignTableModel::RssLo));
+    EXPECT_EQ(window->proxy()->index(0, DesignTableModel::Yield).data().toString(),
+              designer::YieldText(expected.yieldPct.front()));
+    const designer::Band& band = window->picture->scene().bands.front();
+    EXPECT_EQ(band.rssLo, expected.rss.front().lo);
+    EXPECT_EQ(band.rssHi, expected.rss.front().hi);
+
+    // Saved with the command line's writer, yield column included.
+    QTemporaryDir dir;
+    ASSERT_TRUE(window->saveRows(dir.filePath("rows.csv"), rd::RowFormat::Csv));
+    std::ostringstream csv;
+    rd::WriteAcceptedRows(csv, rd::RowFormat::Csv, expected.design.rows, &expected.yieldPct);
+    QFile file(dir.filePath("rows.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), csv.str());
+
+    // Back to the worst case: the statistics' columns go.
+    run(WorkedCase());
+    EXPECT_TRUE(window->table->isColumnHidden(DesignTableModel::Yield));
+    EXPECT_TRUE(window->table->isColumnHidden(DesignTableModel::RssLo));
+    EXPECT_FALSE(window->picture->scene().bands.front().rssLo.has_value());
+}
+
+TEST_F(DesignerTest, cancel_of_a_slow_run_stops_it_and_keeps_the_last_results) {
+    run(WorkedCase());
+    const std::vector<rd::DesignRow> good = window->model()->rows();
+    QSignalSpy spy(window.get(), &DesignerWindow::resultsChanged);
+    window->setInputs(SlowYieldCase());
+    window->runNow();
+    ASSERT_TRUE(window->running());
+    // Let it get going, with its progress on show.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->progressBar->maximum() > 0 && window->progressBar->value() > 0; },
+        30000));
+    EXPECT_TRUE(window->statusText().startsWith("Working out yields"));
+
+    QTest::mouseClick(window->stopButton, Qt::LeftButton);
+    EXPECT_FALSE(window->running());
+    EXPECT_FALSE(window->progressBar->isVisible());
+    EXPECT_FALSE(window->stopButton->isVisible());
+    EXPECT_TRUE(window->statusText().startsWith("Stopped")) << window->statusText().toStdString();
+    // Nothing of the stopped run arrives later.
+    QTest::qWait(500);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(window->model()->rows(), good);
+    EXPECT_FALSE(window->model()->hasYield());
+    // The worker ends long before the half minute its run would take.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->workersEnding() == 0; }, 10000));
+}
+
+TEST_F(DesignerTest, a_newer_input_cancels_the_older_run_whose_rows_never_show) {
+    QSignalSpy spy(window.get(), &DesignerWindow::resultsChanged);
+    window->setInputs(SlowYieldCase());
+    window->runNow();
+    ASSERT_TRUE(window->running());
+
+    // Typing stops the run at once; the settled input lists by the worst case.
+    window->acceptCombo->setCurrentIndex(window->acceptCombo->findData("worst"));
+    EXPECT_FALSE(window->running());
+    ASSERT_TRUE(spy.wait(10000));
+    EXPECT_TRUE(SamePairs(window->model()->rows(), rd::RunDesign(WorkedRequest()).rows));
+
+    // A second yield run replaces the first one still going.
+    window->setInputs(SlowYieldCase());
+    window->runNow();
+    window->setInputs(YieldCase());
+    window->runNow();
+    spy.clear();
+    ASSERT_TRUE(spy.wait(60000));
+    QTest::qWait(300);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->workersEnding() == 0; }, 10000));
+    const rd::StatisticsRequest request = YieldRequest();
+    EXPECT_EQ(window->model()->statistics().yieldPct,
+              rd::RunAcceptance(request.design, request.acceptance).yieldPct);
+}
+
+TEST_F(DesignerTest, rss_rows_carry_their_bands_and_the_class_search_names_its_class) {
+    DesignerInputs in = WorkedCase();
+    in.accept = "rss";
+    run(in);
+    rd::StatisticsRequest request;
+    request.design = WorkedRequest();
+    request.acceptance.method = rd::AcceptMethod::Rss;
+    const rd::AcceptanceResult rss = rd::RunAcceptance(request.design, request.acceptance);
+    EXPECT_EQ(window->model()->rows(), rss.design.rows);
+    ASSERT_EQ(window->model()->statistics().rss.size(), rss.rss.size());
+    EXPECT_EQ(window->model()->statistics().rss.back().hi, rss.rss.back().hi);
+    EXPECT_TRUE(window->table->isColumnHidden(DesignTableModel::Yield));
+    EXPECT_FALSE(window->table->isColumnHidden(DesignTableModel::RssHi));
+
+    // E24 in 3.3 V +/- 2 %: the loosest class that gives a pair, as the engine finds it.
+    in = WorkedCase();
+    in.series = "E24";
+    in.windowMode = WindowMode::Percent;
+    in.windowPercent = "2";
+    in.findClass = true;
+    run(in);
+    EXPECT_FALSE(window->tol1Edit->isEnabled());
+    rd::DesignRequest e24 = WorkedRequest();
+    e24.series = {rezmora::ESeries::E24};
+    e24.window = {3.3 * 0.98, 3.3 * 1.02};
+    const rd::ClassSearch search = rd::FindToleranceClass(e24, rd::AcceptanceOptions{});
+    ASSERT_TRUE(search.tolerance.has_value());
+    EXPECT_TRUE(window->statusText().contains(
+        QString::number(*search.tolerance * 100, 'g', 4) + " %"))
+        << window->statusText().toStdString();
+    EXPECT_EQ(window->model()->rows(), search.result.design.rows);
+}
+
+TEST_F(DesignerTest, invalid_statistics_mark_their_fields) {
+    struct Case {
+        const char* name;
+        void (*edit)(DesignerInputs&);
+        QWidget* (*field)(DesignerWindow&);
+    };
+    const Case cases[] = {
+        {"samples", [](DesignerInputs& in) { in.samples = "many"; },
+         [](DesignerWindow& w) -> QWidget* { return w.samplesEdit; }},
+        {"least yield", [](DesignerInputs& in) { in.minYield = "101"; },
+         [](DesignerWindow& w) -> QWidget* { return w.minYieldEdit; }},
+        {"tcr", [](DesignerInputs& in) { in.tcr2 = "x"; },
+         [](DesignerWindow& w) -> QWidget* { return w.tcr2Edit; }},
+        {"temperature", [](DesignerInputs& in) { in.tempLo = "-40"; },
+         [](DesignerWindow& w) -> QWidget* { return w.tempHiEdit; }},
+        {"order by yield without yields",
+         [](DesignerInputs& in) { in.accept = "worst", in.sort = "yield"; },
+         [](DesignerWindow& w) -> QWidget* { return w.sortCombo; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(WorkedCase());
+        const std::vector<rd::DesignRow> good = window->model()->rows();
+        DesignerInputs in = YieldCase();
+        c.edit(in);
+        run(in);
+        EXPECT_FALSE(window->running());
+        QWidget* field = c.field(*window);
+        EXPECT_TRUE(window->isMarked(field));
+        EXPECT_FALSE(window->statusText().contains("--")) << window->statusText().toStdString();
+        EXPECT_EQ(window->model()->rows(), good);
+    }
+}
+
 TEST_F(DesignerTest, table_and_picture_share_the_selected_row) {
     run(WorkedCase());
     constexpr int Bands = designer::BandPicture::MaxBands;
@@ -332,6 +524,7 @@ TEST_F(DesignerTest, no_fitting_pair_shows_the_closest_misses) {
     // Every cell still shows in full: the columns widened for the longer texts.
     const QAbstractItemView* view = window->table;
     for (int c = 0; c < DesignTableModel::ColumnCount; ++c) {
+        if (window->table->isColumnHidden(c)) continue;
         EXPECT_GE(window->table->horizontalHeader()->sectionSize(c), view->sizeHintForColumn(c)) << c;
     }
 }
@@ -400,6 +593,11 @@ TEST_F(DesignerTest, inputs_come_back_on_the_next_use_and_reset_restores_the_def
     in.ipinMax = "100n";
     in.topology = "adj";
     in.exclude = "910, 1.1k";
+    in.accept = "rss";
+    in.tcr1 = "25";
+    in.tempLo = "-40";
+    in.tempHi = "85";
+    in.findClass = true;
     run(in);
     window.reset();  // closing keeps the inputs
 
@@ -568,6 +766,32 @@ TEST(DesignerText, typed_units_blanks_and_percent_signs_become_the_engines_optio
     EXPECT_EQ(v.window, "3.2:3.4");
     EXPECT_EQ(v.values, "/tmp/stock.txt");
     EXPECT_FALSE(v.series.has_value());
+
+    // The statistics: sampling only with the yield method, units and signs taken off, and the
+    // tolerances left to the class search when it runs.
+    in.accept = "yield";
+    in.minYield = " 99.5 %";
+    in.samples = "5000";
+    in.tcr1 = "25 ppm/K";
+    in.tempLo = "-40 °C";
+    in.tempHi = "85C";
+    in.findClass = true;
+    const rd::StatisticsOptionTexts y = designer::ToStatisticsTexts(in);
+    EXPECT_EQ(y.accept, "yield:99.5");
+    EXPECT_EQ(y.samples, "5000");
+    EXPECT_EQ(y.seed, "1");
+    EXPECT_EQ(y.dist, "uniform");
+    EXPECT_EQ(y.tcr1, "25");
+    EXPECT_FALSE(y.tcr2.has_value());
+    EXPECT_EQ(y.temp, "-40:85");
+    EXPECT_TRUE(y.findClass);
+    EXPECT_FALSE(designer::ToOptionTexts(in).tol1.has_value());
+    EXPECT_TRUE(designer::DrawsSamples(in));
+    in.accept = "rss";
+    const rd::StatisticsOptionTexts r = designer::ToStatisticsTexts(in);
+    EXPECT_EQ(r.accept, "rss");
+    EXPECT_FALSE(r.samples || r.seed || r.dist);
+    EXPECT_FALSE(designer::DrawsSamples(in));
 }
 
 // The popup item on the main window's resistor fields.

@@ -138,6 +138,30 @@
         <source>Power in the divider at the nominal output</source>
         <translation>标称输出时分压电阻的功耗</translation>
     </message>
+    <message>
+        <source>RSS min</source>
+        <translation>RSS 最小</translation>
+    </message>
+    <message>
+        <source>RSS max</source>
+        <translation>RSS 最大</translation>
+    </message>
+    <message>
+        <source>Yield</source>
+        <translation>良率</translation>
+    </message>
+    <message>
+        <source>Lower end of the RSS band: the nominal output less the root sum of squares of every input&apos;s contribution</source>
+        <translation>RSS 范围的下端：标称输出减去各输入影响的平方和根</translation>
+    </message>
+    <message>
+        <source>Upper end of the RSS band</source>
+        <translation>RSS 范围的上端</translation>
+    </message>
+    <message>
+        <source>Share of the Monte Carlo samples inside the window</source>
+        <translation>蒙特卡罗样本落在输出范围内的比例</translation>
+    </message>
 </context>
 <context>
     <name>designer::DesignerWindow</name>
@@ -542,6 +566,166 @@ adj: Vout = Vs·(1 + R2/R1) + I·R2</translation>
     <message>
         <source>%1: empty, type a value</source>
         <translation>%1：为空，请输入数值</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>统计</translation>
+    </message>
+    <message>
+        <source>Accept by</source>
+        <translation>接受条件</translation>
+    </message>
+    <message>
+        <source>Least yield</source>
+        <translation>最低良率</translation>
+    </message>
+    <message>
+        <source>Samples, seed</source>
+        <translation>样本数、种子</translation>
+    </message>
+    <message>
+        <source>Distribution</source>
+        <translation>分布</translation>
+    </message>
+    <message>
+        <source>TCR R1, R2</source>
+        <translation>温度系数 R1、R2</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>worst case: every corner of the tolerances and spreads stays inside the window
+RSS: the nominal output and its root-sum-square band stay inside
+yield: at least the least yield of Monte Carlo samples land inside</source>
+        <translation>最坏情况：精度和偏差的每个极端组合都在输出范围内
+RSS：标称输出及其平方和根范围都在范围内
+良率：至少达到最低良率的蒙特卡罗样本落在范围内</translation>
+    </message>
+    <message>
+        <source>Share of the samples that must land inside the window, in percent</source>
+        <translation>必须落在输出范围内的样本比例（百分比）</translation>
+    </message>
+    <message>
+        <source>Monte Carlo samples drawn for each pair</source>
+        <translation>每组电阻抽取的蒙特卡罗样本数</translation>
+    </message>
+    <message>
+        <source>Seed of the random draws: the same seed gives the same yields</source>
+        <translation>随机抽样的种子：相同的种子得到相同的良率</translation>
+    </message>
+    <message>
+        <source>How each resistor spreads within its tolerance</source>
+        <translation>每个电阻在其精度内的分布方式</translation>
+    </message>
+    <message>
+        <source>Temperature coefficient of R1 in ppm/K; it widens the tolerance over the temperatures</source>
+        <translation>R1 的温度系数（ppm/K）；它在温度范围内放宽精度</translation>
+    </message>
+    <message>
+        <source>Temperature coefficient of R2 in ppm/K</source>
+        <translation>R2 的温度系数（ppm/K）</translation>
+    </message>
+    <message>
+        <source>Lowest operating temperature in °C</source>
+        <translation>最低工作温度（°C）</translation>
+    </message>
+    <message>
+        <source>Highest operating temperature in °C</source>
+        <translation>最高工作温度（°C）</translation>
+    </message>
+    <message>
+        <source>Try the tolerance classes 5 %, 2 %, 1 %, 0.5 %, 0.25 % and 0.1 % for both resistors and list the loosest that gives a pair; the tolerance fields are not used</source>
+        <translation>对两个电阻依次尝试 5 %、2 %、1 %、0.5 %、0.25 % 和 0.1 % 精度等级，列出能得到组合的最宽松等级；此时不使用精度输入框</translation>
+    </message>
+    <message>
+        <source>highest yield first</source>
+        <translation>良率最高优先</translation>
+    </message>
+    <message>
+        <source>worst case</source>
+        <translation>最坏情况</translation>
+    </message>
+    <message>
+        <source>RSS band</source>
+        <translation>RSS 范围</translation>
+    </message>
+    <message>
+        <source>yield</source>
+        <translation>良率</translation>
+    </message>
+    <message>
+        <source>uniform</source>
+        <translation>均匀分布</translation>
+    </message>
+    <message>
+        <source>normal, σ = t/3</source>
+        <translation>正态分布，σ = t/3</translation>
+    </message>
+    <message>
+        <source>Find the loosest tolerance class</source>
+        <translation>寻找最宽松的精度等级</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Stop working out the yields; the last results stay</source>
+        <translation>停止计算良率；保留上次的结果</translation>
+    </message>
+    <message>
+        <source>Stopped: the results of the last complete listing stay.</source>
+        <translation>已停止：保留上次完整计算的结果。</translation>
+    </message>
+    <message>
+        <source>Working out yields: %1 of %2 pairs</source>
+        <translation>正在计算良率：%1 / %2 组</translation>
+    </message>
+    <message>
+        <source>Tolerance class ±%1 %: %2</source>
+        <translation>精度等级 ±%1 %：%2</translation>
+    </message>
+    <message>
+        <source>The loosest tolerance class with a pair: ±%1 %</source>
+        <translation>能得到组合的最宽松精度等级：±%1 %</translation>
+    </message>
+    <message>
+        <source>No tolerance class down to ±0.1 % gives a pair.</source>
+        <translation>直到 ±0.1 % 的精度等级都得不到组合。</translation>
+    </message>
+    <message>
+        <source>Working out yields…</source>
+        <translation>正在计算良率…</translation>
+    </message>
+    <message>
+        <source>No pair reaches the least yield. The closest misses are shown with their yields: widen the window, lower the yield or choose finer tolerances.</source>
+        <translation>没有组合达到最低良率。下面是最接近的组合及其良率：请放宽范围、降低良率或选用更高精度。</translation>
+    </message>
+    <message>
+        <source>No pair keeps its RSS band inside the window. The closest misses are shown: widen the window or choose finer tolerances.</source>
+        <translation>没有组合的 RSS 范围保持在输出范围内。下面是最接近的组合：请放宽范围或选用更高精度。</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>样本数</translation>
+    </message>
+    <message>
+        <source>Seed</source>
+        <translation>种子</translation>
+    </message>
+    <message>
+        <source>TCR</source>
+        <translation>温度系数</translation>
+    </message>
+    <message>
+        <source>TCR R1</source>
+        <translation>温度系数 R1</translation>
+    </message>
+    <message>
+        <source>TCR R2</source>
+        <translation>温度系数 R2</translation>
     </message>
 </context>
 </TS>

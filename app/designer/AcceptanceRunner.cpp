@@ -1,0 +1,146 @@
+#include "app/designer/AcceptanceRunner.h"
+
+#include <algorithm>
+#include <mutex>
+#include <stop_token>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace designer {
+
+namespace rd = rezmora::design;
+
+DesignOutcome RunListing(const rd::StatisticsRequest& request,
+                         const rd::AcceptanceProgress& progress,
+                         const std::function<void(double tolerance)>& onClass) {
+    DesignOutcome outcome;
+    try {
+        if (request.findClass) {
+            rd::ClassSearch search =
+                rd::FindToleranceClass(request.design, request.acceptance, progress, onClass);
+            outcome.classSearched = true;
+            outcome.toleranceClass = search.tolerance;
+            outcome.result = std::move(search.result);
+        } else {
+            outcome.result = rd::RunAcceptance(request.design, request.acceptance, progress);
+        }
+    } catch (const rd::AcceptanceStopped&) {
+        throw;
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    return outcome;
+}
+
+// One listing on its own thread. The worker writes progress and outcome under the lock; the
+// window's thread reads them under it, and joins the thread once the outcome is in.
+struct AcceptanceRunner::Run {
+    rd::StatisticsRequest request;
+    std::stop_source stop;
+    std::mutex mutex;
+    Progress progress;
+    DesignOutcome outcome;
+    bool stopped = false;
+    std::thread thread;
+
+    void work() {
+        DesignOutcome result;
+        bool wasStopped = false;
+        try {
+            result = RunListing(
+                request,
+                [this](std::size_t done, std::size_t total) {
+                    const std::lock_guard lock(mutex);
+                    progress.done = done;
+                    progress.total = total;
+                },
+                [this](double tolerance) {
+                    const std::lock_guard lock(mutex);
+                    progress = Progress{0, 0, tolerance};
+                });
+        } catch (const rd::AcceptanceStopped&) {
+            wasStopped = true;
+        }
+        const std::lock_guard lock(mutex);
+        outcome = std::move(result);
+        stopped = wasStopped;
+    }
+
+    void join() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+AcceptanceRunner::AcceptanceRunner(QObject* parent) : QObject(parent) {
+    progressTimer_.setInterval(ProgressIntervalMs);
+    connect(&progressTimer_, &QTimer::timeout, this, [this] {
+        if (current_) emit progressed(progress());
+    });
+}
+
+AcceptanceRunner::~AcceptanceRunner() {
+    stop();
+    for (const auto& run : stopping_) run->join();
+}
+
+void AcceptanceRunner::start(rd::StatisticsRequest request) {
+    stop();
+    auto run = std::make_shared<Run>();
+    run->request = std::move(request);
+    run->request.acceptance.monteCarlo.stop = run->stop.get_token();
+    Run* raw = run.get();
+    current_ = run;
+    try {
+        run->thread = std::thread([this, raw] {
+            raw->work();
+            // Delivered on the window's thread; dropped with this object if it is gone first
+            // (its destructor waits for this thread, so `this` is alive while it posts).
+            QMetaObject::invokeMethod(this, [this, raw] { collect(raw); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the listing says so instead of running.
+        run->outcome.error = std::current_exception();
+        QMetaObject::invokeMethod(this, [this, raw] { collect(raw); }, Qt::QueuedConnection);
+    }
+    progressTimer_.start();
+}
+
+void AcceptanceRunner::stop() {
+    progressTimer_.stop();
+    if (!current_) return;
+    current_->stop.request_stop();
+    stopping_.push_back(std::move(current_));
+    current_.reset();
+}
+
+AcceptanceRunner::Progress AcceptanceRunner::progress() const {
+    if (!current_) return {};
+    const std::lock_guard lock(current_->mutex);
+    return current_->progress;
+}
+
+void AcceptanceRunner::collect(Run* raw) {
+    if (current_.get() == raw) {
+        const std::shared_ptr<Run> run = std::move(current_);
+        current_.reset();
+        progressTimer_.stop();
+        run->join();
+        DesignOutcome outcome;
+        bool stopped = false;
+        {
+            const std::lock_guard lock(run->mutex);
+            outcome = std::move(run->outcome);
+            stopped = run->stopped;
+        }
+        if (!stopped) emit finished(outcome);
+        return;
+    }
+    const auto it = std::find_if(stopping_.begin(), stopping_.end(),
+                                 [raw](const std::shared_ptr<Run>& r) { return r.get() == raw; });
+    if (it == stopping_.end()) return;
+    (*it)->join();
+    stopping_.erase(it);
+}
+
+}  // namespace designer

@@ -1,0 +1,74 @@
+#pragma once
+// Runs the designer's listings: at once for the worst case and the RSS band, which take
+// milliseconds, and on a worker thread for Monte Carlo yields, which can take seconds. A worker's
+// run can be stopped, and a new run stops the one before it, whose outcome then never arrives.
+
+#include <QObject>
+#include <QTimer>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "design/Acceptance.h"
+
+namespace designer {
+
+// What one listing came to: its rows, or the error that stopped it.
+struct DesignOutcome {
+    rezmora::design::AcceptanceResult result;
+    bool classSearched = false;             // the tolerance classes were tried
+    std::optional<double> toleranceClass;   // the loosest class with a pair, when searched
+    std::exception_ptr error;               // a DesignOptionError, bad_alloc, ...
+};
+
+// Lists the pairs of the request on the calling thread; AcceptanceStopped passes through.
+DesignOutcome RunListing(const rezmora::design::StatisticsRequest& request,
+                         const rezmora::design::AcceptanceProgress& progress = {},
+                         const std::function<void(double tolerance)>& onClass = {});
+
+class AcceptanceRunner : public QObject {
+    Q_OBJECT
+
+public:
+    // How often a running listing's progress is shown.
+    static constexpr int ProgressIntervalMs = 100;
+
+    explicit AcceptanceRunner(QObject* parent = nullptr);
+    // Stops every run and waits for its thread: nothing outlives the window.
+    ~AcceptanceRunner() override;
+
+    // Starts the request on a worker thread; a run still going is stopped first.
+    void start(rezmora::design::StatisticsRequest request);
+    // Stops the current run; its outcome is dropped. Nothing happens when none runs.
+    void stop();
+    bool running() const { return current_ != nullptr; }
+    // Stopped runs whose threads have not ended yet.
+    std::size_t ending() const { return stopping_.size(); }
+
+    struct Progress {
+        std::size_t done = 0;
+        std::size_t total = 0;
+        std::optional<double> toleranceClass;  // the class being tried, in a class search
+    };
+    Progress progress() const;
+
+signals:
+    // The current run's progress, every ProgressIntervalMs while it runs.
+    void progressed(const designer::AcceptanceRunner::Progress& progress);
+    // The current run came to an end, with rows or an error (not when it was stopped).
+    void finished(const designer::DesignOutcome& outcome);
+
+private:
+    struct Run;
+    void collect(Run* run);
+    void retire();
+
+    std::shared_ptr<Run> current_;
+    std::vector<std::shared_ptr<Run>> stopping_;  // stopped, their threads still ending
+    QTimer progressTimer_;
+};
+
+}  // namespace designer
