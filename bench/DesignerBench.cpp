@@ -1,14 +1,19 @@
 // The designer window with many rows, offscreen: a new result from the inputs to the filled
-// table and picture, a header sort over every row, and one repaint of the band picture.
+// table and picture, a header sort over every row, one repaint of the band picture, a listing
+// by Monte Carlo yield from the inputs to the filled table, and how soon a stopped yield run's
+// worker thread has ended.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QProgressBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "app/designer/BandPicture.h"
 #include "app/designer/DesignTableModel.h"
@@ -90,6 +95,75 @@ void BM_DesignerPictureRepaint(benchmark::State& state) {
     for (auto _ : state) window.picture->repaint();
 }
 BENCHMARK(BM_DesignerPictureRepaint)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// E96 1k..1M at 1 %, 3.3 V +/-3 % from an exact 0.8 V, 99 % of the samples inside: the
+// command line's yield benchmark case (483 pairs).
+DesignerInputs YieldListing(const char* samples) {
+    DesignerInputs in;
+    in.windowPercent = "3";
+    in.vsenseMin = "";
+    in.vsenseMax = "";
+    in.series = "E96";
+    in.rangeLo = "1k";
+    in.rangeHi = "1M";
+    in.tol1 = "1";
+    in.tol2 = "1";
+    in.accept = "yield";
+    in.minYield = "99";
+    in.samples = samples;
+    return in;
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+void BM_DesignerYieldListing(benchmark::State& state) {
+    DesignerWindow window;
+    window.show();
+    window.setInputs(YieldListing("20000"));
+    int results = 0;
+    QObject::connect(&window, &DesignerWindow::resultsChanged, [&results] { ++results; });
+    for (auto _ : state) {
+        const int before = results;
+        window.runNow();
+        if (!WaitFor([&] { return results > before; }, 60000)) state.SkipWithError("no result");
+    }
+    state.counters["rows"] = static_cast<double>(window.model()->rowCount());
+}
+BENCHMARK(BM_DesignerYieldListing)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From the press of Stop to the end of the worker thread, with every core drawing samples.
+void BM_DesignerStopLatency(benchmark::State& state) {
+    DesignerWindow window;
+    window.show();
+    window.setInputs(YieldListing("2000000"));
+    for (auto _ : state) {
+        window.runNow();
+        const auto drawing = [&] {
+            return window.progressBar->maximum() > 0 && window.progressBar->value() > 0;
+        };
+        if (!WaitFor(drawing, 30000)) {
+            state.SkipWithError("the run did not start");
+            break;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        window.stopRun();
+        if (!WaitFor([&] { return window.workersEnding() == 0; }, 30000)) {
+            state.SkipWithError("the worker did not end");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) * 1e-9);
+    }
+}
+BENCHMARK(BM_DesignerStopLatency)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace
 

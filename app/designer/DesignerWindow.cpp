@@ -1283,6 +1283,11 @@ void DesignerWindow::saveSettings() const {
 }
 
 void DesignerWindow::closeEvent(QCloseEvent* event) {
+    // A closed window needs no yields; it lists again when it is next opened.
+    if (runner_->running()) {
+        runner_->stop();
+        setRunning(false);
+    }
     saveSettings();
     QMainWindow::closeEvent(event);
 }

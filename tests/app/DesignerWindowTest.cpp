@@ -377,6 +377,13 @@ TEST_F(DesignerTest, cancel_of_a_slow_run_stops_it_and_keeps_the_last_results) {
     EXPECT_FALSE(window->model()->hasYield());
     // The worker ends long before the half minute its run would take.
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->workersEnding() == 0; }, 10000));
+
+    // Closing the window stops a run as well.
+    window->runNow();
+    ASSERT_TRUE(window->running());
+    window->close();
+    EXPECT_FALSE(window->running());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->workersEnding() == 0; }, 10000));
 }
 
 TEST_F(DesignerTest, a_newer_input_cancels_the_older_run_whose_rows_never_show) {
