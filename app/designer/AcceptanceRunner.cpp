@@ -96,12 +96,14 @@ void AcceptanceRunner::start(rd::StatisticsRequest request) {
             raw->work();
             // Delivered on the window's thread; dropped with this object if it is gone first
             // (its destructor waits for this thread, so `this` is alive while it posts).
-            QMetaObject::invokeMethod(this, [this, raw] { collect(raw); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, raw] { collect(raw); }, Qt::QueuedConnection);
         });
     } catch (const std::system_error&) {
         // No thread to be had: the listing says so instead of running.
         run->outcome.error = std::current_exception();
-        QMetaObject::invokeMethod(this, [this, raw] { collect(raw); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, raw] { collect(raw); }, Qt::QueuedConnection);
     }
     progressTimer_.start();
 }

@@ -19,9 +19,9 @@ namespace designer {
 // What one listing came to: its rows, or the error that stopped it.
 struct DesignOutcome {
     rezmora::design::AcceptanceResult result;
-    bool classSearched = false;             // the tolerance classes were tried
-    std::optional<double> toleranceClass;   // the loosest class with a pair, when searched
-    std::exception_ptr error;               // a DesignOptionError, bad_alloc, ...
+    bool classSearched = false;            // the tolerance classes were tried
+    std::optional<double> toleranceClass;  // the loosest class with a pair, when searched
+    std::exception_ptr error;              // a DesignOptionError, bad_alloc, ...
 };
 
 // Lists the pairs of the request on the calling thread; AcceptanceStopped passes through.

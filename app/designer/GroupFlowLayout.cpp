@@ -92,8 +92,8 @@ int GroupFlowLayout::arrange(const QRect& rect, bool apply) const {
             const int least = shown[k]->minimumSize().width();
             const int wants = std::max(shown[k]->sizeHint().width() - least, 0);
             const int width = least + (lacking > 0 ? room * wants / lacking : 0);
-            const int height = std::max(shown[k]->sizeHint().height(),
-                                        shown[k]->heightForWidth(width));
+            const int height =
+                std::max(shown[k]->sizeHint().height(), shown[k]->heightForWidth(width));
             if (apply) shown[k]->setGeometry(QRect(x, y, width, height));
             x += width + spacing_;
             rowHeight = std::max(rowHeight, height);
