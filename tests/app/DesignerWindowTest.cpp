@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -615,6 +616,46 @@ TEST_F(DesignerTest, inputs_come_back_on_the_next_use_and_reset_restores_the_def
     window->resetInputs();
     EXPECT_EQ(window->inputs(), DesignerInputs{});
     EXPECT_GT(window->feasibleCount(), 0u);
+}
+
+// The input groups: one row on a wide window; on a narrow one more rows, each group whole and
+// inside the window's width, none over another, and the rows scroll where they need more than
+// half the height.
+TEST_F(DesignerTest, input_groups_wrap_on_a_narrow_window_and_never_overlap) {
+    const QList<QGroupBox*> groups = window->findChildren<QGroupBox*>();
+    ASSERT_EQ(groups.size(), 5);
+    const auto layOut = [&](int width, int height) {
+        window->resize(width, height);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    std::set<int> rowTops;
+    layOut(2000, 900);
+    for (const QGroupBox* g : groups) rowTops.insert(g->geometry().top());
+    EXPECT_EQ(rowTops.size(), 1u);
+
+    for (int width : {1400, 900, 600}) {
+        SCOPED_TRACE(width);
+        layOut(width, 900);
+        rowTops.clear();
+        for (const QGroupBox* g : groups) {
+            const QWidget* inputs = g->parentWidget();
+            EXPECT_GE(g->geometry().left(), 0);
+            EXPECT_LE(g->geometry().right(), inputs->width() - 1);
+            EXPECT_GE(g->width(), g->minimumSizeHint().width());
+            EXPECT_GE(g->height(), g->minimumSizeHint().height());
+            rowTops.insert(g->geometry().top());
+            for (const QGroupBox* other : groups) {
+                if (other != g) {
+                    EXPECT_FALSE(g->geometry().intersects(other->geometry()));
+                }
+            }
+        }
+        EXPECT_GT(rowTops.size(), 1u);
+    }
+    // Four rows do not fit in half of 900 pixels: the inputs scroll, the table keeps its room.
+    EXPECT_LE(groups.front()->parentWidget()->parentWidget()->height(), 450);
+    EXPECT_GT(window->table->height(), 150);
 }
 
 TEST_F(DesignerTest, caption_and_texts_follow_the_language) {
