@@ -155,11 +155,13 @@ rezmora::design::DesignOptionTexts ToOptionTexts(const DesignerInputs& in) {
     return t;
 }
 
+bool DrawsSamples(const DesignerInputs& inputs) {
+    return WithoutBlanks(inputs.accept).compare(QLatin1String("yield"), Qt::CaseInsensitive) == 0;
+}
+
 rezmora::design::StatisticsOptionTexts ToStatisticsTexts(const DesignerInputs& in) {
     rezmora::design::StatisticsOptionTexts t;
-    const QString accept = WithoutBlanks(in.accept);
-    const bool yield = accept.compare(QLatin1String("yield"), Qt::CaseInsensitive) == 0;
-    if (yield) {
+    if (DrawsSamples(in)) {
         // The percentage goes after the method, as on the command line: yield:99.
         QString minimum = WithoutBlanks(in.minYield);
         if (minimum.endsWith('%')) minimum.chop(1);
@@ -168,7 +170,7 @@ rezmora::design::StatisticsOptionTexts ToStatisticsTexts(const DesignerInputs& i
         t.seed = WithoutBlanks(in.seed).toStdString();
         t.dist = WithoutBlanks(in.dist).toStdString();
     } else {
-        t.accept = accept.toStdString();
+        t.accept = WithoutBlanks(in.accept).toStdString();
     }
     t.tcr1 = Given(Ppm(in.tcr1));
     t.tcr2 = Given(Ppm(in.tcr2));
@@ -177,10 +179,6 @@ rezmora::design::StatisticsOptionTexts ToStatisticsTexts(const DesignerInputs& i
     if (!lo.isEmpty() || !hi.isEmpty()) t.temp = (lo + ':' + hi).toStdString();
     t.findClass = in.findClass;
     return t;
-}
-
-bool DrawsSamples(const DesignerInputs& inputs) {
-    return WithoutBlanks(inputs.accept).compare(QLatin1String("yield"), Qt::CaseInsensitive) == 0;
 }
 
 DesignerInputs LoadInputs(QSettings& settings) {

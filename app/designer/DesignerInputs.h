@@ -83,8 +83,8 @@ rezmora::design::DesignOptionTexts ToOptionTexts(const DesignerInputs& inputs);
 // are left out of ToOptionTexts, since the search sets the tolerances itself.
 rezmora::design::StatisticsOptionTexts ToStatisticsTexts(const DesignerInputs& inputs);
 
-// True when these inputs list pairs by their Monte Carlo yields, which takes long enough to
-// belong on a worker thread.
+// True when these inputs accept pairs by their Monte Carlo yield, the one method that draws
+// samples.
 bool DrawsSamples(const DesignerInputs& inputs);
 
 // The inputs kept between runs; a key that is missing keeps its default.

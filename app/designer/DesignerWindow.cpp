@@ -36,6 +36,7 @@
 #include <exception>
 #include <new>
 #include <sstream>
+#include <string_view>
 
 #include "app/designer/BandPicture.h"
 #include "app/designer/DesignTableModel.h"
@@ -73,24 +74,111 @@ void EnsureLanguage() {
     if (!LanguageChosen()) UseDesignerLanguage(QLocale());
 }
 
-// Every option the engine may name in a message, longest first, so that --vsense-min is
-// replaced before --vsense.
-const std::vector<std::string>& KnownOptions() {
-    static const std::vector<std::string> options = [] {
-        std::vector<std::string> o = {
-            "--vout",       "--window",   "--vsense",         "--vsense-min", "--vsense-max",
-            "--ipin",       "--ipin-min", "--ipin-max",       "--topology",   "--series",
-            "--values",     "--range",    "--exclude",        "--tol",        "--tol1",
-            "--tol2",       "--idiv-min", "--idiv-max",       "--rtot-min",   "--rtot-max",
-            "--bias-ratio", "--sort",     "--target-current", "--top",        "--accept",
-            "--tcr",        "--tcr1",     "--tcr2",           "--temp",       "--dist",
-            "--samples",    "--seed",     "--find-class"};
-        std::sort(o.begin(), o.end(), [](const std::string& a, const std::string& b) {
-            return a.size() != b.size() ? a.size() > b.size() : a < b;
-        });
-        return o;
-    }();
-    return options;
+// Every option the engine may name in a message: the label the window calls it by, and the
+// fields that hold it. One table serves the marks, the messages and the empty-field hints.
+using Widgets = std::vector<QWidget*>;
+using W = const DesignerWindow&;
+
+struct OptionField {
+    const char* option;  // as the command line spells it
+    const char* label;   // translated where it is shown
+    Widgets (*fields)(W);
+};
+
+bool Percent(W w) {
+    return w.windowModeCombo->currentData().toString() == QLatin1String("percent");
+}
+bool Yield(W w) { return w.acceptCombo->currentData().toString() == QLatin1String("yield"); }
+
+const OptionField OptionFields[] = {
+    {"--vout", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Target"),
+     [](W w) -> Widgets { return {w.voutEdit}; }},
+    {"--window", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Window"),
+     [](W w) -> Widgets {
+         if (Percent(w)) return {w.windowPercentEdit};
+         return {w.windowLoEdit, w.windowHiEdit};
+     }},
+    {"--topology", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Topology"),
+     [](W w) -> Widgets { return {w.topologyCombo}; }},
+    {"--vsense", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Vsense typ"),
+     [](W w) -> Widgets { return {w.vsEdit}; }},
+    {"--vsense-min", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Vsense min"),
+     [](W w) -> Widgets { return {w.vsMinEdit}; }},
+    {"--vsense-max", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Vsense max"),
+     [](W w) -> Widgets { return {w.vsMaxEdit}; }},
+    {"--ipin", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Pin current typ"),
+     [](W w) -> Widgets { return {w.ipinEdit}; }},
+    {"--ipin-min", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Pin current min"),
+     [](W w) -> Widgets { return {w.ipinMinEdit}; }},
+    {"--ipin-max", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Pin current max"),
+     [](W w) -> Widgets { return {w.ipinMaxEdit}; }},
+    {"--series", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Series"),
+     [](W w) -> Widgets { return {w.seriesCombo}; }},
+    {"--values", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Stock list"),
+     [](W w) -> Widgets { return {w.valuesEdit}; }},
+    {"--range", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Range"),
+     [](W w) -> Widgets {
+         return {w.rangeLoEdit, w.rangeHiEdit};
+     }},
+    {"--exclude", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Exclude"),
+     [](W w) -> Widgets { return {w.excludeEdit}; }},
+    {"--tol", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Tolerance"),
+     [](W w) -> Widgets {
+         return {w.tol1Edit, w.tol2Edit};
+     }},
+    {"--tol1", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Tolerance R1"),
+     [](W w) -> Widgets { return {w.tol1Edit}; }},
+    {"--tol2", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Tolerance R2"),
+     [](W w) -> Widgets { return {w.tol2Edit}; }},
+    {"--idiv-min", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Divider current min"),
+     [](W w) -> Widgets { return {w.idivMinEdit}; }},
+    {"--idiv-max", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Divider current max"),
+     [](W w) -> Widgets { return {w.idivMaxEdit}; }},
+    {"--rtot-min", QT_TRANSLATE_NOOP("designer::DesignerWindow", "R1 + R2 min"),
+     [](W w) -> Widgets { return {w.rtotMinEdit}; }},
+    {"--rtot-max", QT_TRANSLATE_NOOP("designer::DesignerWindow", "R1 + R2 max"),
+     [](W w) -> Widgets { return {w.rtotMaxEdit}; }},
+    {"--bias-ratio", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Bias ratio"),
+     [](W w) -> Widgets { return {w.biasRatioEdit}; }},
+    {"--sort", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Order"),
+     [](W w) -> Widgets { return {w.sortCombo}; }},
+    {"--target-current", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Target current"),
+     [](W w) -> Widgets { return {w.targetCurrentEdit}; }},
+    {"--top", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Keep first"),
+     [](W w) -> Widgets { return {w.topEdit}; }},
+    {"--accept", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Accept by"),
+     [](W w) -> Widgets {
+         if (Yield(w)) return {w.acceptCombo, w.minYieldEdit};
+         return {w.acceptCombo};
+     }},
+    {"--samples", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Samples"),
+     [](W w) -> Widgets { return {w.samplesEdit}; }},
+    {"--seed", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Seed"),
+     [](W w) -> Widgets { return {w.seedEdit}; }},
+    {"--dist", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Distribution"),
+     [](W w) -> Widgets { return {w.distCombo}; }},
+    {"--tcr", QT_TRANSLATE_NOOP("designer::DesignerWindow", "TCR"),
+     [](W w) -> Widgets {
+         return {w.tcr1Edit, w.tcr2Edit};
+     }},
+    {"--tcr1", QT_TRANSLATE_NOOP("designer::DesignerWindow", "TCR R1"),
+     [](W w) -> Widgets { return {w.tcr1Edit}; }},
+    {"--tcr2", QT_TRANSLATE_NOOP("designer::DesignerWindow", "TCR R2"),
+     [](W w) -> Widgets { return {w.tcr2Edit}; }},
+    {"--temp", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Temperature"),
+     [](W w) -> Widgets {
+         return {w.tempLoEdit, w.tempHiEdit};
+     }},
+    {"--find-class",
+     QT_TRANSLATE_NOOP("designer::DesignerWindow", "Find the loosest tolerance class"),
+     [](W w) -> Widgets { return {w.findClassCheck}; }},
+};
+
+const OptionField* FieldOf(std::string_view option) {
+    for (const OptionField& f : OptionFields) {
+        if (option == f.option) return &f;
+    }
+    return nullptr;
 }
 
 QLineEdit* NumberEdit(QWidget* parent, int chars = 7) {
@@ -607,7 +695,7 @@ void DesignerWindow::connectInputs() {
 
 void DesignerWindow::updateStatisticsFields() {
     // Only the yield method draws samples; the class search sets the tolerances itself.
-    const bool yield = acceptCombo->currentData().toString() == QLatin1String("yield");
+    const bool yield = Yield(*this);
     for (QWidget* w : {static_cast<QWidget*>(minYieldEdit), static_cast<QWidget*>(samplesEdit),
                        static_cast<QWidget*>(seedEdit), static_cast<QWidget*>(distCombo)}) {
         w->setEnabled(yield);
@@ -618,7 +706,7 @@ void DesignerWindow::updateStatisticsFields() {
 }
 
 void DesignerWindow::updateWindowMode() {
-    const bool percent = windowModeCombo->currentData().toString() == QLatin1String("percent");
+    const bool percent = Percent(*this);
     windowPercentEdit->setVisible(percent);
     windowPercentUnit_->setVisible(percent);
     for (QWidget* w :
@@ -784,7 +872,7 @@ void DesignerWindow::runNow() {
     notice_.clear();
     // A field that must hold a value and is empty gets a plain word rather than the parser's
     // "'' is not a number".
-    const bool percent = windowModeCombo->currentData().toString() == QLatin1String("percent");
+    const bool percent = Percent(*this);
     const std::pair<QLineEdit*, const char*> required[] = {
         {voutEdit, "--vout"},
         {percent ? windowPercentEdit : windowLoEdit, "--window"},
@@ -976,86 +1064,13 @@ QString DesignerWindow::countText() const {
 }
 
 std::vector<QWidget*> DesignerWindow::fieldsOf(const std::string& option) const {
-    const bool percent = windowModeCombo->currentData().toString() == QLatin1String("percent");
-    if (option == "--vout") return {voutEdit};
-    if (option == "--window") {
-        if (percent) return {windowPercentEdit};
-        return {windowLoEdit, windowHiEdit};
-    }
-    if (option == "--topology") return {topologyCombo};
-    if (option == "--vsense") return {vsEdit};
-    if (option == "--vsense-min") return {vsMinEdit};
-    if (option == "--vsense-max") return {vsMaxEdit};
-    if (option == "--ipin") return {ipinEdit};
-    if (option == "--ipin-min") return {ipinMinEdit};
-    if (option == "--ipin-max") return {ipinMaxEdit};
-    if (option == "--series") return {seriesCombo};
-    if (option == "--values") return {valuesEdit};
-    if (option == "--range") return {rangeLoEdit, rangeHiEdit};
-    if (option == "--exclude") return {excludeEdit};
-    if (option == "--tol") return {tol1Edit, tol2Edit};
-    if (option == "--tol1") return {tol1Edit};
-    if (option == "--tol2") return {tol2Edit};
-    if (option == "--idiv-min") return {idivMinEdit};
-    if (option == "--idiv-max") return {idivMaxEdit};
-    if (option == "--rtot-min") return {rtotMinEdit};
-    if (option == "--rtot-max") return {rtotMaxEdit};
-    if (option == "--bias-ratio") return {biasRatioEdit};
-    if (option == "--sort") return {sortCombo};
-    if (option == "--target-current") return {targetCurrentEdit};
-    if (option == "--top") return {topEdit};
-    if (option == "--accept") {
-        if (acceptCombo->currentData().toString() == QLatin1String("yield")) {
-            return {acceptCombo, minYieldEdit};
-        }
-        return {acceptCombo};
-    }
-    if (option == "--samples") return {samplesEdit};
-    if (option == "--seed") return {seedEdit};
-    if (option == "--dist") return {distCombo};
-    if (option == "--tcr") return {tcr1Edit, tcr2Edit};
-    if (option == "--tcr1") return {tcr1Edit};
-    if (option == "--tcr2") return {tcr2Edit};
-    if (option == "--temp") return {tempLoEdit, tempHiEdit};
-    if (option == "--find-class") return {findClassCheck};
-    return {};
+    const OptionField* field = FieldOf(option);
+    return field != nullptr ? field->fields(*this) : Widgets{};
 }
 
 QString DesignerWindow::fieldLabel(const std::string& option) const {
-    if (option == "--vout") return tr("Target");
-    if (option == "--window") return tr("Window");
-    if (option == "--topology") return tr("Topology");
-    if (option == "--vsense") return tr("Vsense typ");
-    if (option == "--vsense-min") return tr("Vsense min");
-    if (option == "--vsense-max") return tr("Vsense max");
-    if (option == "--ipin") return tr("Pin current typ");
-    if (option == "--ipin-min") return tr("Pin current min");
-    if (option == "--ipin-max") return tr("Pin current max");
-    if (option == "--series") return tr("Series");
-    if (option == "--values") return tr("Stock list");
-    if (option == "--range") return tr("Range");
-    if (option == "--exclude") return tr("Exclude");
-    if (option == "--tol") return tr("Tolerance");
-    if (option == "--tol1") return tr("Tolerance R1");
-    if (option == "--tol2") return tr("Tolerance R2");
-    if (option == "--idiv-min") return tr("Divider current min");
-    if (option == "--idiv-max") return tr("Divider current max");
-    if (option == "--rtot-min") return tr("R1 + R2 min");
-    if (option == "--rtot-max") return tr("R1 + R2 max");
-    if (option == "--bias-ratio") return tr("Bias ratio");
-    if (option == "--sort") return tr("Order");
-    if (option == "--target-current") return tr("Target current");
-    if (option == "--top") return tr("Keep first");
-    if (option == "--accept") return tr("Accept by");
-    if (option == "--samples") return tr("Samples");
-    if (option == "--seed") return tr("Seed");
-    if (option == "--dist") return tr("Distribution");
-    if (option == "--tcr") return tr("TCR");
-    if (option == "--tcr1") return tr("TCR R1");
-    if (option == "--tcr2") return tr("TCR R2");
-    if (option == "--temp") return tr("Temperature");
-    if (option == "--find-class") return tr("Find the loosest tolerance class");
-    return QString::fromStdString(option);
+    const OptionField* field = FieldOf(option);
+    return field != nullptr ? tr(field->label) : QString::fromStdString(option);
 }
 
 // The engine names options as the command line spells them; the window names its fields.
@@ -1066,7 +1081,8 @@ QString DesignerWindow::describe(const rd::DesignOptionError& error) const {
     while (i < text.size()) {
         bool replaced = false;
         if (text.compare(i, 2, "--") == 0) {
-            for (const std::string& option : KnownOptions()) {
+            for (const OptionField& field : OptionFields) {
+                const std::string_view option = field.option;
                 if (text.compare(i, option.size(), option) != 0) continue;
                 // Only a whole option: --tol is not the start of --tol1.
                 const std::size_t end = i + option.size();
@@ -1074,7 +1090,7 @@ QString DesignerWindow::describe(const rd::DesignOptionError& error) const {
                     (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-')) {
                     continue;
                 }
-                out += fieldLabel(option).toStdString();
+                out += tr(field.label).toStdString();
                 i = end;
                 replaced = true;
                 break;
