@@ -14,6 +14,7 @@
 
 #include "design/Candidates.h"
 #include "design/ListingOrder.h"
+#include "design/PairModel.h"
 
 namespace rezmora::design {
 
@@ -24,113 +25,23 @@ namespace {
 constexpr double MaxYieldDraws = 2e9;
 
 // One pair whose nominal output lies in the window and that passes the filters, with what
-// ordering and accepting it need.
-struct Pair {
-    std::uint32_t i1 = 0;  // indices into the ascending values: index order is table order
-    std::uint32_t i2 = 0;
-    WorstCase worst;
-    double vnom = 0;
-    double errorPct = 0;
-    double margin = 0;      // worst-case margin, the listing's margin_v
-    double missKey = 0;     // Rss: how far the band stays inside the window; Yield: the yield
-    double currentDistance = 0;
+// accepting it needs besides the engine's numbers.
+struct Pair : Hit {
+    double missKey = 0;   // Rss: how far the band stays inside the window; Yield: the yield
     double yieldPct = 0;
 };
 
-// The pairs' columns and filters exactly as the engine works them out, so that a pair listed by
-// any method shows the same numbers.
-class Pairs {
-public:
-    Pairs(const DesignRequest& request, const std::vector<Candidate>& values)
-        : r_(request), values_(values) {
-        model_.topology = request.topology;
-        model_.vs = request.vs;
-        model_.ipin = request.ipin;
-        const double largestPin = std::max(std::fabs(request.ipin.min), std::fabs(request.ipin.max));
-        if (request.biasRatio) biasLimit_ = *request.biasRatio * largestPin;
-    }
-
-    const ModelInputs& Model() const { return model_; }
-    const Candidate& R1(const Pair& p) const { return values_[p.i1]; }
-    const Candidate& R2(const Pair& p) const { return values_[p.i2]; }
-
-    double Nominal(std::size_t i1, std::size_t i2) const {
-        return NominalVout(model_, values_[i1].ohms, values_[i2].ohms);
-    }
-    bool NominalInside(double vnom) const { return vnom >= r_.window.lo && vnom <= r_.window.hi; }
-
-    bool PassesFilters(std::size_t i1, std::size_t i2) const {
-        const double idiv = Idiv(i1, i2);
-        const double rtot = values_[i1].ohms + values_[i2].ohms;
-        if (r_.idivMin && !(idiv >= *r_.idivMin)) return false;
-        if (r_.idivMax && !(idiv <= *r_.idivMax)) return false;
-        if (r_.rtotMin && !(rtot >= *r_.rtotMin)) return false;
-        if (r_.rtotMax && !(rtot <= *r_.rtotMax)) return false;
-        if (r_.biasRatio) {
-            const Candidate& c = values_[Inner(i1, i2)];
-            const double t = r_.topology == Topology::Fb ? c.tolR2 : c.tolR1;
-            if (!(r_.vs.min / (c.ohms * (1 + t)) >= biasLimit_)) return false;
-        }
-        return true;
-    }
-
-    Pair Make(std::size_t i1, std::size_t i2, double vnom) const {
-        Pair p;
-        p.i1 = static_cast<std::uint32_t>(i1);
-        p.i2 = static_cast<std::uint32_t>(i2);
-        p.worst = WorstCaseOf(model_, values_[i1].ohms, values_[i1].tolR1, values_[i2].ohms,
-                              values_[i2].tolR2);
-        p.vnom = vnom;
-        p.errorPct = (vnom - r_.vout) / r_.vout * 100;
-        p.margin = std::min(p.worst.vmin - r_.window.lo, r_.window.hi - p.worst.vmax);
-        if (r_.sort == SortOrder::Current) {
-            p.currentDistance = std::fabs(std::log(Idiv(i1, i2) / *r_.targetCurrent));
-        }
-        return p;
-    }
-
-    RssBand Band(const Pair& p) const {
-        return RssBandOf(model_, R1(p).ohms, R1(p).tolR1, R2(p).ohms, R2(p).tolR2);
-    }
-
-    DesignRow Row(const Pair& p) const {
-        DesignRow row;
-        row.r1_ohm = R1(p).ohms;
-        row.r2_ohm = R2(p).ohms;
-        row.code1 = R1(p).code;
-        row.code2 = R2(p).code;
-        row.vnom_v = p.vnom;
-        row.vmin_v = p.worst.vmin;
-        row.vmax_v = p.worst.vmax;
-        row.error_pct = p.errorPct;
-        row.margin_v = p.margin;
-        row.idiv_a = Idiv(p.i1, p.i2);
-        row.rtot_ohm = row.r1_ohm + row.r2_ohm;
-        row.power_w = row.vnom_v * row.vnom_v / row.rtot_ohm;
-        return row;
-    }
-
-private:
-    // The resistor that holds the reference carries the divider current: R2 under a feedback
-    // pin, R1 under an adjustable regulator.
-    std::size_t Inner(std::size_t i1, std::size_t i2) const {
-        return r_.topology == Topology::Fb ? i2 : i1;
-    }
-    double Idiv(std::size_t i1, std::size_t i2) const {
-        return r_.vs.typ / values_[Inner(i1, i2)].ohms;
-    }
-
-    const DesignRequest& r_;
-    const std::vector<Candidate>& values_;
-    ModelInputs model_;
-    double biasLimit_ = 0;
-};
+RssBand BandOf(const PairModel& pairs, const Pair& p) {
+    const Candidate& r1 = pairs.Value(p.i1);
+    const Candidate& r2 = pairs.Value(p.i2);
+    return RssBandOf(pairs.Model(), r1.ohms, r1.tolR1, r2.ohms, r2.tolR2);
+}
 
 // Every pair with its nominal output inside the window and within the filters, in table order.
 // With the other resistor fixed, the nominal output falls (or stays) as the resistor holding
 // the reference grows, in the rounded arithmetic too, so each fixed value's partners inside the
 // window form one run that two bisections find.
-std::vector<Pair> NominalCandidates(const Pairs& pairs, const OutputWindow& window,
+std::vector<Pair> NominalCandidates(const PairModel& pairs, const OutputWindow& window,
                                     std::size_t count, bool fb) {
     std::vector<Pair> found;
     for (std::size_t outer = 0; outer < count; ++outer) {
@@ -145,8 +56,10 @@ std::vector<Pair> NominalCandidates(const Pairs& pairs, const OutputWindow& wind
             const std::size_t i1 = fb ? outer : k;
             const std::size_t i2 = fb ? k : outer;
             const double vnom = nominal(k);
-            if (pairs.NominalInside(vnom) && pairs.PassesFilters(i1, i2)) {
-                found.push_back(pairs.Make(i1, i2, vnom));
+            if (vnom >= window.lo && vnom <= window.hi && pairs.PassesFilters(i1, i2)) {
+                Pair p;
+                static_cast<Hit&>(p) = pairs.MakeHit(i1, i2, pairs.Worst(i1, i2));
+                found.push_back(p);
             }
         }
     }
@@ -187,7 +100,7 @@ bool MissOrder(const Pair& a, const Pair& b) {
 // calling thread works too and reports the progress.
 // With `stopEarly`, a pair's run stops as soon as too many samples fall outside for the
 // minimum: its yield is then left at -1, below every real one.
-void CountYields(const Pairs& pairs, std::vector<Pair>& found, const AcceptanceOptions& options,
+void CountYields(const PairModel& pairs, std::vector<Pair>& found, const AcceptanceOptions& options,
                  const OutputWindow& window, bool stopEarly, const AcceptanceProgress& progress) {
     const ModelInputs& model = pairs.Model();
     const std::size_t total = found.size();
@@ -198,7 +111,8 @@ void CountYields(const Pairs& pairs, std::vector<Pair>& found, const AcceptanceO
     std::atomic<std::size_t> done{0};
     const auto yieldOf = [&](Pair& p) {
         const std::optional<std::size_t> in = CountInWindowUnlessOutside(
-            model, pairs.R1(p).ohms, pairs.R1(p).tolR1, pairs.R2(p).ohms, pairs.R2(p).tolR2,
+            model, pairs.Value(p.i1).ohms, pairs.Value(p.i1).tolR1, pairs.Value(p.i2).ohms,
+            pairs.Value(p.i2).tolR2,
             options.monteCarlo, window, maxOutside);
         p.yieldPct = in ? YieldPercent(*in, samples) : -1;
         p.missKey = p.yieldPct;
@@ -255,7 +169,7 @@ AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOpt
     }
     ValidateDesignRequest(request);
     const std::vector<Candidate> values = BuildCandidates(request);
-    const Pairs pairs(request, values);
+    const PairModel pairs(request, values);
     std::vector<Pair> found =
         NominalCandidates(pairs, request.window, values.size(), request.topology == Topology::Fb);
     result.candidateCount = found.size();
@@ -264,7 +178,7 @@ AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOpt
     std::vector<Pair> accepted;
     if (options.method == AcceptMethod::Rss) {
         for (Pair& p : found) {
-            const RssBand band = pairs.Band(p);
+            const RssBand band = BandOf(pairs, p);
             p.missKey = std::min(band.lo - request.window.lo, request.window.hi - band.hi);
             if (RssAccepts(band, request.window)) accepted.push_back(p);
         }
@@ -302,7 +216,7 @@ AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOpt
                       accepted.end(), order);
     for (std::size_t k = 0; k < shown; ++k) {
         result.design.rows.push_back(pairs.Row(accepted[k]));
-        result.rss.push_back(pairs.Band(accepted[k]));
+        result.rss.push_back(BandOf(pairs, accepted[k]));
         if (withYields) result.yieldPct.push_back(accepted[k].yieldPct);
     }
 
@@ -312,7 +226,7 @@ AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOpt
                           found.end(), MissOrder);
         for (std::size_t k = 0; k < misses; ++k) {
             result.design.closestMisses.push_back(pairs.Row(found[k]));
-            result.missRss.push_back(pairs.Band(found[k]));
+            result.missRss.push_back(BandOf(pairs, found[k]));
             if (withYields) result.missYieldPct.push_back(found[k].yieldPct);
         }
     }

@@ -10,6 +10,7 @@
 #include "design/Candidates.h"
 #include "design/DesignOptions.h"
 #include "design/ListingOrder.h"
+#include "design/PairModel.h"
 
 namespace rezmora::design {
 
@@ -65,125 +66,6 @@ std::string CodeOf(double ohms) {
     }
     return {};
 }
-
-// A pair that passed, with what ordering it needs: small and free of strings, so that a long
-// listing costs little until its rows are written out.
-struct Hit {
-    std::uint32_t i1 = 0;  // indices into the values, which ascend: index order is value order
-    std::uint32_t i2 = 0;
-    WorstCase worst;
-    double vnom = 0;
-    double errorPct = 0;
-    double margin = 0;
-    double currentDistance = 0;  // only for SortOrder::Current
-};
-
-// Everything about one ordered pair that listing it needs, computed the same way for the engine
-// and for the walk so that both compare the very same numbers.
-class PairModel {
-public:
-    PairModel(const DesignRequest& request, const std::vector<Candidate>& values)
-        : request_(request), values_(values) {
-        model_.topology = request.topology;
-        model_.vs = request.vs;
-        model_.ipin = request.ipin;
-        const double largestPin = std::max(std::fabs(request.ipin.min), std::fabs(request.ipin.max));
-        if (request.biasRatio) biasLimit_ = *request.biasRatio * largestPin;
-    }
-
-    WorstCase Worst(std::size_t i1, std::size_t i2) const {
-        const Candidate& a = values_[i1];
-        const Candidate& b = values_[i2];
-        return WorstCaseOf(model_, a.ohms, a.tolR1, b.ohms, b.tolR2);
-    }
-
-    bool LowOk(const WorstCase& worst) const { return worst.vmin >= request_.window.lo; }
-    bool HighOk(const WorstCase& worst) const { return worst.vmax <= request_.window.hi; }
-    bool Fits(const WorstCase& worst) const { return LowOk(worst) && HighOk(worst); }
-
-    // The divider current flows through the resistor that holds the reference: R2 under a
-    // feedback pin, R1 under an adjustable regulator's reference.
-    double Idiv(std::size_t i1, std::size_t i2) const {
-        return request_.vs.typ / values_[Inner(i1, i2)].ohms;
-    }
-    double IdivLowest(std::size_t i1, std::size_t i2) const {
-        const Candidate& c = values_[Inner(i1, i2)];
-        const double t = request_.topology == Topology::Fb ? c.tolR2 : c.tolR1;
-        return request_.vs.min / (c.ohms * (1 + t));
-    }
-    double Rtot(std::size_t i1, std::size_t i2) const {
-        return values_[i1].ohms + values_[i2].ohms;
-    }
-
-    // The filters: each holds on a run at the low or the high end of the partners of one value.
-    bool IdivMinOk(std::size_t i1, std::size_t i2) const {
-        return !request_.idivMin || Idiv(i1, i2) >= *request_.idivMin;
-    }
-    bool IdivMaxOk(std::size_t i1, std::size_t i2) const {
-        return !request_.idivMax || Idiv(i1, i2) <= *request_.idivMax;
-    }
-    bool RtotMinOk(std::size_t i1, std::size_t i2) const {
-        return !request_.rtotMin || Rtot(i1, i2) >= *request_.rtotMin;
-    }
-    bool RtotMaxOk(std::size_t i1, std::size_t i2) const {
-        return !request_.rtotMax || Rtot(i1, i2) <= *request_.rtotMax;
-    }
-    bool BiasOk(std::size_t i1, std::size_t i2) const {
-        return !request_.biasRatio || IdivLowest(i1, i2) >= biasLimit_;
-    }
-    bool PassesFilters(std::size_t i1, std::size_t i2) const {
-        return IdivMinOk(i1, i2) && IdivMaxOk(i1, i2) && RtotMinOk(i1, i2) &&
-               RtotMaxOk(i1, i2) && BiasOk(i1, i2);
-    }
-
-    double Margin(const WorstCase& worst) const {
-        return std::min(worst.vmin - request_.window.lo, request_.window.hi - worst.vmax);
-    }
-
-    Hit MakeHit(std::size_t i1, std::size_t i2, const WorstCase& worst) const {
-        Hit hit;
-        hit.i1 = static_cast<std::uint32_t>(i1);
-        hit.i2 = static_cast<std::uint32_t>(i2);
-        hit.worst = worst;
-        hit.vnom = NominalVout(model_, values_[i1].ohms, values_[i2].ohms);
-        hit.errorPct = (hit.vnom - request_.vout) / request_.vout * 100;
-        hit.margin = Margin(worst);
-        // Distance on a log scale, so that half and double the target count alike.
-        if (request_.sort == SortOrder::Current) {
-            hit.currentDistance = std::fabs(std::log(Idiv(i1, i2) / *request_.targetCurrent));
-        }
-        return hit;
-    }
-
-    DesignRow Row(const Hit& hit) const {
-        const Candidate& a = values_[hit.i1];
-        const Candidate& b = values_[hit.i2];
-        DesignRow row;
-        row.r1_ohm = a.ohms;
-        row.r2_ohm = b.ohms;
-        row.code1 = a.code;
-        row.code2 = b.code;
-        row.vnom_v = hit.vnom;
-        row.vmin_v = hit.worst.vmin;
-        row.vmax_v = hit.worst.vmax;
-        row.error_pct = hit.errorPct;
-        row.margin_v = hit.margin;
-        row.idiv_a = Idiv(hit.i1, hit.i2);
-        row.rtot_ohm = Rtot(hit.i1, hit.i2);
-        row.power_w = row.vnom_v * row.vnom_v / row.rtot_ohm;
-        return row;
-    }
-
-private:
-    std::size_t Inner(std::size_t i1, std::size_t i2) const {
-        return request_.topology == Topology::Fb ? i2 : i1;
-    }
-
-    const DesignRequest& request_;
-    const std::vector<Candidate>& values_;
-    ModelInputs model_;
-    double biasLimit_ = 0;
-};
 
 // The total order pairs are listed in, as a functor the keeper can hold.
 class HitOrder {
