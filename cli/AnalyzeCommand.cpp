@@ -18,6 +18,7 @@
 #include "design/DesignOptions.h"
 #include "design/Model.h"
 #include "design/Statistics.h"
+#include "design/Text.h"
 
 namespace rezmora::cli {
 
@@ -44,24 +45,11 @@ struct AnalyzeRequest {
 
 // ---- Numbers as text -----------------------------------------------------------------------
 
-std::string Chars(double value, std::chars_format format, int precision) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
-    return std::string(buffer, result.ptr);
-}
-
-// The shortest text that reads back as the same double.
-std::string Shortest(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 // Voltages in CSV and JSON: 17 significant digits reproduce every comparison.
-std::string Exact(double value) { return Chars(value, std::chars_format::general, 17); }
+std::string Exact(double value) { return ToChars(value, std::chars_format::general, 17); }
 
 std::string Fixed(double value, int decimals) {
-    return Chars(value, std::chars_format::fixed, decimals);
+    return ToChars(value, std::chars_format::fixed, decimals);
 }
 
 // A percentage for reading: at most four decimals, no trailing zeros.
@@ -74,9 +62,9 @@ std::string Percent(double fraction) {
 
 // 33000 as 33k, 4700 as 4.7k, 2.2e6 as 2.2M.
 std::string OhmsText(double ohms) {
-    if (ohms >= 1e6) return Shortest(ohms / 1e6) + "M";
-    if (ohms >= 1e3) return Shortest(ohms / 1e3) + "k";
-    return Shortest(ohms);
+    if (ohms >= 1e6) return ToChars(ohms / 1e6) + "M";
+    if (ohms >= 1e3) return ToChars(ohms / 1e3) + "k";
+    return ToChars(ohms);
 }
 
 // ---- Option texts --------------------------------------------------------------------------
@@ -106,11 +94,9 @@ constexpr double MaxPinAmps = 1;
 constexpr double MinOhms = 1e-3;
 constexpr double MaxOhms = 1e12;
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
 [[noreturn]] void Fail(const std::string& option, const std::string& text,
                        const std::string& why) {
-    throw DesignOptionError(option, Quoted(text) + " " + why);
+    throw DesignOptionError(option, QuotedInput(text) + " " + why);
 }
 
 double Number(const char* option, const std::string& text) {
@@ -151,7 +137,7 @@ Spread SpreadOf(const SpreadNames& names, double (*convert)(const char*, const s
     Spread spread{typValue, typValue, typValue};
     if (min) spread.min = convert(names.min, *min);
     if (max) spread.max = convert(names.max, *max);
-    const std::string typShown = " (" + typ.value_or(Shortest(typValue)) + ")";
+    const std::string typShown = " (" + typ.value_or(ToChars(typValue)) + ")";
     if (!(spread.min <= typValue)) Fail(names.min, *min, std::string("is above ") + names.typ + typShown);
     if (!(spread.max >= typValue)) Fail(names.max, *max, std::string("is below ") + names.typ + typShown);
     return spread;
@@ -188,16 +174,7 @@ double Widened(double tolerance, const Tcr& tcr, TemperatureRange temp, const ch
     return widened;
 }
 
-Topology TopologyOf(const std::optional<std::string>& text) {
-    if (!text) return Topology::Fb;
-    const auto is = [&text](std::string_view name) {
-        return std::equal(text->begin(), text->end(), name.begin(), name.end(),
-                          [](char a, char b) { return std::tolower(a) == b; });
-    };
-    if (is("fb")) return Topology::Fb;
-    if (is("adj")) return Topology::Adj;
-    Fail("--topology", *text, "is not fb or adj");
-}
+
 
 // LO:HI in volts, or P% around the target (the pair's nominal output without --vout).
 OutputWindow WindowOf(const std::string& text, std::optional<double> vout, double vnom) {
@@ -228,7 +205,7 @@ OutputWindow WindowOf(const std::string& text, std::optional<double> vout, doubl
         Fail("--window", text, "must lie within -1M to 1M");
     }
     if (vout && !(window.lo <= *vout && *vout <= window.hi)) {
-        Fail("--window", text, "does not hold --vout (" + Shortest(*vout) + ")");
+        Fail("--window", text, "does not hold --vout (" + ToChars(*vout) + ")");
     }
     if (!(window.lo <= window.hi)) {
         Fail("--window", text, "runs the wrong way round: the lower bound comes first");
@@ -255,7 +232,7 @@ AnalyzeRequest ParseRequest(const Texts& args) {
     const double ipin = texts.ipin ? Amps("--ipin", *texts.ipin) : 0;
     model.ipin = SpreadOf({"--ipin", "--ipin-min", "--ipin-max"}, Amps, texts.ipin, texts.ipinMin,
                           texts.ipinMax, ipin);
-    model.topology = TopologyOf(texts.topology);
+    if (texts.topology) model.topology = ParseTopology(*texts.topology);
 
     const double tol = Tolerance("--tol", texts.tol, DefaultTolerance);
     const double tol1 = Tolerance("--tol1", texts.tol1, tol);
@@ -324,15 +301,15 @@ void WriteText(std::ostream& out, const AnalyzeRequest& request, const Analysis&
     out << "R1 " << OhmsText(request.r1) << " (" << Percent(model.t1) << " %), R2 "
         << OhmsText(request.r2) << " (" << Percent(model.t2) << " %), " << TopologyName(model.topology);
     if (request.temp.lo != ReferenceTemperature || request.temp.hi != ReferenceTemperature) {
-        out << ", tolerances over " << Shortest(request.temp.lo) << " to "
-            << Shortest(request.temp.hi) << " °C";
+        out << ", tolerances over " << ToChars(request.temp.lo) << " to "
+            << ToChars(request.temp.hi) << " °C";
     }
     out << '\n';
     out << "nominal       " << VoltsText(a.vnom);
     if (request.vout) {
         const double error = (a.vnom - *request.vout) / *request.vout;
         out << "  (" << (error >= 0 ? "+" : "") << Percent(error) << " % from "
-            << Shortest(*request.vout) << " V)";
+            << ToChars(*request.vout) << " V)";
     }
     out << '\n';
     out << "worst case    " << Fixed(a.worst.vmin, 5) << " to " << VoltsText(a.worst.vmax) << '\n';
@@ -352,7 +329,7 @@ void WriteText(std::ostream& out, const AnalyzeRequest& request, const Analysis&
     out << "  yield       " << Fixed(mc.yieldPct, 3) << " % (" << mc.inWindow << " of "
         << mc.samples << " samples)\n";
     out << "  accepted by worst case: " << YesNo(a.worstAccepts) << ", RSS: "
-        << YesNo(a.rssAccepts) << ", yield of " << Shortest(request.minYieldPct)
+        << YesNo(a.rssAccepts) << ", yield of " << ToChars(request.minYieldPct)
         << " %: " << YesNo(a.yieldAccepts) << '\n';
 }
 
@@ -373,11 +350,11 @@ std::vector<Field> Fields(const AnalyzeRequest& request, const Analysis& a) {
     };
     const auto flag = [](bool yes) { return std::string(yes ? "true" : "false"); };
     return {
-        {"r1_ohm", Shortest(request.r1)},
-        {"r2_ohm", Shortest(request.r2)},
+        {"r1_ohm", ToChars(request.r1)},
+        {"r2_ohm", ToChars(request.r2)},
         {"topology", TopologyName(model.topology), true},
-        {"tol1_pct", Shortest(model.t1 * 100)},
-        {"tol2_pct", Shortest(model.t2 * 100)},
+        {"tol1_pct", ToChars(model.t1 * 100)},
+        {"tol2_pct", ToChars(model.t2 * 100)},
         {"vnom_v", Exact(a.vnom)},
         {"vmin_v", Exact(a.worst.vmin)},
         {"vmax_v", Exact(a.worst.vmax)},
@@ -393,8 +370,8 @@ std::vector<Field> Fields(const AnalyzeRequest& request, const Analysis& a) {
         {"window_lo_v", w ? std::optional(Exact(w->lo)) : std::nullopt},
         {"window_hi_v", w ? std::optional(Exact(w->hi)) : std::nullopt},
         {"in_window", ifWindow(std::to_string(mc.inWindow))},
-        {"yield_pct", ifWindow(Shortest(mc.yieldPct))},
-        {"min_yield_pct", ifWindow(Shortest(request.minYieldPct))},
+        {"yield_pct", ifWindow(ToChars(mc.yieldPct))},
+        {"min_yield_pct", ifWindow(ToChars(request.minYieldPct))},
         {"accept_worst", ifWindow(flag(a.worstAccepts))},
         {"accept_rss", ifWindow(flag(a.rssAccepts))},
         {"accept_yield", ifWindow(flag(a.yieldAccepts))},

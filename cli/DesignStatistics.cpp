@@ -12,6 +12,7 @@
 
 #include "cli/CalcCommand.h"
 #include "cli/TextOption.h"
+#include "design/Text.h"
 
 namespace rezmora::cli {
 
@@ -20,17 +21,10 @@ using namespace rezmora::design;
 namespace {
 
 // Ten significant digits: enough to tell the bounds apart, short enough to read.
-std::string Volts(double value) {
-    char text[64];
-    return std::string(text, std::to_chars(text, text + sizeof text, value,
-                                           std::chars_format::general, 10).ptr);
-}
+std::string Volts(double value) { return ToChars(value, std::chars_format::general, 10); }
 
 std::string PercentText(double fraction) {
-    char text[64];
-    return std::string(text, std::to_chars(text, text + sizeof text, fraction * 100,
-                                           std::chars_format::general, 6).ptr) +
-           "%";
+    return ToChars(fraction * 100, std::chars_format::general, 6) + "%";
 }
 
 bool Filtered(const DesignRequest& r) {

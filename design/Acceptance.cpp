@@ -14,6 +14,7 @@
 
 #include "design/Candidates.h"
 #include "design/ListingOrder.h"
+#include "design/Text.h"
 #include "design/PairModel.h"
 
 namespace rezmora::design {
@@ -261,13 +262,6 @@ ClassSearch FindToleranceClass(const DesignRequest& request, const AcceptanceOpt
 
 namespace {
 
-std::string Chars(double value, std::chars_format format, int precision = -1) {
-    char text[64];
-    const auto result = precision < 0
-                            ? std::to_chars(text, text + sizeof text, value, format)
-                            : std::to_chars(text, text + sizeof text, value, format, precision);
-    return std::string(text, result.ptr);
-}
 
 }  // namespace
 
@@ -288,7 +282,7 @@ void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<De
             line.pop_back();
             out << line << ",yield_pct\n";
             for (std::size_t k = 0; k < rows.size(); ++k) {
-                out << CsvLine(rows[k]) << ',' << Chars((*yields)[k], std::chars_format::general)
+                out << CsvLine(rows[k]) << ',' << ToChars((*yields)[k], std::chars_format::general)
                     << '\n';
             }
             return;
@@ -297,7 +291,7 @@ void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<De
             for (std::size_t k = 0; k < rows.size(); ++k) {
                 std::string line = JsonLine(rows[k]);
                 line.pop_back();
-                out << line << ",\"yield_pct\":" << Chars((*yields)[k], std::chars_format::general)
+                out << line << ",\"yield_pct\":" << ToChars((*yields)[k], std::chars_format::general)
                     << "}\n";
             }
             return;
@@ -310,7 +304,7 @@ void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<De
     std::string line;
     constexpr std::size_t Width = 9;
     for (std::size_t k = 0; std::getline(lines, line); ++k) {
-        std::string cell = k == 0 ? "yield_pct" : Chars((*yields)[k - 1], std::chars_format::fixed, 3);
+        std::string cell = k == 0 ? "yield_pct" : ToChars((*yields)[k - 1], std::chars_format::fixed, 3);
         if (cell.size() < Width) cell.insert(0, Width - cell.size(), ' ');
         out << line << ' ' << cell << '\n';
     }
@@ -320,25 +314,9 @@ void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<De
 
 namespace {
 
-// Text from the user as a message quotes it: cut short, without control characters.
-std::string Quoted(std::string_view text) {
-    constexpr std::size_t MaxQuoted = 60;
-    std::string out = "'";
-    for (std::size_t i = 0; i < text.size() && i < MaxQuoted; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        out += c < 0x20 || c == 0x7f ? '?' : text[i];
-    }
-    if (text.size() > MaxQuoted) out += "...";
-    return out + "'";
-}
 
-bool SameText(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
-std::string Percent(double fraction) { return Chars(fraction * 100, std::chars_format::general, 6); }
+std::string Percent(double fraction) { return ToChars(fraction * 100, std::chars_format::general, 6); }
 
 // The largest tolerance either place takes before the drift: the first class with
 // --find-class, else the values' own.
@@ -367,11 +345,11 @@ AcceptChoice ParseAcceptMethod(std::string_view option, std::string_view text) {
             return {AcceptMethod::Yield, ParseYieldPercent(option, text.substr(colon + 1))};
         } catch (const DesignOptionError&) {
             throw DesignOptionError(std::string(option),
-                                    Quoted(text) + " needs a yield from 0 to 100 %, such as yield:99");
+                                    QuotedInput(text) + " needs a yield from 0 to 100 %, such as yield:99");
         }
     }
     throw DesignOptionError(std::string(option),
-                            Quoted(text) + " is not worst, rss or yield:P (P from 0 to 100)");
+                            QuotedInput(text) + " is not worst, rss or yield:P (P from 0 to 100)");
 }
 
 StatisticsRequest ParseStatisticsOptions(DesignOptionTexts design,
@@ -414,7 +392,7 @@ StatisticsRequest ParseStatisticsOptions(DesignOptionTexts design,
             const char* option = w.ownText ? w.own : statistics.tcr ? "--tcr" : "--temp";
             const std::optional<std::string>& text =
                 w.ownText ? w.ownText : statistics.tcr ? statistics.tcr : statistics.temp;
-            throw DesignOptionError(option, Quoted(text.value_or("")) + " widens the tolerance of " +
+            throw DesignOptionError(option, QuotedInput(text.value_or("")) + " widens the tolerance of " +
                                                 w.resistor + " to " + Percent(w.widened) +
                                                 "% over the temperatures, 100% or more");
         }

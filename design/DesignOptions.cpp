@@ -10,6 +10,7 @@
 #include <string>
 
 #include "design/Candidates.h"
+#include "design/Text.h"
 
 namespace rezmora::design {
 
@@ -22,26 +23,9 @@ constexpr double MinOhms = 1e-3;
 constexpr double MaxOhms = 1e12;
 constexpr std::size_t MaxStockValues = 100'000;
 constexpr std::size_t MaxStockLine = 1000;
-constexpr std::size_t MaxQuoted = 60;
 
 using TextField = std::optional<std::string> DesignOptionTexts::*;
 
-// Text from the user as a message quotes it: cut short, and without control characters that
-// could garble a terminal.
-std::string Quoted(std::string_view text) {
-    std::string out = "'";
-    for (std::size_t i = 0; i < text.size() && i < MaxQuoted; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        out += c < 0x20 || c == 0x7f ? '?' : text[i];
-    }
-    if (text.size() > MaxQuoted) out += "...";
-    return out + "'";
-}
-
-std::string Shortest(double value) {
-    char text[64];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 [[noreturn]] void Fail(const std::string& option, const std::string& problem) {
     throw DesignOptionError(option, problem);
@@ -130,13 +114,13 @@ std::optional<double> ParseDecimal(std::string_view text, bool allowPrefix, int 
 
 double Number(const char* option, const std::string& text) {
     const std::optional<double> value = ParseSiNumber(text);
-    if (!value) Fail(option, Quoted(text) + " is not a number such as 3.3, 800m, 100n or 4k7");
+    if (!value) Fail(option, QuotedInput(text) + " is not a number such as 3.3, 800m, 100n or 4k7");
     return *value;
 }
 
 double Percent(const char* option, const std::string& text) {
     const std::optional<double> value = ParsePercent(text);
-    if (!value) Fail(option, Quoted(text) + " is not a percentage such as 1% or 0.5%");
+    if (!value) Fail(option, QuotedInput(text) + " is not a percentage such as 1% or 0.5%");
     return *value;
 }
 
@@ -152,11 +136,6 @@ std::optional<std::pair<double, double>> Interval(std::string_view text) {
 
 bool Fraction(double value) { return value >= 0 && value < 1; }
 
-bool SameText(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 // The checks that need the values converted, shared by the option texts and requests built in
 // code. A message quotes the option's text where there is one, else the value's shortest form.
@@ -176,13 +155,13 @@ public:
 private:
     bool Typed(TextField field) const { return texts_ != nullptr && (texts_->*field).has_value(); }
     std::string Raw(TextField field, double value) const {
-        return Typed(field) ? *(texts_->*field) : Shortest(value);
+        return Typed(field) ? *(texts_->*field) : ToChars(value);
     }
     std::string Shown(TextField field, double value) const {
-        return Typed(field) ? Quoted(*(texts_->*field)) : Quoted(Shortest(value));
+        return Typed(field) ? QuotedInput(*(texts_->*field)) : QuotedInput(ToChars(value));
     }
     std::string ShownPercent(TextField field, double fraction) const {
-        return Typed(field) ? Quoted(*(texts_->*field)) : Quoted(Shortest(fraction * 100) + "%");
+        return Typed(field) ? QuotedInput(*(texts_->*field)) : QuotedInput(ToChars(fraction * 100) + "%");
     }
 
     void Positive(const char* option, TextField field, double value) const {
@@ -204,8 +183,8 @@ private:
     void CheckVoltages() const {
         Positive("--vout", &DesignOptionTexts::vout, r_.vout);
         const std::string window = Typed(&DesignOptionTexts::window)
-                                       ? Quoted(*texts_->window)
-                                       : Quoted(Shortest(r_.window.lo) + ":" + Shortest(r_.window.hi));
+                                       ? QuotedInput(*texts_->window)
+                                       : QuotedInput(ToChars(r_.window.lo) + ":" + ToChars(r_.window.hi));
         if (!(std::fabs(r_.window.lo) <= MaxVolts && std::fabs(r_.window.hi) <= MaxVolts)) {
             Fail("--window", window + " must lie within -1M to 1M");
         }
@@ -243,7 +222,7 @@ private:
     }
 
     std::string StockPlace(const StockValue& v) const {
-        std::string place = Quoted(r_.stockName.empty() ? "stock list" : r_.stockName);
+        std::string place = QuotedInput(r_.stockName.empty() ? "stock list" : r_.stockName);
         if (v.line > 0) place += " line " + std::to_string(v.line);
         return place + ": ";
     }
@@ -265,9 +244,9 @@ private:
 
         std::string range;
         if (Typed(&DesignOptionTexts::range)) {
-            range = Quoted(*texts_->range);
+            range = QuotedInput(*texts_->range);
         } else if (r_.range) {
-            range = Quoted(Shortest(r_.range->lo) + ":" + Shortest(r_.range->hi));
+            range = QuotedInput(ToChars(r_.range->lo) + ":" + ToChars(r_.range->hi));
         }
         if (r_.range) {
             if (!(r_.range->lo >= MinOhms && r_.range->hi <= MaxOhms)) {
@@ -280,14 +259,14 @@ private:
 
         for (const StockValue& v : r_.stock) {
             if (!(v.ohms >= MinOhms && v.ohms <= MaxOhms)) {
-                Fail("--values", StockPlace(v) + Shortest(v.ohms) + " ohms must lie within 1m to 1000G ohms");
+                Fail("--values", StockPlace(v) + ToChars(v.ohms) + " ohms must lie within 1m to 1000G ohms");
             }
             if (v.tolerance && !Fraction(*v.tolerance)) {
-                Fail("--values", StockPlace(v) + "a tolerance of " + Shortest(*v.tolerance * 100) +
+                Fail("--values", StockPlace(v) + "a tolerance of " + ToChars(*v.tolerance * 100) +
                                      "% must be at least 0% and below 100%");
             }
             if (!v.tolerance && (!r_.tol1 || !r_.tol2)) {
-                Fail("--values", StockPlace(v) + Shortest(v.ohms) +
+                Fail("--values", StockPlace(v) + ToChars(v.ohms) +
                                      " has no tolerance: write one after the value (10k 1%) or give --tol");
             }
         }
@@ -303,7 +282,7 @@ private:
             const StockValue& b = r_.stock[order[k]];
             if (a.ohms == b.ohms && a.tolerance != b.tolerance) {
                 const std::string first = a.line > 0 ? " of line " + std::to_string(a.line) : "";
-                Fail("--values", StockPlace(b) + Shortest(b.ohms) + " repeats the value" + first +
+                Fail("--values", StockPlace(b) + ToChars(b.ohms) + " repeats the value" + first +
                                      " with another tolerance");
             }
         }
@@ -320,7 +299,7 @@ private:
         } drifts[] = {{"--tcr1", r_.drift1}, {"--tcr2", r_.drift2}};
         for (const auto& d : drifts) {
             if (!(d.drift >= 0 && d.drift < 1)) {
-                Fail(d.option, "a temperature drift of " + Shortest(d.drift * 100) +
+                Fail(d.option, "a temperature drift of " + ToChars(d.drift * 100) +
                                    "% must be at least 0% and below 100%");
             }
         }
@@ -328,8 +307,8 @@ private:
         for (const Candidate& c : candidates) {
             if (!(c.tolR1 < 1 && c.tolR2 < 1)) {
                 Fail(c.tolR1 < 1 ? "--tcr2" : "--tcr1",
-                     "the drift widens a tolerance of " + Shortest(c.ohms) + " ohms to " +
-                         Shortest(std::max(c.tolR1, c.tolR2) * 100) + "%, 100% or more");
+                     "the drift widens a tolerance of " + ToChars(c.ohms) + " ohms to " +
+                         ToChars(std::max(c.tolR1, c.tolR2) * 100) + "%, 100% or more");
             }
         }
         if (!candidates.empty()) return;
@@ -339,14 +318,14 @@ private:
             Fail("--exclude", Shown(&DesignOptionTexts::exclude, r_.exclude.front()) + " leaves no value");
         }
         const std::string shownRange =
-            r_.range ? range : Quoted(Shortest(DefaultRange.lo) + ":" + Shortest(DefaultRange.hi));
+            r_.range ? range : QuotedInput(ToChars(DefaultRange.lo) + ":" + ToChars(DefaultRange.hi));
         if (r_.stock.empty()) {
             std::string names;
             for (ESeries s : r_.series) names += (names.empty() ? "" : "+") + std::string(SeriesName(s));
             Fail("--range", shownRange + " holds no " + names + " value");
         }
         Fail("--range", shownRange + " holds none of the values of " +
-                            Quoted(r_.stockName.empty() ? "the stock list" : r_.stockName));
+                            QuotedInput(r_.stockName.empty() ? "the stock list" : r_.stockName));
     }
 
     void Limits(const char* minName, TextField minField, const std::optional<double>& min,
@@ -391,7 +370,7 @@ std::vector<ESeries> ParseSeries(const std::string& text) {
         const std::size_t plus = rest.find('+');
         const auto found = SeriesFromName(rest.substr(0, plus));
         if (!found) {
-            Fail("--series", Quoted(text) +
+            Fail("--series", QuotedInput(text) +
                                  " is not a series: E3, E6, E12, E24, E48, E96 or E192, or a union "
                                  "such as E96+E24");
         }
@@ -404,12 +383,12 @@ std::vector<ESeries> ParseSeries(const std::string& text) {
 OutputWindow ParseWindow(const std::string& text, double vout) {
     if (!text.empty() && text.back() == '%') {
         const double p = Percent("--window", text);
-        if (!Fraction(p)) Fail("--window", Quoted(text) + " must be at least 0% and below 100%");
+        if (!Fraction(p)) Fail("--window", QuotedInput(text) + " must be at least 0% and below 100%");
         return {vout * (1 - p), vout * (1 + p)};
     }
     const auto interval = Interval(text);
     if (!interval) {
-        Fail("--window", Quoted(text) +
+        Fail("--window", QuotedInput(text) +
                              " is not LO:HI in volts or a percentage of --vout, such as "
                              "3.168:3.432 or 4%");
     }
@@ -424,7 +403,7 @@ std::vector<double> ParseExclude(const std::string& text) {
         const std::string_view item = rest.substr(0, comma);
         const auto value = ParseSiNumber(item);
         if (!value) {
-            Fail("--exclude", Quoted(item) + " is not a value; list them as 910,1.1k");
+            Fail("--exclude", QuotedInput(item) + " is not a value; list them as 910,1.1k");
         }
         values.push_back(*value);
         if (comma == std::string_view::npos) return values;
@@ -436,7 +415,7 @@ std::size_t ParseTop(const std::string& text) {
     std::size_t top = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), top);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || top == 0) {
-        Fail("--top", Quoted(text) + " is not a whole number of at least 1");
+        Fail("--top", QuotedInput(text) + " is not a whole number of at least 1");
     }
     return top;
 }
@@ -476,7 +455,7 @@ std::vector<StockValue> ParseStockList(std::istream& in, std::string_view fileNa
     std::string line;
     std::size_t number = 0;
     bool tooLong = false;
-    const auto place = [&] { return Quoted(fileName) + " line " + std::to_string(number) + ": "; };
+    const auto place = [&] { return QuotedInput(fileName) + " line " + std::to_string(number) + ": "; };
     while (ReadLine(in, line, tooLong)) {
         ++number;
         if (tooLong) Fail("--values", place() + "longer than " + std::to_string(MaxStockLine) + " characters");
@@ -498,22 +477,22 @@ std::vector<StockValue> ParseStockList(std::istream& in, std::string_view fileNa
         std::optional<double> tolerance;
         if (words.size() == 2) tolerance = ParsePercent(words[1]);
         if (!ohms || words.size() > 2 || (words.size() == 2 && !tolerance)) {
-            Fail("--values", place() + Quoted(line) +
+            Fail("--values", place() + QuotedInput(line) +
                                  " is not a value with an optional tolerance, such as 10k or 10k 1%");
         }
         if (!(*ohms >= MinOhms && *ohms <= MaxOhms)) {
-            Fail("--values", place() + Quoted(words[0]) + " must lie within 1m to 1000G ohms");
+            Fail("--values", place() + QuotedInput(words[0]) + " must lie within 1m to 1000G ohms");
         }
         if (tolerance && !Fraction(*tolerance)) {
-            Fail("--values", place() + Quoted(words[1]) + " must be at least 0% and below 100%");
+            Fail("--values", place() + QuotedInput(words[1]) + " must be at least 0% and below 100%");
         }
         if (values.size() == MaxStockValues) {
-            Fail("--values", Quoted(fileName) + " holds more than " + std::to_string(MaxStockValues) + " values");
+            Fail("--values", QuotedInput(fileName) + " holds more than " + std::to_string(MaxStockValues) + " values");
         }
         values.push_back({*ohms, tolerance, number});
     }
-    if (in.bad()) Fail("--values", "cannot read " + Quoted(fileName));
-    if (values.empty()) Fail("--values", Quoted(fileName) + " lists no value");
+    if (in.bad()) Fail("--values", "cannot read " + QuotedInput(fileName));
+    if (values.empty()) Fail("--values", QuotedInput(fileName) + " lists no value");
     return values;
 }
 
@@ -534,15 +513,7 @@ DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
     r.ipin.typ = texts.ipin ? Number("--ipin", *texts.ipin) : 0;
     r.ipin.min = texts.ipinMin ? Number("--ipin-min", *texts.ipinMin) : r.ipin.typ;
     r.ipin.max = texts.ipinMax ? Number("--ipin-max", *texts.ipinMax) : r.ipin.typ;
-    if (texts.topology) {
-        if (SameText(*texts.topology, "fb")) {
-            r.topology = Topology::Fb;
-        } else if (SameText(*texts.topology, "adj")) {
-            r.topology = Topology::Adj;
-        } else {
-            Fail("--topology", Quoted(*texts.topology) + " is not fb or adj");
-        }
-    }
+    if (texts.topology) r.topology = ParseTopology(*texts.topology);
 
     if (texts.series && texts.values) {
         Fail("--values", "cannot be combined with --series: the pairs come from one or the other");
@@ -550,10 +521,10 @@ DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
     if (texts.values) {
         std::error_code error;
         if (std::filesystem::is_directory(*texts.values, error)) {
-            Fail("--values", Quoted(*texts.values) + " is a folder, not a stock list");
+            Fail("--values", QuotedInput(*texts.values) + " is a folder, not a stock list");
         }
         std::ifstream file(*texts.values);
-        if (!file) Fail("--values", "cannot read " + Quoted(*texts.values));
+        if (!file) Fail("--values", "cannot read " + QuotedInput(*texts.values));
         r.stock = ParseStockList(file, *texts.values);
         r.stockName = *texts.values;
     } else {
@@ -561,7 +532,7 @@ DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
     }
     if (texts.range) {
         const auto interval = Interval(*texts.range);
-        if (!interval) Fail("--range", Quoted(*texts.range) + " is not LO:HI in ohms, such as 1k:1M");
+        if (!interval) Fail("--range", QuotedInput(*texts.range) + " is not LO:HI in ohms, such as 1k:1M");
         r.range = OhmRange{interval->first, interval->second};
     }
     if (texts.exclude) r.exclude = ParseExclude(*texts.exclude);
@@ -589,7 +560,7 @@ DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
         const auto found = std::find_if(std::begin(Orders), std::end(Orders),
                                         [&](const auto& o) { return SameText(*texts.sort, o.first); });
         if (found == std::end(Orders)) {
-            Fail("--sort", Quoted(*texts.sort) + " is not table, error, margin or current");
+            Fail("--sort", QuotedInput(*texts.sort) + " is not table, error, margin or current");
         }
         r.sort = found->second;
     }
@@ -602,11 +573,17 @@ DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
 
 void ValidateDesignRequest(const DesignRequest& request) { Checker(request, nullptr).Run(); }
 
+Topology ParseTopology(std::string_view text) {
+    if (SameText(text, "fb")) return Topology::Fb;
+    if (SameText(text, "adj")) return Topology::Adj;
+    Fail("--topology", QuotedInput(text) + " is not fb or adj");
+}
+
 RowFormat ParseRowFormat(std::string_view text) {
     if (SameText(text, "text")) return RowFormat::Text;
     if (SameText(text, "csv")) return RowFormat::Csv;
     if (SameText(text, "json")) return RowFormat::Json;
-    Fail("--format", Quoted(text) + " is not text, csv or json");
+    Fail("--format", QuotedInput(text) + " is not text, csv or json");
 }
 
 }  // namespace rezmora::design

@@ -74,6 +74,9 @@ DesignRequest ParseDesignOptions(const DesignOptionTexts& texts);
 // their shortest exact form. RunDesign calls it.
 void ValidateDesignRequest(const DesignRequest& request);
 
+// --topology: "fb" or "adj", in either case.
+Topology ParseTopology(std::string_view text);
+
 // --format: "text", "csv" or "json".
 RowFormat ParseRowFormat(std::string_view text);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "design/DesignOptions.h"
+#include "design/Text.h"
 
 namespace rezmora::design {
 
@@ -334,10 +335,9 @@ bool YieldAccepts(double vnom, double yieldPct, double minYieldPct, OutputWindow
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 [[noreturn]] void Fail(std::string_view option, std::string_view text, const std::string& why) {
-    throw DesignOptionError(std::string(option), Quoted(text) + " " + why);
+    throw DesignOptionError(std::string(option), QuotedInput(text) + " " + why);
 }
 
 // A plain decimal number, the whole text, finite.

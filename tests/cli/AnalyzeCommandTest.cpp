@@ -242,7 +242,7 @@ TEST(AnalyzeCommand, adj_topology_and_pin_current_reach_every_method) {
 TEST(AnalyzeCommand, bad_input_exits_2_naming_the_option_and_printing_nothing_else) {
     struct Case {
         std::vector<std::string> more;
-        const char* message;
+        std::string message;
     };
     const std::vector<Case> cases = {
         {{"--samples", "0"}, "--samples: '0' is not a sample count: at least 1 is needed"},
@@ -275,6 +275,11 @@ TEST(AnalyzeCommand, bad_input_exits_2_naming_the_option_and_printing_nothing_el
         {{"--ipin", "1u", "--ipin-max", "0"}, "--ipin-max: '0' is below --ipin (1u)"},
         {{"--tol1", "-1%"}, "--tol1: '-1%' must be at least 0% and below 100%"},
         {{"--topology", "buck"}, "--topology: 'buck' is not fb or adj"},
+        // Quoted as every message quotes typed text: control characters replaced, cut short.
+        {{"--dist", "gau\x1b[2Jss"}, "--dist: 'gau?[2Jss' is neither uniform nor normal"},
+        {{"--seed", std::string(70, '7') + "x"},
+         "--seed: '" + std::string(60, '7') +
+             "...' is not a whole number from 0 to 18446744073709551615"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"33k", "10k", "--vsense", "0.8"};
