@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -260,11 +259,6 @@ ClassSearch FindToleranceClass(const DesignRequest& request, const AcceptanceOpt
 
 // ---- Writing -------------------------------------------------------------------------------
 
-namespace {
-
-
-}  // namespace
-
 void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
                        const std::vector<double>* yields) {
     if (yields == nullptr) {
@@ -313,7 +307,6 @@ void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<De
 // ---- Option texts --------------------------------------------------------------------------
 
 namespace {
-
 
 
 std::string Percent(double fraction) { return ToChars(fraction * 100, std::chars_format::general, 6); }
