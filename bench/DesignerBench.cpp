@@ -47,12 +47,17 @@ DesignerInputs ManyRows(int windowPercent) {
 
 void Settle() { QCoreApplication::processEvents(); }
 
-void BM_DesignerRunWithManyRows(benchmark::State& state) {
-    DesignerWindow window;
+// The window on screen with the listing of the benchmark's window width (its argument).
+void ShowManyRows(DesignerWindow& window, const benchmark::State& state) {
     window.show();
     window.setInputs(ManyRows(static_cast<int>(state.range(0))));
     window.runNow();
     Settle();
+}
+
+void BM_DesignerRunWithManyRows(benchmark::State& state) {
+    DesignerWindow window;
+    ShowManyRows(window, state);
     for (auto _ : state) {
         window.runNow();
         Settle();
@@ -67,10 +72,7 @@ BENCHMARK(BM_DesignerRunWithManyRows)
 
 void BM_DesignerHeaderSortByMargin(benchmark::State& state) {
     DesignerWindow window;
-    window.show();
-    window.setInputs(ManyRows(static_cast<int>(state.range(0))));
-    window.runNow();
-    Settle();
+    ShowManyRows(window, state);
     bool descending = false;
     for (auto _ : state) {
         window.table->sortByColumn(designer::DesignTableModel::Margin,
@@ -88,10 +90,7 @@ BENCHMARK(BM_DesignerHeaderSortByMargin)
 
 void BM_DesignerPictureRepaint(benchmark::State& state) {
     DesignerWindow window;
-    window.show();
-    window.setInputs(ManyRows(static_cast<int>(state.range(0))));
-    window.runNow();
-    Settle();
+    ShowManyRows(window, state);
     for (auto _ : state) window.picture->repaint();
 }
 BENCHMARK(BM_DesignerPictureRepaint)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();
