@@ -53,8 +53,8 @@ bool QuitSequence::Advance(char32_t c) {
     return false;
 }
 
-VoutKeyResult VoutKeyRule(char32_t c, std::string_view text, std::size_t selStart,
-                          bool reverseMode, QuitSequence& sequence) {
+VoutKeyResult VoutKeyRule(char32_t c, std::string_view text, std::size_t selStart, bool reverseMode,
+                          QuitSequence& sequence) {
     const bool quit = sequence.Advance(c);
     return {reverseMode ? VoltageKeyRule(c, text, selStart) : 0, quit};
 }

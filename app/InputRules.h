@@ -33,5 +33,5 @@ struct VoutKeyResult {
 
 // Vout fields: the quit word first, then the voltage rule in the reverse mode; in the forward
 // mode they show results and take no typing at all.
-VoutKeyResult VoutKeyRule(char32_t c, std::string_view text, std::size_t selStart,
-                          bool reverseMode, QuitSequence& sequence);
+VoutKeyResult VoutKeyRule(char32_t c, std::string_view text, std::size_t selStart, bool reverseMode,
+                          QuitSequence& sequence);

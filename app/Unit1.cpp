@@ -8,20 +8,20 @@
 #include <optional>
 #include <string>
 
-#include "forms/Application.h"
-#include "forms/ClassicStyle.h"
 #include "app/CalculationState.h"
-#include "forms/Colors.h"
-#include "forms/EditMenu.h"
-#include "forms/Fonts.h"
-#include "core/ForwardCalc.h"
-#include "forms/KeyHooks.h"
-#include "core/NumberConversion.h"
-#include "core/ReferenceTable.h"
 #include "app/ThreadM.h"
 #include "app/Unit3.h"
 #include "app/designer/MainWindowCase.h"
+#include "core/ForwardCalc.h"
+#include "core/NumberConversion.h"
+#include "core/ReferenceTable.h"
 #include "core/ValueText.h"
+#include "forms/Application.h"
+#include "forms/ClassicStyle.h"
+#include "forms/Colors.h"
+#include "forms/EditMenu.h"
+#include "forms/Fonts.h"
+#include "forms/KeyHooks.h"
 #include "forms/WindowPlacement.h"
 #include "forms/WorkerSupport.h"
 
@@ -165,17 +165,17 @@ void TForm1::ConnectHandlers() {
 }
 
 void TForm1::FormCreate() {
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Panel1),
-                       static_cast<QWidget*>(Panel2), static_cast<QWidget*>(GroupBox1),
-                       static_cast<QWidget*>(GroupBox2)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(this), static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Panel2),
+          static_cast<QWidget*>(GroupBox1), static_cast<QWidget*>(GroupBox2)}) {
         forms::SetColor(w, forms::WindowBackground);
     }
-    for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
-                       static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Edit4),
-                       static_cast<QWidget*>(Edit5), static_cast<QWidget*>(Edit6),
-                       static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Edit8),
-                       static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2),
-                       static_cast<QWidget*>(Memo1)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3),
+          static_cast<QWidget*>(Edit4), static_cast<QWidget*>(Edit5), static_cast<QWidget*>(Edit6),
+          static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Edit8),
+          static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2),
+          static_cast<QWidget*>(Memo1)}) {
         forms::SetColor(w, forms::FieldWhite);
     }
     setWindowTitle(QStringLiteral("Rezmora v1.4"));
@@ -203,12 +203,14 @@ void TForm1::FormCreate() {
     }
     forms::SetFont(RadioButton3, QStringLiteral("Times New Roman"), 9);
     forms::SetFont(RadioButton4, QStringLiteral("Times New Roman"), 9);
-    for (QWidget* w : {Label5, Label9, Label7, Label8}) forms::SetFont(w, QStringLiteral("MS Serif"), 10);
+    for (QWidget* w : {Label5, Label9, Label7, Label8})
+        forms::SetFont(w, QStringLiteral("MS Serif"), 10);
     forms::SetFont(Label10, QStringLiteral("Times New Roman"), 16);
     forms::SetFont(Label11, QStringLiteral("Times New Roman"), 16);
     forms::SetFont(Label12, QStringLiteral("Palatino Linotype"), 14);
     forms::SetFont(Label13, QStringLiteral("Palatino Linotype"), 14);
-    for (QWidget* w : {Label15, Label16, Label17, Label20, Label18, Label19}) forms::SetFont(w, song, 10);
+    for (QWidget* w : {Label15, Label16, Label17, Label20, Label18, Label19})
+        forms::SetFont(w, song, 10);
     SetResultListFont(Memo1);
     forms::SetFont(Memo2, song, 10);
     // Labels size themselves to their text.
@@ -328,7 +330,8 @@ void TForm1::CalculateForward() {
     Calc.VsMin = FieldFloat(Edit6);
     Calc.VsMax = FieldFloat(Edit7);
 
-    const auto checks = rezmora::ForwardCalc(Calc, ComboTolerance(ComboBox1), ComboTolerance(ComboBox2));
+    const auto checks =
+        rezmora::ForwardCalc(Calc, ComboTolerance(ComboBox1), ComboTolerance(ComboBox2));
     Edit3->setText(QString::fromStdString(rezmora::FormatFixed4(Calc.Vout)));
     MarkCheck(Edit6, VsMinInRange, checks.vsMinOk);
     MarkCheck(Edit7, VsMaxInRange, checks.vsMaxOk);

@@ -122,7 +122,8 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     ListBox1->addItems(VersionLines());
     connect(Button1, &QPushButton::clicked, this, forms::Guarded([this] { Button1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, forms::Guarded([this] { BitBtn2Click(); }));
-    connect(ListBox1, &MouseListBox::mouseDown, this, forms::Guarded([this] { ListBox1MouseDown(); }));
+    connect(ListBox1, &MouseListBox::mouseDown, this,
+            forms::Guarded([this] { ListBox1MouseDown(); }));
     connect(ListBox1, &MouseListBox::mouseUp, this, forms::Guarded([this] { ListBox1MouseUp(); }));
     forms::Dispatch([this] { FormCreate(); });
 }
@@ -184,20 +185,18 @@ void TForm3::ListBox1MouseUp() {
     // selection on to a neighbour as Qt's views do on their own.
     const int selected = SelectedIndex();
     if (selected >= FirstNoteIndex && selected <= LastNoteIndex) ListBox1->setCurrentRow(-1);
-    for (int index = LastNoteIndex; index >= FirstNoteIndex; --index) delete ListBox1->takeItem(index);
+    for (int index = LastNoteIndex; index >= FirstNoteIndex; --index)
+        delete ListBox1->takeItem(index);
 }
 
 void TForm3::keyPressEvent(QKeyEvent* event) {
     // Escape and Enter mean nothing to this window: it has no cancel or default button, and is
     // closed with its close box. A focused button still takes Enter before it gets here.
     switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        event->ignore();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+        case Qt::Key_Escape:
+        case Qt::Key_Enter:
+        case Qt::Key_Return: event->ignore(); return;
+        default: QDialog::keyPressEvent(event);
     }
 }
 

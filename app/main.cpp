@@ -25,14 +25,16 @@ const char* const ApplicationTitleText = "Rezmora v1.3";
 void ReportFatalDisplayErrors(QtMsgType type, const QMessageLogContext&, const QString& message) {
     std::fprintf(stderr, "%s\n", qPrintable(message));
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "rezmora: cannot start without a graphical display "
-                             "(run it in a desktop session, or under xvfb-run)\n");
+        std::fprintf(stderr,
+                     "rezmora: cannot start without a graphical display "
+                     "(run it in a desktop session, or under xvfb-run)\n");
         std::_Exit(1);
     }
 }
 
 bool DisplayAvailable() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
@@ -40,8 +42,9 @@ bool DisplayAvailable() {
 
 int main(int argc, char** argv) {
     if (!DisplayAvailable()) {
-        std::fprintf(stderr, "rezmora: no display found: DISPLAY is not set "
-                             "(run it in a desktop session, or under xvfb-run)\n");
+        std::fprintf(stderr,
+                     "rezmora: no display found: DISPLAY is not set "
+                     "(run it in a desktop session, or under xvfb-run)\n");
         return 1;
     }
     qInstallMessageHandler(ReportFatalDisplayErrors);

@@ -69,7 +69,8 @@ void BM_StopDuringListing(benchmark::State& state) {
         linesAfterStop += form.Memo1->blockCount() - before;
         state.ResumeTiming();
     }
-    state.counters["lines_after_stop"] = benchmark::Counter(linesAfterStop, benchmark::Counter::kAvgIterations);
+    state.counters["lines_after_stop"] =
+        benchmark::Counter(linesAfterStop, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StopDuringListing)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

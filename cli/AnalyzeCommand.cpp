@@ -93,8 +93,7 @@ constexpr double MaxPinAmps = 1;
 constexpr double MinOhms = 1e-3;
 constexpr double MaxOhms = 1e12;
 
-[[noreturn]] void Fail(const std::string& option, const std::string& text,
-                       const std::string& why) {
+[[noreturn]] void Fail(const std::string& option, const std::string& text, const std::string& why) {
     throw DesignOptionError(option, QuotedInput(text) + " " + why);
 }
 
@@ -106,7 +105,8 @@ double Number(const char* option, const std::string& text) {
 
 double Ohms(const char* name, const std::string& text) {
     const double value = Number(name, text);
-    if (!(value >= MinOhms && value <= MaxOhms)) Fail(name, text, "must lie within 1m to 1000G ohms");
+    if (!(value >= MinOhms && value <= MaxOhms))
+        Fail(name, text, "must lie within 1m to 1000G ohms");
     return value;
 }
 
@@ -137,8 +137,10 @@ Spread SpreadOf(const SpreadNames& names, double (*convert)(const char*, const s
     if (min) spread.min = convert(names.min, *min);
     if (max) spread.max = convert(names.max, *max);
     const std::string typShown = " (" + typ.value_or(ToChars(typValue)) + ")";
-    if (!(spread.min <= typValue)) Fail(names.min, *min, std::string("is above ") + names.typ + typShown);
-    if (!(spread.max >= typValue)) Fail(names.max, *max, std::string("is below ") + names.typ + typShown);
+    if (!(spread.min <= typValue))
+        Fail(names.min, *min, std::string("is above ") + names.typ + typShown);
+    if (!(spread.max >= typValue))
+        Fail(names.max, *max, std::string("is below ") + names.typ + typShown);
     return spread;
 }
 
@@ -172,8 +174,6 @@ double Widened(double tolerance, const Tcr& tcr, TemperatureRange temp, const ch
     }
     return widened;
 }
-
-
 
 // LO:HI in volts, or P% around the target (the pair's nominal output without --vout).
 OutputWindow WindowOf(const std::string& text, std::optional<double> vout, double vnom) {
@@ -279,8 +279,8 @@ Analysis Analyze(const AnalyzeRequest& request) {
     if (request.window) {
         a.worstAccepts = WorstCaseAccepts(a.worst, *request.window);
         a.rssAccepts = RssAccepts(a.rss, *request.window);
-        a.yieldAccepts = YieldAccepts(a.vnom, a.monteCarlo.yieldPct, request.minYieldPct,
-                                      *request.window);
+        a.yieldAccepts =
+            YieldAccepts(a.vnom, a.monteCarlo.yieldPct, request.minYieldPct, *request.window);
     }
     return a;
 }
@@ -298,7 +298,8 @@ std::string VoltsText(double v) { return Fixed(v, 5) + " V"; }
 void WriteText(std::ostream& out, const AnalyzeRequest& request, const Analysis& a) {
     const ModelInputs& model = request.model;
     out << "R1 " << OhmsText(request.r1) << " (" << Percent(model.t1) << " %), R2 "
-        << OhmsText(request.r2) << " (" << Percent(model.t2) << " %), " << TopologyName(model.topology);
+        << OhmsText(request.r2) << " (" << Percent(model.t2) << " %), "
+        << TopologyName(model.topology);
     if (request.temp.lo != ReferenceTemperature || request.temp.hi != ReferenceTemperature) {
         out << ", tolerances over " << ToChars(request.temp.lo) << " to "
             << ToChars(request.temp.hi) << " °C";
@@ -315,9 +316,9 @@ void WriteText(std::ostream& out, const AnalyzeRequest& request, const Analysis&
     out << "RSS           " << Fixed(a.rss.lo, 5) << " to " << VoltsText(a.rss.hi) << "  (-"
         << Fixed(a.rss.minus, 5) << " / +" << Fixed(a.rss.plus, 5) << ")\n";
     const MonteCarloSummary& mc = a.monteCarlo;
-    out << "Monte Carlo   " << mc.samples << " samples, " << DistributionName(
-                                                                  request.monteCarlo.distribution)
-        << ", seed " << request.monteCarlo.seed << '\n';
+    out << "Monte Carlo   " << mc.samples << " samples, "
+        << DistributionName(request.monteCarlo.distribution) << ", seed " << request.monteCarlo.seed
+        << '\n';
     out << "  mean        " << VoltsText(mc.mean) << '\n';
     out << "  std dev     " << VoltsText(mc.stddev) << '\n';
     out << "  0.135 %     " << VoltsText(mc.low) << '\n';
@@ -327,9 +328,8 @@ void WriteText(std::ostream& out, const AnalyzeRequest& request, const Analysis&
     out << "window        " << Fixed(w.lo, 5) << " to " << VoltsText(w.hi) << '\n';
     out << "  yield       " << Fixed(mc.yieldPct, 3) << " % (" << mc.inWindow << " of "
         << mc.samples << " samples)\n";
-    out << "  accepted by worst case: " << YesNo(a.worstAccepts) << ", RSS: "
-        << YesNo(a.rssAccepts) << ", yield of " << ToChars(request.minYieldPct)
-        << " %: " << YesNo(a.yieldAccepts) << '\n';
+    out << "  accepted by worst case: " << YesNo(a.worstAccepts) << ", RSS: " << YesNo(a.rssAccepts)
+        << ", yield of " << ToChars(request.minYieldPct) << " %: " << YesNo(a.yieldAccepts) << '\n';
 }
 
 // One record: the keys and their values as text, the same for CSV and JSON. Absent values are
@@ -486,15 +486,9 @@ int AnalyzeCommand::Run(std::ostream& out, std::ostream& err) const {
     }
     const Analysis analysis = Analyze(request);
     switch (request.format) {
-    case RowFormat::Text:
-        WriteText(out, request, analysis);
-        break;
-    case RowFormat::Csv:
-        WriteCsv(out, Fields(request, analysis));
-        break;
-    case RowFormat::Json:
-        WriteJson(out, Fields(request, analysis));
-        break;
+        case RowFormat::Text: WriteText(out, request, analysis); break;
+        case RowFormat::Csv: WriteCsv(out, Fields(request, analysis)); break;
+        case RowFormat::Json: WriteJson(out, Fields(request, analysis)); break;
     }
     return ExitResults;
 }

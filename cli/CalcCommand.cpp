@@ -209,7 +209,8 @@ int RunReverse(const ReverseArgs& args, std::ostream& out, std::ostream& err) {
 }
 
 void AddSenseOptions(CLI::App& command, SenseTexts& sense) {
-    command.add_option("--vsense", sense.nominal, "Regulator's feedback (sense) voltage, default 1")
+    command
+        .add_option("--vsense", sense.nominal, "Regulator's feedback (sense) voltage, default 1")
         ->type_name("V");
     command.add_option("--vsense-min", sense.min, "Lowest sense voltage, default --vsense")
         ->type_name("V");

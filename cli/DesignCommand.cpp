@@ -56,8 +56,8 @@ Design examples:
 // Ten significant digits: enough to tell the bounds apart, short enough to read.
 std::string Volts(double value) {
     char text[64];
-    return std::string(text, std::to_chars(text, text + sizeof text, value,
-                                           std::chars_format::general, 10).ptr);
+    return std::string(
+        text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, 10).ptr);
 }
 
 bool Filtered(const design::DesignRequest& r) {
@@ -90,8 +90,9 @@ DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>
     add("--range", t.range, "LO:HI",
         "Values from LO to HI ohms inclusive; default 1k:1M for a series, all of a stock list");
     add("--exclude", t.exclude, "LIST", "Values never to use, such as 910,1.1k");
-    add("--tol", t.tol, "P%", "Tolerance of both resistors; default the finest series' own "
-                              "(E3 40%, E6 20%, E12 10%, E24 5%, E48 2%, E96 1%, E192 0.5%)");
+    add("--tol", t.tol, "P%",
+        "Tolerance of both resistors; default the finest series' own "
+        "(E3 40%, E6 20%, E12 10%, E24 5%, E48 2%, E96 1%, E192 0.5%)");
     add("--tol1", t.tol1, "P%", "Tolerance of R1, default --tol");
     add("--tol2", t.tol2, "P%", "Tolerance of R2, default --tol");
     add("--idiv-min", t.idivMin, "A",
@@ -130,8 +131,11 @@ int DesignCommand::Run(std::ostream& out, std::ostream& err) const {
         if (result.feasibleCount > 0) {
             WriteRows(out, format, result.rows);
             if (format == RowFormat::Text) {
-                out << '\n' << result.feasibleCount << (result.feasibleCount == 1 ? " pair fits" : " pairs fit");
-                if (result.rows.size() < result.feasibleCount) out << "; the first " << result.rows.size() << " are shown";
+                out << '\n'
+                    << result.feasibleCount
+                    << (result.feasibleCount == 1 ? " pair fits" : " pairs fit");
+                if (result.rows.size() < result.feasibleCount)
+                    out << "; the first " << result.rows.size() << " are shown";
                 out << ".\n";
             }
             return ExitResults;

@@ -133,8 +133,9 @@ int RunStatisticsDesign(const DesignOptionTexts& design, const StatisticsOptionT
         std::optional<double> found;
         if (request.findClass) {
             const ClassSearch search = FindToleranceClass(
-                request.design, request.acceptance, progress,
-                [&line](double tolerance) { line.Stage("class " + PercentText(tolerance) + ": "); });
+                request.design, request.acceptance, progress, [&line](double tolerance) {
+                    line.Stage("class " + PercentText(tolerance) + ": ");
+                });
             result = search.result;
             found = search.tolerance;
         } else {
@@ -154,7 +155,8 @@ int RunStatisticsDesign(const DesignOptionTexts& design, const StatisticsOptionT
             }
             WriteAcceptedRows(out, format, listed.rows, yields ? &result.yieldPct : nullptr);
             if (format == RowFormat::Text) {
-                out << '\n' << listed.feasibleCount
+                out << '\n'
+                    << listed.feasibleCount
                     << (listed.feasibleCount == 1 ? " pair fits" : " pairs fit");
                 if (listed.rows.size() < listed.feasibleCount) {
                     out << "; the first " << listed.rows.size() << " are shown";

@@ -30,8 +30,7 @@ inline void AddReferenceOptions(CLI::App& command, design::DesignOptionTexts& te
     AddTextOption(command, "--ipin", texts.ipin, "A",
                   "Pin current, nominal, default 0 (fb: into the pin; adj: out of it)");
     AddTextOption(command, "--ipin-min", texts.ipinMin, "A", "Lowest pin current, default --ipin");
-    AddTextOption(command, "--ipin-max", texts.ipinMax, "A",
-                  "Highest pin current, default --ipin");
+    AddTextOption(command, "--ipin-max", texts.ipinMax, "A", "Highest pin current, default --ipin");
     AddTextOption(command, "--topology", texts.topology, "fb|adj",
                   "Feedback pin (default) or adjustable regulator");
 }

@@ -36,13 +36,9 @@ std::string E24Line(int ab) {
     const std::string b = Digit(ab % 10);
     const std::string digits = a + b;
     const std::string ohms = ab % 10 == 0 ? a : a + "." + b;
-    return JoinCells({ohms, a + "R" + b,
-                      digits, digits + "0",
-                      digits + "0", digits + "1",
-                      a + "." + b + "K", digits + "2",
-                      digits + "K", digits + "3",
-                      digits + "0K", digits + "4",
-                      a + "." + b + "M", digits + "5"});
+    return JoinCells({ohms, a + "R" + b, digits, digits + "0", digits + "0", digits + "1",
+                      a + "." + b + "K", digits + "2", digits + "K", digits + "3", digits + "0K",
+                      digits + "4", a + "." + b + "M", digits + "5"});
 }
 
 // Five decades from 10 ohms to 976 kilohms; the EIA-96 code is the series index followed by the
@@ -55,11 +51,8 @@ std::string E96Line(int index, int abc) {
     const std::string code = Digit(index / 10) + Digit(index % 10);
     // Tenths are only shown when there are any: 11 and 20, but 10.2.
     const std::string ohms = abc % 10 == 0 ? a + b : a + b + "." + c;
-    return JoinCells({ohms, code + "X",
-                      digits, code + "A",
-                      a + "." + b + c + "K", code + "B",
-                      a + b + "." + c + "K", code + "C",
-                      digits + "K", code + "D"});
+    return JoinCells({ohms, code + "X", digits, code + "A", a + "." + b + c + "K", code + "B",
+                      a + b + "." + c + "K", code + "C", digits + "K", code + "D"});
 }
 
 }  // namespace

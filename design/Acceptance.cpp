@@ -13,8 +13,8 @@
 
 #include "design/Candidates.h"
 #include "design/ListingOrder.h"
-#include "design/Text.h"
 #include "design/PairModel.h"
+#include "design/Text.h"
 
 namespace rezmora::design {
 
@@ -27,7 +27,7 @@ constexpr double MaxYieldDraws = 2e9;
 // One pair whose nominal output lies in the window and that passes the filters, with what
 // accepting it needs besides the engine's numbers.
 struct Pair : Hit {
-    double missKey = 0;   // Rss: how far the band stays inside the window; Yield: the yield
+    double missKey = 0;  // Rss: how far the band stays inside the window; Yield: the yield
     double yieldPct = 0;
 };
 
@@ -112,8 +112,7 @@ void CountYields(const PairModel& pairs, std::vector<Pair>& found, const Accepta
     const auto yieldOf = [&](Pair& p) {
         const std::optional<std::size_t> in = CountInWindowUnlessOutside(
             model, pairs.Value(p.i1).ohms, pairs.Value(p.i1).tolR1, pairs.Value(p.i2).ohms,
-            pairs.Value(p.i2).tolR2,
-            options.monteCarlo, window, maxOutside);
+            pairs.Value(p.i2).tolR2, options.monteCarlo, window, maxOutside);
         p.yieldPct = in ? YieldPercent(*in, samples) : -1;
         p.missKey = p.yieldPct;
     };
@@ -127,7 +126,8 @@ void CountYields(const PairModel& pairs, std::vector<Pair>& found, const Accepta
     };
     unsigned threads = options.monteCarlo.threads;
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(total, 1)));
+    threads =
+        static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(total, 1)));
     std::vector<std::thread> helpers;
     try {
         for (unsigned k = 1; k < threads; ++k) helpers.emplace_back(work, false);
@@ -143,8 +143,9 @@ void CountYields(const PairModel& pairs, std::vector<Pair>& found, const Accepta
 void CheckOptions(const AcceptanceOptions& options) {
     if (options.method == AcceptMethod::Yield) {
         if (!(options.minYieldPct >= 0 && options.minYieldPct <= 100)) {
-            throw DesignOptionError("--accept", "a yield of " + std::to_string(options.minYieldPct) +
-                                                    " % is not from 0 to 100 %");
+            throw DesignOptionError(
+                "--accept",
+                "a yield of " + std::to_string(options.minYieldPct) + " % is not from 0 to 100 %");
         }
         if (options.monteCarlo.samples < 1 || options.monteCarlo.samples > MaxSamples) {
             throw DesignOptionError("--samples", std::to_string(options.monteCarlo.samples) +
@@ -153,7 +154,8 @@ void CheckOptions(const AcceptanceOptions& options) {
         }
     }
     if (options.sortByYield && options.method != AcceptMethod::Yield) {
-        throw DesignOptionError("--sort", "'yield' needs --accept yield:P, which works the yields out");
+        throw DesignOptionError("--sort",
+                                "'yield' needs --accept yield:P, which works the yields out");
     }
 }
 
@@ -186,11 +188,11 @@ AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOpt
         const double draws =
             static_cast<double>(found.size()) * static_cast<double>(options.monteCarlo.samples);
         if (draws > MaxYieldDraws) {
-            throw DesignOptionError(
-                "--accept", "the yields of " + std::to_string(found.size()) + " pairs at " +
-                                std::to_string(options.monteCarlo.samples) +
-                                " samples each would take too long; narrow --window or "
-                                "--range, or lower --samples");
+            throw DesignOptionError("--accept",
+                                    "the yields of " + std::to_string(found.size()) + " pairs at " +
+                                        std::to_string(options.monteCarlo.samples) +
+                                        " samples each would take too long; narrow --window or "
+                                        "--range, or lower --samples");
         }
         CountYields(pairs, found, options, request.window, true, progress);
         for (const Pair& p : found) {
@@ -285,7 +287,8 @@ void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<De
             for (std::size_t k = 0; k < rows.size(); ++k) {
                 std::string line = JsonLine(rows[k]);
                 line.pop_back();
-                out << line << ",\"yield_pct\":" << ToChars((*yields)[k], std::chars_format::general)
+                out << line
+                    << ",\"yield_pct\":" << ToChars((*yields)[k], std::chars_format::general)
                     << "}\n";
             }
             return;
@@ -298,7 +301,8 @@ void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<De
     std::string line;
     constexpr std::size_t Width = 9;
     for (std::size_t k = 0; std::getline(lines, line); ++k) {
-        std::string cell = k == 0 ? "yield_pct" : ToChars((*yields)[k - 1], std::chars_format::fixed, 3);
+        std::string cell =
+            k == 0 ? "yield_pct" : ToChars((*yields)[k - 1], std::chars_format::fixed, 3);
         if (cell.size() < Width) cell.insert(0, Width - cell.size(), ' ');
         out << line << ' ' << cell << '\n';
     }
@@ -308,8 +312,9 @@ void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<De
 
 namespace {
 
-
-std::string Percent(double fraction) { return ToChars(fraction * 100, std::chars_format::general, 6); }
+std::string Percent(double fraction) {
+    return ToChars(fraction * 100, std::chars_format::general, 6);
+}
 
 // The largest tolerance either place takes before the drift: the first class with
 // --find-class, else the values' own.
@@ -337,8 +342,9 @@ AcceptChoice ParseAcceptMethod(std::string_view option, std::string_view text) {
         try {
             return {AcceptMethod::Yield, ParseYieldPercent(option, text.substr(colon + 1))};
         } catch (const DesignOptionError&) {
-            throw DesignOptionError(std::string(option),
-                                    QuotedInput(text) + " needs a yield from 0 to 100 %, such as yield:99");
+            throw DesignOptionError(
+                std::string(option),
+                QuotedInput(text) + " needs a yield from 0 to 100 %, such as yield:99");
         }
     }
     throw DesignOptionError(std::string(option),
@@ -383,11 +389,12 @@ StatisticsRequest ParseStatisticsOptions(DesignOptionTexts design,
         for (const auto& w : widened) {
             if (w.widened < 1) continue;
             const char* option = w.ownText ? w.own : statistics.tcr ? "--tcr" : "--temp";
-            const std::optional<std::string>& text =
-                w.ownText ? w.ownText : statistics.tcr ? statistics.tcr : statistics.temp;
-            throw DesignOptionError(option, QuotedInput(text.value_or("")) + " widens the tolerance of " +
-                                                w.resistor + " to " + Percent(w.widened) +
-                                                "% over the temperatures, 100% or more");
+            const std::optional<std::string>& text = w.ownText        ? w.ownText
+                                                     : statistics.tcr ? statistics.tcr
+                                                                      : statistics.temp;
+            throw DesignOptionError(
+                option, QuotedInput(text.value_or("")) + " widens the tolerance of " + w.resistor +
+                            " to " + Percent(w.widened) + "% over the temperatures, 100% or more");
         }
     }
 
@@ -409,16 +416,17 @@ StatisticsRequest ParseStatisticsOptions(DesignOptionTexts design,
     if (statistics.seed) mc.seed = ParseSeed("--seed", *statistics.seed);
 
     if (r.acceptance.sortByYield && !yield) {
-        throw DesignOptionError("--sort", "'yield' needs --accept yield:P, which works the yields out");
+        throw DesignOptionError("--sort",
+                                "'yield' needs --accept yield:P, which works the yields out");
     }
     if (r.findClass) {
-        for (const auto& [option, text] : {std::pair{"--tol", design.tol},
-                                           std::pair{"--tol1", design.tol1},
-                                           std::pair{"--tol2", design.tol2}}) {
+        for (const auto& [option, text] :
+             {std::pair{"--tol", design.tol}, std::pair{"--tol1", design.tol1},
+              std::pair{"--tol2", design.tol2}}) {
             if (text) {
-                throw DesignOptionError("--find-class", std::string("cannot be combined with ") +
-                                                            option +
-                                                            ": it tries the classes 5% to 0.1% itself");
+                throw DesignOptionError("--find-class",
+                                        std::string("cannot be combined with ") + option +
+                                            ": it tries the classes 5% to 0.1% itself");
             }
         }
     }

@@ -5,9 +5,9 @@
 // the designer window and the Python module all run it through here.
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <optional>
-#include <exception>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -61,10 +61,11 @@ public:
 };
 
 // Validates the request and the options (DesignOptionError naming --accept, --samples or
-// --sort) and lists the accepted pairs, or throws AcceptanceStopped when asked to stop. Worst runs the engine itself; Rss and Yield try every
-// pair whose nominal output lies in the window (bounds included) and passes the filters. Yields
-// are computed on options.monteCarlo.threads threads (0: one per core), each pair's from its own
-// seeded run, so the result does not depend on the thread count.
+// --sort) and lists the accepted pairs, or throws AcceptanceStopped when asked to stop. Worst runs
+// the engine itself; Rss and Yield try every pair whose nominal output lies in the window (bounds
+// included) and passes the filters. Yields are computed on options.monteCarlo.threads threads (0:
+// one per core), each pair's from its own seeded run, so the result does not depend on the thread
+// count.
 AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOptions& options,
                                const AcceptanceProgress& progress = {});
 

@@ -254,13 +254,16 @@ std::vector<Candidate> BuildCandidates(const DesignRequest& request, bool withCo
         const double tolerance = DefaultTolerance(request.series);
         for (double ohms : SeriesValues(request.series, range.lo, range.hi)) {
             if (excluded(ohms)) continue;
-            values.push_back({ohms, request.tol1.value_or(tolerance) + request.drift1,
-                              request.tol2.value_or(tolerance) + request.drift2, {}});
+            values.push_back({ohms,
+                              request.tol1.value_or(tolerance) + request.drift1,
+                              request.tol2.value_or(tolerance) + request.drift2,
+                              {}});
         }
     } else {
         for (const StockValue& stock : request.stock) {
             if (excluded(stock.ohms)) continue;
-            if (request.range && !(stock.ohms >= request.range->lo && stock.ohms <= request.range->hi)) {
+            if (request.range &&
+                !(stock.ohms >= request.range->lo && stock.ohms <= request.range->hi)) {
                 continue;
             }
             values.push_back(
@@ -271,11 +274,10 @@ std::vector<Candidate> BuildCandidates(const DesignRequest& request, bool withCo
         }
         std::sort(values.begin(), values.end(),
                   [](const Candidate& a, const Candidate& b) { return a.ohms < b.ohms; });
-        values.erase(std::unique(values.begin(), values.end(),
-                                 [](const Candidate& a, const Candidate& b) {
-                                     return a.ohms == b.ohms;
-                                 }),
-                     values.end());
+        values.erase(
+            std::unique(values.begin(), values.end(),
+                        [](const Candidate& a, const Candidate& b) { return a.ohms == b.ohms; }),
+            values.end());
     }
     if (withCodes) {
         for (Candidate& c : values) c.code = CodeOf(c.ohms);
@@ -302,16 +304,20 @@ DesignResult RunDesign(const DesignRequest& request) {
             const auto worst = [&](std::size_t k) { return pairs.Worst(i1(k), i2(k)); };
 
             // Tests that hold up to some partner and fail beyond it.
-            std::size_t end = FirstFailingNear(0, members.size(), part.lastEnd,
-                                               [&](std::size_t k) { return pairs.LowOk(worst(k)); });
+            std::size_t end = FirstFailingNear(0, members.size(), part.lastEnd, [&](std::size_t k) {
+                return pairs.LowOk(worst(k));
+            });
             if (request.idivMin) {
-                end = FirstFailing(0, end, [&](std::size_t k) { return pairs.IdivMinOk(i1(k), i2(k)); });
+                end = FirstFailing(0, end,
+                                   [&](std::size_t k) { return pairs.IdivMinOk(i1(k), i2(k)); });
             }
             if (request.rtotMax) {
-                end = FirstFailing(0, end, [&](std::size_t k) { return pairs.RtotMaxOk(i1(k), i2(k)); });
+                end = FirstFailing(0, end,
+                                   [&](std::size_t k) { return pairs.RtotMaxOk(i1(k), i2(k)); });
             }
             if (request.biasRatio) {
-                end = FirstFailing(0, end, [&](std::size_t k) { return pairs.BiasOk(i1(k), i2(k)); });
+                end =
+                    FirstFailing(0, end, [&](std::size_t k) { return pairs.BiasOk(i1(k), i2(k)); });
             }
             // Tests that fail up to some partner and hold beyond it.
             std::size_t begin = FirstFailingNear(
@@ -356,18 +362,20 @@ DesignResult RunDesign(const DesignRequest& request) {
                                    [&](std::size_t k) { return pairs.IdivMinOk(i1(k), i2(k)); });
                 end = FirstFailing(0, end,
                                    [&](std::size_t k) { return pairs.RtotMaxOk(i1(k), i2(k)); });
-                end = FirstFailing(0, end, [&](std::size_t k) { return pairs.BiasOk(i1(k), i2(k)); });
+                end =
+                    FirstFailing(0, end, [&](std::size_t k) { return pairs.BiasOk(i1(k), i2(k)); });
                 std::size_t begin = FirstFailing(
                     0, end, [&](std::size_t k) { return !pairs.IdivMaxOk(i1(k), i2(k)); });
-                begin = FirstFailing(
-                    begin, end, [&](std::size_t k) { return !pairs.RtotMinOk(i1(k), i2(k)); });
+                begin = FirstFailing(begin, end,
+                                     [&](std::size_t k) { return !pairs.RtotMinOk(i1(k), i2(k)); });
                 if (begin >= end) continue;
 
                 const std::size_t cross = FirstFailing(begin, end, [&](std::size_t k) {
                     const WorstCase w = worst(k);
                     return w.vmin - request.window.lo > request.window.hi - w.vmax;
                 });
-                std::size_t from = cross >= begin + ClosestMissCount ? cross - ClosestMissCount : begin;
+                std::size_t from =
+                    cross >= begin + ClosestMissCount ? cross - ClosestMissCount : begin;
                 std::size_t to = std::min(end, cross + ClosestMissCount);
                 while (from > begin && margin(from - 1) == margin(from)) --from;
                 while (to < end && margin(to) == margin(to - 1)) ++to;

@@ -46,11 +46,11 @@ enum class SortOrder {
 // Everything `rezmora-calc design` takes, typed; DesignOptions.h turns the option texts into it.
 // Fractions are plain numbers (0.01 for 1 %), currents in amps, resistances in ohms.
 struct DesignRequest {
-    double vout = 0;        // --vout: the target
-    OutputWindow window;    // --window
+    double vout = 0;                   // --vout: the target
+    OutputWindow window;               // --window
     Topology topology = Topology::Fb;  // --topology
-    Spread vs;              // --vsense, --vsense-min, --vsense-max
-    Spread ipin;            // --ipin, --ipin-min, --ipin-max
+    Spread vs;                         // --vsense, --vsense-min, --vsense-max
+    Spread ipin;                       // --ipin, --ipin-min, --ipin-max
 
     // The values: the union of these series over the range, or else the stock list.
     std::vector<ESeries> series;    // --series (E96+E24 is {E96, E24})
@@ -88,8 +88,8 @@ struct DesignRow {
     double r2_ohm = 0;
     std::string code1;  // marking codes, empty where a value has none
     std::string code2;
-    double vnom_v = 0;     // output with every input nominal
-    double vmin_v = 0;     // worst case over the 16 corners
+    double vnom_v = 0;  // output with every input nominal
+    double vmin_v = 0;  // worst case over the 16 corners
     double vmax_v = 0;
     double error_pct = 0;  // (vnom - vout) / vout x 100
     double margin_v = 0;   // min(vmin - window lo, window hi - vmax); negative for a miss
@@ -101,11 +101,11 @@ struct DesignRow {
 };
 
 struct DesignResult {
-    std::vector<DesignRow> rows;       // the listed pairs, in the requested order, top applied
-    std::size_t feasibleCount = 0;     // every pair that fits and passes the filters
+    std::vector<DesignRow> rows;           // the listed pairs, in the requested order, top applied
+    std::size_t feasibleCount = 0;         // every pair that fits and passes the filters
     std::vector<DesignRow> closestMisses;  // only when none fits: the pairs (within the
                                            // filters) that leave the window by the least
-    std::size_t valueCount = 0;        // values the pairs were drawn from
+    std::size_t valueCount = 0;            // values the pairs were drawn from
 };
 
 // How many closest misses are shown when nothing fits.

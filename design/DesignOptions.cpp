@@ -26,7 +26,6 @@ constexpr std::size_t MaxStockLine = 1000;
 
 using TextField = std::optional<std::string> DesignOptionTexts::*;
 
-
 [[noreturn]] void Fail(const std::string& option, const std::string& problem) {
     throw DesignOptionError(option, problem);
 }
@@ -75,7 +74,8 @@ std::optional<double> ParseDecimal(std::string_view text, bool allowPrefix, int 
         if (q >= n || !IsDigit(text[q])) return std::nullopt;
         // Far beyond any double: from_chars then reports the overflow or underflow.
         constexpr long Cap = 100'000;
-        while (q < n && IsDigit(text[q])) exponent = std::min(Cap, exponent * 10 + (text[q++] - '0'));
+        while (q < n && IsDigit(text[q]))
+            exponent = std::min(Cap, exponent * 10 + (text[q++] - '0'));
         if (negative) exponent = -exponent;
         hasExponent = true;
         p = q;
@@ -83,8 +83,9 @@ std::optional<double> ParseDecimal(std::string_view text, bool allowPrefix, int 
 
     std::string_view afterPrefix;
     if (allowPrefix && p < n && !hasExponent) {
-        const auto prefix = std::find_if(std::begin(Prefixes), std::end(Prefixes),
-                                         [&](const Prefix& x) { return text.substr(p).starts_with(x.text); });
+        const auto prefix =
+            std::find_if(std::begin(Prefixes), std::end(Prefixes),
+                         [&](const Prefix& x) { return text.substr(p).starts_with(x.text); });
         if (prefix == std::end(Prefixes)) return std::nullopt;
         p += prefix->text.size();
         exponent += prefix->power;
@@ -105,7 +106,8 @@ std::optional<double> ParseDecimal(std::string_view text, bool allowPrefix, int 
     decimal += 'e';
     decimal += std::to_string(exponent + extraExponent);
     double value = 0;
-    const auto [end, error] = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+    const auto [end, error] =
+        std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
     if (error != std::errc() || end != decimal.data() + decimal.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
@@ -136,7 +138,6 @@ std::optional<std::pair<double, double>> Interval(std::string_view text) {
 
 bool Fraction(double value) { return value >= 0 && value < 1; }
 
-
 // The checks that need the values converted, shared by the option texts and requests built in
 // code. A message quotes the option's text where there is one, else the value's shortest form.
 class Checker {
@@ -161,7 +162,8 @@ private:
         return Typed(field) ? QuotedInput(*(texts_->*field)) : QuotedInput(ToChars(value));
     }
     std::string ShownPercent(TextField field, double fraction) const {
-        return Typed(field) ? QuotedInput(*(texts_->*field)) : QuotedInput(ToChars(fraction * 100) + "%");
+        return Typed(field) ? QuotedInput(*(texts_->*field))
+                            : QuotedInput(ToChars(fraction * 100) + "%");
     }
 
     void Positive(const char* option, TextField field, double value) const {
@@ -173,23 +175,27 @@ private:
     void Ordered(const Spread& s, const char* typName, TextField typ, const char* minName,
                  TextField min, const char* maxName, TextField max) const {
         if (!(s.min <= s.typ)) {
-            Fail(minName, Shown(min, s.min) + " is above " + typName + " (" + Raw(typ, s.typ) + ")");
+            Fail(minName,
+                 Shown(min, s.min) + " is above " + typName + " (" + Raw(typ, s.typ) + ")");
         }
         if (!(s.max >= s.typ)) {
-            Fail(maxName, Shown(max, s.max) + " is below " + typName + " (" + Raw(typ, s.typ) + ")");
+            Fail(maxName,
+                 Shown(max, s.max) + " is below " + typName + " (" + Raw(typ, s.typ) + ")");
         }
     }
 
     void CheckVoltages() const {
         Positive("--vout", &DesignOptionTexts::vout, r_.vout);
-        const std::string window = Typed(&DesignOptionTexts::window)
-                                       ? QuotedInput(*texts_->window)
-                                       : QuotedInput(ToChars(r_.window.lo) + ":" + ToChars(r_.window.hi));
+        const std::string window =
+            Typed(&DesignOptionTexts::window)
+                ? QuotedInput(*texts_->window)
+                : QuotedInput(ToChars(r_.window.lo) + ":" + ToChars(r_.window.hi));
         if (!(std::fabs(r_.window.lo) <= MaxVolts && std::fabs(r_.window.hi) <= MaxVolts)) {
             Fail("--window", window + " must lie within -1M to 1M");
         }
         if (!(r_.window.lo <= r_.vout && r_.vout <= r_.window.hi)) {
-            Fail("--window", window + " does not hold --vout (" + Raw(&DesignOptionTexts::vout, r_.vout) + ")");
+            Fail("--window",
+                 window + " does not hold --vout (" + Raw(&DesignOptionTexts::vout, r_.vout) + ")");
         }
         Positive("--vsense", &DesignOptionTexts::vsense, r_.vs.typ);
         Positive("--vsense-min", &DesignOptionTexts::vsenseMin, r_.vs.min);
@@ -229,7 +235,8 @@ private:
 
     void CheckValues() const {
         if (!r_.stock.empty() && !r_.series.empty()) {
-            Fail("--values", "cannot be combined with --series: the pairs come from one or the other");
+            Fail("--values",
+                 "cannot be combined with --series: the pairs come from one or the other");
         }
         if (r_.stock.empty() && r_.series.empty()) {
             Fail("--series", "no series and no stock list (--values) to draw the pairs from");
@@ -259,15 +266,17 @@ private:
 
         for (const StockValue& v : r_.stock) {
             if (!(v.ohms >= MinOhms && v.ohms <= MaxOhms)) {
-                Fail("--values", StockPlace(v) + ToChars(v.ohms) + " ohms must lie within 1m to 1000G ohms");
+                Fail("--values",
+                     StockPlace(v) + ToChars(v.ohms) + " ohms must lie within 1m to 1000G ohms");
             }
             if (v.tolerance && !Fraction(*v.tolerance)) {
                 Fail("--values", StockPlace(v) + "a tolerance of " + ToChars(*v.tolerance * 100) +
                                      "% must be at least 0% and below 100%");
             }
             if (!v.tolerance && (!r_.tol1 || !r_.tol2)) {
-                Fail("--values", StockPlace(v) + ToChars(v.ohms) +
-                                     " has no tolerance: write one after the value (10k 1%) or give --tol");
+                Fail("--values",
+                     StockPlace(v) + ToChars(v.ohms) +
+                         " has no tolerance: write one after the value (10k 1%) or give --tol");
             }
         }
         // The same value twice is one value; with two tolerances it would be two different parts
@@ -289,7 +298,8 @@ private:
 
         for (double ohms : r_.exclude) {
             if (!(ohms > 0 && std::isfinite(ohms))) {
-                Fail("--exclude", Shown(&DesignOptionTexts::exclude, ohms) + " must hold values above zero");
+                Fail("--exclude",
+                     Shown(&DesignOptionTexts::exclude, ohms) + " must hold values above zero");
             }
         }
 
@@ -315,13 +325,16 @@ private:
         DesignRequest unexcluded = r_;
         unexcluded.exclude.clear();
         if (!BuildCandidates(unexcluded, false).empty()) {
-            Fail("--exclude", Shown(&DesignOptionTexts::exclude, r_.exclude.front()) + " leaves no value");
+            Fail("--exclude",
+                 Shown(&DesignOptionTexts::exclude, r_.exclude.front()) + " leaves no value");
         }
         const std::string shownRange =
-            r_.range ? range : QuotedInput(ToChars(DefaultRange.lo) + ":" + ToChars(DefaultRange.hi));
+            r_.range ? range
+                     : QuotedInput(ToChars(DefaultRange.lo) + ":" + ToChars(DefaultRange.hi));
         if (r_.stock.empty()) {
             std::string names;
-            for (ESeries s : r_.series) names += (names.empty() ? "" : "+") + std::string(SeriesName(s));
+            for (ESeries s : r_.series)
+                names += (names.empty() ? "" : "+") + std::string(SeriesName(s));
             Fail("--range", shownRange + " holds no " + names + " value");
         }
         Fail("--range", shownRange + " holds none of the values of " +
@@ -330,10 +343,13 @@ private:
 
     void Limits(const char* minName, TextField minField, const std::optional<double>& min,
                 const char* maxName, TextField maxField, const std::optional<double>& max) const {
-        if (min && !(*min > 0 && std::isfinite(*min))) Fail(minName, Shown(minField, *min) + " must be above zero");
-        if (max && !(*max > 0 && std::isfinite(*max))) Fail(maxName, Shown(maxField, *max) + " must be above zero");
+        if (min && !(*min > 0 && std::isfinite(*min)))
+            Fail(minName, Shown(minField, *min) + " must be above zero");
+        if (max && !(*max > 0 && std::isfinite(*max)))
+            Fail(maxName, Shown(maxField, *max) + " must be above zero");
         if (min && max && !(*min <= *max)) {
-            Fail(minName, Shown(minField, *min) + " is above " + maxName + " (" + Raw(maxField, *max) + ")");
+            Fail(minName,
+                 Shown(minField, *min) + " is above " + maxName + " (" + Raw(maxField, *max) + ")");
         }
     }
 
@@ -343,19 +359,21 @@ private:
         Limits("--rtot-min", &DesignOptionTexts::rtotMin, r_.rtotMin, "--rtot-max",
                &DesignOptionTexts::rtotMax, r_.rtotMax);
         if (r_.biasRatio && !(*r_.biasRatio > 0 && std::isfinite(*r_.biasRatio))) {
-            Fail("--bias-ratio", Shown(&DesignOptionTexts::biasRatio, *r_.biasRatio) + " must be above zero");
+            Fail("--bias-ratio",
+                 Shown(&DesignOptionTexts::biasRatio, *r_.biasRatio) + " must be above zero");
         }
     }
 
     void CheckOrder() const {
         if (r_.targetCurrent && !(*r_.targetCurrent > 0 && std::isfinite(*r_.targetCurrent))) {
-            Fail("--target-current",
-                 Shown(&DesignOptionTexts::targetCurrent, *r_.targetCurrent) + " must be above zero");
+            Fail("--target-current", Shown(&DesignOptionTexts::targetCurrent, *r_.targetCurrent) +
+                                         " must be above zero");
         }
         if (r_.sort == SortOrder::Current && !r_.targetCurrent) {
             Fail("--sort", "'current' needs --target-current, the divider current to aim for");
         }
-        if (r_.top && *r_.top == 0) Fail("--top", Shown(&DesignOptionTexts::top, 0) + " must be at least 1");
+        if (r_.top && *r_.top == 0)
+            Fail("--top", Shown(&DesignOptionTexts::top, 0) + " must be at least 1");
         if (r_.rowLimit == 0) Fail("--top", "a row limit of 0 lists nothing");
     }
 
@@ -374,7 +392,8 @@ std::vector<ESeries> ParseSeries(const std::string& text) {
                                  " is not a series: E3, E6, E12, E24, E48, E96 or E192, or a union "
                                  "such as E96+E24");
         }
-        if (std::find(series.begin(), series.end(), *found) == series.end()) series.push_back(*found);
+        if (std::find(series.begin(), series.end(), *found) == series.end())
+            series.push_back(*found);
         if (plus == std::string_view::npos) return series;
         rest.remove_prefix(plus + 1);
     }
@@ -383,7 +402,8 @@ std::vector<ESeries> ParseSeries(const std::string& text) {
 OutputWindow ParseWindow(const std::string& text, double vout) {
     if (!text.empty() && text.back() == '%') {
         const double p = Percent("--window", text);
-        if (!Fraction(p)) Fail("--window", QuotedInput(text) + " must be at least 0% and below 100%");
+        if (!Fraction(p))
+            Fail("--window", QuotedInput(text) + " must be at least 0% and below 100%");
         return {vout * (1 - p), vout * (1 + p)};
     }
     const auto interval = Interval(text);
@@ -455,10 +475,14 @@ std::vector<StockValue> ParseStockList(std::istream& in, std::string_view fileNa
     std::string line;
     std::size_t number = 0;
     bool tooLong = false;
-    const auto place = [&] { return QuotedInput(fileName) + " line " + std::to_string(number) + ": "; };
+    const auto place = [&] {
+        return QuotedInput(fileName) + " line " + std::to_string(number) + ": ";
+    };
     while (ReadLine(in, line, tooLong)) {
         ++number;
-        if (tooLong) Fail("--values", place() + "longer than " + std::to_string(MaxStockLine) + " characters");
+        if (tooLong)
+            Fail("--values",
+                 place() + "longer than " + std::to_string(MaxStockLine) + " characters");
         std::string_view content(line);
         content = content.substr(0, content.find('#'));
         std::vector<std::string_view> words;
@@ -477,17 +501,20 @@ std::vector<StockValue> ParseStockList(std::istream& in, std::string_view fileNa
         std::optional<double> tolerance;
         if (words.size() == 2) tolerance = ParsePercent(words[1]);
         if (!ohms || words.size() > 2 || (words.size() == 2 && !tolerance)) {
-            Fail("--values", place() + QuotedInput(line) +
-                                 " is not a value with an optional tolerance, such as 10k or 10k 1%");
+            Fail("--values",
+                 place() + QuotedInput(line) +
+                     " is not a value with an optional tolerance, such as 10k or 10k 1%");
         }
         if (!(*ohms >= MinOhms && *ohms <= MaxOhms)) {
             Fail("--values", place() + QuotedInput(words[0]) + " must lie within 1m to 1000G ohms");
         }
         if (tolerance && !Fraction(*tolerance)) {
-            Fail("--values", place() + QuotedInput(words[1]) + " must be at least 0% and below 100%");
+            Fail("--values",
+                 place() + QuotedInput(words[1]) + " must be at least 0% and below 100%");
         }
         if (values.size() == MaxStockValues) {
-            Fail("--values", QuotedInput(fileName) + " holds more than " + std::to_string(MaxStockValues) + " values");
+            Fail("--values", QuotedInput(fileName) + " holds more than " +
+                                 std::to_string(MaxStockValues) + " values");
         }
         values.push_back({*ohms, tolerance, number});
     }
@@ -501,12 +528,14 @@ DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
     if (!texts.vout) Fail("--vout", "missing: give the target output voltage, such as --vout 3.3");
     r.vout = Number("--vout", *texts.vout);
     if (!texts.window) {
-        Fail("--window", "missing: give the output window as LO:HI in volts or as a percentage "
-                         "of --vout, such as 3.168:3.432 or 4%");
+        Fail("--window",
+             "missing: give the output window as LO:HI in volts or as a percentage "
+             "of --vout, such as 3.168:3.432 or 4%");
     }
     r.window = ParseWindow(*texts.window, r.vout);
 
-    if (!texts.vsense) Fail("--vsense", "missing: give the regulator's reference voltage, such as --vsense 0.8");
+    if (!texts.vsense)
+        Fail("--vsense", "missing: give the regulator's reference voltage, such as --vsense 0.8");
     r.vs.typ = Number("--vsense", *texts.vsense);
     r.vs.min = texts.vsenseMin ? Number("--vsense-min", *texts.vsenseMin) : r.vs.typ;
     r.vs.max = texts.vsenseMax ? Number("--vsense-max", *texts.vsenseMax) : r.vs.typ;
@@ -532,7 +561,8 @@ DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
     }
     if (texts.range) {
         const auto interval = Interval(*texts.range);
-        if (!interval) Fail("--range", QuotedInput(*texts.range) + " is not LO:HI in ohms, such as 1k:1M");
+        if (!interval)
+            Fail("--range", QuotedInput(*texts.range) + " is not LO:HI in ohms, such as 1k:1M");
         r.range = OhmRange{interval->first, interval->second};
     }
     if (texts.exclude) r.exclude = ParseExclude(*texts.exclude);
@@ -557,8 +587,9 @@ DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
             {"error", SortOrder::Error},
             {"margin", SortOrder::Margin},
             {"current", SortOrder::Current}};
-        const auto found = std::find_if(std::begin(Orders), std::end(Orders),
-                                        [&](const auto& o) { return SameText(*texts.sort, o.first); });
+        const auto found = std::find_if(std::begin(Orders), std::end(Orders), [&](const auto& o) {
+            return SameText(*texts.sort, o.first);
+        });
         if (found == std::end(Orders)) {
             Fail("--sort", QuotedInput(*texts.sort) + " is not table, error, margin or current");
         }

@@ -40,30 +40,30 @@ std::vector<StockValue> ParseStockList(std::istream& in, std::string_view fileNa
 
 // The texts as typed, each absent when not given.
 struct DesignOptionTexts {
-    std::optional<std::string> vout;            // --vout V
-    std::optional<std::string> window;          // --window LO:HI | P%
-    std::optional<std::string> vsense;          // --vsense V
-    std::optional<std::string> vsenseMin;       // --vsense-min V
-    std::optional<std::string> vsenseMax;       // --vsense-max V
-    std::optional<std::string> ipin;            // --ipin A
-    std::optional<std::string> ipinMin;         // --ipin-min A
-    std::optional<std::string> ipinMax;         // --ipin-max A
-    std::optional<std::string> topology;        // --topology fb|adj
-    std::optional<std::string> series;          // --series E96+E24
-    std::optional<std::string> values;          // --values FILE
-    std::optional<std::string> range;           // --range LO:HI
-    std::optional<std::string> exclude;         // --exclude 910,1.1k
-    std::optional<std::string> tol;             // --tol P%
-    std::optional<std::string> tol1;            // --tol1 P%
-    std::optional<std::string> tol2;            // --tol2 P%
-    std::optional<std::string> idivMin;         // --idiv-min A
-    std::optional<std::string> idivMax;         // --idiv-max A
-    std::optional<std::string> rtotMin;         // --rtot-min OHMS
-    std::optional<std::string> rtotMax;         // --rtot-max OHMS
-    std::optional<std::string> biasRatio;       // --bias-ratio N
-    std::optional<std::string> sort;            // --sort table|error|margin|current
-    std::optional<std::string> targetCurrent;   // --target-current A
-    std::optional<std::string> top;             // --top N
+    std::optional<std::string> vout;           // --vout V
+    std::optional<std::string> window;         // --window LO:HI | P%
+    std::optional<std::string> vsense;         // --vsense V
+    std::optional<std::string> vsenseMin;      // --vsense-min V
+    std::optional<std::string> vsenseMax;      // --vsense-max V
+    std::optional<std::string> ipin;           // --ipin A
+    std::optional<std::string> ipinMin;        // --ipin-min A
+    std::optional<std::string> ipinMax;        // --ipin-max A
+    std::optional<std::string> topology;       // --topology fb|adj
+    std::optional<std::string> series;         // --series E96+E24
+    std::optional<std::string> values;         // --values FILE
+    std::optional<std::string> range;          // --range LO:HI
+    std::optional<std::string> exclude;        // --exclude 910,1.1k
+    std::optional<std::string> tol;            // --tol P%
+    std::optional<std::string> tol1;           // --tol1 P%
+    std::optional<std::string> tol2;           // --tol2 P%
+    std::optional<std::string> idivMin;        // --idiv-min A
+    std::optional<std::string> idivMax;        // --idiv-max A
+    std::optional<std::string> rtotMin;        // --rtot-min OHMS
+    std::optional<std::string> rtotMax;        // --rtot-max OHMS
+    std::optional<std::string> biasRatio;      // --bias-ratio N
+    std::optional<std::string> sort;           // --sort table|error|margin|current
+    std::optional<std::string> targetCurrent;  // --target-current A
+    std::optional<std::string> top;            // --top N
 };
 
 // Converts and checks every text, reading the stock list named by --values, and throws

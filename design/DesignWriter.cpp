@@ -11,9 +11,9 @@ namespace {
 
 void AppendChars(std::string& out, double value, std::chars_format format, int precision = -1) {
     char text[400];
-    const auto result = precision < 0 ? std::to_chars(text, text + sizeof text, value, format)
-                                      : std::to_chars(text, text + sizeof text, value, format,
-                                                      precision);
+    const auto result = precision < 0
+                            ? std::to_chars(text, text + sizeof text, value, format)
+                            : std::to_chars(text, text + sizeof text, value, format, precision);
     out.append(text, result.ptr);
 }
 
@@ -23,7 +23,9 @@ void AppendShortest(std::string& out, double value) {
 }
 
 // Resistances are decimal values: written out without an exponent (4700, 10.2).
-void AppendOhms(std::string& out, double value) { AppendChars(out, value, std::chars_format::fixed); }
+void AppendOhms(std::string& out, double value) {
+    AppendChars(out, value, std::chars_format::fixed);
+}
 
 // Voltages carry all 17 significant digits, whatever their shortest form would be.
 void AppendVolts(std::string& out, double value) {
@@ -96,8 +98,8 @@ std::string EngineeringText(double value, int significant) {
     static constexpr const char* Prefixes[] = {"f", "p", "n", "u", "m", "", "k", "M", "G", "T"};
     constexpr int LowestPower = -15;
     constexpr int HighestPower = 12;
-    const int power = std::clamp(
-        exponent >= 0 ? exponent / 3 * 3 : -((-exponent + 2) / 3 * 3), LowestPower, HighestPower);
+    const int power = std::clamp(exponent >= 0 ? exponent / 3 * 3 : -((-exponent + 2) / 3 * 3),
+                                 LowestPower, HighestPower);
     // The number is 0.digits x 10^(exponent + 1); in units of 10^power its point falls after
     // `point` digits.
     const int point = exponent - power + 1;
@@ -105,7 +107,8 @@ std::string EngineeringText(double value, int significant) {
     if (point <= 0) {
         text = "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
     } else {
-        if (digits.size() < static_cast<std::size_t>(point)) digits.append(point - digits.size(), '0');
+        if (digits.size() < static_cast<std::size_t>(point))
+            digits.append(point - digits.size(), '0');
         text = digits.substr(0, static_cast<std::size_t>(point)) + '.' +
                digits.substr(static_cast<std::size_t>(point));
     }

@@ -21,10 +21,10 @@ struct Spread {
 // Everything that sets a pair's output apart from the two resistor values themselves.
 struct ModelInputs {
     Topology topology = Topology::Fb;
-    Spread vs;        // reference (sense) voltage, volts
-    Spread ipin;      // pin current, amps (see Topology for its direction)
-    double t1 = 0;    // tolerance of R1 as a fraction (0.01 for 1 %)
-    double t2 = 0;    // tolerance of R2 as a fraction
+    Spread vs;      // reference (sense) voltage, volts
+    Spread ipin;    // pin current, amps (see Topology for its direction)
+    double t1 = 0;  // tolerance of R1 as a fraction (0.01 for 1 %)
+    double t2 = 0;  // tolerance of R2 as a fraction
 };
 
 // The output voltage for one set of values.

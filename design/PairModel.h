@@ -35,7 +35,8 @@ public:
         model_.topology = request.topology;
         model_.vs = request.vs;
         model_.ipin = request.ipin;
-        const double largestPin = std::max(std::fabs(request.ipin.min), std::fabs(request.ipin.max));
+        const double largestPin =
+            std::max(std::fabs(request.ipin.min), std::fabs(request.ipin.max));
         if (request.biasRatio) biasLimit_ = *request.biasRatio * largestPin;
     }
 
@@ -87,8 +88,8 @@ public:
         return !request_.biasRatio || IdivLowest(i1, i2) >= biasLimit_;
     }
     bool PassesFilters(std::size_t i1, std::size_t i2) const {
-        return IdivMinOk(i1, i2) && IdivMaxOk(i1, i2) && RtotMinOk(i1, i2) &&
-               RtotMaxOk(i1, i2) && BiasOk(i1, i2);
+        return IdivMinOk(i1, i2) && IdivMaxOk(i1, i2) && RtotMinOk(i1, i2) && RtotMaxOk(i1, i2) &&
+               BiasOk(i1, i2);
     }
 
     double Margin(const WorstCase& worst) const {
@@ -139,6 +140,5 @@ private:
     ModelInputs model_;
     double biasLimit_ = 0;
 };
-
 
 }  // namespace rezmora::design

@@ -202,8 +202,7 @@ bool InWindow(double v, OutputWindow window) { return v >= window.lo && v <= win
 
 // The order statistic at index k of values partly ordered by earlier calls.
 double OrderStatistic(std::vector<double>& values, std::size_t k) {
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k),
-                     values.end());
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
     return values[k];
 }
 
@@ -227,14 +226,12 @@ void SampleOutputs(const ModelInputs& model, double r1, double t1, double r2, do
 }
 
 MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double r2,
-                             const MonteCarloOptions& options,
-                             std::optional<OutputWindow> window) {
+                             const MonteCarloOptions& options, std::optional<OutputWindow> window) {
     return MonteCarlo(model, r1, model.t1, r2, model.t2, options, window);
 }
 
-MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double t1, double r2,
-                             double t2, const MonteCarloOptions& options,
-                             std::optional<OutputWindow> window) {
+MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double t1, double r2, double t2,
+                             const MonteCarloOptions& options, std::optional<OutputWindow> window) {
     MonteCarloSummary summary;
     const std::size_t n = options.samples;
     summary.samples = n;
@@ -278,8 +275,7 @@ std::size_t CountInWindow(const ModelInputs& model, double r1, double t1, double
 std::optional<std::size_t> CountInWindowUnlessOutside(const ModelInputs& model, double r1,
                                                       double t1, double r2, double t2,
                                                       const MonteCarloOptions& options,
-                                                      OutputWindow window,
-                                                      std::size_t maxOutside) {
+                                                      OutputWindow window, std::size_t maxOutside) {
     const Pair pair{model, r1, t1, r2, t2};
     std::size_t count = 0;
     std::size_t drawn = 0;
@@ -335,7 +331,6 @@ bool YieldAccepts(double vnom, double yieldPct, double minYieldPct, OutputWindow
 
 namespace {
 
-
 [[noreturn]] void Fail(std::string_view option, std::string_view text, const std::string& why) {
     throw DesignOptionError(std::string(option), QuotedInput(text) + " " + why);
 }
@@ -369,7 +364,8 @@ TemperatureRange ParseTemperatureRange(std::string_view option, std::string_view
     if (!lo || !hi) Fail(option, text, "is not LO:HI in degrees Celsius, e.g. -40:85");
     constexpr double AbsoluteZero = -273.15;
     if (*lo < AbsoluteZero) Fail(option, text, "starts below absolute zero");
-    if (*lo > *hi) Fail(option, text, "runs the wrong way round: the lower temperature comes first");
+    if (*lo > *hi)
+        Fail(option, text, "runs the wrong way round: the lower temperature comes first");
     return {*lo, *hi};
 }
 

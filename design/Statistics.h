@@ -109,8 +109,8 @@ void SampleOutputs(const ModelInputs& model, double r1, double t1, double r2, do
 MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double r2,
                              const MonteCarloOptions& options,
                              std::optional<OutputWindow> window = std::nullopt);
-MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double t1, double r2,
-                             double t2, const MonteCarloOptions& options,
+MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double t1, double r2, double t2,
+                             const MonteCarloOptions& options,
                              std::optional<OutputWindow> window = std::nullopt);
 
 // Only the number of samples inside the window, on the calling thread and without keeping the
@@ -124,8 +124,7 @@ std::size_t CountInWindow(const ModelInputs& model, double r1, double t1, double
 std::optional<std::size_t> CountInWindowUnlessOutside(const ModelInputs& model, double r1,
                                                       double t1, double r2, double t2,
                                                       const MonteCarloOptions& options,
-                                                      OutputWindow window,
-                                                      std::size_t maxOutside);
+                                                      OutputWindow window, std::size_t maxOutside);
 
 // The fewest samples inside the window whose YieldPercent reaches minYieldPct; samples + 1
 // when no count does.

@@ -50,8 +50,8 @@ public:
         }
     }
 
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                         SubControl sub, const QWidget* widget) const override {
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override {
         const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
         if (control != CC_GroupBox || box == nullptr || (box->subControls & SC_GroupBoxCheckBox)) {
             return QProxyStyle::subControlRect(control, option, sub, widget);
@@ -59,17 +59,15 @@ public:
         const QRect& all = box->rect;
         const int textHeight = box->fontMetrics.height();
         switch (sub) {
-        case SC_GroupBoxLabel:
-            if (box->text.isEmpty()) return {};
-            return {all.left() + CaptionIndent, all.top(), CaptionWidth(box), textHeight};
-        case SC_GroupBoxFrame:
-            return all.adjusted(0, FrameTop(box), 0, 0);
-        case SC_GroupBoxContents: {
-            const int top = std::max(FrameTop(box) + 2, box->text.isEmpty() ? 0 : textHeight);
-            return all.adjusted(2, top, -2, -2);
-        }
-        default:
-            return QProxyStyle::subControlRect(control, option, sub, widget);
+            case SC_GroupBoxLabel:
+                if (box->text.isEmpty()) return {};
+                return {all.left() + CaptionIndent, all.top(), CaptionWidth(box), textHeight};
+            case SC_GroupBoxFrame: return all.adjusted(0, FrameTop(box), 0, 0);
+            case SC_GroupBoxContents: {
+                const int top = std::max(FrameTop(box) + 2, box->text.isEmpty() ? 0 : textHeight);
+                return all.adjusted(2, top, -2, -2);
+            }
+            default: return QProxyStyle::subControlRect(control, option, sub, widget);
         }
     }
 

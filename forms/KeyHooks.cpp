@@ -36,14 +36,12 @@ private:
     static bool TypesCharacter(const QKeyEvent* event) {
         if (event->text().isEmpty()) return false;
         switch (event->key()) {
-        case Qt::Key_Backspace:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-        case Qt::Key_unknown:
-            return true;
-        default:
-            return event->key() < Qt::Key_Escape;
+            case Qt::Key_Backspace:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+            case Qt::Key_unknown: return true;
+            default: return event->key() < Qt::Key_Escape;
         }
     }
 
@@ -61,7 +59,9 @@ private:
     }
 
     // Half of a character beyond the Basic Multilingual Plane stands for the whole character.
-    static QChar Printable(QChar c) { return c.isSurrogate() ? QChar(QChar::ReplacementCharacter) : c; }
+    static QChar Printable(QChar c) {
+        return c.isSurrogate() ? QChar(QChar::ReplacementCharacter) : c;
+    }
 
     void filterCommit(QInputMethodEvent* event) {
         const QString commit = event->commitString();
@@ -83,7 +83,8 @@ private:
 // Runs a handler after the events it is interested in; the event itself goes on as usual.
 class EventHook : public QObject {
 public:
-    EventHook(QObject* owner, std::function<bool(const QEvent*)> matches, std::function<void()> handler)
+    EventHook(QObject* owner, std::function<bool(const QEvent*)> matches,
+              std::function<void()> handler)
         : QObject(owner), matches_(std::move(matches)), handler_(std::move(handler)) {}
 
 protected:
@@ -104,7 +105,9 @@ void InstallKeyPressHook(QLineEdit* edit, KeyPressHandler handler) {
 }
 
 void InstallKeyUpHook(QWidget* widget, std::function<void()> handler) {
-    const auto isKeyRelease = [](const QEvent* event) { return event->type() == QEvent::KeyRelease; };
+    const auto isKeyRelease = [](const QEvent* event) {
+        return event->type() == QEvent::KeyRelease;
+    };
     widget->installEventFilter(new EventHook(widget, isKeyRelease, std::move(handler)));
 }
 

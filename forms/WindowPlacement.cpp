@@ -9,7 +9,8 @@
 namespace forms {
 
 void PlaceWindow(QWidget* window, const QPoint& designedTopLeft) {
-    QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen =
+        window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         window->move(designedTopLeft);
         return;
@@ -19,8 +20,10 @@ void PlaceWindow(QWidget* window, const QPoint& designedTopLeft) {
     const QRect available = screen->availableGeometry();
     const int width = window->width() + FrameAllowance;
     const int height = window->height() + FrameAllowance;
-    const int x = std::max(available.left(), std::min(designedTopLeft.x(), available.right() + 1 - width));
-    const int y = std::max(available.top(), std::min(designedTopLeft.y(), available.bottom() + 1 - height));
+    const int x =
+        std::max(available.left(), std::min(designedTopLeft.x(), available.right() + 1 - width));
+    const int y =
+        std::max(available.top(), std::min(designedTopLeft.y(), available.bottom() + 1 - height));
     window->move(x, y);
 }
 

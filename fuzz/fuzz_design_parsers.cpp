@@ -53,7 +53,8 @@ void CheckNumbers(std::string_view text) {
     };
     refused([&] {
         const AcceptChoice c = ParseAcceptMethod("--accept", text);
-        if (!(c.minYieldPct >= 0 && c.minYieldPct <= 100)) Finding("--accept yield out of range", text);
+        if (!(c.minYieldPct >= 0 && c.minYieldPct <= 100))
+            Finding("--accept yield out of range", text);
     });
     refused([&] {
         if (!(ParseTcr("--tcr", text) >= 0)) Finding("--tcr gave a negative value", text);
@@ -95,13 +96,13 @@ void CheckStatistics(const DesignOptionTexts& texts, const StatisticsOptionTexts
     }
     // Small runs, so that the fuzzer spends its time on the options rather than the sampling.
     request.design.rowLimit = 5000;
-    request.acceptance.monteCarlo.samples = std::min<std::size_t>(request.acceptance.monteCarlo.samples, 16);
+    request.acceptance.monteCarlo.samples =
+        std::min<std::size_t>(request.acceptance.monteCarlo.samples, 16);
     request.acceptance.monteCarlo.threads = 1;
     AcceptanceResult result;
     try {
-        result = request.findClass
-                     ? FindToleranceClass(request.design, request.acceptance).result
-                     : RunAcceptance(request.design, request.acceptance);
+        result = request.findClass ? FindToleranceClass(request.design, request.acceptance).result
+                                   : RunAcceptance(request.design, request.acceptance);
     } catch (const DesignOptionError&) {
         return;
     }
@@ -133,19 +134,22 @@ void CheckStatistics(const DesignOptionTexts& texts, const StatisticsOptionTexts
 void CheckDesign(const std::vector<std::string_view>& lines) {
     using Field = std::optional<std::string> DesignOptionTexts::*;
     static constexpr Field Fields[] = {
-        &DesignOptionTexts::vout,     &DesignOptionTexts::window,    &DesignOptionTexts::vsense,
-        &DesignOptionTexts::vsenseMin, &DesignOptionTexts::vsenseMax, &DesignOptionTexts::ipin,
-        &DesignOptionTexts::ipinMin,  &DesignOptionTexts::ipinMax,   &DesignOptionTexts::topology,
-        &DesignOptionTexts::series,   &DesignOptionTexts::range,     &DesignOptionTexts::exclude,
-        &DesignOptionTexts::tol,      &DesignOptionTexts::tol1,      &DesignOptionTexts::tol2,
-        &DesignOptionTexts::idivMin,  &DesignOptionTexts::idivMax,   &DesignOptionTexts::rtotMin,
-        &DesignOptionTexts::rtotMax,  &DesignOptionTexts::biasRatio, &DesignOptionTexts::sort,
-        &DesignOptionTexts::targetCurrent, &DesignOptionTexts::top};
+        &DesignOptionTexts::vout,      &DesignOptionTexts::window,
+        &DesignOptionTexts::vsense,    &DesignOptionTexts::vsenseMin,
+        &DesignOptionTexts::vsenseMax, &DesignOptionTexts::ipin,
+        &DesignOptionTexts::ipinMin,   &DesignOptionTexts::ipinMax,
+        &DesignOptionTexts::topology,  &DesignOptionTexts::series,
+        &DesignOptionTexts::range,     &DesignOptionTexts::exclude,
+        &DesignOptionTexts::tol,       &DesignOptionTexts::tol1,
+        &DesignOptionTexts::tol2,      &DesignOptionTexts::idivMin,
+        &DesignOptionTexts::idivMax,   &DesignOptionTexts::rtotMin,
+        &DesignOptionTexts::rtotMax,   &DesignOptionTexts::biasRatio,
+        &DesignOptionTexts::sort,      &DesignOptionTexts::targetCurrent,
+        &DesignOptionTexts::top};
     using StatisticsField = std::optional<std::string> StatisticsOptionTexts::*;
     static constexpr StatisticsField StatisticsFields[] = {
-        &StatisticsOptionTexts::accept, &StatisticsOptionTexts::tcr,
-        &StatisticsOptionTexts::tcr1,   &StatisticsOptionTexts::tcr2,
-        &StatisticsOptionTexts::temp,   &StatisticsOptionTexts::dist,
+        &StatisticsOptionTexts::accept,  &StatisticsOptionTexts::tcr,  &StatisticsOptionTexts::tcr1,
+        &StatisticsOptionTexts::tcr2,    &StatisticsOptionTexts::temp, &StatisticsOptionTexts::dist,
         &StatisticsOptionTexts::samples, &StatisticsOptionTexts::seed};
     DesignOptionTexts texts;
     for (std::size_t i = 0; i < std::size(Fields) && i + 1 < lines.size(); ++i) {
@@ -154,7 +158,8 @@ void CheckDesign(const std::vector<std::string_view>& lines) {
     StatisticsOptionTexts statistics;
     const std::size_t first = std::size(Fields) + 1;
     for (std::size_t i = 0; i < std::size(StatisticsFields) && first + i < lines.size(); ++i) {
-        if (!lines[first + i].empty()) statistics.*StatisticsFields[i] = std::string(lines[first + i]);
+        if (!lines[first + i].empty())
+            statistics.*StatisticsFields[i] = std::string(lines[first + i]);
     }
     const std::size_t findClass = first + std::size(StatisticsFields);
     statistics.findClass = findClass < lines.size() && !lines[findClass].empty();

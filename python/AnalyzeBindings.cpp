@@ -90,13 +90,12 @@ void AddOption(std::vector<std::string>& args, const char* option,
 
 AnalyzeResult Analyze(const py::handle& r1, const py::handle& r2, const py::handle& vsense,
                       const py::handle& vsenseMin, const py::handle& vsenseMax,
-                      const py::handle& ipin, const py::handle& ipinMin,
-                      const py::handle& ipinMax, const py::handle& topology,
-                      const py::handle& tol, const py::handle& tol1, const py::handle& tol2,
-                      const py::handle& tcr, const py::handle& tcr1, const py::handle& tcr2,
-                      const py::handle& temp, const py::handle& vout, const py::handle& window,
-                      const py::handle& dist, const py::handle& samples, const py::handle& seed,
-                      const py::handle& minYield) {
+                      const py::handle& ipin, const py::handle& ipinMin, const py::handle& ipinMax,
+                      const py::handle& topology, const py::handle& tol, const py::handle& tol1,
+                      const py::handle& tol2, const py::handle& tcr, const py::handle& tcr1,
+                      const py::handle& tcr2, const py::handle& temp, const py::handle& vout,
+                      const py::handle& window, const py::handle& dist, const py::handle& samples,
+                      const py::handle& seed, const py::handle& minYield) {
     std::vector<std::string> args{"analyze"};
     const SpreadTexts sense = ReadSpread(vsense, vsenseMin, vsenseMax, "vsense");
     AddOption(args, "--vsense", sense.typ);
@@ -188,10 +187,9 @@ void BindAnalyze(py::module_& module) {
         py::arg("vsense") = py::none(), py::arg("vsense_min") = py::none(),
         py::arg("vsense_max") = py::none(), py::arg("ipin") = py::none(),
         py::arg("ipin_min") = py::none(), py::arg("ipin_max") = py::none(),
-        py::arg("topology") = py::none(), py::arg("tol") = py::none(),
-        py::arg("tol1") = py::none(), py::arg("tol2") = py::none(), py::arg("tcr") = py::none(),
-        py::arg("tcr1") = py::none(), py::arg("tcr2") = py::none(),
-        py::arg("temp") = py::none(), py::arg("vout") = py::none(),
+        py::arg("topology") = py::none(), py::arg("tol") = py::none(), py::arg("tol1") = py::none(),
+        py::arg("tol2") = py::none(), py::arg("tcr") = py::none(), py::arg("tcr1") = py::none(),
+        py::arg("tcr2") = py::none(), py::arg("temp") = py::none(), py::arg("vout") = py::none(),
         py::arg("window") = py::none(), py::arg("dist") = py::none(),
         py::arg("samples") = py::none(), py::arg("seed") = py::none(),
         py::arg("min_yield") = py::none(),

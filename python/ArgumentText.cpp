@@ -65,8 +65,10 @@ std::string PercentText(double fraction) {
     std::string sign;
     std::string digits;
     for (const char c : scientific.substr(0, e)) {
-        if (c == '-') sign = "-";
-        else if (c != '.') digits += c;
+        if (c == '-')
+            sign = "-";
+        else if (c != '.')
+            digits += c;
     }
     const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str()) + 2;
     const int n = static_cast<int>(digits.size());
@@ -105,7 +107,8 @@ std::optional<std::string> OptionalNumberText(const py::handle& value, const cha
 std::optional<std::string> OptionalPercentText(const py::handle& value, const char* keyword) {
     if (value.is_none()) return std::nullopt;
     if (py::isinstance<py::str>(value)) return value.cast<std::string>();
-    if (!IsNumber(value)) RaiseTypeError(keyword, "a fraction such as 0.01 or a text such as '1%'", value);
+    if (!IsNumber(value))
+        RaiseTypeError(keyword, "a fraction such as 0.01 or a text such as '1%'", value);
     const double fraction = PyFloat_AsDouble(value.ptr());
     if (fraction == -1.0 && PyErr_Occurred()) throw py::error_already_set();
     return PercentText(fraction);

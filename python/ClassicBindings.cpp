@@ -250,15 +250,15 @@ both series takes its E24 code. An empty text for any other value.
             const auto optional = [](const std::optional<double>& v) {
                 return v ? ReprOfNumber(*v) : std::string("None");
             };
-            return "ForwardResult(vout=" + ReprOfNumber(r.vout) + ", vout_min=" +
-                   optional(r.voutMin) + ", vout_max=" + optional(r.voutMax) + ")";
+            return "ForwardResult(vout=" + ReprOfNumber(r.vout) +
+                   ", vout_min=" + optional(r.voutMin) + ", vout_max=" + optional(r.voutMax) + ")";
         });
 
-    module.def("forward", &Forward, py::arg("r1"), py::arg("r2"), py::kw_only(),
-               py::arg("vsense") = 1.0, py::arg("vsense_min") = py::none(),
-               py::arg("vsense_max") = py::none(), py::arg("tol1") = py::none(),
-               py::arg("tol2") = py::none(),
-               R"(forward($module, /, r1, r2, *, vsense=1.0, vsense_min=None, vsense_max=None, tol1=None, tol2=None)
+    module.def(
+        "forward", &Forward, py::arg("r1"), py::arg("r2"), py::kw_only(), py::arg("vsense") = 1.0,
+        py::arg("vsense_min") = py::none(), py::arg("vsense_max") = py::none(),
+        py::arg("tol1") = py::none(), py::arg("tol2") = py::none(),
+        R"(forward($module, /, r1, r2, *, vsense=1.0, vsense_min=None, vsense_max=None, tol1=None, tol2=None)
 --
 
 The output voltage of the divider R1 over R2, as the window's forward mode computes it.
@@ -300,10 +300,10 @@ R2 = 0, or a lowest Vsense above the nominal one (a highest below it).
             },
             "The fields by the names of rezmora-calc reverse --csv, in its order.")
         .def("__repr__", [](const TPairResult& pair) {
-            return "ReversePair(r1_kohm=" + ReprOfNumber(pair.R1) + ", r2_kohm=" +
-                   ReprOfNumber(pair.R2) + ", vout_v=" + ReprOfNumber(pair.Vnom) +
-                   ", vout_min_v=" + ReprOfNumber(pair.Vlow) + ", vout_max_v=" +
-                   ReprOfNumber(pair.Vhigh) + ")";
+            return "ReversePair(r1_kohm=" + ReprOfNumber(pair.R1) +
+                   ", r2_kohm=" + ReprOfNumber(pair.R2) + ", vout_v=" + ReprOfNumber(pair.Vnom) +
+                   ", vout_min_v=" + ReprOfNumber(pair.Vlow) +
+                   ", vout_max_v=" + ReprOfNumber(pair.Vhigh) + ")";
         });
 
     AddListType(module, "ReverseResult",
@@ -314,10 +314,11 @@ R2 = 0, or a lowest Vsense above the nominal one (a highest below it).
                 "lines     the window's result lines: one per pair, then the too-many line, "
                 "or the hint when no pair fits.");
 
-    module.def("reverse", &Reverse, py::arg("vout"), py::arg("vout_min"), py::arg("vout_max"),
-               py::kw_only(), py::arg("vsense") = 1.0, py::arg("vsense_min") = py::none(),
-               py::arg("vsense_max") = py::none(), py::arg("tol") = "5%",
-               R"(reverse($module, /, vout, vout_min, vout_max, *, vsense=1.0, vsense_min=None, vsense_max=None, tol='5%')
+    module.def(
+        "reverse", &Reverse, py::arg("vout"), py::arg("vout_min"), py::arg("vout_max"),
+        py::kw_only(), py::arg("vsense") = 1.0, py::arg("vsense_min") = py::none(),
+        py::arg("vsense_max") = py::none(), py::arg("tol") = "5%",
+        R"(reverse($module, /, vout, vout_min, vout_max, *, vsense=1.0, vsense_min=None, vsense_max=None, tol='5%')
 --
 
 Every standard pair whose worst-case output stays within vout_min to vout_max, as the window's reverse mode lists it.

@@ -51,19 +51,16 @@ py::list Series(const py::handle& series, const py::handle& lo, const py::handle
 }
 
 py::object Design(const py::handle& vout, const py::handle& window, const py::handle& vsense,
-                  const py::handle& vsenseMin, const py::handle& vsenseMax,
-                  const py::handle& ipin, const py::handle& ipinMin, const py::handle& ipinMax,
-                  const py::handle& topology, const py::handle& series,
-                  const py::handle& values, const py::handle& range,
+                  const py::handle& vsenseMin, const py::handle& vsenseMax, const py::handle& ipin,
+                  const py::handle& ipinMin, const py::handle& ipinMax, const py::handle& topology,
+                  const py::handle& series, const py::handle& values, const py::handle& range,
                   const py::handle& exclude, const py::handle& tol, const py::handle& tol1,
                   const py::handle& tol2, const py::handle& idivMin, const py::handle& idivMax,
-                  const py::handle& rtotMin, const py::handle& rtotMax,
-                  const py::handle& biasRatio, const py::handle& sort,
-                  const py::handle& targetCurrent, const py::handle& top,
+                  const py::handle& rtotMin, const py::handle& rtotMax, const py::handle& biasRatio,
+                  const py::handle& sort, const py::handle& targetCurrent, const py::handle& top,
                   const py::handle& accept, const py::handle& tcr, const py::handle& tcr1,
                   const py::handle& tcr2, const py::handle& temp, const py::handle& dist,
-                  const py::handle& samples, const py::handle& seed,
-                  const py::handle& findClass) {
+                  const py::handle& samples, const py::handle& seed, const py::handle& findClass) {
     DesignOptionTexts texts;
     texts.vout = OptionalNumberText(vout, "vout");
     texts.window = OptionalPairText(window, "window");
@@ -102,9 +99,9 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
     statistics.samples = OptionalNumberText(samples, "samples");
     statistics.seed = OptionalNumberText(seed, "seed");
     if (!py::isinstance<py::bool_>(findClass)) {
-        throw py::type_error("find_class: expected True or False, not " +
-                             py::str(py::type::handle_of(findClass).attr("__name__"))
-                                 .cast<std::string>());
+        throw py::type_error(
+            "find_class: expected True or False, not " +
+            py::str(py::type::handle_of(findClass).attr("__name__")).cast<std::string>());
     }
     statistics.findClass = findClass.cast<bool>();
 
@@ -117,8 +114,7 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
         py::gil_scoped_release release;
         // The same parser as the command line's, so that every combination it refuses is
         // refused here with its message; without a statistics option it runs the engine alone.
-        const design::StatisticsRequest request =
-            design::ParseStatisticsOptions(texts, statistics);
+        const design::StatisticsRequest request = design::ParseStatisticsOptions(texts, statistics);
         yields = request.acceptance.method == design::AcceptMethod::Yield;
         if (request.findClass) {
             design::ClassSearch search =
@@ -131,8 +127,9 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
     }
 
     const design::DesignResult& found = result.design;
-    const py::object listed = py::module_::import("rezmora._rezmora").attr("DesignResult")(
-        RowList(found.rows, yields ? &result.yieldPct : nullptr));
+    const py::object listed =
+        py::module_::import("rezmora._rezmora")
+            .attr("DesignResult")(RowList(found.rows, yields ? &result.yieldPct : nullptr));
     listed.attr("feasible_count") = found.feasibleCount;
     listed.attr("closest_misses") =
         RowList(found.closestMisses, yields ? &result.missYieldPct : nullptr);
@@ -202,15 +199,14 @@ messages of rezmora-calc design's --series and --range.
         py::arg("ipin") = py::none(), py::arg("ipin_min") = py::none(),
         py::arg("ipin_max") = py::none(), py::arg("topology") = py::none(),
         py::arg("series") = py::none(), py::arg("values") = py::none(),
-        py::arg("range") = py::none(), py::arg("exclude") = py::none(),
-        py::arg("tol") = py::none(), py::arg("tol1") = py::none(), py::arg("tol2") = py::none(),
+        py::arg("range") = py::none(), py::arg("exclude") = py::none(), py::arg("tol") = py::none(),
+        py::arg("tol1") = py::none(), py::arg("tol2") = py::none(),
         py::arg("idiv_min") = py::none(), py::arg("idiv_max") = py::none(),
         py::arg("rtot_min") = py::none(), py::arg("rtot_max") = py::none(),
         py::arg("bias_ratio") = py::none(), py::arg("sort") = py::none(),
         py::arg("target_current") = py::none(), py::arg("top") = py::none(),
-        py::arg("accept") = py::none(), py::arg("tcr") = py::none(),
-        py::arg("tcr1") = py::none(), py::arg("tcr2") = py::none(),
-        py::arg("temp") = py::none(), py::arg("dist") = py::none(),
+        py::arg("accept") = py::none(), py::arg("tcr") = py::none(), py::arg("tcr1") = py::none(),
+        py::arg("tcr2") = py::none(), py::arg("temp") = py::none(), py::arg("dist") = py::none(),
         py::arg("samples") = py::none(), py::arg("seed") = py::none(),
         py::arg("find_class") = false,
         R"(design($module, /, *, vout=None, window=None, vsense=None, vsense_min=None, vsense_max=None, ipin=None, ipin_min=None, ipin_max=None, topology=None, series=None, values=None, range=None, exclude=None, tol=None, tol1=None, tol2=None, idiv_min=None, idiv_max=None, rtot_min=None, rtot_max=None, bias_ratio=None, sort=None, target_current=None, top=None, accept=None, tcr=None, tcr1=None, tcr2=None, temp=None, dist=None, samples=None, seed=None, find_class=False)

@@ -25,8 +25,7 @@ constexpr std::size_t ColumnCount = design::ColumnNames.size();
 constexpr const char* YieldColumn = "yield_pct";
 
 struct RowObject {
-    PyObject_HEAD
-    DesignRow row;
+    PyObject_HEAD DesignRow row;
     std::optional<double> yieldPct;
 };
 
@@ -214,8 +213,8 @@ PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
         PyErr_SetString(PyExc_ValueError,
                         "DesignRow needs the twelve columns, and at most a yield after them");
     }
-    double* const numbers[] = {&row.r1_ohm, &row.r2_ohm, &row.vnom_v, &row.vmin_v,
-                               &row.vmax_v, &row.error_pct, &row.margin_v, &row.idiv_a,
+    double* const numbers[] = {&row.r1_ohm,   &row.r2_ohm,    &row.vnom_v,   &row.vmin_v,
+                               &row.vmax_v,   &row.error_pct, &row.margin_v, &row.idiv_a,
                                &row.rtot_ohm, &row.power_w};
     const Py_ssize_t numberSlots[] = {0, 1, 4, 5, 6, 7, 8, 9, 10, 11};
     for (std::size_t k = 0; ok && k < std::size(numbers); ++k) {
@@ -267,11 +266,11 @@ PyMethodDef RowMethods[] = {
 };
 
 PyType_Slot RowSlots[] = {
-    {Py_tp_doc, const_cast<char*>(
-                    "DesignRow(columns)\n--\n\n"
-                    "One resistor pair of a design, with the columns of rezmora-calc design as "
-                    "attributes and as items, in its order (COLUMNS); a pair accepted by its "
-                    "yield has yield_pct as a thirteenth item.")},
+    {Py_tp_doc,
+     const_cast<char*>("DesignRow(columns)\n--\n\n"
+                       "One resistor pair of a design, with the columns of rezmora-calc design as "
+                       "attributes and as items, in its order (COLUMNS); a pair accepted by its "
+                       "yield has yield_pct as a thirteenth item.")},
     {Py_tp_new, reinterpret_cast<void*>(&New)},
     {Py_tp_dealloc, reinterpret_cast<void*>(&Dealloc)},
     {Py_tp_repr, reinterpret_cast<void*>(&Repr)},
@@ -285,11 +284,7 @@ PyType_Slot RowSlots[] = {
 };
 
 PyType_Spec RowSpec = {
-    "rezmora.DesignRow",
-    static_cast<int>(sizeof(RowObject)),
-    0,
-    Py_TPFLAGS_DEFAULT,
-    RowSlots,
+    "rezmora.DesignRow", static_cast<int>(sizeof(RowObject)), 0, Py_TPFLAGS_DEFAULT, RowSlots,
 };
 
 }  // namespace
@@ -313,8 +308,8 @@ void AddDesignRowType(py::module_& module) {
 py::list RowList(const std::vector<DesignRow>& rows, const std::vector<double>* yields) {
     py::list list(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        PyObject* row = NewRowObject(
-            rows[i], yields != nullptr ? std::optional((*yields)[i]) : std::nullopt);
+        PyObject* row =
+            NewRowObject(rows[i], yields != nullptr ? std::optional((*yields)[i]) : std::nullopt);
         if (row == nullptr) throw py::error_already_set();
         PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(i), row);
     }

@@ -10,10 +10,10 @@ py::object AddListType(py::module_& module, const char* name, const char* doc) {
     py::dict attributes;
     attributes["__doc__"] = doc;
     attributes["__module__"] = "rezmora";
-    const py::object type = py::reinterpret_borrow<py::object>(
-        reinterpret_cast<PyObject*>(&PyType_Type));
-    const py::object list = py::reinterpret_borrow<py::object>(
-        reinterpret_cast<PyObject*>(&PyList_Type));
+    const py::object type =
+        py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyType_Type));
+    const py::object list =
+        py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyList_Type));
     py::object created = type(name, py::make_tuple(list), attributes);
     module.attr(name) = created;
     return created;

@@ -153,7 +153,8 @@ void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
             x += e.width;
         }
     }
-    const double legendBottom = legendAt.empty() ? area.top() + pad + line : legendAt.back().y() + line;
+    const double legendBottom =
+        legendAt.empty() ? area.top() + pad + line : legendAt.back().y() + line;
 
     // Which bands fit: the first ones of the table's order, and the selected one in the last
     // place when it lies further down.

@@ -12,8 +12,7 @@ using rezmora::design::DesignRow;
 
 DesignTableModel::DesignTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void DesignTableModel::setRows(std::vector<DesignRow> rows, bool misses,
-                               RowStatistics statistics) {
+void DesignTableModel::setRows(std::vector<DesignRow> rows, bool misses, RowStatistics statistics) {
     // A column of statistics is either complete or absent.
     if (!statistics.rss.empty() && statistics.rss.size() != rows.size()) statistics.rss.clear();
     if (!statistics.yieldPct.empty() && statistics.yieldPct.size() != rows.size()) {
@@ -62,8 +61,8 @@ QVariant SortValue(const DesignRow& r, const DesignTableModel::RowStatistics& s,
     }
 }
 
-QString DisplayText(const DesignRow& r, const DesignTableModel::RowStatistics& s,
-                    std::size_t row, int column) {
+QString DisplayText(const DesignRow& r, const DesignTableModel::RowStatistics& s, std::size_t row,
+                    int column) {
     const QString ohm = QStringLiteral("Ω");
     switch (column) {
         case DesignTableModel::RssLo: return s.rss.empty() ? QString() : Volts(s.rss[row].lo);
@@ -146,8 +145,10 @@ QVariant DesignTableModel::headerData(int section, Qt::Orientation orientation, 
             case Idiv: return tr("Nominal current through the divider");
             case Rtot: return tr("R1 + R2");
             case Power: return tr("Power in the divider at the nominal output");
-            case RssLo: return tr("Lower end of the RSS band: the nominal output less the "
-                                  "root sum of squares of every input's contribution");
+            case RssLo:
+                return tr(
+                    "Lower end of the RSS band: the nominal output less the "
+                    "root sum of squares of every input's contribution");
             case RssHi: return tr("Upper end of the RSS band");
             case Yield: return tr("Share of the Monte Carlo samples inside the window");
             default: return {};

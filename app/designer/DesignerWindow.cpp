@@ -451,7 +451,6 @@ void DesignerWindow::buildLayout() {
     // The area learns its final width only once the window's layout has placed it.
     inputsArea_->installEventFilter(this);
 
-
     // The table and the picture side by side.
     splitter_ = new QSplitter(Qt::Horizontal, central);
     table = new QTableView(splitter_);
@@ -541,10 +540,11 @@ void DesignerWindow::buildLayout() {
                                "table by that column instead")},
         {targetCurrentEdit, QT_TR_NOOP("The divider current to aim for when ordering by current")},
         {topEdit, QT_TR_NOOP("Keep only the first rows of the order; empty: all")},
-        {acceptCombo, QT_TR_NOOP("worst case: every corner of the tolerances and spreads stays "
-                                 "inside the window\n"
-                                 "RSS: the nominal output and its root-sum-square band stay inside\n"
-                                 "yield: at least the least yield of Monte Carlo samples land inside")},
+        {acceptCombo,
+         QT_TR_NOOP("worst case: every corner of the tolerances and spreads stays "
+                    "inside the window\n"
+                    "RSS: the nominal output and its root-sum-square band stay inside\n"
+                    "yield: at least the least yield of Monte Carlo samples land inside")},
         {minYieldEdit, QT_TR_NOOP("Share of the samples that must land inside the window, in "
                                   "percent")},
         {samplesEdit, QT_TR_NOOP("Monte Carlo samples drawn for each pair")},
@@ -929,11 +929,10 @@ void DesignerWindow::showOutcome(DesignOutcome outcome, const rd::DesignRequest&
     }
     classText_.clear();
     if (outcome.classSearched) {
-        classText_ =
-            outcome.toleranceClass
-                ? tr("The loosest tolerance class with a pair: ±%1 %")
-                      .arg(QString::number(*outcome.toleranceClass * 100, 'g', 4))
-                : tr("No tolerance class down to ±0.1 % gives a pair.");
+        classText_ = outcome.toleranceClass
+                         ? tr("The loosest tolerance class with a pair: ±%1 %")
+                               .arg(QString::number(*outcome.toleranceClass * 100, 'g', 4))
+                         : tr("No tolerance class down to ±0.1 % gives a pair.");
     }
     showResult(std::move(outcome.result), request, limitedHere);
 }
@@ -1038,14 +1037,17 @@ QString DesignerWindow::statusText() const {
     if (model_->showsMisses()) {
         QString text;
         if (model_->hasYield()) {
-            text = tr("No pair reaches the least yield. The closest misses are shown with their "
-                      "yields: widen the window, lower the yield or choose finer tolerances.");
+            text =
+                tr("No pair reaches the least yield. The closest misses are shown with their "
+                   "yields: widen the window, lower the yield or choose finer tolerances.");
         } else if (model_->hasRss()) {
-            text = tr("No pair keeps its RSS band inside the window. The closest misses are "
-                      "shown: widen the window or choose finer tolerances.");
+            text =
+                tr("No pair keeps its RSS band inside the window. The closest misses are "
+                   "shown: widen the window or choose finer tolerances.");
         } else {
-            text = tr("No pair stays inside the window. The closest misses are shown: "
-                      "widen the window or choose finer tolerances.");
+            text =
+                tr("No pair stays inside the window. The closest misses are shown: "
+                   "widen the window or choose finer tolerances.");
         }
         return classText_.isEmpty() ? text : classText_ + QLatin1Char(' ') + text;
     }
@@ -1122,7 +1124,8 @@ void DesignerWindow::updatePicture() {
         const rd::DesignRow& r = model_->row(source);
         Band b;
         b.label = Engineering(r.r1_ohm, ohm) + QStringLiteral(" / ") + Engineering(r.r2_ohm, ohm);
-        if (model_->hasYield()) b.label += QStringLiteral("  ") + YieldText(statistics.yieldPct[at]);
+        if (model_->hasYield())
+            b.label += QStringLiteral("  ") + YieldText(statistics.yieldPct[at]);
         if (model_->hasRss()) {
             b.rssLo = statistics.rss[at].lo;
             b.rssHi = statistics.rss[at].hi;
@@ -1163,7 +1166,8 @@ std::vector<int> DesignerWindow::sourceRowsInViewOrder(bool selectedOnly) const 
     }
     std::vector<int> sourceRows;
     sourceRows.reserve(proxyRows.size());
-    for (int row : proxyRows) sourceRows.push_back(proxy_->mapToSource(proxy_->index(row, 0)).row());
+    for (int row : proxyRows)
+        sourceRows.push_back(proxy_->mapToSource(proxy_->index(row, 0)).row());
     return sourceRows;
 }
 

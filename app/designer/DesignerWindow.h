@@ -185,8 +185,7 @@ private:
     QString describe(const rezmora::design::DesignOptionError& error) const;
     // The source rows in the table's current order, all or the selected ones.
     std::vector<int> sourceRowsInViewOrder(bool selectedOnly) const;
-    void writeRows(std::ostream& out, rezmora::design::RowFormat format,
-                   bool selectedOnly) const;
+    void writeRows(std::ostream& out, rezmora::design::RowFormat format, bool selectedOnly) const;
 
     DesignTableModel* model_ = nullptr;
     DesignSortProxy* proxy_ = nullptr;

@@ -17,15 +17,15 @@ struct Prefix {
 };
 
 constexpr std::array<Prefix, 10> Prefixes = {{{-15, u"f"},
-                                               {-12, u"p"},
-                                               {-9, u"n"},
-                                               {-6, u"µ"},
-                                               {-3, u"m"},
-                                               {0, u""},
-                                               {3, u"k"},
-                                               {6, u"M"},
-                                               {9, u"G"},
-                                               {12, u"T"}}};
+                                              {-12, u"p"},
+                                              {-9, u"n"},
+                                              {-6, u"µ"},
+                                              {-3, u"m"},
+                                              {0, u""},
+                                              {3, u"k"},
+                                              {6, u"M"},
+                                              {9, u"G"},
+                                              {12, u"T"}}};
 
 // Drops the zeros after the point, and the point itself when nothing is left behind it.
 QString TrimZeros(QString digits) {
@@ -61,8 +61,8 @@ QString Engineering(double value, const QString& unit, int significant) {
     }
     const QString sign = value < 0 ? QStringLiteral("-") : QString();
     if (prefix == nullptr) {
-        return sign + TrimZeros(scientific.left(e)) + QLatin1Char('e') +
-               QString::number(exponent) + space + unit;
+        return sign + TrimZeros(scientific.left(e)) + QLatin1Char('e') + QString::number(exponent) +
+               space + unit;
     }
 
     // The point goes after 1, 2 or 3 digits; pad with zeros when fewer significant digits

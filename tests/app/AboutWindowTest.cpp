@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "forms/Colors.h"
 #include "app/Unit3.h"
+#include "forms/Colors.h"
 #include "tests/app/WindowTestEnvironment.h"
 
 namespace {
@@ -37,7 +37,8 @@ protected:
 
     void ShowVersionHistory() {
         windowtest::ShowAndWait(form.get());
-        if (form->Button1->text() == VersionHistory) QTest::mouseClick(form->Button1, Qt::LeftButton);
+        if (form->Button1->text() == VersionHistory)
+            QTest::mouseClick(form->Button1, Qt::LeftButton);
         ASSERT_TRUE(form->ListBox1->isVisible());
     }
 
@@ -47,7 +48,8 @@ protected:
 
     QStringList Items() const {
         QStringList items;
-        for (int row = 0; row < form->ListBox1->count(); ++row) items << form->ListBox1->item(row)->text();
+        for (int row = 0; row < form->ListBox1->count(); ++row)
+            items << form->ListBox1->item(row)->text();
         return items;
     }
 
@@ -69,16 +71,18 @@ TEST_F(AboutWindowTest, first_showing_presents_the_description_in_the_designed_w
     EXPECT_EQ(form->pos(), QPoint(450, 190));
     EXPECT_EQ(form->size(), QSize(230, 240));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
-    EXPECT_FALSE(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(form->windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(form->windowIcon().isNull());
     EXPECT_EQ(forms::ColorOf(form.get()), forms::WindowBackground);
 
     EXPECT_TRUE(form->Memo1->isVisible());
     EXPECT_FALSE(form->ListBox1->isVisible());
     EXPECT_EQ(form->Button1->text(), VersionHistory);
-    EXPECT_EQ(form->Memo1->toPlainText(),
-              QStringLiteral("本工具帮助电源设计者快速计算反馈电阻的阻值，它只关注输出的反馈。"
-                             "有些电路不适合，请不要盲目使用。\n本工具计算出的电阻均是标准的电阻值。"));
+    EXPECT_EQ(
+        form->Memo1->toPlainText(),
+        QStringLiteral("本工具帮助电源设计者快速计算反馈电阻的阻值，它只关注输出的反馈。"
+                       "有些电路不适合，请不要盲目使用。\n本工具计算出的电阻均是标准的电阻值。"));
     EXPECT_FALSE(form->Memo1->isReadOnly());
     EXPECT_EQ(Items(), QStringList({V13, V14}));
     EXPECT_EQ(form->Label1->text(), QStringLiteral("Rezmora  v1.4"));
@@ -88,14 +92,16 @@ TEST_F(AboutWindowTest, first_showing_presents_the_description_in_the_designed_w
     ASSERT_FALSE(form->Image1->pixmap().isNull());
     EXPECT_EQ(form->Image1->pixmap().size(), QSize(32, 32));
 
-    for (QWidget* view : {static_cast<QWidget*>(form->Memo1), static_cast<QWidget*>(form->ListBox1)}) {
+    for (QWidget* view :
+         {static_cast<QWidget*>(form->Memo1), static_cast<QWidget*>(form->ListBox1)}) {
         SCOPED_TRACE(view->objectName().toStdString());
         EXPECT_EQ(view->geometry(), QRect(12, 56, 205, 137));
         EXPECT_EQ(forms::ColorOf(view), forms::WindowBackground);
     }
 
     // Tab walks the newest-version button, the version list, the description, the toggle.
-    QWidget* const order[] = {form->BitBtn2, form->ListBox1, form->Memo1, form->Button1, form->BitBtn2};
+    QWidget* const order[] = {form->BitBtn2, form->ListBox1, form->Memo1, form->Button1,
+                              form->BitBtn2};
     for (int i = 0; i + 1 < 5; ++i) {
         QWidget* next = order[i]->nextInFocusChain();
         while (next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
@@ -117,7 +123,8 @@ TEST_F(AboutWindowTest, toggle_button_switches_between_description_and_version_h
     EXPECT_EQ(form->Button1->text(), VersionHistory);
 }
 
-TEST_F(AboutWindowTest, release_notes_show_only_while_a_button_is_held_with_the_newest_version_selected) {
+TEST_F(AboutWindowTest,
+       release_notes_show_only_while_a_button_is_held_with_the_newest_version_selected) {
     struct Case {
         const char* name;
         int selectedBefore;  // -1: nothing selected

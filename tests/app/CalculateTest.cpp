@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/app/MainWindowFixture.h"
 #include "core/ReverseSearch.h"
+#include "tests/app/MainWindowFixture.h"
 
 namespace {
 
@@ -140,7 +140,8 @@ TEST_F(Calculate, reverse_out_of_range_bounds_are_all_marked_and_nothing_is_sear
     setReverseInputs("3.3", "3.4", "3.2", "0.8");
     form->Edit6->setText("0.9");
     click(form->Button1);
-    for (QLineEdit* e : {form->Edit5, form->Edit8, form->Edit6}) EXPECT_EQ(Color(e), forms::FieldPink);
+    for (QLineEdit* e : {form->Edit5, form->Edit8, form->Edit6})
+        EXPECT_EQ(Color(e), forms::FieldPink);
     EXPECT_EQ(Color(form->Edit7), forms::FieldWhite);
     EXPECT_EQ(form->CurrentWorker(), nullptr);
 }
@@ -186,12 +187,13 @@ TEST_F(Calculate, reverse_lists_thirteen_lines_and_gives_the_controls_back) {
     ASSERT_EQ(lines.size(), 13);
     EXPECT_EQ(lines.front(), "R1 = 4.7K,  R2 = 1.5K;    Vout = 3.3067 V   ( 3.0679 ~ 3.5705)");
     EXPECT_EQ(lines.back(), "R1 = 75K,  R2 = 24K;    Vout = 3.3000 V   ( 3.0619 ~ 3.5632)");
-    for (QWidget* w : {static_cast<QWidget*>(form->RadioButton1), static_cast<QWidget*>(form->RadioButton2),
-                       static_cast<QWidget*>(form->RadioButton3), static_cast<QWidget*>(form->RadioButton4),
-                       static_cast<QWidget*>(form->Edit3), static_cast<QWidget*>(form->Edit4),
-                       static_cast<QWidget*>(form->Edit5), static_cast<QWidget*>(form->Edit6),
-                       static_cast<QWidget*>(form->Edit7), static_cast<QWidget*>(form->Edit8),
-                       static_cast<QWidget*>(form->Memo1)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(form->RadioButton1), static_cast<QWidget*>(form->RadioButton2),
+          static_cast<QWidget*>(form->RadioButton3), static_cast<QWidget*>(form->RadioButton4),
+          static_cast<QWidget*>(form->Edit3), static_cast<QWidget*>(form->Edit4),
+          static_cast<QWidget*>(form->Edit5), static_cast<QWidget*>(form->Edit6),
+          static_cast<QWidget*>(form->Edit7), static_cast<QWidget*>(form->Edit8),
+          static_cast<QWidget*>(form->Memo1)}) {
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     }
 }
@@ -208,7 +210,8 @@ TEST_F(Calculate, a_full_list_ends_with_the_too_many_line) {
 // The names of this process's threads, as debuggers and top show them.
 QStringList ThreadNames() {
     QStringList names;
-    for (const QFileInfo& task : QDir("/proc/self/task").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& task :
+         QDir("/proc/self/task").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(task.filePath() + "/comm");
         if (comm.open(QIODevice::ReadOnly)) names << QString::fromUtf8(comm.readAll()).trimmed();
     }
@@ -246,7 +249,8 @@ TEST_F(Calculate, a_new_search_waits_for_the_stopped_worker_and_lists_alone) {
         setReverseInputs("3.3", "3.0", "3.6", "0.8");
         click(form->Button1);  // at once, while the first worker is still finishing
     };
-    ASSERT_TRUE(ActWhen([&] { return listing(); }, stopAndSearchAgain, [&] { return listingDone(); }));
+    ASSERT_TRUE(
+        ActWhen([&] { return listing(); }, stopAndSearchAgain, [&] { return listingDone(); }));
     const QStringList lines = memoLines();
     ASSERT_EQ(lines.size(), 13);
     EXPECT_TRUE(lines.front().startsWith("R1 = 4.7K,"));
@@ -269,7 +273,8 @@ int RunChildScenario(const char* scenario, const char* testName) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("REZMORA_CLOSE_CHILD", scenario);
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QString("--gtest_filter=Calculate.") + testName});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString("--gtest_filter=Calculate.") + testName});
     if (!child.waitForFinished(30000)) {
         child.kill();
         ADD_FAILURE() << scenario << ": the child did not end";
@@ -286,7 +291,8 @@ int RunChildScenario(const char* scenario, const char* testName) {
 
 // The child's end: the window is gone, no worker is left running, and the program exits 0.
 [[noreturn]] void EndChild(TForm1* form, bool ok) {
-    const bool workerEnded = form->CurrentWorker() == nullptr || form->CurrentWorker()->isFinished();
+    const bool workerEnded =
+        form->CurrentWorker() == nullptr || form->CurrentWorker()->isFinished();
     std::fflush(nullptr);
     std::_Exit(ok && !form->isVisible() && workerEnded ? 0 : 3);
 }

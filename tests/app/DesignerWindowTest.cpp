@@ -2,22 +2,22 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
-#include <QComboBox>
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QWindow>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <memory>
@@ -25,6 +25,8 @@
 #include <sstream>
 #include <utility>
 
+#include "MainWindowFixture.h"
+#include "WindowTestEnvironment.h"
 #include "app/CalculationState.h"
 #include "app/Unit1.h"
 #include "app/designer/BandPicture.h"
@@ -36,8 +38,6 @@
 #include "core/ReverseSearch.h"
 #include "design/Design.h"
 #include "forms/Colors.h"
-#include "MainWindowFixture.h"
-#include "WindowTestEnvironment.h"
 
 namespace {
 
@@ -441,8 +441,8 @@ TEST_F(DesignerTest, rss_rows_carry_their_bands_and_the_class_search_names_its_c
     e24.window = {3.3 * 0.98, 3.3 * 1.02};
     const rd::ClassSearch search = rd::FindToleranceClass(e24, rd::AcceptanceOptions{});
     ASSERT_TRUE(search.tolerance.has_value());
-    EXPECT_TRUE(window->statusText().contains(
-        QString::number(*search.tolerance * 100, 'g', 4) + " %"))
+    EXPECT_TRUE(
+        window->statusText().contains(QString::number(*search.tolerance * 100, 'g', 4) + " %"))
         << window->statusText().toStdString();
     EXPECT_EQ(window->model()->rows(), search.result.design.rows);
 }
@@ -533,7 +533,8 @@ TEST_F(DesignerTest, no_fitting_pair_shows_the_closest_misses) {
     const QAbstractItemView* view = window->table;
     for (int c = 0; c < DesignTableModel::ColumnCount; ++c) {
         if (window->table->isColumnHidden(c)) continue;
-        EXPECT_GE(window->table->horizontalHeader()->sectionSize(c), view->sizeHintForColumn(c)) << c;
+        EXPECT_GE(window->table->horizontalHeader()->sectionSize(c), view->sizeHintForColumn(c))
+            << c;
     }
 }
 
@@ -750,23 +751,17 @@ TEST(DesignerText, engineering_notation_rounds_once_and_carries_into_the_prefix)
         const char* text;
     };
     const Case cases[] = {
-        {4700, "Ω", 4, "4.7 kΩ"},
-        {97600, "Ω", 4, "97.6 kΩ"},
-        {1e6, "Ω", 4, "1 MΩ"},
-        {10, "Ω", 4, "10 Ω"},
-        {999.94, "Ω", 4, "999.9 Ω"},
-        {999.96, "Ω", 4, "1 kΩ"},  // rounds up into the next prefix
-        {999999, "Ω", 4, "1 MΩ"},
-        {8e-5, "A", 4, "80 µA"},
-        {-0.0123, "V", 4, "-12.3 mV"},
-        {0, "V", 4, "0 V"},
+        {4700, "Ω", 4, "4.7 kΩ"},      {97600, "Ω", 4, "97.6 kΩ"},
+        {1e6, "Ω", 4, "1 MΩ"},         {10, "Ω", 4, "10 Ω"},
+        {999.94, "Ω", 4, "999.9 Ω"},   {999.96, "Ω", 4, "1 kΩ"},  // rounds up into the next prefix
+        {999999, "Ω", 4, "1 MΩ"},      {8e-5, "A", 4, "80 µA"},
+        {-0.0123, "V", 4, "-12.3 mV"}, {0, "V", 4, "0 V"},
         {1.0625, "V", 4, "1.062 V"},  // an exact binary tie rounds to even
         {1.0635, "V", 4, "1.063 V"},  // 1.06349999999999989: below the tie
         {1.0645, "V", 4, "1.065 V"},  // 1.06450000000000000178: above the tie
         {0.0125, "A", 2, "13 mA"},    // 0.0125000000000000007: above the tie
         {150, "W", 1, "200 W"},       // a tie at one digit: even is 2
-        {2.5e-13, "A", 4, "250 fA"},
-        {1e-13, "A", 4, "100 fA"},
+        {2.5e-13, "A", 4, "250 fA"},   {1e-13, "A", 4, "100 fA"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(designer::Engineering(c.value, QString::fromUtf8(c.unit), c.significant),

@@ -42,20 +42,17 @@ TEST_P(ResistorRule, admits_only_what_a_resistance_can_hold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResistorRule,
-    ::testing::Values(RuleCase{"", 0, U'4', U'4'}, RuleCase{"4", 1, U'.', U'.'},
-                      RuleCase{"4.7", 3, U'k', U'K'}, RuleCase{"4.7", 3, U'K', U'K'},
-                      RuleCase{"4.7K", 4, U'5', 0}, RuleCase{"4.7K", 4, Backspace, Backspace},
-                      RuleCase{"4.7K", 3, U'5', U'5'}, RuleCase{"4.7K", 3, U'K', 0},
-                      RuleCase{"4.7K", 3, U'.', 0}, RuleCase{"47K", 1, U'.', U'.'},
-                      RuleCase{"", 0, U'.', 0}, RuleCase{"1.5", 3, U'.', 0},
-                      RuleCase{"", 0, U'K', 0}, RuleCase{"47", 1, U'K', 0},
-                      RuleCase{"47", 0, U'k', 0},
-                      // a whole selection starts at 0: a point or a K is refused, a digit is not
-                      RuleCase{"123", 0, U'.', 0}, RuleCase{"123", 0, U'K', 0},
-                      RuleCase{"123", 0, U'9', U'9'}, RuleCase{"12", 2, U'a', 0},
-                      RuleCase{"12", 2, U'-', 0}, RuleCase{"12", 2, U' ', 0},
-                      RuleCase{"12", 2, 0x16, 0}, RuleCase{"12", 2, 0x4E2D, 0},
-                      RuleCase{"12", 2, U'\r', 0}));
+    ::testing::Values(
+        RuleCase{"", 0, U'4', U'4'}, RuleCase{"4", 1, U'.', U'.'}, RuleCase{"4.7", 3, U'k', U'K'},
+        RuleCase{"4.7", 3, U'K', U'K'}, RuleCase{"4.7K", 4, U'5', 0},
+        RuleCase{"4.7K", 4, Backspace, Backspace}, RuleCase{"4.7K", 3, U'5', U'5'},
+        RuleCase{"4.7K", 3, U'K', 0}, RuleCase{"4.7K", 3, U'.', 0}, RuleCase{"47K", 1, U'.', U'.'},
+        RuleCase{"", 0, U'.', 0}, RuleCase{"1.5", 3, U'.', 0}, RuleCase{"", 0, U'K', 0},
+        RuleCase{"47", 1, U'K', 0}, RuleCase{"47", 0, U'k', 0},
+        // a whole selection starts at 0: a point or a K is refused, a digit is not
+        RuleCase{"123", 0, U'.', 0}, RuleCase{"123", 0, U'K', 0}, RuleCase{"123", 0, U'9', U'9'},
+        RuleCase{"12", 2, U'a', 0}, RuleCase{"12", 2, U'-', 0}, RuleCase{"12", 2, U' ', 0},
+        RuleCase{"12", 2, 0x16, 0}, RuleCase{"12", 2, 0x4E2D, 0}, RuleCase{"12", 2, U'\r', 0}));
 
 class VoltageRule : public ::testing::TestWithParam<RuleCase> {};
 
@@ -65,14 +62,15 @@ TEST_P(VoltageRule, admits_digits_and_one_point_never_first) {
         << "text '" << c.text << "' at " << c.selStart << " typing " << static_cast<int>(c.typed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VoltageRule,
-    ::testing::Values(RuleCase{"", 0, U'0', U'0'}, RuleCase{"0", 1, U'.', U'.'},
-                      RuleCase{"0.8", 3, U'.', 0}, RuleCase{"", 0, U'.', 0},
-                      RuleCase{"08", 0, U'.', 0}, RuleCase{"0.8", 3, Backspace, Backspace},
-                      RuleCase{"1", 1, U'K', 0}, RuleCase{"1", 1, U'k', 0},
-                      RuleCase{"1", 1, U'e', 0}, RuleCase{"1", 1, 0x03, 0},
-                      RuleCase{"1", 1, 0xFF10, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, VoltageRule,
+                         ::testing::Values(RuleCase{"", 0, U'0', U'0'},
+                                           RuleCase{"0", 1, U'.', U'.'},
+                                           RuleCase{"0.8", 3, U'.', 0}, RuleCase{"", 0, U'.', 0},
+                                           RuleCase{"08", 0, U'.', 0},
+                                           RuleCase{"0.8", 3, Backspace, Backspace},
+                                           RuleCase{"1", 1, U'K', 0}, RuleCase{"1", 1, U'k', 0},
+                                           RuleCase{"1", 1, U'e', 0}, RuleCase{"1", 1, 0x03, 0},
+                                           RuleCase{"1", 1, 0xFF10, 0}));
 
 TEST(ResistorRule, typing_from_empty_builds_a_kilo_ohm_value) {
     Field f;
@@ -92,13 +90,14 @@ TEST(QuitSequenceTest, completes_only_on_q_u_i_t_in_a_row) {
         bool quits;
     };
     const Case cases[] = {
-        {U"quit", true},     {U"QUIT", true},    {U"quxquit", true}, {U"qqquit", true},
-        {U"qu\bit", false},  {U"qu1it", false},  {U"qui", false},    {U"uit", false},
-        {U"qu.it", false},   {U"qu\x4E2Dit", false},
+        {U"quit", true},    {U"QUIT", true},        {U"quxquit", true}, {U"qqquit", true},
+        {U"qu\bit", false}, {U"qu1it", false},      {U"qui", false},    {U"uit", false},
+        {U"qu.it", false},  {U"qu\x4E2Dit", false},
     };
     QuitSequence steps;
-    const std::pair<char32_t, std::string_view> walk[] = {
-        {U'Q', "q"}, {U'u', "qu"}, {U'q', "q"}, {U'U', "qu"}, {U'I', "qui"}, {U'x', ""}, {U'u', ""}};
+    const std::pair<char32_t, std::string_view> walk[] = {{U'Q', "q"},  {U'u', "qu"},  {U'q', "q"},
+                                                          {U'U', "qu"}, {U'I', "qui"}, {U'x', ""},
+                                                          {U'u', ""}};
     for (const auto& [key, state] : walk) {
         steps.Advance(key);
         EXPECT_EQ(steps.State(), state);

@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "app/CalculationState.h"
-#include "forms/Colors.h"
 #include "app/ThreadM.h"
 #include "app/Unit1.h"
+#include "forms/Colors.h"
 #include "tests/app/WindowTestEnvironment.h"
 
 class MainWindowTest : public ::testing::Test {
@@ -118,8 +118,9 @@ protected:
     }
 
     bool listingDone() const {
-        return form->Button1->text() == QStringLiteral("计算") && form->CurrentWorker() != nullptr &&
-               form->CurrentWorker()->isFinished() && form->Memo1->isEnabled();
+        return form->Button1->text() == QStringLiteral("计算") &&
+               form->CurrentWorker() != nullptr && form->CurrentWorker()->isFinished() &&
+               form->Memo1->isEnabled();
     }
 
     QStringList memoLines() const {

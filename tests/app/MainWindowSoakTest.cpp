@@ -42,8 +42,11 @@ struct MemoExpectation {
 
 // Texts a user might paste: numbers in forms the fields refuse, out of range, or not at all.
 const char* const AwkwardTexts[] = {
-    "", "3.3", "0", ".", "K", "1K5", "1e400", "1e-400", "-1", "1.2.3", " 2 ", "NaN", "inf",
-    "0.0000001", "99999999999999999999999", "中文", "１２", "1\n2", "\t", "4.7K", "0.8", "3,3",
+    "",     "3.3",   "0",      ".",         "K",
+    "1K5",  "1e400", "1e-400", "-1",        "1.2.3",
+    " 2 ",  "NaN",   "inf",    "0.0000001", "99999999999999999999999",
+    "中文", "１２",  "1\n2",   "\t",        "4.7K",
+    "0.8",  "3,3",
 };
 
 // Field values that lead somewhere: a short listing, the full list, a hint, a range error.
@@ -54,7 +57,7 @@ struct Preset {
     const char* vsense;
 };
 const Preset Presets[] = {
-    {"3.3", "3.0", "3.6", "0.8"}, {"2", "1", "3", "1"},       {"3.3", "3.2", "3.4", "0.8"},
+    {"3.3", "3.0", "3.6", "0.8"}, {"2", "1", "3", "1"},        {"3.3", "3.2", "3.4", "0.8"},
     {"3.3", "3.4", "3.6", "0.8"}, {"5", "4.5", "5.5", "1.25"}, {"1", "0.9", "1.1", "0"},
 };
 
@@ -177,17 +180,18 @@ private:
     std::string TypeKeys() {
         // Digits, the point and K, the quit word's letters, and keys that type nothing.
         static const Qt::Key keys[] = {
-            Qt::Key_0,      Qt::Key_1,      Qt::Key_3,         Qt::Key_5,    Qt::Key_8,
-            Qt::Key_9,      Qt::Key_Period, Qt::Key_K,         Qt::Key_Q,    Qt::Key_U,
-            Qt::Key_I,      Qt::Key_T,      Qt::Key_A,         Qt::Key_Delete, Qt::Key_Backspace,
-            Qt::Key_Left,   Qt::Key_Right,  Qt::Key_Home,      Qt::Key_End,  Qt::Key_Tab,
-            Qt::Key_Up,     Qt::Key_Down,
+            Qt::Key_0,    Qt::Key_1,      Qt::Key_3,    Qt::Key_5,      Qt::Key_8,
+            Qt::Key_9,    Qt::Key_Period, Qt::Key_K,    Qt::Key_Q,      Qt::Key_U,
+            Qt::Key_I,    Qt::Key_T,      Qt::Key_A,    Qt::Key_Delete, Qt::Key_Backspace,
+            Qt::Key_Left, Qt::Key_Right,  Qt::Key_Home, Qt::Key_End,    Qt::Key_Tab,
+            Qt::Key_Up,   Qt::Key_Down,
         };
         std::string typed;
         for (int n = 1 + Pick(5); n > 0; --n) {
             const Qt::Key key = keys[Pick(std::size(keys))];
-            const Qt::KeyboardModifiers modifiers =
-                Chance(0.1) ? Qt::ShiftModifier : Chance(0.05) ? Qt::ControlModifier : Qt::NoModifier;
+            const Qt::KeyboardModifiers modifiers = Chance(0.1)    ? Qt::ShiftModifier
+                                                    : Chance(0.05) ? Qt::ControlModifier
+                                                                   : Qt::NoModifier;
             Key(key, modifiers);
             typed += QKeySequence(key | modifiers).toString().toStdString() + " ";
         }
@@ -293,7 +297,8 @@ private:
         if (kind < 84) {
             const QSize size(300 + Pick(700), 150 + Pick(650));
             form->resize(size);
-            return "resize to " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+            return "resize to " + std::to_string(size.width()) + "x" +
+                   std::to_string(size.height());
         }
         if (kind < 86) return ShowAbout();
         if (kind < 87 && Chance(0.5)) {
@@ -322,7 +327,8 @@ private:
                 if (inputs[i]->text().isEmpty()) return std::nullopt;
             }
             for (int i = 0; i < 6; ++i) v[i] = rezmora::StrToFloat(inputs[i]->text().toStdString());
-            if (!rezmora::ReverseChecks(v[0], v[2], v[3], v[1], v[4], v[5]).allOk()) return std::nullopt;
+            if (!rezmora::ReverseChecks(v[0], v[2], v[3], v[1], v[4], v[5]).allOk())
+                return std::nullopt;
             rezmora::CalculationRecord record;
             record.Vout = v[0];
             record.Vsense = v[1];
@@ -330,8 +336,9 @@ private:
             record.VoutMax = v[3];
             record.VsMin = v[4];
             record.VsMax = v[5];
-            const auto tolerance = form->RadioButton3->isChecked() ? rezmora::ToleranceClass::Percent5
-                                                                   : rezmora::ToleranceClass::Percent1;
+            const auto tolerance = form->RadioButton3->isChecked()
+                                       ? rezmora::ToleranceClass::Percent5
+                                       : rezmora::ToleranceClass::Percent1;
             auto results = std::make_unique<rezmora::TPairResultList>();
             rezmora::ReverseSearch(tolerance, record, *results);
             if (results->count.load() == 0) {
@@ -349,8 +356,10 @@ private:
     }
 
     void Reopen() {
-        EXPECT_TRUE(WaitUntil([&] { return !form->isVisible(); }, 5000)) << "the window stayed open";
-        const bool workerDone = form->CurrentWorker() == nullptr || form->CurrentWorker()->isFinished();
+        EXPECT_TRUE(WaitUntil([&] { return !form->isVisible(); }, 5000))
+            << "the window stayed open";
+        const bool workerDone =
+            form->CurrentWorker() == nullptr || form->CurrentWorker()->isFinished();
         EXPECT_TRUE(workerDone) << "a worker outlived the window";
         form = std::make_unique<TForm1>();
         Form1 = form.get();
@@ -394,9 +403,10 @@ private:
         }
 
         const QString shown = form->Memo1->toPlainText();
-        EXPECT_TRUE(memo_.allows(shown)) << "the result list shows '" << shown.left(200).toStdString()
-                                         << "', expected " << (memo_.prefixOnly ? "a prefix of '" : "'")
-                                         << memo_.text.left(200).toStdString() << "'";
+        EXPECT_TRUE(memo_.allows(shown))
+            << "the result list shows '" << shown.left(200).toStdString() << "', expected "
+            << (memo_.prefixOnly ? "a prefix of '" : "'") << memo_.text.left(200).toStdString()
+            << "'";
 
         if (form->Memo2->isVisible()) {
             EXPECT_EQ(form->Memo2->geometry(), form->rect());
@@ -428,7 +438,8 @@ private:
 };
 
 unsigned SoakSeed() {
-    if (const char* given = std::getenv("REZMORA_SOAK_SEED")) return static_cast<unsigned>(std::stoul(given));
+    if (const char* given = std::getenv("REZMORA_SOAK_SEED"))
+        return static_cast<unsigned>(std::stoul(given));
     return std::random_device{}();
 }
 

@@ -1,8 +1,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QFontInfo>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -58,7 +58,8 @@ TEST_F(MainWindow, every_font_the_windows_ask_for_is_drawn_with_its_mapped_famil
         checked.insert(asked);
     }
     // Every family of the windows' designs was met.
-    EXPECT_EQ(checked.size(), 6) << QStringList(checked.begin(), checked.end()).join(", ").toStdString();
+    EXPECT_EQ(checked.size(), 6)
+        << QStringList(checked.begin(), checked.end()).join(", ").toStdString();
 }
 
 TEST_F(MainWindow, size_rule_holds_in_both_modes) {
@@ -116,7 +117,8 @@ TEST_F(MainWindow, resistor_field_takes_typed_kilo_ohms) {
     commit.setCommitString(QStringLiteral("中1"));
     QApplication::sendEvent(form->Edit1, &commit);
     EXPECT_EQ(form->Edit1->text(), "4.751");
-    QTest::sendKeyEvent(QTest::Click, form->Edit1, Qt::Key_unknown, QStringLiteral("中"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, form->Edit1, Qt::Key_unknown, QStringLiteral("中"),
+                        Qt::NoModifier);
     EXPECT_EQ(form->Edit1->text(), "4.751");
 }
 
@@ -174,7 +176,8 @@ TEST_F(MainWindow, quit_typed_into_one_vout_field_closes_the_window) {
 
 // Asks the widget for its context menu as a right click would; true when the table menu opened.
 bool OffersTableMenu(TForm1* form, QWidget* widget) {
-    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              widget->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(widget, &request);
     const bool shown = form->PopupMenu1->isVisible();
     form->PopupMenu1->hide();
@@ -229,7 +232,8 @@ TEST_F(MainWindow, a_disabled_result_list_is_not_enlarged_by_a_double_click) {
         enlargedWhileListing = form->IsMemo1Enlarged();
         click(form->Button1);
     };
-    ASSERT_TRUE(ActWhen([&] { return listing(); }, doubleClickAndStop, [&] { return listingDone(); }));
+    ASSERT_TRUE(
+        ActWhen([&] { return listing(); }, doubleClickAndStop, [&] { return listingDone(); }));
     EXPECT_FALSE(enlargedWhileListing);
 
     // Enabled again by the listing's end: now it enlarges.

@@ -50,7 +50,8 @@ TEST(OutputWorker, hands_every_step_to_the_ui_thread_in_order) {
 
         QStringList expected{"runs", first, second};
         if (overflowed) expected << tooMany;
-        expected << "ended" << "controls and list enabled";
+        expected << "ended"
+                 << "controls and list enabled";
         EXPECT_EQ(view.calls, expected);
         EXPECT_FALSE(view.calledOffUiThread);
     }

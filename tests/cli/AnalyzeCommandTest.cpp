@@ -25,9 +25,8 @@ Outcome Analyze(std::vector<std::string> args) {
 
 // The worked example's options: 33k over 10k at 1 %, Vs 0.788 / 0.8 / 0.812 V.
 std::vector<std::string> Example(std::vector<std::string> more = {}) {
-    std::vector<std::string> args = {"33k",          "10k",   "--vsense",     "0.8",
-                                     "--vsense-min", "0.788", "--vsense-max", "0.812",
-                                     "--tol",        "1%"};
+    std::vector<std::string> args = {"33k",   "10k",          "--vsense", "0.8",   "--vsense-min",
+                                     "0.788", "--vsense-max", "0.812",    "--tol", "1%"};
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
@@ -147,8 +146,8 @@ TEST(AnalyzeCommand, each_method_accepts_a_window_whose_bound_lies_exactly_on_it
     };
     const auto accepts = [&](double lo, double hi, const char* key,
                              std::vector<std::string> more = {}) {
-        std::vector<std::string> args = {"--window", exact(lo) + ":" + exact(hi), "--format",
-                                         "csv",      "--samples", "1000"};
+        std::vector<std::string> args = {
+            "--window", exact(lo) + ":" + exact(hi), "--format", "csv", "--samples", "1000"};
         args.insert(args.end(), more.begin(), more.end());
         return CsvRecord(Analyze(Example(args))).at(key);
     };
@@ -161,8 +160,10 @@ TEST(AnalyzeCommand, each_method_accepts_a_window_whose_bound_lies_exactly_on_it
 
     // The yield on a window is whatever its samples give; asking for exactly that much
     // accepts, a hair more does not.
-    const std::string yield = CsvRecord(Analyze(Example(
-        {"--window", "3.35:3.5", "--format", "csv", "--samples", "1000"}))).at("yield_pct");
+    const std::string yield =
+        CsvRecord(
+            Analyze(Example({"--window", "3.35:3.5", "--format", "csv", "--samples", "1000"})))
+            .at("yield_pct");
     ASSERT_NE(yield, "100");
     EXPECT_EQ(accepts(3.35, 3.5, "accept_yield", {"--min-yield", yield}), "true");
     const std::string above = exact(std::nextafter(std::stod(yield), 100.0));
@@ -220,10 +221,10 @@ TEST(AnalyzeCommand, a_percentage_window_centres_on_vout_or_else_on_the_nominal_
 }
 
 TEST(AnalyzeCommand, adj_topology_and_pin_current_reach_every_method) {
-    const Outcome run = Analyze({"240", "720", "--topology", "adj", "--vsense", "1.25",
-                                 "--vsense-min", "1.2", "--vsense-max", "1.3", "--ipin", "50u",
-                                 "--ipin-min", "20u", "--ipin-max", "100u", "--tol1", "1%",
-                                 "--tol2", "2%", "--format", "csv"});
+    const Outcome run = Analyze({"240",          "720", "--topology",   "adj",  "--vsense", "1.25",
+                                 "--vsense-min", "1.2", "--vsense-max", "1.3",  "--ipin",   "50u",
+                                 "--ipin-min",   "20u", "--ipin-max",   "100u", "--tol1",   "1%",
+                                 "--tol2",       "2%",  "--format",     "csv"});
     ASSERT_EQ(run.status, ExitResults) << run.err;
     const auto record = CsvRecord(run);
     ModelInputs model;
@@ -253,8 +254,10 @@ TEST(AnalyzeCommand, bad_input_exits_2_naming_the_option_and_printing_nothing_el
         {{"--min-yield", "-1"}, "--min-yield: '-1' is not a yield from 0 to 100 %"},
         {{"--temp", "85:-40"},
          "--temp: '85:-40' runs the wrong way round: the lower temperature comes first"},
-        {{"--tcr", "-25"}, "--tcr: '-25' is negative: give the coefficient's size in ppm per degree"},
-        {{"--tcr2", "-1"}, "--tcr2: '-1' is negative: give the coefficient's size in ppm per degree"},
+        {{"--tcr", "-25"},
+         "--tcr: '-25' is negative: give the coefficient's size in ppm per degree"},
+        {{"--tcr2", "-1"},
+         "--tcr2: '-1' is negative: give the coefficient's size in ppm per degree"},
         {{"--tcr1", "1e6", "--temp", "0:100"},
          "--tcr1: '1e6' widens the tolerance of R1 to 7501 % over the temperature range, 100 % "
          "or more"},
@@ -262,7 +265,8 @@ TEST(AnalyzeCommand, bad_input_exits_2_naming_the_option_and_printing_nothing_el
         {{"--dist", "gauss"}, "--dist: 'gauss' is neither uniform nor normal"},
         {{"--window", "3.5:3.2"},
          "--window: '3.5:3.2' runs the wrong way round: the lower bound comes first"},
-        {{"--window", "3.3:3.4", "--vout", "3.2"}, "--window: '3.3:3.4' does not hold --vout (3.2)"},
+        {{"--window", "3.3:3.4", "--vout", "3.2"},
+         "--window: '3.3:3.4' does not hold --vout (3.2)"},
         {{"--window", "100%"}, "--window: '100%' must be at least 0% and below 100%"},
         {{"--window", "3.3"},
          "--window: '3.3' is not LO:HI in volts or a percentage of --vout, such as 3.168:3.432 or "
@@ -307,8 +311,8 @@ TEST(AnalyzeCommand, help_lists_the_command_with_its_options) {
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunCalc({"--help"}, out, err), ExitResults);
-    for (const char* text : {"rezmora-calc analyze [OPTIONS] R1 R2", "--samples N",
-                             "--min-yield P", "--temp LO:HI", "--dist uniform|normal"}) {
+    for (const char* text : {"rezmora-calc analyze [OPTIONS] R1 R2", "--samples N", "--min-yield P",
+                             "--temp LO:HI", "--dist uniform|normal"}) {
         EXPECT_NE(out.str().find(text), std::string::npos) << text;
     }
 }

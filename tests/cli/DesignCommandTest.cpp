@@ -16,11 +16,10 @@ namespace {
 
 // The 3.3 V regulator on a 0.8 V -/+1.5 % reference with 1 % E96 parts from 1k to 1M.
 std::vector<std::string> Regulator(std::vector<std::string> extra) {
-    std::vector<std::string> args = {"design",      "--vout",        "3.3",   "--window",
-                                     "3.168:3.432", "--vsense",      "0.8",   "--vsense-min",
-                                     "0.788",       "--vsense-max",  "0.812", "--series",
-                                     "E96",         "--range",       "1k:1M", "--tol",
-                                     "1%"};
+    std::vector<std::string> args = {
+        "design", "--vout",       "3.3",   "--window",     "3.168:3.432", "--vsense",
+        "0.8",    "--vsense-min", "0.788", "--vsense-max", "0.812",       "--series",
+        "E96",    "--range",      "1k:1M", "--tol",        "1%"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
@@ -31,8 +30,9 @@ TEST(DesignCommand, csv_lists_every_fitting_e96_pair_of_the_3v3_regulator) {
     EXPECT_EQ(run.err, "");
     const auto lines = run.lines();
     ASSERT_EQ(lines.size(), 329u);
-    EXPECT_EQ(lines[0], "r1_ohm,r2_ohm,code1,code2,vnom_v,vmin_v,vmax_v,error_pct,margin_v,idiv_a,"
-                        "rtot_ohm,power_w");
+    EXPECT_EQ(lines[0],
+              "r1_ohm,r2_ohm,code1,code2,vnom_v,vmin_v,vmax_v,error_pct,margin_v,idiv_a,"
+              "rtot_ohm,power_w");
     EXPECT_EQ(lines[1].substr(0, 42), "3090,1000,48B,102,3.2720000000000002,3.174");
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::istringstream cells(lines[i]);
@@ -90,24 +90,26 @@ TEST(DesignCommand, an_option_given_twice_takes_its_last_value) {
 }
 
 TEST(DesignCommand, no_fitting_pair_exits_1_with_the_closest_misses) {
-    const std::vector<std::string> tight = {"design", "--vout", "3.3", "--window", "3.29:3.31",
-                                            "--vsense", "0.8", "--tol", "1%"};
+    const std::vector<std::string> tight = {"design",   "--vout", "3.3",   "--window", "3.29:3.31",
+                                            "--vsense", "0.8",    "--tol", "1%"};
     const Outcome text = Calc(tight);
     EXPECT_EQ(text.status, ExitNoFit);
     EXPECT_EQ(text.err, "");
     const auto lines = text.lines();
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], "No pair of the 73 values keeps the worst case inside 3.29 to 3.31 V.");
-    EXPECT_EQ(lines[3], "    7.5k     2.4k   752   242   3.30000   3.25050   3.35051    +0.000  "
-                        "-0.04051     333u     9.9k     1.1m");
+    EXPECT_EQ(lines[3],
+              "    7.5k     2.4k   752   242   3.30000   3.25050   3.35051    +0.000  "
+              "-0.04051     333u     9.9k     1.1m");
 
     // A table stays a table: its header only, with the note and the misses on stderr.
     std::vector<std::string> csv = tight;
     csv.insert(csv.end(), {"--format", "csv"});
     const Outcome table = Calc(csv);
     EXPECT_EQ(table.status, ExitNoFit);
-    EXPECT_EQ(table.out, "r1_ohm,r2_ohm,code1,code2,vnom_v,vmin_v,vmax_v,error_pct,margin_v,"
-                         "idiv_a,rtot_ohm,power_w\n");
+    EXPECT_EQ(table.out,
+              "r1_ohm,r2_ohm,code1,code2,vnom_v,vmin_v,vmax_v,error_pct,margin_v,"
+              "idiv_a,rtot_ohm,power_w\n");
     EXPECT_EQ(table.err, text.out);
     std::vector<std::string> json = tight;
     json.insert(json.end(), {"--format", "json"});
@@ -121,8 +123,9 @@ TEST(DesignCommand, bad_input_exits_2_naming_the_option_and_the_text) {
     } cases[] = {
         {{"--vsense-min", "0.9"}, "rezmora-calc: --vsense-min: '0.9' is above --vsense (0.8)\n"},
         {{"--format", "xml"}, "rezmora-calc: --format: 'xml' is not text, csv or json\n"},
-        {{"--series", "E97"}, "rezmora-calc: --series: 'E97' is not a series: E3, E6, E12, E24, "
-                              "E48, E96 or E192, or a union such as E96+E24\n"},
+        {{"--series", "E97"},
+         "rezmora-calc: --series: 'E97' is not a series: E3, E6, E12, E24, "
+         "E48, E96 or E192, or a union such as E96+E24\n"},
         {{"--ipin-min", "-50u", "--ipin", "-60u"},
          "rezmora-calc: --ipin-min: '-50u' is above --ipin (-60u)\n"},
     };
@@ -134,16 +137,17 @@ TEST(DesignCommand, bad_input_exits_2_naming_the_option_and_the_text) {
     }
     const Outcome missing = Calc({"design", "--vout", "3.3", "--window", "3%"});
     EXPECT_EQ(missing.status, ExitBadInput);
-    EXPECT_EQ(missing.err, "rezmora-calc: --vsense: missing: give the regulator's reference "
-                           "voltage, such as --vsense 0.8\n");
+    EXPECT_EQ(missing.err,
+              "rezmora-calc: --vsense: missing: give the regulator's reference "
+              "voltage, such as --vsense 0.8\n");
     EXPECT_EQ(Calc(Regulator({"--vout"})).status, ExitBadInput);  // CLI11: no value
 }
 
 TEST(DesignCommand, a_bad_stock_list_line_lists_nothing) {
     const std::string path = ::testing::TempDir() + "design_command_stock.txt";
     std::ofstream(path) << "33k 1%\n10k 1%\n4k7 1\n";
-    const Outcome bad = Calc({"design", "--vout", "3.44", "--window", "3%", "--vsense", "0.8",
-                              "--values", path});
+    const Outcome bad =
+        Calc({"design", "--vout", "3.44", "--window", "3%", "--vsense", "0.8", "--values", path});
     EXPECT_EQ(bad.status, ExitBadInput);
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(bad.err, "rezmora-calc: --values: '" + path +

@@ -16,10 +16,9 @@ namespace {
 
 // 3.3 V +-3 % from a 0.8 V -/+1.5 % reference with 1 % E96 parts from 1k to 100k.
 std::vector<std::string> Regulator(std::vector<std::string> extra) {
-    std::vector<std::string> args = {"design",     "--vout",  "3.3",        "--window",
-                                     "3%",         "--vsense", "0.8",       "--vsense-min",
-                                     "0.788",      "--vsense-max", "0.812", "--series",
-                                     "E96",        "--range", "1k:100k"};
+    std::vector<std::string> args = {
+        "design", "--vout",       "3.3",   "--window", "3%",  "--vsense", "0.8",    "--vsense-min",
+        "0.788",  "--vsense-max", "0.812", "--series", "E96", "--range",  "1k:100k"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
@@ -34,7 +33,8 @@ std::vector<std::string> Cells(const std::string& line) {
 }  // namespace
 
 TEST(DesignStatistics, yield_listing_ends_each_row_with_a_yield_at_least_the_minimum) {
-    const Outcome run = Calc(Regulator({"--accept", "yield:99", "--samples", "4000", "--format", "csv"}));
+    const Outcome run =
+        Calc(Regulator({"--accept", "yield:99", "--samples", "4000", "--format", "csv"}));
     EXPECT_EQ(run.status, ExitResults);
     EXPECT_EQ(run.err, "");
     const auto lines = run.lines();
@@ -53,7 +53,8 @@ TEST(DesignStatistics, yield_listing_ends_each_row_with_a_yield_at_least_the_min
 TEST(DesignStatistics, accept_worst_prints_exactly_what_the_plain_listing_prints) {
     for (const char* format : {"text", "csv", "json"}) {
         const Outcome plain = Calc(Regulator({"--tol", "0.5%", "--format", format}));
-        const Outcome worst = Calc(Regulator({"--tol", "0.5%", "--accept", "worst", "--format", format}));
+        const Outcome worst =
+            Calc(Regulator({"--tol", "0.5%", "--accept", "worst", "--format", format}));
         EXPECT_EQ(worst.status, plain.status);
         EXPECT_EQ(worst.out, plain.out) << format;
         EXPECT_EQ(worst.err, plain.err);
@@ -75,18 +76,18 @@ TEST(DesignStatistics, nothing_accepted_exits_1_with_a_clean_table_and_the_misse
 }
 
 TEST(DesignStatistics, find_class_names_the_loosest_class_and_lists_its_pairs) {
-    const Outcome found = Calc(Regulator({"--vsense-min", "0.796", "--vsense-max", "0.804",
-                                          "--find-class"}));
+    const Outcome found =
+        Calc(Regulator({"--vsense-min", "0.796", "--vsense-max", "0.804", "--find-class"}));
     EXPECT_EQ(found.status, ExitResults);
     EXPECT_EQ(found.out.substr(0, 54), "Loosest tolerance class with a pair: 1% for both resis");
-    const Outcome csv = Calc(Regulator({"--vsense-min", "0.796", "--vsense-max", "0.804",
-                                        "--find-class", "--format", "csv"}));
+    const Outcome csv = Calc(Regulator(
+        {"--vsense-min", "0.796", "--vsense-max", "0.804", "--find-class", "--format", "csv"}));
     EXPECT_EQ(csv.err, "Loosest tolerance class with a pair: 1% for both resistors.\n");
     EXPECT_EQ(csv.out.substr(0, 7), "r1_ohm,");
 
     // 50 ppm from -40 to 85: even 0.1 % parts drift 0.325 % further, past a +-1.5 % window.
-    const Outcome none = Calc(Regulator({"--window", "1.5%", "--tcr", "50", "--temp", "-40:85",
-                                         "--find-class"}));
+    const Outcome none =
+        Calc(Regulator({"--window", "1.5%", "--tcr", "50", "--temp", "-40:85", "--find-class"}));
     EXPECT_EQ(none.status, ExitNoFit);
     EXPECT_NE(none.out.find("Not even at 0.1%: no pair"), std::string::npos);
 }
@@ -96,13 +97,18 @@ TEST(DesignStatistics, bad_input_exits_2_naming_the_option) {
         std::vector<std::string> extra;
         const char* message;
     } cases[] = {
-        {{"--accept", "yield:101"}, "rezmora-calc: --accept: 'yield:101' needs a yield from 0 to 100 %"},
-        {{"--temp", "85:-40", "--tcr", "10"}, "rezmora-calc: --temp: '85:-40' runs the wrong way round"},
+        {{"--accept", "yield:101"},
+         "rezmora-calc: --accept: 'yield:101' needs a yield from 0 to 100 %"},
+        {{"--temp", "85:-40", "--tcr", "10"},
+         "rezmora-calc: --temp: '85:-40' runs the wrong way round"},
         {{"--tcr", "-5"}, "rezmora-calc: --tcr: '-5' is negative"},
-        {{"--accept", "yield:99", "--samples", "0"}, "rezmora-calc: --samples: '0' is not a sample"},
-        {{"--accept", "yield:99", "--samples", "20M"}, "rezmora-calc: --samples: '20M' is more than 10000000"},
+        {{"--accept", "yield:99", "--samples", "0"},
+         "rezmora-calc: --samples: '0' is not a sample"},
+        {{"--accept", "yield:99", "--samples", "20M"},
+         "rezmora-calc: --samples: '20M' is more than 10000000"},
         {{"--sort", "yield"}, "rezmora-calc: --sort: 'yield' needs --accept yield:P"},
-        {{"--find-class", "--tol", "1%"}, "rezmora-calc: --find-class: cannot be combined with --tol"},
+        {{"--find-class", "--tol", "1%"},
+         "rezmora-calc: --find-class: cannot be combined with --tol"},
         {{"--accept", "rss", "--format", "xml"}, "rezmora-calc: --format: 'xml' is not text"},
     };
     for (const auto& c : cases) {
@@ -149,6 +155,6 @@ TEST(ProgressLine, draws_only_when_enabled_and_late_and_wipes_itself) {
     const std::string text = "rezmora-calc: class 1%: yields of 5 of 10 pairs";
     const std::string last = "rezmora-calc: class 1%: yields of 10 of 10 pairs";
     const std::string blank(last.size(), ' ');
-    EXPECT_EQ(late.str(), "\r" + text + "\r" + last + "\r" + blank + "\r" + "\r" + last + "\r" +
-                              blank + "\r");
+    EXPECT_EQ(late.str(),
+              "\r" + text + "\r" + last + "\r" + blank + "\r" + "\r" + last + "\r" + blank + "\r");
 }

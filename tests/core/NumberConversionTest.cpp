@@ -43,15 +43,22 @@ TEST_P(StrToFloatRejects, names_the_text_in_the_conversion_error) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, StrToFloatRejects,
-                         ::testing::Values("", " ", "abc", "4K", "4K7", "1,5", "1..2", "1e",
-                                           "1e+", "-", "0x10", "inf", "nan", "1 2",
-                                           "1e400", "-1e309", "\t1"));
+                         ::testing::Values("", " ", "abc", "4K", "4K7", "1,5", "1..2", "1e", "1e+",
+                                           "-", "0x10", "inf", "nan", "1 2", "1e400", "-1e309",
+                                           "\t1"));
 
 TEST(FloatToStr, writes_table_values_in_general_format_without_trailing_zeros) {
-    const std::pair<double, const char*> cases[] = {
-        {1, "1"},           {1.02, "1.02"},         {97.6, "97.6"},   {2, "2"},
-        {10, "10"},         {0.5, "0.5"},           {-3.25, "-3.25"}, {0.0001, "0.0001"},
-        {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"},           {0, "0"}};
+    const std::pair<double, const char*> cases[] = {{1, "1"},
+                                                    {1.02, "1.02"},
+                                                    {97.6, "97.6"},
+                                                    {2, "2"},
+                                                    {10, "10"},
+                                                    {0.5, "0.5"},
+                                                    {-3.25, "-3.25"},
+                                                    {0.0001, "0.0001"},
+                                                    {0.1 + 0.2, "0.3"},
+                                                    {1.0 / 3, "0.333333333333333"},
+                                                    {0, "0"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(FloatToStr(value), text) << text;
 }
 

@@ -33,7 +33,9 @@ class ReferenceTableTest : public ::testing::Test {
 protected:
     const std::vector<std::string> lines = ReferenceTableLines();
 
-    const std::string& Line(int number) const { return lines.at(static_cast<std::size_t>(number - 1)); }
+    const std::string& Line(int number) const {
+        return lines.at(static_cast<std::size_t>(number - 1));
+    }
     std::vector<std::string> Cells(int number) const { return SplitCells(Line(number)); }
 };
 
@@ -74,17 +76,13 @@ TEST_F(ReferenceTableTest, cells_that_drop_or_keep_a_fraction_read_exactly) {
         const char* text;
     };
     const CellCase cases[] = {
-        {7, 1, "1.1"},     // E24 11: a.b when b is not 0
-        {13, 1, "2"},      // E24 20: a alone when b is 0 ...
-        {13, 7, "2.0K"},   // ... but the kilo and mega cells keep the .0
-        {13, 13, "2.0M"},
-        {13, 2, "2R0"},
-        {35, 1, "10.2"},   // E96 102
-        {38, 1, "11"},     // E96 110: no trailing .0
-        {38, 2, "05X"},
-        {63, 1, "20"},     // E96 200
-        {63, 5, "2.00K"},
-        {37, 5, "1.07K"},  // E96 107, the value an old version missed
+        {7, 1, "1.1"},    // E24 11: a.b when b is not 0
+        {13, 1, "2"},     // E24 20: a alone when b is 0 ...
+        {13, 7, "2.0K"},  // ... but the kilo and mega cells keep the .0
+        {13, 13, "2.0M"}, {13, 2, "2R0"},   {35, 1, "10.2"},  // E96 102
+        {38, 1, "11"},                                        // E96 110: no trailing .0
+        {38, 2, "05X"},   {63, 1, "20"},                      // E96 200
+        {63, 5, "2.00K"}, {37, 5, "1.07K"},  // E96 107, the value an old version missed
         {37, 7, "10.7K"},
     };
     ASSERT_EQ(lines.size(), 130u);
@@ -147,7 +145,8 @@ TEST_F(ReferenceTableTest, e24_codes_mean_the_value_beside_them_and_decades_step
                                                       : ((code[0] - '0') * 10 + (code[1] - '0')) *
                                                             Pow10(code[2] - '0') * 10;
             const std::int64_t value = ValueTenths(cells[2 * pair]);
-            EXPECT_EQ(value, coded) << "line " << number << ": " << cells[2 * pair] << " vs " << code;
+            EXPECT_EQ(value, coded)
+                << "line " << number << ": " << cells[2 * pair] << " vs " << code;
             EXPECT_EQ(value, ValueTenths(cells[0]) * Pow10(static_cast<int>(pair)))
                 << "line " << number << " cell " << 2 * pair + 1;
         }
@@ -195,7 +194,8 @@ TEST_F(ReferenceTableTest, series_values_are_the_standard_ones) {
 TEST(ReferenceTableText, joins_the_lines_so_that_a_view_shows_all_130_with_the_empty_last) {
     const std::string text = ReferenceTableText();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 129);
-    EXPECT_TRUE(text.starts_with("RALEC\tISO-9001/ISO-14001     CHIP RESISTORS\t\n标准阻值表\n\nE-24"));
+    EXPECT_TRUE(
+        text.starts_with("RALEC\tISO-9001/ISO-14001     CHIP RESISTORS\t\n标准阻值表\n\nE-24"));
     EXPECT_TRUE(text.ends_with("\t976K\t96D\n"));
 }
 

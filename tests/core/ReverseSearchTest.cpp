@@ -35,7 +35,8 @@ protected:
 
     std::vector<std::string> lines() const {
         std::vector<std::string> out;
-        for (std::uint32_t i = 0; i < results.count; ++i) out.push_back(ResultLine(results.records[i]));
+        for (std::uint32_t i = 0; i < results.count; ++i)
+            out.push_back(ResultLine(results.records[i]));
         return out;
     }
 };
@@ -44,7 +45,7 @@ TEST_F(ReverseSearchTest, five_percent_window_3_0_to_3_6_lists_thirteen_pairs_in
     search(ToleranceClass::Percent5, {3.3, 3.0, 3.6, 0.8, 0.8, 0.8});
     const std::vector<std::pair<double, double>> expected = {
         {4.7, 1.5}, {5.6, 1.8}, {6.2, 2}, {6.8, 2.2}, {7.5, 2.4}, {11, 3.6}, {12, 3.9},
-        {16, 5.1},  {47, 15},   {56, 18}, {62, 20},   {68, 22},  {75, 24}};
+        {16, 5.1},  {47, 15},   {56, 18}, {62, 20},   {68, 22},   {75, 24}};
     ASSERT_EQ(results.count, expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(results.records[i].R1, expected[i].first) << i;
@@ -57,7 +58,8 @@ TEST_F(ReverseSearchTest, five_percent_window_3_0_to_3_6_lists_thirteen_pairs_in
     EXPECT_FALSE(results.TooManyPairs);
 }
 
-TEST_F(ReverseSearchTest, narrow_window_finds_nothing_at_five_percent_but_382_pairs_at_one_percent) {
+TEST_F(ReverseSearchTest,
+       narrow_window_finds_nothing_at_five_percent_but_382_pairs_at_one_percent) {
     search(ToleranceClass::Percent5, {3.3, 3.2, 3.4, 0.8, 0.8, 0.8});
     EXPECT_EQ(results.count, 0u);
 
@@ -81,10 +83,11 @@ TEST_F(ReverseSearchTest, pairs_on_the_lower_bound_are_decided_by_extended_round
     EXPECT_EQ(results.count, 536u);
     std::vector<double> equalPairs;
     for (std::uint32_t i = 0; i < results.count; ++i) {
-        if (results.records[i].R1 == results.records[i].R2) equalPairs.push_back(results.records[i].R1);
+        if (results.records[i].R1 == results.records[i].R2)
+            equalPairs.push_back(results.records[i].R1);
     }
-    const std::vector<double> expected = {1,   1.2, 1.6, 1.8, 2,  2.4, 3.3, 3.6, 3.9, 4.3,
-                                          5.1, 5.6, 6.8, 7.5, 8.2, 9.1, 10, 13,  15,  16,
+    const std::vector<double> expected = {1,   1.2, 1.6, 1.8, 2,   2.4, 3.3, 3.6, 3.9, 4.3,
+                                          5.1, 5.6, 6.8, 7.5, 8.2, 9.1, 10,  13,  15,  16,
                                           20,  27,  30,  33,  43,  47,  75,  91};
     EXPECT_EQ(equalPairs, expected);
 }
@@ -184,9 +187,10 @@ void WalkEveryPair(ToleranceClass tolerance, const CalculationRecord& r, TPairRe
                 out.TooManyPairs = true;
                 continue;
             }
-            out.records[count++] = {R1, R2, static_cast<double>((static_cast<Ext>(R1) / R2 + 1) * r.Vsense),
-                                    static_cast<double>((static_cast<Ext>(R1min) / R2max + 1) * r.VsMin),
-                                    static_cast<double>((static_cast<Ext>(R1max) / R2min + 1) * r.VsMax)};
+            out.records[count++] = {
+                R1, R2, static_cast<double>((static_cast<Ext>(R1) / R2 + 1) * r.Vsense),
+                static_cast<double>((static_cast<Ext>(R1min) / R2max + 1) * r.VsMin),
+                static_cast<double>((static_cast<Ext>(R1max) / R2min + 1) * r.VsMax)};
         }
     }
     out.count = count;

@@ -13,9 +13,9 @@ namespace {
 
 TEST(ParseOhms, reads_numbers_with_an_optional_trailing_k) {
     const std::pair<const char*, double> cases[] = {
-        {"10", 10},  {"10K", 10000}, {"0.5K", 500}, {"K", 0},   {"", 0},
-        {"1.", 1},   {".", 0},       {".5K", 500},  {".K", 0},  {"4.7K", 4700},
-        {"22", 22},  {"1KK", 1e6},   {"007", 7},    {"5 ", 5},  {"5  K", 5000}};
+        {"10", 10}, {"10K", 10000}, {"0.5K", 500}, {"K", 0},  {"", 0},
+        {"1.", 1},  {".", 0},       {".5K", 500},  {".K", 0}, {"4.7K", 4700},
+        {"22", 22}, {"1KK", 1e6},   {"007", 7},    {"5 ", 5}, {"5  K", 5000}};
     for (const auto& [text, value] : cases) EXPECT_EQ(ParseOhms(text), value) << text;
 }
 
@@ -25,11 +25,24 @@ std::string Refused(const std::string& text) {
 
 TEST(ParseOhms, the_error_quotes_the_first_prefix_that_is_no_number_with_its_whole_last_character) {
     const std::pair<const char*, const char*> cases[] = {
-        {"4K7", "4K7"},   {"4K7K", "4K7"}, {"K.", "K."},     {" 5", " "},      {"-5", "-"},
-        {"+5", "+"},      {"1e5", "1e"},   {"1.2.3", "1.2."}, {"5 6", "5 6"},  {"5x9", "5x"},
-        {"é", "é"},       {"1é2", "1é"},   {"1K€", "1K€"},    {"𝟙0", "𝟙"},
+        {"4K7", "4K7"},
+        {"4K7K", "4K7"},
+        {"K.", "K."},
+        {" 5", " "},
+        {"-5", "-"},
+        {"+5", "+"},
+        {"1e5", "1e"},
+        {"1.2.3", "1.2."},
+        {"5 6", "5 6"},
+        {"5x9", "5x"},
+        {"é", "é"},
+        {"1é2", "1é"},
+        {"1K€", "1K€"},
+        {"𝟙0", "𝟙"},
         // A lead byte without its continuation is quoted as it stands.
-        {"1\xC3" "5", "1\xC3"},
+        {"1\xC3"
+         "5",
+         "1\xC3"},
     };
     for (const auto& [text, quoted] : cases) {
         try {
@@ -93,14 +106,24 @@ TEST(ParseOhms, a_pasted_mebibyte_reads_as_its_short_form) {
 
 TEST(FormatFixed4, rounds_half_up_to_four_fraction_digits) {
     const std::pair<double, const char*> cases[] = {
-        {3.3, "3.3000"},       {1.23456, "1.2346"}, {0.5, "0.5000"},   {12, "12.0000"},
-        {2.99996, "3.0000"},   {0.99995, "1.0000"},
+        {3.3, "3.3000"},
+        {1.23456, "1.2346"},
+        {0.5, "0.5000"},
+        {12, "12.0000"},
+        {2.99996, "3.0000"},
+        {0.99995, "1.0000"},
         // Stored just below the tie: the product with 10000 keeps that only in extended precision.
-        {2.50005, "2.5000"}, {0, "0.0000"},     {9.99997, "10.0000"},
-        {1.00004, "1.0000"},   {1001, "1001.0000"}, {214748.3647, "214748.3647"},
+        {2.50005, "2.5000"},
+        {0, "0.0000"},
+        {9.99997, "10.0000"},
+        {1.00004, "1.0000"},
+        {1001, "1001.0000"},
+        {214748.3647, "214748.3647"},
         // Beyond a 32-bit scaled value the text stays exact instead of wrapping.
-        {1000001, "1000001.0000"}, {1e15, "1000000000000000.0000"},
-        {-1.5, "-1.5000"},     {-0.00001, "0.0000"}};
+        {1000001, "1000001.0000"},
+        {1e15, "1000000000000000.0000"},
+        {-1.5, "-1.5000"},
+        {-0.00001, "0.0000"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(FormatFixed4(value), text) << text;
     EXPECT_EQ(FormatFixed4(1e300).size(), 301u + 5u);
 }

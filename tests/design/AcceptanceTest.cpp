@@ -124,8 +124,9 @@ TEST(Acceptance, a_pair_shows_the_same_row_under_every_method_as_under_the_engin
             const AcceptanceResult result = RunAcceptance(request, Method(method, 0, 64));
             for (const DesignRow& row : engine.rows) {
                 const auto same = std::find_if(
-                    result.design.rows.begin(), result.design.rows.end(),
-                    [&](const DesignRow& r) { return r.r1_ohm == row.r1_ohm && r.r2_ohm == row.r2_ohm; });
+                    result.design.rows.begin(), result.design.rows.end(), [&](const DesignRow& r) {
+                        return r.r1_ohm == row.r1_ohm && r.r2_ohm == row.r2_ohm;
+                    });
                 ASSERT_NE(same, result.design.rows.end());
                 EXPECT_EQ(*same, row);
             }
@@ -434,8 +435,8 @@ TEST(FindClass, names_the_loosest_class_whose_listing_has_a_pair) {
     const ClassSearch search = FindToleranceClass(request, Method(AcceptMethod::Worst));
     ASSERT_TRUE(search.tolerance);
     // The class before it lists nothing, the class itself what the search returned.
-    const double* found = std::find(std::begin(ToleranceClasses), std::end(ToleranceClasses),
-                                    *search.tolerance);
+    const double* found =
+        std::find(std::begin(ToleranceClasses), std::end(ToleranceClasses), *search.tolerance);
     ASSERT_NE(found, std::begin(ToleranceClasses));
     EXPECT_EQ(*search.tolerance, 0.01);
     EXPECT_EQ(RunDesign(WithToleranceClass(request, found[-1])).feasibleCount, 0u);
@@ -483,7 +484,8 @@ TEST(AcceptanceWriter, yield_column_follows_the_engines_columns_in_every_format)
     const std::vector<double> none;
     EXPECT_EQ(written(RowFormat::Csv, {}, &none).substr(0, 7), "r1_ohm,");
     EXPECT_NE(written(RowFormat::Csv, {}, &none).find(",yield_pct\n"), std::string::npos);
-    EXPECT_EQ(written(RowFormat::Json, rows, &yields).substr(written(RowFormat::Json, rows, &yields).size() - 20),
+    EXPECT_EQ(written(RowFormat::Json, rows, &yields)
+                  .substr(written(RowFormat::Json, rows, &yields).size() - 20),
               "\"yield_pct\":99.995}\n");
     // Text rounds to three decimals: 99.9995 is a tie in decimal but not in binary.
     const std::vector<double> tie{99.9995};
@@ -568,7 +570,8 @@ TEST(StatisticsDesignOptions, texts_at_each_bound_are_taken) {
     };
     EXPECT_EQ(parsed([](auto&, auto& s) { s.accept = "yield:100"; }).acceptance.minYieldPct, 100);
     EXPECT_EQ(parsed([](auto&, auto& s) { s.accept = "YIELD:0%"; }).acceptance.minYieldPct, 0);
-    EXPECT_EQ(parsed([](auto&, auto& s) { s.accept = "Rss"; }).acceptance.method, AcceptMethod::Rss);
+    EXPECT_EQ(parsed([](auto&, auto& s) { s.accept = "Rss"; }).acceptance.method,
+              AcceptMethod::Rss);
     const StatisticsRequest sampled = parsed([](auto& d, auto& s) {
         s.accept = "yield:99.5", s.samples = "10000000", s.seed = "18446744073709551615",
         s.dist = "normal", d.sort = "Yield";
@@ -582,9 +585,8 @@ TEST(StatisticsDesignOptions, texts_at_each_bound_are_taken) {
     EXPECT_EQ(sampled.design.sort, SortOrder::Table);
 
     // --tcr stands for both, each of --tcr1 and --tcr2 for its own resistor.
-    const StatisticsRequest drift = parsed([](auto&, auto& s) {
-        s.tcr = "100", s.tcr2 = "25ppm", s.temp = "-40:85";
-    });
+    const StatisticsRequest drift =
+        parsed([](auto&, auto& s) { s.tcr = "100", s.tcr2 = "25ppm", s.temp = "-40:85"; });
     EXPECT_EQ(drift.design.drift1, TemperatureDrift(100, {-40, 85}));
     EXPECT_EQ(drift.design.drift2, TemperatureDrift(25, {-40, 85}));
     EXPECT_EQ(parsed([](auto&, auto& s) { s.tcr = "100"; }).design.drift1, 0);

@@ -50,9 +50,11 @@ private:
         DesignRequest r;
         r.topology = Coin() ? Topology::Fb : Topology::Adj;
         const double vs = Uniform(0.5, 2.5);
-        r.vs = {vs, Coin() ? vs : vs * (1 - Uniform(0, 0.03)), Coin() ? vs : vs * (1 + Uniform(0, 0.03))};
+        r.vs = {vs, Coin() ? vs : vs * (1 - Uniform(0, 0.03)),
+                Coin() ? vs : vs * (1 + Uniform(0, 0.03))};
         if (Chance(0.6)) {
-            const double scale = std::pow(10.0, Uniform(-9, r.topology == Topology::Adj ? -2.5 : -4));
+            const double scale =
+                std::pow(10.0, Uniform(-9, r.topology == Topology::Adj ? -2.5 : -4));
             const double typ = Uniform(-scale, scale);
             r.ipin = {typ, typ - Uniform(0, scale), typ + Uniform(0, scale)};
         }
@@ -75,10 +77,16 @@ private:
 
     bool Coin() { return Chance(0.5); }
     bool Chance(double p) { return Uniform(0, 1) < p; }
-    double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
-    std::size_t Index(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
+    double Uniform(double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng_);
+    }
+    std::size_t Index(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_);
+    }
 
-    static std::vector<Candidate> Candidates(const DesignRequest& r) { return BuildCandidates(r, false); }
+    static std::vector<Candidate> Candidates(const DesignRequest& r) {
+        return BuildCandidates(r, false);
+    }
     // A value of the request's list: of the final list once it is known.
     Candidate Pick(const DesignRequest& r) {
         if (!values_.empty()) return values_[Index(values_.size())];
@@ -153,7 +161,8 @@ private:
         switch (Index(4)) {
             case 0: {  // a window around some pair's nominal
                 r.vout = nominal * (1 + Uniform(-0.01, 0.01));
-                r.window = {r.vout * (1 - Uniform(0.005, 0.12)), r.vout * (1 + Uniform(0.005, 0.12))};
+                r.window = {r.vout * (1 - Uniform(0.005, 0.12)),
+                            r.vout * (1 + Uniform(0.005, 0.12))};
                 break;
             }
             case 1:  // both bounds exactly on one pair's worst case
@@ -357,7 +366,9 @@ TEST(DesignEngine, current_order_is_closest_on_a_log_scale_and_top_keeps_the_fir
     EXPECT_EQ(result.feasibleCount, 328u);
     ASSERT_EQ(result.rows.size(), 4u);
     // Half and double the target are equally far; nothing listed is farther than what follows.
-    const auto distance = [](const DesignRow& row) { return std::fabs(std::log(row.idiv_a / 100e-6)); };
+    const auto distance = [](const DesignRow& row) {
+        return std::fabs(std::log(row.idiv_a / 100e-6));
+    };
     r.top.reset();
     const auto all = RunDesign(r).rows;
     for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(result.rows[i] == all[i]);
@@ -390,7 +401,8 @@ TEST(DesignEngine, filters_bound_current_total_resistance_and_bias_ratio_inclusi
     bias.tol1 = bias.tol2 = 0.01;
     const double lowest = 0.8 / (3.3e6 * (1 + 0.01));
     const auto hasR2 = [](const std::vector<DesignRow>& rows, double r2) {
-        return std::any_of(rows.begin(), rows.end(), [&](const DesignRow& row) { return row.r2_ohm == r2; });
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const DesignRow& row) { return row.r2_ohm == r2; });
     };
     bias.biasRatio = std::ldexp(lowest, 23);
     auto rows = RunDesign(bias).rows;
@@ -470,8 +482,9 @@ TEST(DesignEngine, listings_beyond_the_row_limit_need_top) {
         RunDesign(r);
         ADD_FAILURE();
     } catch (const DesignOptionError& e) {
-        EXPECT_STREQ(e.what(), "--top: more than 327 pairs fit; narrow --window or --range, or "
-                               "keep the best with --top");
+        EXPECT_STREQ(e.what(),
+                     "--top: more than 327 pairs fit; narrow --window or --range, or "
+                     "keep the best with --top");
     }
     r.top = 3;
     const DesignResult result = RunDesign(r);

@@ -42,20 +42,20 @@ TEST(DesignOptions, si_numbers_read_prefixes_and_the_prefix_as_point) {
         const char* text;
         double value;
     } good[] = {
-        {"3.3", 3.3},     {"4k7", 4700},   {"4.7k", 4700},    {"4700", 4700}, {"2.2M", 2.2e6},
-        {"1M", 1e6},      {"100n", 1e-7},  {"-50u", -50e-6},  {"0.1u", 1e-7}, {"1e-7", 1e-7},
-        {"+5", 5},        {"800m", 0.8},   {"4R7", 4.7},      {"10R", 10},    {".5", 0.5},
-        {"5.", 5},        {"1G", 1e9},     {"22p", 22e-12},   {"1\xC2\xB5", 1e-6},
-        {"2K2", 2200},    {"1E3", 1000},
+        {"3.3", 3.3},  {"4k7", 4700},  {"4.7k", 4700},   {"4700", 4700},      {"2.2M", 2.2e6},
+        {"1M", 1e6},   {"100n", 1e-7}, {"-50u", -50e-6}, {"0.1u", 1e-7},      {"1e-7", 1e-7},
+        {"+5", 5},     {"800m", 0.8},  {"4R7", 4.7},     {"10R", 10},         {".5", 0.5},
+        {"5.", 5},     {"1G", 1e9},    {"22p", 22e-12},  {"1\xC2\xB5", 1e-6}, {"2K2", 2200},
+        {"1E3", 1000},
     };
     for (const auto& g : good) {
         const auto value = ParseSiNumber(g.text);
         ASSERT_TRUE(value.has_value()) << g.text;
         EXPECT_EQ(*value, g.value) << g.text;  // the same double as the decimal literal
     }
-    for (const char* bad : {"", "k", "4k7k", "4.7k5", "1e", "1e+", "1e3k", "abc", "3,3", " 3",
-                            "3 ", "1x", "--1", ".", "1e400", "1e-400", "0x10", "inf", "nan",
-                            "4k.7", "1.2.3"}) {
+    for (const char* bad :
+         {"",   "k",   "4k7k", "4.7k5", "1e",     "1e+",  "1e3k", "abc", "3,3",  " 3",   "3 ",
+          "1x", "--1", ".",    "1e400", "1e-400", "0x10", "inf",  "nan", "4k.7", "1.2.3"}) {
         EXPECT_FALSE(ParseSiNumber(bad).has_value()) << bad;
     }
     EXPECT_EQ(ParsePercent("1%"), 0.01);
@@ -136,12 +136,14 @@ TEST(DesignOptions, each_bad_value_alone_is_refused_naming_its_option_and_text) 
         {&DesignOptionTexts::vsense, "-0.8", "--vsense", "--vsense: '-0.8' must be above zero"},
         {&DesignOptionTexts::vsenseMin, "0.9", "--vsense-min",
          "--vsense-min: '0.9' is above --vsense (0.8)"},
-        {&DesignOptionTexts::vsenseMin, "0", "--vsense-min", "--vsense-min: '0' must be above zero"},
+        {&DesignOptionTexts::vsenseMin, "0", "--vsense-min",
+         "--vsense-min: '0' must be above zero"},
         {&DesignOptionTexts::vsenseMax, "0.7999", "--vsense-max",
          "--vsense-max: '0.7999' is below --vsense (0.8)"},
         {&DesignOptionTexts::ipinMin, "1u", "--ipin-min", "--ipin-min: '1u' is above --ipin (0)"},
         {&DesignOptionTexts::ipinMax, "-1n", "--ipin-max", "--ipin-max: '-1n' is below --ipin (0)"},
-        {&DesignOptionTexts::ipinMax, "2", "--ipin-max", "--ipin-max: '2' must lie within -1 to 1 A"},
+        {&DesignOptionTexts::ipinMax, "2", "--ipin-max",
+         "--ipin-max: '2' must lie within -1 to 1 A"},
         {&DesignOptionTexts::topology, "buck", "--topology", "--topology: 'buck' is not fb or adj"},
         {&DesignOptionTexts::series, "E97", "--series",
          "--series: 'E97' is not a series: E3, E6, E12, E24, E48, E96 or E192, or a union such as "
@@ -153,17 +155,24 @@ TEST(DesignOptions, each_bad_value_alone_is_refused_naming_its_option_and_text) 
          "--values: cannot be combined with --series: the pairs come from one or the other"},
         {&DesignOptionTexts::range, "1M:1k", "--range",
          "--range: '1M:1k' is empty: its low end is above its high end"},
-        {&DesignOptionTexts::range, "0:1k", "--range", "--range: '0:1k' must lie within 1m to 1000G ohms"},
-        {&DesignOptionTexts::range, "1.55k:1.57k", "--range", "--range: '1.55k:1.57k' holds no E96 value"},
-        {&DesignOptionTexts::range, "1k-1M", "--range", "--range: '1k-1M' is not LO:HI in ohms, such as 1k:1M"},
+        {&DesignOptionTexts::range, "0:1k", "--range",
+         "--range: '0:1k' must lie within 1m to 1000G ohms"},
+        {&DesignOptionTexts::range, "1.55k:1.57k", "--range",
+         "--range: '1.55k:1.57k' holds no E96 value"},
+        {&DesignOptionTexts::range, "1k-1M", "--range",
+         "--range: '1k-1M' is not LO:HI in ohms, such as 1k:1M"},
         {&DesignOptionTexts::exclude, "910,,1k", "--exclude",
          "--exclude: '' is not a value; list them as 910,1.1k"},
-        {&DesignOptionTexts::tol, "1", "--tol", "--tol: '1' is not a percentage such as 1% or 0.5%"},
-        {&DesignOptionTexts::tol, "100%", "--tol", "--tol: '100%' must be at least 0% and below 100%"},
-        {&DesignOptionTexts::tol2, "-1%", "--tol2", "--tol2: '-1%' must be at least 0% and below 100%"},
+        {&DesignOptionTexts::tol, "1", "--tol",
+         "--tol: '1' is not a percentage such as 1% or 0.5%"},
+        {&DesignOptionTexts::tol, "100%", "--tol",
+         "--tol: '100%' must be at least 0% and below 100%"},
+        {&DesignOptionTexts::tol2, "-1%", "--tol2",
+         "--tol2: '-1%' must be at least 0% and below 100%"},
         {&DesignOptionTexts::idivMin, "0", "--idiv-min", "--idiv-min: '0' must be above zero"},
         {&DesignOptionTexts::rtotMax, "-5k", "--rtot-max", "--rtot-max: '-5k' must be above zero"},
-        {&DesignOptionTexts::biasRatio, "0", "--bias-ratio", "--bias-ratio: '0' must be above zero"},
+        {&DesignOptionTexts::biasRatio, "0", "--bias-ratio",
+         "--bias-ratio: '0' must be above zero"},
         {&DesignOptionTexts::sort, "size", "--sort",
          "--sort: 'size' is not table, error, margin or current"},
         {&DesignOptionTexts::sort, "current", "--sort",
@@ -171,7 +180,8 @@ TEST(DesignOptions, each_bad_value_alone_is_refused_naming_its_option_and_text) 
         {&DesignOptionTexts::targetCurrent, "-1m", "--target-current",
          "--target-current: '-1m' must be above zero"},
         {&DesignOptionTexts::top, "0", "--top", "--top: '0' is not a whole number of at least 1"},
-        {&DesignOptionTexts::top, "2.5", "--top", "--top: '2.5' is not a whole number of at least 1"},
+        {&DesignOptionTexts::top, "2.5", "--top",
+         "--top: '2.5' is not a whole number of at least 1"},
         {&DesignOptionTexts::top, "99999999999999999999999", "--top",
          "--top: '99999999999999999999999' is not a whole number of at least 1"},
     };
@@ -239,7 +249,8 @@ TEST(DesignOptions, requests_built_in_code_get_the_same_checks_with_values_shown
 }
 
 TEST(DesignOptions, stock_list_reads_values_tolerances_comments_and_blank_lines) {
-    std::istringstream in("# resistors on the reel\n10k 1%\n\n  4k7\t0.1%  # spare\r\n2.2M\n10k 1%\n");
+    std::istringstream in(
+        "# resistors on the reel\n10k 1%\n\n  4k7\t0.1%  # spare\r\n2.2M\n10k 1%\n");
     const auto values = ParseStockList(in, "stock.txt");
     ASSERT_EQ(values.size(), 4u);
     EXPECT_EQ(values[0].ohms, 10e3);
@@ -256,15 +267,18 @@ TEST(DesignOptions, a_bad_stock_line_names_the_file_the_line_and_its_text) {
         const char* content;
         const char* message;
     } cases[] = {
-        {"10k\n10k 1\n", "--values: 'stock.txt' line 2: '10k 1' is not a value with an optional "
-                         "tolerance, such as 10k or 10k 1%"},
-        {"10k 1% 2%\n", "--values: 'stock.txt' line 1: '10k 1% 2%' is not a value with an optional "
-                        "tolerance, such as 10k or 10k 1%"},
+        {"10k\n10k 1\n",
+         "--values: 'stock.txt' line 2: '10k 1' is not a value with an optional "
+         "tolerance, such as 10k or 10k 1%"},
+        {"10k 1% 2%\n",
+         "--values: 'stock.txt' line 1: '10k 1% 2%' is not a value with an optional "
+         "tolerance, such as 10k or 10k 1%"},
         {"# none\n\n", "--values: 'stock.txt' lists no value"},
         {"-10k\n", "--values: 'stock.txt' line 1: '-10k' must lie within 1m to 1000G ohms"},
         {"1k 100%\n", "--values: 'stock.txt' line 1: '100%' must be at least 0% and below 100%"},
-        {"1k\x01\n", "--values: 'stock.txt' line 1: '1k?' is not a value with an optional "
-                     "tolerance, such as 10k or 10k 1%"},
+        {"1k\x01\n",
+         "--values: 'stock.txt' line 1: '1k?' is not a value with an optional "
+         "tolerance, such as 10k or 10k 1%"},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.content);
@@ -292,18 +306,21 @@ TEST(DesignOptions, stock_file_problems_stop_the_listing) {
     };
     EXPECT_EQ(run("33k\n10k\n", "1%"), "no error");
     EXPECT_EQ(run("33k 1%\n10k\n", nullptr),
-              "--values: '" + path + "' line 2: 10000 has no tolerance: write one after the value "
-                                     "(10k 1%) or give --tol");
+              "--values: '" + path +
+                  "' line 2: 10000 has no tolerance: write one after the value "
+                  "(10k 1%) or give --tol");
     EXPECT_EQ(run("10k 1%\n33k\n10k 5%\n", "1%"),
-              "--values: '" + path + "' line 3: 10000 repeats the value of line 1 with another "
-                                     "tolerance");
+              "--values: '" + path +
+                  "' line 3: 10000 repeats the value of line 1 with another "
+                  "tolerance");
     std::remove(path.c_str());
     DesignOptionTexts missing = Valid();
     missing.series.reset();
     missing.values = path;
     EXPECT_EQ(ErrorOf(missing), "--values: cannot read '" + path + "'");
     missing.values = ::testing::TempDir();
-    EXPECT_EQ(ErrorOf(missing), "--values: '" + ::testing::TempDir() + "' is a folder, not a stock list");
+    EXPECT_EQ(ErrorOf(missing),
+              "--values: '" + ::testing::TempDir() + "' is a folder, not a stock list");
 }
 
 TEST(DesignOptions, format_names_are_text_csv_and_json) {

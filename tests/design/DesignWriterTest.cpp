@@ -73,11 +73,12 @@ TEST(DesignWriter, json_writes_one_object_per_line_with_the_csv_keys) {
 }
 
 TEST(DesignWriter, text_aligns_the_columns_in_engineering_notation) {
-    EXPECT_EQ(Written(RowFormat::Text, {Row()}),
-              "  r1_ohm   r2_ohm code1 code2    vnom_v    vmin_v    vmax_v error_pct  margin_v   "
-              "idiv_a rtot_ohm  power_w\n"
-              "     33k      10k   333   103   3.44000   3.33691   3.54573    +4.242   0.16891      "
-              "80u      43k     275u\n");
+    EXPECT_EQ(
+        Written(RowFormat::Text, {Row()}),
+        "  r1_ohm   r2_ohm code1 code2    vnom_v    vmin_v    vmax_v error_pct  margin_v   "
+        "idiv_a rtot_ohm  power_w\n"
+        "     33k      10k   333   103   3.44000   3.33691   3.54573    +4.242   0.16891      "
+        "80u      43k     275u\n");
 }
 
 // The text cells of one row whose numbers are set by the caller.
@@ -93,8 +94,8 @@ TEST(DesignWriter, text_rounds_each_number_at_its_last_digit) {
     const struct {
         double ohms;
         const char* text;
-    } ohms[] = {{4700, "4.7k"}, {10.2, "10.2"}, {1e6, "1M"}, {0.47, "0.47"}, {249e3, "249k"},
-                {1.5e9, "1.5G"}, {999, "999"}, {1e3, "1k"}, {10.2e3, "10.2k"}, {0.001, "0.001"}};
+    } ohms[] = {{4700, "4.7k"},  {10.2, "10.2"}, {1e6, "1M"}, {0.47, "0.47"},    {249e3, "249k"},
+                {1.5e9, "1.5G"}, {999, "999"},   {1e3, "1k"}, {10.2e3, "10.2k"}, {0.001, "0.001"}};
     for (const auto& o : ohms) {
         DesignRow row = Row();
         row.r1_ohm = o.ohms;
@@ -105,7 +106,7 @@ TEST(DesignWriter, text_rounds_each_number_at_its_last_digit) {
     DesignRow row = Row();
     row.vnom_v = 3.3369149999;
     row.vmin_v = 3.3369150001;
-    row.vmax_v = 0.000005;  // the double nearest 5e-6 lies just above the tie
+    row.vmax_v = 0.000005;    // the double nearest 5e-6 lies just above the tie
     row.error_pct = -0.0625;  // exactly representable: a real tie at the third decimal
     row.margin_v = -0.0000049;
     auto cells = Cells(row);

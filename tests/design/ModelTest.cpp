@@ -35,7 +35,8 @@ TEST(DesignModel, worked_feedback_divider_at_one_percent_with_and_without_pin_cu
 
 TEST(DesignModel, adjustable_regulator_puts_the_reference_across_r1_and_the_pin_current_into_r2) {
     // 240 ohm / 720 ohm with 1.25 V and 50 uA: 1.25 x 4 + 50 uA x 720.
-    const ModelInputs m = Model(Topology::Adj, {1.25, 1.2, 1.3}, {50e-6, 20e-6, 100e-6}, 0.01, 0.05);
+    const ModelInputs m =
+        Model(Topology::Adj, {1.25, 1.2, 1.3}, {50e-6, 20e-6, 100e-6}, 0.01, 0.05);
     EXPECT_DOUBLE_EQ(NominalVout(m, 240, 720), 5.036);
     const WorstCase w = WorstCaseOf(m, 240, 720);
     EXPECT_NEAR(w.vmin, 4.599818613861386, 1e-12);
@@ -56,15 +57,16 @@ TEST(DesignModel, adjustable_regulator_puts_the_reference_across_r1_and_the_pin_
 }
 
 TEST(DesignModel, worst_case_bounds_every_point_inside_the_spreads) {
-    const ModelInputs m = Model(Topology::Fb, {0.6, 0.59, 0.61}, {10e-9, -50e-9, 80e-9}, 0.02, 0.005);
+    const ModelInputs m =
+        Model(Topology::Fb, {0.6, 0.59, 0.61}, {10e-9, -50e-9, 80e-9}, 0.02, 0.005);
     const WorstCase w = WorstCaseOf(m, 12.1e3, 4.99e3);
     for (double a : {0.0, 0.3, 1.0}) {
         for (double b : {0.0, 0.7, 1.0}) {
             for (double c : {0.0, 0.5, 1.0}) {
                 for (double d : {0.0, 0.2, 1.0}) {
-                    const double v = Vout(Topology::Fb, 12.1e3 * (0.98 + 0.04 * a),
-                                          4.99e3 * (0.995 + 0.01 * b), 0.59 + 0.02 * c,
-                                          -50e-9 + 130e-9 * d);
+                    const double v =
+                        Vout(Topology::Fb, 12.1e3 * (0.98 + 0.04 * a), 4.99e3 * (0.995 + 0.01 * b),
+                             0.59 + 0.02 * c, -50e-9 + 130e-9 * d);
                     EXPECT_GE(v, w.vmin - 1e-12);
                     EXPECT_LE(v, w.vmax + 1e-12);
                 }

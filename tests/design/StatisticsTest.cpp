@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,18 +73,50 @@ TEST(RssBand, each_input_contributes_on_its_own_side_in_both_topologies) {
     const std::vector<Case> cases = {
         // fb: gain 1 + R1/R2 = 2 for the reference; R1's sensitivity Vs/R2 + I.
         {"fb Vs", Topology::Fb, 10e3, 10e3, {0.8, 0.79, 0.82}, {}, 0, 0, 0.02, 0.04},
-        {"fb R1", Topology::Fb, 30e3, 10e3, {1, 1, 1}, {10 * uA, 10 * uA, 10 * uA}, 0.01, 0,
-         0.033, 0.033},
+        {"fb R1",
+         Topology::Fb,
+         30e3,
+         10e3,
+         {1, 1, 1},
+         {10 * uA, 10 * uA, 10 * uA},
+         0.01,
+         0,
+         0.033,
+         0.033},
         {"fb R2", Topology::Fb, 30e3, 10e3, {1, 1, 1}, {}, 0, 0.02, 0.06, 0.06},
         {"fb I", Topology::Fb, 100e3, 10e3, {1, 1, 1}, {0, -1 * uA, 3 * uA}, 0, 0, 0.1, 0.3},
         // adj: Vout = Vs (1 + R2/R1) + I R2, the reference across R1.
         {"adj Vs", Topology::Adj, 240, 720, {1.25, 1.2, 1.26}, {}, 0, 0, 0.2, 0.04},
-        {"adj R1", Topology::Adj, 240, 720, {1.25, 1.25, 1.25}, {50 * uA, 50 * uA, 50 * uA},
-         0.01, 0, 0.0375, 0.0375},
-        {"adj R2", Topology::Adj, 240, 720, {1.25, 1.25, 1.25}, {50 * uA, 50 * uA, 50 * uA}, 0,
-         0.02, 0.02 * 720 * (1.25 / 240 + 50 * uA), 0.02 * 720 * (1.25 / 240 + 50 * uA)},
-        {"adj I", Topology::Adj, 240, 720, {1.25, 1.25, 1.25}, {50 * uA, 20 * uA, 100 * uA}, 0,
-         0, 0.0216, 0.036},
+        {"adj R1",
+         Topology::Adj,
+         240,
+         720,
+         {1.25, 1.25, 1.25},
+         {50 * uA, 50 * uA, 50 * uA},
+         0.01,
+         0,
+         0.0375,
+         0.0375},
+        {"adj R2",
+         Topology::Adj,
+         240,
+         720,
+         {1.25, 1.25, 1.25},
+         {50 * uA, 50 * uA, 50 * uA},
+         0,
+         0.02,
+         0.02 * 720 * (1.25 / 240 + 50 * uA),
+         0.02 * 720 * (1.25 / 240 + 50 * uA)},
+        {"adj I",
+         Topology::Adj,
+         240,
+         720,
+         {1.25, 1.25, 1.25},
+         {50 * uA, 20 * uA, 100 * uA},
+         0,
+         0,
+         0.0216,
+         0.036},
     };
     for (const Case& c : cases) {
         ModelInputs model;
@@ -110,8 +142,7 @@ TEST(RssBand, adj_contributions_add_in_quadrature) {
     const double cR2 = 0.02 * 720 * (1.25 / 240 + 50e-6);
     EXPECT_NEAR(band.vnom, 5.036, 1e-12);
     EXPECT_NEAR(band.plus, std::sqrt(0.2 * 0.2 + cR1 * cR1 + cR2 * cR2 + 0.036 * 0.036), 1e-12);
-    EXPECT_NEAR(band.minus, std::sqrt(0.2 * 0.2 + cR1 * cR1 + cR2 * cR2 + 0.0216 * 0.0216),
-                1e-12);
+    EXPECT_NEAR(band.minus, std::sqrt(0.2 * 0.2 + cR1 * cR1 + cR2 * cR2 + 0.0216 * 0.0216), 1e-12);
 }
 
 TEST(Temperature, tolerance_widens_by_the_farther_end_of_the_range_from_25_degrees) {
@@ -119,11 +150,11 @@ TEST(Temperature, tolerance_widens_by_the_farther_end_of_the_range_from_25_degre
         double tcr, lo, hi, widened;
     };
     const std::vector<Case> cases = {
-        {100, 25, 25, 0.01},       // at the reference nothing drifts
-        {100, -40, 85, 0.0165},    // 65 below is farther than 60 above
-        {100, -10, 125, 0.02},     // 100 above is farther than 35 below
-        {100, 30, 60, 0.0135},     // a range above 25 drifts by its far end
-        {100, -15, 65, 0.014},     // both ends 40 away
+        {100, 25, 25, 0.01},     // at the reference nothing drifts
+        {100, -40, 85, 0.0165},  // 65 below is farther than 60 above
+        {100, -10, 125, 0.02},   // 100 above is farther than 35 below
+        {100, 30, 60, 0.0135},   // a range above 25 drifts by its far end
+        {100, -15, 65, 0.014},   // both ends 40 away
         {0, -55, 155, 0.01},
     };
     for (const Case& c : cases) {
@@ -305,8 +336,8 @@ TEST(Yield, a_count_exactly_on_a_percentage_equals_that_percentage_as_typed) {
         const char* typed;
     };
     const std::vector<Case> cases = {
-        {19'800, 20'000, "99"},   {19'980, 20'000, "99.9"}, {19'973, 20'000, "99.865"},
-        {1, 3, "33.333333333333333"}, {20'000, 20'000, "100"}, {0, 20'000, "0"},
+        {19'800, 20'000, "99"},       {19'980, 20'000, "99.9"}, {19'973, 20'000, "99.865"},
+        {1, 3, "33.333333333333333"}, {20'000, 20'000, "100"},  {0, 20'000, "0"},
     };
     for (const Case& c : cases) {
         const double typed = ParseYieldPercent("--min-yield", c.typed);
@@ -322,7 +353,7 @@ TEST(Percentile, interpolates_between_neighbouring_order_statistics) {
     EXPECT_DOUBLE_EQ(Percentile(five, 0), 1);
     EXPECT_DOUBLE_EQ(Percentile(five, 50), 3);
     EXPECT_DOUBLE_EQ(Percentile(five, 100), 5);
-    EXPECT_DOUBLE_EQ(Percentile(five, 62.5), 3.5);             // h = 2.5
+    EXPECT_DOUBLE_EQ(Percentile(five, 62.5), 3.5);              // h = 2.5
     EXPECT_DOUBLE_EQ(Percentile(five, LowPercentile), 1.0054);  // h = 4 x 0.00135
     EXPECT_DOUBLE_EQ(Percentile(five, HighPercentile), 4.9946);
     const std::vector<double> one = {7};
@@ -355,9 +386,9 @@ TEST(MonteCarlo, window_bounds_count_as_inside) {
     options.samples = 100;
     EXPECT_EQ(MonteCarlo(model, 33e3, 10e3, options, OutputWindow{vnom, 4}).inWindow, 100u);
     EXPECT_EQ(MonteCarlo(model, 33e3, 10e3, options, OutputWindow{3, vnom}).inWindow, 100u);
-    EXPECT_EQ(MonteCarlo(model, 33e3, 10e3, options, OutputWindow{3, std::nextafter(vnom, 0)})
-                  .inWindow,
-              0u);
+    EXPECT_EQ(
+        MonteCarlo(model, 33e3, 10e3, options, OutputWindow{3, std::nextafter(vnom, 0)}).inWindow,
+        0u);
     const MonteCarloSummary one = [&] {
         options.samples = 1;
         return MonteCarlo(model, 33e3, 10e3, options);
@@ -401,7 +432,8 @@ TEST(StatisticsOptions, bad_texts_are_rejected_naming_the_option_and_the_text) {
     const auto dist = [](auto o, auto t) { ParseDistribution(o, t); };
     const std::vector<Case> cases = {
         {samples, "--samples", "0", "--samples: '0' is not a sample count: at least 1 is needed"},
-        {samples, "--samples", "-20", "--samples: '-20' is not a sample count: at least 1 is needed"},
+        {samples, "--samples", "-20",
+         "--samples: '-20' is not a sample count: at least 1 is needed"},
         {samples, "--samples", "1.5", "--samples: '1.5' is not a whole number"},
         {samples, "--samples", "many", "--samples: 'many' is not a whole number"},
         {samples, "--samples", "10000001",
@@ -423,7 +455,8 @@ TEST(StatisticsOptions, bad_texts_are_rejected_naming_the_option_and_the_text) {
         {temp, "--temp", "-274:25", "--temp: '-274:25' starts below absolute zero"},
         {temp, "--temp", "85", "--temp: '85' is not LO:HI in degrees Celsius, e.g. -40:85"},
         {temp, "--temp", "-40:", "--temp: '-40:' is not LO:HI in degrees Celsius, e.g. -40:85"},
-        {temp, "--temp", "-40:inf", "--temp: '-40:inf' is not LO:HI in degrees Celsius, e.g. -40:85"},
+        {temp, "--temp", "-40:inf",
+         "--temp: '-40:inf' is not LO:HI in degrees Celsius, e.g. -40:85"},
         {tcr, "--tcr1", "-50",
          "--tcr1: '-50' is negative: give the coefficient's size in ppm per degree"},
         {tcr, "--tcr", "ppm", "--tcr: 'ppm' is not a temperature coefficient in ppm per degree"},
