@@ -10,7 +10,7 @@
 
 #include "app/ThreadM.h"
 #include "app/Unit1.h"
-#include "tests/app/OffscreenApplication.h"
+#include "tests/support/OffscreenApplication.h"
 
 namespace {
 

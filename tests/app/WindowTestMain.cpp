@@ -5,8 +5,8 @@
 #include <QtTest/QTest>
 
 #include "forms/Application.h"
-#include "tests/app/OffscreenApplication.h"
 #include "tests/app/WindowTestEnvironment.h"
+#include "tests/support/OffscreenApplication.h"
 
 namespace windowtest {
 
