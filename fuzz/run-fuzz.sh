@@ -13,9 +13,8 @@ case "$seconds" in
 esac
 dir=${REZMORA_FUZZ_BUILD_DIR:-$root/build/fuzz}
 
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DREZMORA_BUILD_APP=OFF -DREZMORA_BUILD_TESTS=OFF \
-  -DREZMORA_BUILD_FUZZ=ON >/dev/null
+# The fuzz preset of CMakePresets.json says how the targets are built; -B only moves the folder.
+(cd "$root" && cmake --preset fuzz -B "$dir" >/dev/null)
 cmake --build "$dir" --target fuzz_value_text fuzz_design_parsers -j 2
 
 work="$dir/corpus-value-text"

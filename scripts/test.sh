@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the optimised build, the same
 # tests under AddressSanitizer and UndefinedBehaviorSanitizer, the window tests under
-# ThreadSanitizer, and a bounded fuzzing run of the number parsers.
+# ThreadSanitizer, and a bounded fuzzing run of the number parsers. The flavours and their
+# tests' settings (sanitizer options, the offscreen platform, which tests run under
+# ThreadSanitizer) are the presets of CMakePresets.json.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash scripts/install-deps.sh
-
-export QT_QPA_PLATFORM=offscreen
-export CTEST_OUTPUT_ON_FAILURE=1
 
 overall=0
 passed=0
@@ -32,7 +31,7 @@ run_ctest() {
 
 echo "== release build"
 bash scripts/build.sh release
-run_ctest --test-dir build/release -j 2 || overall=1
+run_ctest --preset release || overall=1
 
 # The Python module's tests run in CTest above (python_module), under the interpreter the
 # module was built for: Debian's /usr/bin/python3, whatever python3 comes first on PATH.
@@ -46,12 +45,11 @@ fi
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 bash scripts/build.sh asan
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest --test-dir build/asan -j 2 || overall=1
+run_ctest --preset asan || overall=1
 
 echo "== ThreadSanitizer (window and worker tests)"
 bash scripts/build.sh tsan
-TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan.supp" \
-  run_ctest --test-dir build/tsan -j 2 -L window || overall=1
+run_ctest --preset tsan || overall=1
 
 if [ -f fuzz/run-fuzz.sh ]; then
   echo "== fuzzing the number parsers"
