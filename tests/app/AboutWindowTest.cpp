@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QtTest/QTest>
 
@@ -236,6 +238,54 @@ TEST_F(AboutWindowTest, escape_and_enter_neither_close_the_window_nor_press_a_bu
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(form->Button1->text(), Description);
+}
+
+// --- the newest-version page -----------------------------------------------------------------
+
+// The page's text as a browser shows it: markup gone, white space run together.
+QString VisibleText(const QString& html) {
+    QString text = html;
+    text.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+    return text.simplified();
+}
+
+TEST(NewestVersionPage, opens_an_installed_page_with_every_version_and_note_of_the_about_window) {
+    std::vector<QUrl> opened;
+    const UrlOpener previous = SetUrlOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    TForm3 about;
+    windowtest::ShowAndWait(&about);
+    QTest::mouseClick(about.BitBtn2, Qt::LeftButton);
+    SetUrlOpener(previous);
+    ASSERT_EQ(opened.size(), 1u);
+    if (!opened.front().isLocalFile()) GTEST_SKIP() << "the build names a web page";
+
+    QFile file(opened.front().toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QString page = VisibleText(QString::fromUtf8(file.readAll()));
+
+    // Each version with its date, and the notes shown while the newest version's line is held.
+    QTest::mouseClick(about.Button1, Qt::LeftButton);
+    QStringList expected;
+    const auto listed = [&](int from) {
+        for (int row = from; row < about.ListBox1->count(); ++row) {
+            expected << about.ListBox1->item(row)->text();
+        }
+    };
+    listed(0);
+    ASSERT_EQ(expected.size(), 2);
+    QWidget* list = about.ListBox1->viewport();
+    const QPoint newest = about.ListBox1->visualItemRect(about.ListBox1->item(1)).center();
+    QTest::mousePress(list, Qt::LeftButton, {}, newest);
+    listed(2);
+    QTest::mouseRelease(list, Qt::LeftButton, {}, newest);
+    ASSERT_EQ(expected.size(), 7);
+    for (const QString& line : expected) {
+        EXPECT_TRUE(page.contains(line.simplified()))
+            << line.toStdString() << " not in: " << page.toStdString();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
+// The main window's output worker on its own: every step it asks of the window is carried out
+// on the UI thread, in order.
+
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QStringList>
 #include <QThread>
 
@@ -25,7 +28,8 @@ public:
 
 private:
     void note(const QString& call) {
-        if (QThread::currentThread() != qApp->thread()) calledOffUiThread = true;
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            calledOffUiThread = true;
         calls << call;
     }
 };
@@ -58,3 +62,10 @@ TEST(OutputWorker, hands_every_step_to_the_ui_thread_in_order) {
 }
 
 }  // namespace
+
+// The worker needs an event loop on the UI thread to carry out its calls, but no window.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
