@@ -6,9 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${REZMORA_BENCH_BUILD_DIR:-$root/build/bench}
 
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DREZMORA_BUILD_TESTS=OFF \
-  -DREZMORA_BUILD_BENCH=ON >/dev/null
+# The bench preset of CMakePresets.json says how they are built; -B only moves the folder.
+(cd "$root" && cmake --preset bench -B "$dir" >/dev/null)
 cmake --build "$dir" --target rezmora_bench rezmora_stats_bench rezmora_listing_bench rezmora_design_bench \
   rezmora_designer_bench rezmora-calc -j 2
 "$dir/bench/rezmora_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true "$@"

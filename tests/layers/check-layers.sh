@@ -7,12 +7,14 @@ root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root"
 
 status=0
-# forbid LAYER PATTERN WHY: no file under LAYER may have an include matching PATTERN.
+# forbid LAYER PATTERN WHY [SKIP]: no file under LAYER, except in its subfolder SKIP, may have
+# an include matching PATTERN.
 forbid() {
-    local layer=$1 pattern=$2 why=$3
+    local layer=$1 pattern=$2 why=$3 skip=${4:-}
     [ -d "$layer" ] || return 0
     local hits
-    hits=$(grep -rnE --include='*.h' --include='*.cpp' "^\s*#\s*include\s*$pattern" "$layer" || true)
+    hits=$(grep -rnE --include='*.h' --include='*.cpp' ${skip:+--exclude-dir="$skip"} \
+        "^\s*#\s*include\s*$pattern" "$layer" || true)
     if [ -n "$hits" ]; then
         echo "$layer/ $why:"
         echo "$hits"
@@ -28,6 +30,11 @@ forbid forms '"(app|cli|design)/' 'uses the program it serves'
 forbid forms '"core/' 'uses the calculation (its error display takes any standard exception)'
 forbid cli '[<"](Q|qt)' 'uses Qt'
 forbid cli '"(forms|app)/' 'uses the windows'
+# Benchmarks measure what the program's users call; only the windows' own, in bench/windows/,
+# drive the program's windows. None borrows from the tests but their shared support.
+forbid bench '"(cli|app|forms)/' 'uses a face of the engine instead of the engine' windows
+forbid bench '"tests/(app|cli|core|design|python)/' 'uses the tests'
+forbid bench/windows '"cli/' 'uses the command line'
 
 # Every include of the project's own headers names its layer.
 bare=$(grep -rnE --include='*.h' --include='*.cpp' '^\s*#\s*include\s*"[A-Za-z0-9_]+\.h"' \
