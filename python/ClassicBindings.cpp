@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,18 +39,26 @@ Input ReadInput(const py::handle& value, const char* keyword) {
     return {value, NumberText(value, keyword)};
 }
 
+// A number as it is. The command line reads "inf" and "nan" as no number at all, so a float
+// holding one is refused with the conversion's own error, naming it as typed.
+double FiniteNumber(const Input& input) {
+    const double value = input.value.cast<double>();
+    if (!std::isfinite(value)) throw ConversionError(input.text);
+    return value;
+}
+
 // A voltage as the window's fields give it: a text through the framework's conversion, a
 // number as it is.
 double Voltage(const Input& input) {
     if (py::isinstance<py::str>(input.value)) return StrToFloat(input.text);
-    return input.value.cast<double>();
+    return FiniteNumber(input);
 }
 
 // A resistor as the window's R1 and R2 fields give it: a text with an optional trailing K for
 // kilo-ohms, or a number of the field's unit.
 double Resistor(const Input& input) {
     if (py::isinstance<py::str>(input.value)) return ParseOhms(input.text);
-    return input.value.cast<double>();
+    return FiniteNumber(input);
 }
 
 // The two tolerance classes, written as the window's selectors show them or as fractions.

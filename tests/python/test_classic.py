@@ -96,6 +96,14 @@ REFUSED = {
                                ["reverse", "3,3", "3", "3.6"]),
     "zero_sense_bound": (lambda: rezmora.reverse(3.3, 3, 3.6, vsense=0, vsense_max=0.1),
                          ["reverse", "3.3", "3", "3.6", "--vsense", "0", "--vsense-max", "0.1"]),
+    # Floats the command line cannot even be given: it reads 'inf' and 'nan' as no number.
+    "infinite_vout": (lambda: rezmora.reverse(float("inf"), 3, 3.6),
+                      ["reverse", "inf", "3", "3.6"]),
+    "minus_infinite_sense_bound": (
+        lambda: rezmora.reverse(3.3, 3.0, 3.6, vsense=0.8, vsense_min=float("-inf")),
+        ["reverse", "3.3", "3.0", "3.6", "--vsense", "0.8", "--vsense-min", "-inf"]),
+    "nan_sense": (lambda: rezmora.forward("4.7K", "1.5K", vsense=float("nan")),
+                  ["forward", "4.7K", "1.5K", "--vsense", "nan"]),
 }
 
 
@@ -106,6 +114,12 @@ def test_a_refused_classic_call_raises_the_command_lines_message(calc, case):
     with pytest.raises(ValueError) as raised:
         call()
     assert str(raised.value) == message
+
+
+@pytest.mark.parametrize("r1, r2", [(float("inf"), 1000), (1000, float("nan")), (1e308, float("-inf"))])
+def test_a_resistor_that_is_no_finite_number_is_refused(r1, r2):
+    with pytest.raises(ValueError, match=r"^'-?(inf|nan)' is not a valid floating point value$"):
+        rezmora.forward(r1, r2)
 
 
 def test_a_tolerance_other_than_the_two_classes_is_refused():
