@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "design/Candidates.h"
+#include "design/DesignOptions.h"
 #include "design/ListingOrder.h"
 #include "design/PairModel.h"
 #include "design/Text.h"
@@ -140,30 +140,11 @@ void CountYields(const PairModel& pairs, std::vector<Pair>& found, const Accepta
     if (progress) progress(total, total);
 }
 
-void CheckOptions(const AcceptanceOptions& options) {
-    if (options.method == AcceptMethod::Yield) {
-        if (!(options.minYieldPct >= 0 && options.minYieldPct <= 100)) {
-            throw DesignOptionError(
-                "--accept",
-                "a yield of " + std::to_string(options.minYieldPct) + " % is not from 0 to 100 %");
-        }
-        if (options.monteCarlo.samples < 1 || options.monteCarlo.samples > MaxSamples) {
-            throw DesignOptionError("--samples", std::to_string(options.monteCarlo.samples) +
-                                                     " is not from 1 to " +
-                                                     std::to_string(MaxSamples));
-        }
-    }
-    if (options.sortByYield && options.method != AcceptMethod::Yield) {
-        throw DesignOptionError("--sort",
-                                "'yield' needs --accept yield:P, which works the yields out");
-    }
-}
-
 }  // namespace
 
 AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOptions& options,
                                const AcceptanceProgress& progress) {
-    CheckOptions(options);
+    ValidateAcceptanceOptions(options);
     AcceptanceResult result;
     if (options.method == AcceptMethod::Worst) {
         result.design = RunDesign(request);
@@ -306,131 +287,6 @@ void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<De
         if (cell.size() < Width) cell.insert(0, Width - cell.size(), ' ');
         out << line << ' ' << cell << '\n';
     }
-}
-
-// ---- Option texts --------------------------------------------------------------------------
-
-namespace {
-
-std::string Percent(double fraction) {
-    return ToChars(fraction * 100, std::chars_format::general, 6);
-}
-
-// The largest tolerance either place takes before the drift: the first class with
-// --find-class, else the values' own.
-std::pair<double, double> LargestTolerances(const DesignRequest& request, bool findClass) {
-    if (findClass) return {ToleranceClasses[0], ToleranceClasses[0]};
-    DesignRequest plain = request;
-    plain.drift1 = 0;
-    plain.drift2 = 0;
-    double t1 = 0;
-    double t2 = 0;
-    for (const Candidate& c : BuildCandidates(plain, false)) {
-        t1 = std::max(t1, c.tolR1);
-        t2 = std::max(t2, c.tolR2);
-    }
-    return {t1, t2};
-}
-
-}  // namespace
-
-AcceptChoice ParseAcceptMethod(std::string_view option, std::string_view text) {
-    if (SameText(text, "worst")) return {AcceptMethod::Worst, DefaultMinYieldPct};
-    if (SameText(text, "rss")) return {AcceptMethod::Rss, DefaultMinYieldPct};
-    const std::size_t colon = text.find(':');
-    if (colon != std::string_view::npos && SameText(text.substr(0, colon), "yield")) {
-        try {
-            return {AcceptMethod::Yield, ParseYieldPercent(option, text.substr(colon + 1))};
-        } catch (const DesignOptionError&) {
-            throw DesignOptionError(
-                std::string(option),
-                QuotedInput(text) + " needs a yield from 0 to 100 %, such as yield:99");
-        }
-    }
-    throw DesignOptionError(std::string(option),
-                            QuotedInput(text) + " is not worst, rss or yield:P (P from 0 to 100)");
-}
-
-StatisticsRequest ParseStatisticsOptions(DesignOptionTexts design,
-                                         const StatisticsOptionTexts& statistics) {
-    StatisticsRequest r;
-    // --sort yield is the statistics' key: the engine sees table order.
-    if (design.sort && SameText(*design.sort, "yield")) {
-        design.sort.reset();
-        r.acceptance.sortByYield = true;
-    }
-    r.design = ParseDesignOptions(design);
-    r.findClass = statistics.findClass;
-
-    if (statistics.accept) {
-        const AcceptChoice choice = ParseAcceptMethod("--accept", *statistics.accept);
-        r.acceptance.method = choice.method;
-        r.acceptance.minYieldPct = choice.minYieldPct;
-    }
-
-    const auto tcr = [](const char* option, const std::optional<std::string>& text,
-                        double fallback) { return text ? ParseTcr(option, *text) : fallback; };
-    const double both = tcr("--tcr", statistics.tcr, 0);
-    const double tcr1 = tcr("--tcr1", statistics.tcr1, both);
-    const double tcr2 = tcr("--tcr2", statistics.tcr2, both);
-    TemperatureRange temp;
-    if (statistics.temp) temp = ParseTemperatureRange("--temp", *statistics.temp);
-    r.design.drift1 = TemperatureDrift(tcr1, temp);
-    r.design.drift2 = TemperatureDrift(tcr2, temp);
-    if (r.design.drift1 > 0 || r.design.drift2 > 0) {
-        const auto [t1, t2] = LargestTolerances(r.design, r.findClass);
-        const struct {
-            const char* resistor;
-            double widened;
-            const char* own;
-            const std::optional<std::string>& ownText;
-        } widened[] = {{"R1", t1 + r.design.drift1, "--tcr1", statistics.tcr1},
-                       {"R2", t2 + r.design.drift2, "--tcr2", statistics.tcr2}};
-        for (const auto& w : widened) {
-            if (w.widened < 1) continue;
-            const char* option = w.ownText ? w.own : statistics.tcr ? "--tcr" : "--temp";
-            const std::optional<std::string>& text = w.ownText        ? w.ownText
-                                                     : statistics.tcr ? statistics.tcr
-                                                                      : statistics.temp;
-            throw DesignOptionError(
-                option, QuotedInput(text.value_or("")) + " widens the tolerance of " + w.resistor +
-                            " to " + Percent(w.widened) + "% over the temperatures, 100% or more");
-        }
-    }
-
-    const bool yield = r.acceptance.method == AcceptMethod::Yield;
-    const struct {
-        const char* option;
-        const std::optional<std::string>& text;
-    } sampling[] = {{"--dist", statistics.dist},
-                    {"--samples", statistics.samples},
-                    {"--seed", statistics.seed}};
-    for (const auto& s : sampling) {
-        if (s.text && !yield) {
-            throw DesignOptionError(s.option, "only --accept yield:P draws samples");
-        }
-    }
-    MonteCarloOptions& mc = r.acceptance.monteCarlo;
-    if (statistics.dist) mc.distribution = ParseDistribution("--dist", *statistics.dist);
-    if (statistics.samples) mc.samples = ParseSampleCount("--samples", *statistics.samples);
-    if (statistics.seed) mc.seed = ParseSeed("--seed", *statistics.seed);
-
-    if (r.acceptance.sortByYield && !yield) {
-        throw DesignOptionError("--sort",
-                                "'yield' needs --accept yield:P, which works the yields out");
-    }
-    if (r.findClass) {
-        for (const auto& [option, text] :
-             {std::pair{"--tol", design.tol}, std::pair{"--tol1", design.tol1},
-              std::pair{"--tol2", design.tol2}}) {
-            if (text) {
-                throw DesignOptionError("--find-class",
-                                        std::string("cannot be combined with ") + option +
-                                            ": it tries the classes 5% to 0.1% itself");
-            }
-        }
-    }
-    return r;
 }
 
 }  // namespace rezmora::design

@@ -1,8 +1,8 @@
 #pragma once
 // One resistor pair seen by every method at once: the guaranteed worst case, the RSS band and a
 // Monte Carlo run, and with an output window whether each accepts it. The command line's
-// `analyze` and the Python module's analyze() both run it through here, so they take the same
-// options with the same messages and give the same record.
+// `analyze` and the Python module's analyze() both run it through here (its options parsed by
+// ParseAnalyzeOptions in design/DesignOptions.h), so they give the same record.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,34 +10,12 @@
 #include <ostream>
 #include <string>
 
+#include "design/Acceptance.h"
 #include "design/Design.h"
-#include "design/DesignOptions.h"
 #include "design/Model.h"
 #include "design/Statistics.h"
 
 namespace rezmora::design {
-
-// The tolerance of both resistors when none is given.
-inline constexpr double DefaultAnalyzeTolerance = 0.01;
-// The yield the Monte Carlo method needs when none is given, percent.
-inline constexpr double DefaultAnalyzeMinYieldPct = 99;
-
-// The texts as typed, so that a message can quote them.
-struct AnalyzeOptionTexts {
-    std::string r1;  // R1, output to the pin
-    std::string r2;  // R2, pin to ground
-    // The model's options and --vout and --window, as the design command takes them; the
-    // fields for values, filters and sorting are not read.
-    DesignOptionTexts model;
-    std::optional<std::string> tcr;       // --tcr PPM, both resistors
-    std::optional<std::string> tcr1;      // --tcr1 PPM
-    std::optional<std::string> tcr2;      // --tcr2 PPM
-    std::optional<std::string> temp;      // --temp LO:HI
-    std::optional<std::string> dist;      // --dist uniform|normal
-    std::optional<std::string> samples;   // --samples N
-    std::optional<std::string> seed;      // --seed S
-    std::optional<std::string> minYield;  // --min-yield P
-};
 
 // The pair and everything it is analysed with, typed and checked.
 struct AnalyzeRequest {
@@ -48,12 +26,8 @@ struct AnalyzeRequest {
     std::optional<double> vout;
     std::optional<OutputWindow> window;
     MonteCarloOptions monteCarlo;
-    double minYieldPct = DefaultAnalyzeMinYieldPct;
+    double minYieldPct = DefaultMinYieldPct;
 };
-
-// Converts and checks every text in the order the usage lists the options, so that the first
-// bad one is named; throws DesignOptionError.
-AnalyzeRequest ParseAnalyzeOptions(const AnalyzeOptionTexts& texts);
 
 // The analysis: one field for each of the record's keys, in its order (the key in the comment),
 // and the RSS band's reach for the text.
