@@ -96,8 +96,8 @@ double ParseYieldPercent(std::string_view option, std::string_view text) {
 }
 
 Distribution ParseDistribution(std::string_view option, std::string_view text) {
-    if (text == "uniform") return Distribution::Uniform;
-    if (text == "normal") return Distribution::Normal;
+    if (SameText(text, "uniform")) return Distribution::Uniform;
+    if (SameText(text, "normal")) return Distribution::Normal;
     FailText(option, text, "is neither uniform nor normal");
 }
 
