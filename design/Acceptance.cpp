@@ -7,13 +7,12 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "design/Candidates.h"
 #include "design/DesignOptions.h"
 #include "design/ListingOrder.h"
 #include "design/PairModel.h"
+#include "design/Parallel.h"
 #include "design/Text.h"
 
 namespace rezmora::design {
@@ -97,7 +96,8 @@ bool MissOrder(const Pair& a, const Pair& b) {
 }
 
 // The samples inside the window of every pair, shared out over the threads pair by pair. The
-// calling thread works too and reports the progress.
+// calling thread works too and reports the progress (a progress call that throws stops the
+// listing and is thrown again).
 // With `stopEarly`, a pair's run stops as soon as too many samples fall outside for the
 // minimum: its yield is then left at -1, below every real one.
 void CountYields(const PairModel& pairs, std::vector<Pair>& found, const AcceptanceOptions& options,
@@ -107,7 +107,6 @@ void CountYields(const PairModel& pairs, std::vector<Pair>& found, const Accepta
     const std::size_t samples = options.monteCarlo.samples;
     const std::size_t needed = SamplesNeeded(options.minYieldPct, samples);
     const std::size_t maxOutside = !stopEarly ? samples : needed > samples ? 0 : samples - needed;
-    std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     const auto yieldOf = [&](Pair& p) {
         const std::optional<std::size_t> in = CountInWindowUnlessOutside(
@@ -117,25 +116,14 @@ void CountYields(const PairModel& pairs, std::vector<Pair>& found, const Accepta
         p.missKey = p.yieldPct;
     };
     const std::stop_token& stop = options.monteCarlo.stop;
-    const auto work = [&](bool reporting) {
-        for (std::size_t k = next++; k < total && !stop.stop_requested(); k = next++) {
+    ForEachIndex(
+        total, options.monteCarlo.threads,
+        [&](std::size_t k, bool onCallingThread) {
             yieldOf(found[k]);
             const std::size_t finished = ++done;
-            if (reporting && progress) progress(finished, total);
-        }
-    };
-    unsigned threads = options.monteCarlo.threads;
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    threads =
-        static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(total, 1)));
-    std::vector<std::thread> helpers;
-    try {
-        for (unsigned k = 1; k < threads; ++k) helpers.emplace_back(work, false);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones running and this one share the pairs.
-    }
-    work(true);
-    for (std::thread& helper : helpers) helper.join();
+            if (onCallingThread && progress) progress(finished, total);
+        },
+        stop);
     if (stop.stop_requested()) throw AcceptanceStopped();
     if (progress) progress(total, total);
 }

@@ -1,14 +1,11 @@
 #include "design/Statistics.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <random>
-#include <system_error>
-#include <thread>
 #include <vector>
 
-#include "design/Text.h"
+#include "design/Parallel.h"
 
 namespace rezmora::design {
 
@@ -170,29 +167,11 @@ void FillBlock(const Pair& pair, const MonteCarloOptions& options, std::size_t b
              [&target](double v) { *target++ = v; });
 }
 
-unsigned ThreadCount(const MonteCarloOptions& options, std::size_t blocks) {
-    unsigned threads = options.threads;
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(blocks, 1)));
-}
-
 // Fills every block, the threads taking the next free block until none is left; each block
 // lands in its own place, so the outcome does not depend on which thread drew it.
 void FillParallel(const Pair& pair, const MonteCarloOptions& options, std::span<double> out) {
-    const std::size_t blocks = BlockCount(out.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t b = next++; b < blocks; b = next++) FillBlock(pair, options, b, out);
-    };
-    std::vector<std::thread> helpers;
-    const unsigned threads = ThreadCount(options, blocks);
-    try {
-        for (unsigned k = 1; k < threads; ++k) helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones running and this one finish the run.
-    }
-    work();
-    for (std::thread& helper : helpers) helper.join();
+    ForEachIndex(BlockCount(out.size()), options.threads,
+                 [&](std::size_t block, bool) { FillBlock(pair, options, block, out); });
 }
 
 bool InWindow(double v, OutputWindow window) { return v >= window.lo && v <= window.hi; }
