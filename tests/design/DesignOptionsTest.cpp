@@ -9,24 +9,15 @@
 #include <vector>
 
 #include "design/DesignOptions.h"
+#include "tests/support/WorkedExamples.h"
 
 using namespace rezmora;
 using namespace rezmora::design;
 
 namespace {
 
-DesignOptionTexts Valid() {
-    DesignOptionTexts t;
-    t.vout = "3.3";
-    t.window = "3.168:3.432";
-    t.vsense = "0.8";
-    t.vsenseMin = "0.788";
-    t.vsenseMax = "0.812";
-    t.series = "E96";
-    t.range = "1k:1M";
-    t.tol = "1%";
-    return t;
-}
+// Every case starts from the worked regulator's texts and changes what it tests.
+DesignOptionTexts Valid() { return rezmora::testsupport::Regulator3V3Texts(); }
 
 std::string ErrorOf(const DesignOptionTexts& texts) {
     try {
