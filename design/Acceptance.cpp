@@ -128,6 +128,69 @@ void CountYields(const PairModel& pairs, std::vector<Pair>& found, const Accepta
     if (progress) progress(total, total);
 }
 
+// The pairs whose RSS band stays inside the window; every pair keeps how far its band does.
+std::vector<Pair> RssAccepted(const PairModel& pairs, std::vector<Pair>& found,
+                              const OutputWindow& window) {
+    std::vector<Pair> accepted;
+    for (Pair& p : found) {
+        const RssBand band = BandOf(pairs, p);
+        p.missKey = std::min(band.lo - window.lo, window.hi - band.hi);
+        if (RssAccepts(band, window)) accepted.push_back(p);
+    }
+    return accepted;
+}
+
+// The pairs whose yield reaches the minimum; every pair keeps its yield.
+std::vector<Pair> YieldAccepted(const PairModel& pairs, std::vector<Pair>& found,
+                                const AcceptanceOptions& options, const OutputWindow& window,
+                                const AcceptanceProgress& progress) {
+    const double draws =
+        static_cast<double>(found.size()) * static_cast<double>(options.monteCarlo.samples);
+    if (draws > MaxYieldDraws) {
+        throw DesignOptionError("--accept", "the yields of " + std::to_string(found.size()) +
+                                                " pairs at " +
+                                                std::to_string(options.monteCarlo.samples) +
+                                                " samples each would take too long; narrow "
+                                                "--window or --range, or lower --samples");
+    }
+    CountYields(pairs, found, options, window, true, progress);
+    std::vector<Pair> accepted;
+    for (const Pair& p : found) {
+        if (p.yieldPct >= 0 && YieldAccepts(p.vnom, p.yieldPct, options.minYieldPct, window)) {
+            accepted.push_back(p);
+        }
+    }
+    // The closest misses show their yields: only now are the full runs worth their time.
+    if (accepted.empty()) CountYields(pairs, found, options, window, false, progress);
+    return accepted;
+}
+
+// The rows of the accepted pairs in the listing's order with top applied or, when none is
+// accepted, the closest misses.
+void ListPairs(const PairModel& pairs, const DesignRequest& request,
+               const AcceptanceOptions& options, std::vector<Pair>& accepted,
+               std::vector<Pair>& found, AcceptanceResult& result) {
+    const bool withYields = options.method == AcceptMethod::Yield;
+    const std::size_t shown = std::min(accepted.size(), request.top.value_or(accepted.size()));
+    const PairOrder order(request.sort, options.sortByYield);
+    std::partial_sort(accepted.begin(), accepted.begin() + static_cast<std::ptrdiff_t>(shown),
+                      accepted.end(), order);
+    for (std::size_t k = 0; k < shown; ++k) {
+        result.design.rows.push_back(pairs.Row(accepted[k]));
+        result.rss.push_back(BandOf(pairs, accepted[k]));
+        if (withYields) result.yieldPct.push_back(accepted[k].yieldPct);
+    }
+    if (!accepted.empty()) return;
+    const std::size_t misses = std::min(found.size(), ClosestMissCount);
+    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(misses),
+                      found.end(), MissOrder);
+    for (std::size_t k = 0; k < misses; ++k) {
+        result.design.closestMisses.push_back(pairs.Row(found[k]));
+        result.missRss.push_back(BandOf(pairs, found[k]));
+        if (withYields) result.missYieldPct.push_back(found[k].yieldPct);
+    }
+}
+
 }  // namespace
 
 AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOptions& options,
@@ -146,61 +209,17 @@ AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOpt
     result.candidateCount = found.size();
     result.design.valueCount = values.size();
 
-    std::vector<Pair> accepted;
-    if (options.method == AcceptMethod::Rss) {
-        for (Pair& p : found) {
-            const RssBand band = BandOf(pairs, p);
-            p.missKey = std::min(band.lo - request.window.lo, request.window.hi - band.hi);
-            if (RssAccepts(band, request.window)) accepted.push_back(p);
-        }
-    } else {
-        const double draws =
-            static_cast<double>(found.size()) * static_cast<double>(options.monteCarlo.samples);
-        if (draws > MaxYieldDraws) {
-            throw DesignOptionError("--accept",
-                                    "the yields of " + std::to_string(found.size()) + " pairs at " +
-                                        std::to_string(options.monteCarlo.samples) +
-                                        " samples each would take too long; narrow --window or "
-                                        "--range, or lower --samples");
-        }
-        CountYields(pairs, found, options, request.window, true, progress);
-        for (const Pair& p : found) {
-            if (p.yieldPct >= 0 &&
-                YieldAccepts(p.vnom, p.yieldPct, options.minYieldPct, request.window)) {
-                accepted.push_back(p);
-            }
-        }
-        // The closest misses show their yields: only now are the full runs worth their time.
-        if (accepted.empty()) CountYields(pairs, found, options, request.window, false, progress);
-    }
-
+    std::vector<Pair> accepted =
+        options.method == AcceptMethod::Rss
+            ? RssAccepted(pairs, found, request.window)
+            : YieldAccepted(pairs, found, options, request.window, progress);
     result.design.feasibleCount = accepted.size();
     if (!request.top && accepted.size() > request.rowLimit) {
         throw DesignOptionError("--top", "more than " + std::to_string(request.rowLimit) +
                                              " pairs fit; narrow --window or --range, or keep "
                                              "the best with --top");
     }
-    const bool withYields = options.method == AcceptMethod::Yield;
-    const std::size_t shown = std::min(accepted.size(), request.top.value_or(accepted.size()));
-    const PairOrder order(request.sort, options.sortByYield);
-    std::partial_sort(accepted.begin(), accepted.begin() + static_cast<std::ptrdiff_t>(shown),
-                      accepted.end(), order);
-    for (std::size_t k = 0; k < shown; ++k) {
-        result.design.rows.push_back(pairs.Row(accepted[k]));
-        result.rss.push_back(BandOf(pairs, accepted[k]));
-        if (withYields) result.yieldPct.push_back(accepted[k].yieldPct);
-    }
-
-    if (accepted.empty()) {
-        const std::size_t misses = std::min(found.size(), ClosestMissCount);
-        std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(misses),
-                          found.end(), MissOrder);
-        for (std::size_t k = 0; k < misses; ++k) {
-            result.design.closestMisses.push_back(pairs.Row(found[k]));
-            result.missRss.push_back(BandOf(pairs, found[k]));
-            if (withYields) result.missYieldPct.push_back(found[k].yieldPct);
-        }
-    }
+    ListPairs(pairs, request, options, accepted, found, result);
     return result;
 }
 
