@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
-#include <string>
 
 #include "design/Acceptance.h"
 #include "design/Design.h"
