@@ -108,11 +108,8 @@ void AddStatisticsOptions(CLI::App& command, StatisticsOptionTexts& texts) {
 }
 
 bool NeedsStatistics(const DesignOptionTexts& design, const StatisticsOptionTexts& statistics) {
-    if (statistics.Any()) return true;
-    if (!design.sort) return false;
-    std::string sort = *design.sort;
-    for (char& c : sort) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return sort == "yield";
+    // The engine's own rule for the letter case of keywords.
+    return statistics.Any() || (design.sort && SameText(*design.sort, "yield"));
 }
 
 bool IsTerminal(const std::ostream& err) {

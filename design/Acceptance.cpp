@@ -2,18 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "design/Candidates.h"
+#include "design/DesignOptions.h"
 #include "design/ListingOrder.h"
 #include "design/PairModel.h"
+#include "design/Parallel.h"
 #include "design/Text.h"
 
 namespace rezmora::design {
@@ -97,7 +96,8 @@ bool MissOrder(const Pair& a, const Pair& b) {
 }
 
 // The samples inside the window of every pair, shared out over the threads pair by pair. The
-// calling thread works too and reports the progress.
+// calling thread works too and reports the progress (a progress call that throws stops the
+// listing and is thrown again).
 // With `stopEarly`, a pair's run stops as soon as too many samples fall outside for the
 // minimum: its yield is then left at -1, below every real one.
 void CountYields(const PairModel& pairs, std::vector<Pair>& found, const AcceptanceOptions& options,
@@ -107,7 +107,6 @@ void CountYields(const PairModel& pairs, std::vector<Pair>& found, const Accepta
     const std::size_t samples = options.monteCarlo.samples;
     const std::size_t needed = SamplesNeeded(options.minYieldPct, samples);
     const std::size_t maxOutside = !stopEarly ? samples : needed > samples ? 0 : samples - needed;
-    std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     const auto yieldOf = [&](Pair& p) {
         const std::optional<std::size_t> in = CountInWindowUnlessOutside(
@@ -117,45 +116,78 @@ void CountYields(const PairModel& pairs, std::vector<Pair>& found, const Accepta
         p.missKey = p.yieldPct;
     };
     const std::stop_token& stop = options.monteCarlo.stop;
-    const auto work = [&](bool reporting) {
-        for (std::size_t k = next++; k < total && !stop.stop_requested(); k = next++) {
+    ForEachIndex(
+        total, options.monteCarlo.threads,
+        [&](std::size_t k, bool onCallingThread) {
             yieldOf(found[k]);
             const std::size_t finished = ++done;
-            if (reporting && progress) progress(finished, total);
-        }
-    };
-    unsigned threads = options.monteCarlo.threads;
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    threads =
-        static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(total, 1)));
-    std::vector<std::thread> helpers;
-    try {
-        for (unsigned k = 1; k < threads; ++k) helpers.emplace_back(work, false);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones running and this one share the pairs.
-    }
-    work(true);
-    for (std::thread& helper : helpers) helper.join();
+            if (onCallingThread && progress) progress(finished, total);
+        },
+        stop);
     if (stop.stop_requested()) throw AcceptanceStopped();
     if (progress) progress(total, total);
 }
 
-void CheckOptions(const AcceptanceOptions& options) {
-    if (options.method == AcceptMethod::Yield) {
-        if (!(options.minYieldPct >= 0 && options.minYieldPct <= 100)) {
-            throw DesignOptionError(
-                "--accept",
-                "a yield of " + std::to_string(options.minYieldPct) + " % is not from 0 to 100 %");
-        }
-        if (options.monteCarlo.samples < 1 || options.monteCarlo.samples > MaxSamples) {
-            throw DesignOptionError("--samples", std::to_string(options.monteCarlo.samples) +
-                                                     " is not from 1 to " +
-                                                     std::to_string(MaxSamples));
+// The pairs whose RSS band stays inside the window; every pair keeps how far its band does.
+std::vector<Pair> RssAccepted(const PairModel& pairs, std::vector<Pair>& found,
+                              const OutputWindow& window) {
+    std::vector<Pair> accepted;
+    for (Pair& p : found) {
+        const RssBand band = BandOf(pairs, p);
+        p.missKey = std::min(band.lo - window.lo, window.hi - band.hi);
+        if (RssAccepts(band, window)) accepted.push_back(p);
+    }
+    return accepted;
+}
+
+// The pairs whose yield reaches the minimum; every pair keeps its yield.
+std::vector<Pair> YieldAccepted(const PairModel& pairs, std::vector<Pair>& found,
+                                const AcceptanceOptions& options, const OutputWindow& window,
+                                const AcceptanceProgress& progress) {
+    const double draws =
+        static_cast<double>(found.size()) * static_cast<double>(options.monteCarlo.samples);
+    if (draws > MaxYieldDraws) {
+        throw DesignOptionError("--accept", "the yields of " + std::to_string(found.size()) +
+                                                " pairs at " +
+                                                std::to_string(options.monteCarlo.samples) +
+                                                " samples each would take too long; narrow "
+                                                "--window or --range, or lower --samples");
+    }
+    CountYields(pairs, found, options, window, true, progress);
+    std::vector<Pair> accepted;
+    for (const Pair& p : found) {
+        if (p.yieldPct >= 0 && YieldAccepts(p.vnom, p.yieldPct, options.minYieldPct, window)) {
+            accepted.push_back(p);
         }
     }
-    if (options.sortByYield && options.method != AcceptMethod::Yield) {
-        throw DesignOptionError("--sort",
-                                "'yield' needs --accept yield:P, which works the yields out");
+    // The closest misses show their yields: only now are the full runs worth their time.
+    if (accepted.empty()) CountYields(pairs, found, options, window, false, progress);
+    return accepted;
+}
+
+// The rows of the accepted pairs in the listing's order with top applied or, when none is
+// accepted, the closest misses.
+void ListPairs(const PairModel& pairs, const DesignRequest& request,
+               const AcceptanceOptions& options, std::vector<Pair>& accepted,
+               std::vector<Pair>& found, AcceptanceResult& result) {
+    const bool withYields = options.method == AcceptMethod::Yield;
+    const std::size_t shown = std::min(accepted.size(), request.top.value_or(accepted.size()));
+    const PairOrder order(request.sort, options.sortByYield);
+    std::partial_sort(accepted.begin(), accepted.begin() + static_cast<std::ptrdiff_t>(shown),
+                      accepted.end(), order);
+    for (std::size_t k = 0; k < shown; ++k) {
+        result.design.rows.push_back(pairs.Row(accepted[k]));
+        result.rss.push_back(BandOf(pairs, accepted[k]));
+        if (withYields) result.yieldPct.push_back(accepted[k].yieldPct);
+    }
+    if (!accepted.empty()) return;
+    const std::size_t misses = std::min(found.size(), ClosestMissCount);
+    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(misses),
+                      found.end(), MissOrder);
+    for (std::size_t k = 0; k < misses; ++k) {
+        result.design.closestMisses.push_back(pairs.Row(found[k]));
+        result.missRss.push_back(BandOf(pairs, found[k]));
+        if (withYields) result.missYieldPct.push_back(found[k].yieldPct);
     }
 }
 
@@ -163,7 +195,7 @@ void CheckOptions(const AcceptanceOptions& options) {
 
 AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOptions& options,
                                const AcceptanceProgress& progress) {
-    CheckOptions(options);
+    ValidateAcceptanceOptions(options);
     AcceptanceResult result;
     if (options.method == AcceptMethod::Worst) {
         result.design = RunDesign(request);
@@ -177,61 +209,17 @@ AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOpt
     result.candidateCount = found.size();
     result.design.valueCount = values.size();
 
-    std::vector<Pair> accepted;
-    if (options.method == AcceptMethod::Rss) {
-        for (Pair& p : found) {
-            const RssBand band = BandOf(pairs, p);
-            p.missKey = std::min(band.lo - request.window.lo, request.window.hi - band.hi);
-            if (RssAccepts(band, request.window)) accepted.push_back(p);
-        }
-    } else {
-        const double draws =
-            static_cast<double>(found.size()) * static_cast<double>(options.monteCarlo.samples);
-        if (draws > MaxYieldDraws) {
-            throw DesignOptionError("--accept",
-                                    "the yields of " + std::to_string(found.size()) + " pairs at " +
-                                        std::to_string(options.monteCarlo.samples) +
-                                        " samples each would take too long; narrow --window or "
-                                        "--range, or lower --samples");
-        }
-        CountYields(pairs, found, options, request.window, true, progress);
-        for (const Pair& p : found) {
-            if (p.yieldPct >= 0 &&
-                YieldAccepts(p.vnom, p.yieldPct, options.minYieldPct, request.window)) {
-                accepted.push_back(p);
-            }
-        }
-        // The closest misses show their yields: only now are the full runs worth their time.
-        if (accepted.empty()) CountYields(pairs, found, options, request.window, false, progress);
-    }
-
+    std::vector<Pair> accepted =
+        options.method == AcceptMethod::Rss
+            ? RssAccepted(pairs, found, request.window)
+            : YieldAccepted(pairs, found, options, request.window, progress);
     result.design.feasibleCount = accepted.size();
     if (!request.top && accepted.size() > request.rowLimit) {
         throw DesignOptionError("--top", "more than " + std::to_string(request.rowLimit) +
                                              " pairs fit; narrow --window or --range, or keep "
                                              "the best with --top");
     }
-    const bool withYields = options.method == AcceptMethod::Yield;
-    const std::size_t shown = std::min(accepted.size(), request.top.value_or(accepted.size()));
-    const PairOrder order(request.sort, options.sortByYield);
-    std::partial_sort(accepted.begin(), accepted.begin() + static_cast<std::ptrdiff_t>(shown),
-                      accepted.end(), order);
-    for (std::size_t k = 0; k < shown; ++k) {
-        result.design.rows.push_back(pairs.Row(accepted[k]));
-        result.rss.push_back(BandOf(pairs, accepted[k]));
-        if (withYields) result.yieldPct.push_back(accepted[k].yieldPct);
-    }
-
-    if (accepted.empty()) {
-        const std::size_t misses = std::min(found.size(), ClosestMissCount);
-        std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(misses),
-                          found.end(), MissOrder);
-        for (std::size_t k = 0; k < misses; ++k) {
-            result.design.closestMisses.push_back(pairs.Row(found[k]));
-            result.missRss.push_back(BandOf(pairs, found[k]));
-            if (withYields) result.missYieldPct.push_back(found[k].yieldPct);
-        }
-    }
+    ListPairs(pairs, request, options, accepted, found, result);
     return result;
 }
 
@@ -306,131 +294,6 @@ void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<De
         if (cell.size() < Width) cell.insert(0, Width - cell.size(), ' ');
         out << line << ' ' << cell << '\n';
     }
-}
-
-// ---- Option texts --------------------------------------------------------------------------
-
-namespace {
-
-std::string Percent(double fraction) {
-    return ToChars(fraction * 100, std::chars_format::general, 6);
-}
-
-// The largest tolerance either place takes before the drift: the first class with
-// --find-class, else the values' own.
-std::pair<double, double> LargestTolerances(const DesignRequest& request, bool findClass) {
-    if (findClass) return {ToleranceClasses[0], ToleranceClasses[0]};
-    DesignRequest plain = request;
-    plain.drift1 = 0;
-    plain.drift2 = 0;
-    double t1 = 0;
-    double t2 = 0;
-    for (const Candidate& c : BuildCandidates(plain, false)) {
-        t1 = std::max(t1, c.tolR1);
-        t2 = std::max(t2, c.tolR2);
-    }
-    return {t1, t2};
-}
-
-}  // namespace
-
-AcceptChoice ParseAcceptMethod(std::string_view option, std::string_view text) {
-    if (SameText(text, "worst")) return {AcceptMethod::Worst, DefaultMinYieldPct};
-    if (SameText(text, "rss")) return {AcceptMethod::Rss, DefaultMinYieldPct};
-    const std::size_t colon = text.find(':');
-    if (colon != std::string_view::npos && SameText(text.substr(0, colon), "yield")) {
-        try {
-            return {AcceptMethod::Yield, ParseYieldPercent(option, text.substr(colon + 1))};
-        } catch (const DesignOptionError&) {
-            throw DesignOptionError(
-                std::string(option),
-                QuotedInput(text) + " needs a yield from 0 to 100 %, such as yield:99");
-        }
-    }
-    throw DesignOptionError(std::string(option),
-                            QuotedInput(text) + " is not worst, rss or yield:P (P from 0 to 100)");
-}
-
-StatisticsRequest ParseStatisticsOptions(DesignOptionTexts design,
-                                         const StatisticsOptionTexts& statistics) {
-    StatisticsRequest r;
-    // --sort yield is the statistics' key: the engine sees table order.
-    if (design.sort && SameText(*design.sort, "yield")) {
-        design.sort.reset();
-        r.acceptance.sortByYield = true;
-    }
-    r.design = ParseDesignOptions(design);
-    r.findClass = statistics.findClass;
-
-    if (statistics.accept) {
-        const AcceptChoice choice = ParseAcceptMethod("--accept", *statistics.accept);
-        r.acceptance.method = choice.method;
-        r.acceptance.minYieldPct = choice.minYieldPct;
-    }
-
-    const auto tcr = [](const char* option, const std::optional<std::string>& text,
-                        double fallback) { return text ? ParseTcr(option, *text) : fallback; };
-    const double both = tcr("--tcr", statistics.tcr, 0);
-    const double tcr1 = tcr("--tcr1", statistics.tcr1, both);
-    const double tcr2 = tcr("--tcr2", statistics.tcr2, both);
-    TemperatureRange temp;
-    if (statistics.temp) temp = ParseTemperatureRange("--temp", *statistics.temp);
-    r.design.drift1 = TemperatureDrift(tcr1, temp);
-    r.design.drift2 = TemperatureDrift(tcr2, temp);
-    if (r.design.drift1 > 0 || r.design.drift2 > 0) {
-        const auto [t1, t2] = LargestTolerances(r.design, r.findClass);
-        const struct {
-            const char* resistor;
-            double widened;
-            const char* own;
-            const std::optional<std::string>& ownText;
-        } widened[] = {{"R1", t1 + r.design.drift1, "--tcr1", statistics.tcr1},
-                       {"R2", t2 + r.design.drift2, "--tcr2", statistics.tcr2}};
-        for (const auto& w : widened) {
-            if (w.widened < 1) continue;
-            const char* option = w.ownText ? w.own : statistics.tcr ? "--tcr" : "--temp";
-            const std::optional<std::string>& text = w.ownText        ? w.ownText
-                                                     : statistics.tcr ? statistics.tcr
-                                                                      : statistics.temp;
-            throw DesignOptionError(
-                option, QuotedInput(text.value_or("")) + " widens the tolerance of " + w.resistor +
-                            " to " + Percent(w.widened) + "% over the temperatures, 100% or more");
-        }
-    }
-
-    const bool yield = r.acceptance.method == AcceptMethod::Yield;
-    const struct {
-        const char* option;
-        const std::optional<std::string>& text;
-    } sampling[] = {{"--dist", statistics.dist},
-                    {"--samples", statistics.samples},
-                    {"--seed", statistics.seed}};
-    for (const auto& s : sampling) {
-        if (s.text && !yield) {
-            throw DesignOptionError(s.option, "only --accept yield:P draws samples");
-        }
-    }
-    MonteCarloOptions& mc = r.acceptance.monteCarlo;
-    if (statistics.dist) mc.distribution = ParseDistribution("--dist", *statistics.dist);
-    if (statistics.samples) mc.samples = ParseSampleCount("--samples", *statistics.samples);
-    if (statistics.seed) mc.seed = ParseSeed("--seed", *statistics.seed);
-
-    if (r.acceptance.sortByYield && !yield) {
-        throw DesignOptionError("--sort",
-                                "'yield' needs --accept yield:P, which works the yields out");
-    }
-    if (r.findClass) {
-        for (const auto& [option, text] :
-             {std::pair{"--tol", design.tol}, std::pair{"--tol1", design.tol1},
-              std::pair{"--tol2", design.tol2}}) {
-            if (text) {
-                throw DesignOptionError("--find-class",
-                                        std::string("cannot be combined with ") + option +
-                                            ": it tries the classes 5% to 0.1% itself");
-            }
-        }
-    }
-    return r;
 }
 
 }  // namespace rezmora::design

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "design/Design.h"
-#include "design/DesignOptions.h"
+#include "design/OptionError.h"
 #include "design/Statistics.h"
 
 namespace rezmora::design {
@@ -93,44 +93,12 @@ DesignRequest WithToleranceClass(const DesignRequest& request, double tolerance)
 void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
                        const std::vector<double>* yields);
 
-// ---- Option texts --------------------------------------------------------------------------
-
-// The texts of the options the statistics add to `rezmora-calc design`, each absent when not
-// given.
-struct StatisticsOptionTexts {
-    std::optional<std::string> accept;   // --accept worst|rss|yield:P
-    std::optional<std::string> tcr;      // --tcr PPM, both resistors
-    std::optional<std::string> tcr1;     // --tcr1 PPM
-    std::optional<std::string> tcr2;     // --tcr2 PPM
-    std::optional<std::string> temp;     // --temp LO:HI
-    std::optional<std::string> dist;     // --dist uniform|normal
-    std::optional<std::string> samples;  // --samples N
-    std::optional<std::string> seed;     // --seed S
-    bool findClass = false;              // --find-class
-
-    bool Any() const {
-        return accept || tcr || tcr1 || tcr2 || temp || dist || samples || seed || findClass;
-    }
-};
-
+// A design request with how its pairs are accepted, as the command line's design and the
+// designer window run it (ParseStatisticsOptions in design/DesignOptions.h reads one).
 struct StatisticsRequest {
     DesignRequest design;  // with the temperature drift in drift1 and drift2
     AcceptanceOptions acceptance;
     bool findClass = false;
 };
-
-// --accept: "worst", "rss" or "yield:P" with P from 0 to 100 ("yield:99", "yield:99.5%").
-struct AcceptChoice {
-    AcceptMethod method = AcceptMethod::Worst;
-    double minYieldPct = DefaultMinYieldPct;
-};
-AcceptChoice ParseAcceptMethod(std::string_view option, std::string_view text);
-
-// Everything `rezmora-calc design` takes: the engine's options (whose --sort may also be
-// "yield") and the statistics'. Throws DesignOptionError at the first problem: the engine's
-// options first, then --accept, the temperature options, the Monte Carlo options and the
-// combinations (--sort yield without --accept yield, --find-class with a tolerance option).
-StatisticsRequest ParseStatisticsOptions(DesignOptionTexts design,
-                                         const StatisticsOptionTexts& statistics);
 
 }  // namespace rezmora::design

@@ -10,25 +10,23 @@
 #include <string>
 
 #include "design/Candidates.h"
+#include "design/OptionText.h"
 #include "design/Text.h"
 
 namespace rezmora::design {
 
 namespace {
 
-// Bounds that keep every product and quotient of the model far inside the double range.
-constexpr double MaxVolts = 1e6;
-constexpr double MaxPinAmps = 1;
-constexpr double MinOhms = 1e-3;
-constexpr double MaxOhms = 1e12;
+using namespace optiontext;
+
 constexpr std::size_t MaxStockValues = 100'000;
 constexpr std::size_t MaxStockLine = 1000;
 
 using TextField = std::optional<std::string> DesignOptionTexts::*;
 
-[[noreturn]] void Fail(const std::string& option, const std::string& problem) {
-    throw DesignOptionError(option, problem);
-}
+// Stock values come from one place or the other.
+constexpr const char* ValuesWithSeries =
+    "cannot be combined with --series: the pairs come from one or the other";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -114,30 +112,6 @@ std::optional<double> ParseDecimal(std::string_view text, bool allowPrefix, int 
     return value;
 }
 
-double Number(const char* option, const std::string& text) {
-    const std::optional<double> value = ParseSiNumber(text);
-    if (!value) Fail(option, QuotedInput(text) + " is not a number such as 3.3, 800m, 100n or 4k7");
-    return *value;
-}
-
-double Percent(const char* option, const std::string& text) {
-    const std::optional<double> value = ParsePercent(text);
-    if (!value) Fail(option, QuotedInput(text) + " is not a percentage such as 1% or 0.5%");
-    return *value;
-}
-
-// "LO:HI", both parts numbers.
-std::optional<std::pair<double, double>> Interval(std::string_view text) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) return std::nullopt;
-    const auto lo = ParseSiNumber(text.substr(0, colon));
-    const auto hi = ParseSiNumber(text.substr(colon + 1));
-    if (!lo || !hi) return std::nullopt;
-    return std::pair{*lo, *hi};
-}
-
-bool Fraction(double value) { return value >= 0 && value < 1; }
-
 // The checks that need the values converted, shared by the option texts and requests built in
 // code. A message quotes the option's text where there is one, else the value's shortest form.
 class Checker {
@@ -148,7 +122,14 @@ public:
     void Run() const {
         CheckVoltages();
         CheckPinCurrent();
-        CheckValues();
+        CheckSource();
+        CheckTolerances();
+        CheckRange();
+        CheckStockValues();
+        CheckStockRepeats();
+        CheckExclude();
+        CheckDrifts();
+        CheckCandidates();
         CheckFilters();
         CheckOrder();
     }
@@ -167,21 +148,14 @@ private:
     }
 
     void Positive(const char* option, TextField field, double value) const {
-        if (!(value > 0)) Fail(option, Shown(field, value) + " must be above zero");
-        if (!(value <= MaxVolts)) Fail(option, Shown(field, value) + " must be at most 1M");
+        CheckVolts(option, Shown(field, value), value);
     }
 
     // min <= typ <= max, each bound named with its own option.
     void Ordered(const Spread& s, const char* typName, TextField typ, const char* minName,
                  TextField min, const char* maxName, TextField max) const {
-        if (!(s.min <= s.typ)) {
-            Fail(minName,
-                 Shown(min, s.min) + " is above " + typName + " (" + Raw(typ, s.typ) + ")");
-        }
-        if (!(s.max >= s.typ)) {
-            Fail(maxName,
-                 Shown(max, s.max) + " is below " + typName + " (" + Raw(typ, s.typ) + ")");
-        }
+        CheckSpreadOrder(
+            s, {typName, Raw(typ, s.typ), minName, Shown(min, s.min), maxName, Shown(max, s.max)});
     }
 
     void CheckVoltages() const {
@@ -190,13 +164,8 @@ private:
             Typed(&DesignOptionTexts::window)
                 ? QuotedInput(*texts_->window)
                 : QuotedInput(ToChars(r_.window.lo) + ":" + ToChars(r_.window.hi));
-        if (!(std::fabs(r_.window.lo) <= MaxVolts && std::fabs(r_.window.hi) <= MaxVolts)) {
-            Fail("--window", window + " must lie within -1M to 1M");
-        }
-        if (!(r_.window.lo <= r_.vout && r_.vout <= r_.window.hi)) {
-            Fail("--window",
-                 window + " does not hold --vout (" + Raw(&DesignOptionTexts::vout, r_.vout) + ")");
-        }
+        CheckWindowRange(window, r_.window);
+        CheckWindowHolds(window, r_.window, r_.vout, Raw(&DesignOptionTexts::vout, r_.vout));
         Positive("--vsense", &DesignOptionTexts::vsense, r_.vs.typ);
         Positive("--vsense-min", &DesignOptionTexts::vsenseMin, r_.vs.min);
         Positive("--vsense-max", &DesignOptionTexts::vsenseMax, r_.vs.max);
@@ -212,19 +181,14 @@ private:
         } currents[] = {{"--ipin", &DesignOptionTexts::ipin, r_.ipin.typ},
                         {"--ipin-min", &DesignOptionTexts::ipinMin, r_.ipin.min},
                         {"--ipin-max", &DesignOptionTexts::ipinMax, r_.ipin.max}};
-        for (const auto& c : currents) {
-            if (!(std::fabs(c.value) <= MaxPinAmps)) {
-                Fail(c.option, Shown(c.field, c.value) + " must lie within -1 to 1 A");
-            }
-        }
+        for (const auto& c : currents) CheckPinAmps(c.option, Shown(c.field, c.value), c.value);
         Ordered(r_.ipin, "--ipin", &DesignOptionTexts::ipin, "--ipin-min",
                 &DesignOptionTexts::ipinMin, "--ipin-max", &DesignOptionTexts::ipinMax);
     }
 
-    void CheckTolerance(const char* option, TextField field, const std::optional<double>& t) const {
-        if (t && !Fraction(*t)) {
-            Fail(option, ShownPercent(field, *t) + " must be at least 0% and below 100%");
-        }
+    void CheckToleranceOf(const char* option, TextField field,
+                          const std::optional<double>& t) const {
+        if (t) CheckTolerance(option, ShownPercent(field, *t), *t);
     }
 
     std::string StockPlace(const StockValue& v) const {
@@ -233,37 +197,42 @@ private:
         return place + ": ";
     }
 
-    void CheckValues() const {
-        if (!r_.stock.empty() && !r_.series.empty()) {
-            Fail("--values",
-                 "cannot be combined with --series: the pairs come from one or the other");
-        }
+    // The pairs come from the series or from a stock list, never both.
+    void CheckSource() const {
+        if (!r_.stock.empty() && !r_.series.empty()) Fail("--values", ValuesWithSeries);
         if (r_.stock.empty() && r_.series.empty()) {
             Fail("--series", "no series and no stock list (--values) to draw the pairs from");
         }
+    }
+
+    void CheckTolerances() const {
         // --tol stands for both; each of --tol1 and --tol2 overrides it.
         const bool tolTyped = texts_ != nullptr && texts_->tol && !texts_->tol1;
-        CheckTolerance(tolTyped ? "--tol" : "--tol1",
-                       tolTyped ? &DesignOptionTexts::tol : &DesignOptionTexts::tol1, r_.tol1);
+        CheckToleranceOf(tolTyped ? "--tol" : "--tol1",
+                         tolTyped ? &DesignOptionTexts::tol : &DesignOptionTexts::tol1, r_.tol1);
         const bool tol2Typed = texts_ != nullptr && texts_->tol && !texts_->tol2;
-        CheckTolerance(tol2Typed ? "--tol" : "--tol2",
-                       tol2Typed ? &DesignOptionTexts::tol : &DesignOptionTexts::tol2, r_.tol2);
+        CheckToleranceOf(tol2Typed ? "--tol" : "--tol2",
+                         tol2Typed ? &DesignOptionTexts::tol : &DesignOptionTexts::tol2, r_.tol2);
+    }
 
-        std::string range;
-        if (Typed(&DesignOptionTexts::range)) {
-            range = QuotedInput(*texts_->range);
-        } else if (r_.range) {
-            range = QuotedInput(ToChars(r_.range->lo) + ":" + ToChars(r_.range->hi));
-        }
-        if (r_.range) {
-            if (!(r_.range->lo >= MinOhms && r_.range->hi <= MaxOhms)) {
-                Fail("--range", range + " must lie within 1m to 1000G ohms");
-            }
-            if (!(r_.range->lo <= r_.range->hi)) {
-                Fail("--range", range + " is empty: its low end is above its high end");
-            }
-        }
+    // The range as typed, else as given in code, else the default one.
+    std::string RangeShown() const {
+        if (Typed(&DesignOptionTexts::range)) return QuotedInput(*texts_->range);
+        const OhmRange range = r_.range.value_or(DefaultRange);
+        return QuotedInput(ToChars(range.lo) + ":" + ToChars(range.hi));
+    }
 
+    void CheckRange() const {
+        if (!r_.range) return;
+        if (!(r_.range->lo >= MinOhms && r_.range->hi <= MaxOhms)) {
+            Fail("--range", RangeShown() + " must lie within 1m to 1000G ohms");
+        }
+        if (!(r_.range->lo <= r_.range->hi)) {
+            Fail("--range", RangeShown() + " is empty: its low end is above its high end");
+        }
+    }
+
+    void CheckStockValues() const {
         for (const StockValue& v : r_.stock) {
             if (!(v.ohms >= MinOhms && v.ohms <= MaxOhms)) {
                 Fail("--values",
@@ -279,8 +248,11 @@ private:
                          " has no tolerance: write one after the value (10k 1%) or give --tol");
             }
         }
-        // The same value twice is one value; with two tolerances it would be two different parts
-        // that the listing could not tell apart.
+    }
+
+    // The same value twice is one value; with two tolerances it would be two different parts
+    // that the listing could not tell apart.
+    void CheckStockRepeats() const {
         std::vector<std::size_t> order(r_.stock.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -295,14 +267,18 @@ private:
                                      " with another tolerance");
             }
         }
+    }
 
+    void CheckExclude() const {
         for (double ohms : r_.exclude) {
             if (!(ohms > 0 && std::isfinite(ohms))) {
                 Fail("--exclude",
                      Shown(&DesignOptionTexts::exclude, ohms) + " must hold values above zero");
             }
         }
+    }
 
+    void CheckDrifts() const {
         const struct {
             const char* option;
             double drift;
@@ -313,6 +289,10 @@ private:
                                    "% must be at least 0% and below 100%");
             }
         }
+    }
+
+    // At least one value, and none whose tolerance the drift widens to 100 % or more.
+    void CheckCandidates() const {
         const std::vector<Candidate> candidates = BuildCandidates(r_, false);
         for (const Candidate& c : candidates) {
             if (!(c.tolR1 < 1 && c.tolR2 < 1)) {
@@ -321,23 +301,24 @@ private:
                          ToChars(std::max(c.tolR1, c.tolR2) * 100) + "%, 100% or more");
             }
         }
-        if (!candidates.empty()) return;
+        if (candidates.empty()) FailNoValue();
+    }
+
+    // Names what left no value: the excluded values, else the range.
+    [[noreturn]] void FailNoValue() const {
         DesignRequest unexcluded = r_;
         unexcluded.exclude.clear();
         if (!BuildCandidates(unexcluded, false).empty()) {
             Fail("--exclude",
                  Shown(&DesignOptionTexts::exclude, r_.exclude.front()) + " leaves no value");
         }
-        const std::string shownRange =
-            r_.range ? range
-                     : QuotedInput(ToChars(DefaultRange.lo) + ":" + ToChars(DefaultRange.hi));
         if (r_.stock.empty()) {
             std::string names;
             for (ESeries s : r_.series)
                 names += (names.empty() ? "" : "+") + std::string(SeriesName(s));
-            Fail("--range", shownRange + " holds no " + names + " value");
+            Fail("--range", RangeShown() + " holds no " + names + " value");
         }
-        Fail("--range", shownRange + " holds none of the values of " +
+        Fail("--range", RangeShown() + " holds none of the values of " +
                             QuotedInput(r_.stockName.empty() ? "the stock list" : r_.stockName));
     }
 
@@ -399,22 +380,6 @@ std::vector<ESeries> ParseSeries(const std::string& text) {
     }
 }
 
-OutputWindow ParseWindow(const std::string& text, double vout) {
-    if (!text.empty() && text.back() == '%') {
-        const double p = Percent("--window", text);
-        if (!Fraction(p))
-            Fail("--window", QuotedInput(text) + " must be at least 0% and below 100%");
-        return {vout * (1 - p), vout * (1 + p)};
-    }
-    const auto interval = Interval(text);
-    if (!interval) {
-        Fail("--window", QuotedInput(text) +
-                             " is not LO:HI in volts or a percentage of --vout, such as "
-                             "3.168:3.432 or 4%");
-    }
-    return {interval->first, interval->second};
-}
-
 std::vector<double> ParseExclude(const std::string& text) {
     std::vector<double> values;
     std::string_view rest = text;
@@ -459,9 +424,6 @@ bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
 }
 
 }  // namespace
-
-DesignOptionError::DesignOptionError(std::string option, const std::string& problem)
-    : std::runtime_error(option + ": " + problem), option_(std::move(option)) {}
 
 std::optional<double> ParseSiNumber(std::string_view text) { return ParseDecimal(text, true, 0); }
 
@@ -523,30 +485,11 @@ std::vector<StockValue> ParseStockList(std::istream& in, std::string_view fileNa
     return values;
 }
 
-DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
-    DesignRequest r;
-    if (!texts.vout) Fail("--vout", "missing: give the target output voltage, such as --vout 3.3");
-    r.vout = Number("--vout", *texts.vout);
-    if (!texts.window) {
-        Fail("--window",
-             "missing: give the output window as LO:HI in volts or as a percentage "
-             "of --vout, such as 3.168:3.432 or 4%");
-    }
-    r.window = ParseWindow(*texts.window, r.vout);
+namespace {
 
-    if (!texts.vsense)
-        Fail("--vsense", "missing: give the regulator's reference voltage, such as --vsense 0.8");
-    r.vs.typ = Number("--vsense", *texts.vsense);
-    r.vs.min = texts.vsenseMin ? Number("--vsense-min", *texts.vsenseMin) : r.vs.typ;
-    r.vs.max = texts.vsenseMax ? Number("--vsense-max", *texts.vsenseMax) : r.vs.typ;
-    r.ipin.typ = texts.ipin ? Number("--ipin", *texts.ipin) : 0;
-    r.ipin.min = texts.ipinMin ? Number("--ipin-min", *texts.ipinMin) : r.ipin.typ;
-    r.ipin.max = texts.ipinMax ? Number("--ipin-max", *texts.ipinMax) : r.ipin.typ;
-    if (texts.topology) r.topology = ParseTopology(*texts.topology);
-
-    if (texts.series && texts.values) {
-        Fail("--values", "cannot be combined with --series: the pairs come from one or the other");
-    }
+// Where the values come from (a stock list or the series) and which of them are taken.
+void ParseValues(const DesignOptionTexts& texts, DesignRequest& r) {
+    if (texts.series && texts.values) Fail("--values", ValuesWithSeries);
     if (texts.values) {
         std::error_code error;
         if (std::filesystem::is_directory(*texts.values, error)) {
@@ -566,6 +509,45 @@ DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
         r.range = OhmRange{interval->first, interval->second};
     }
     if (texts.exclude) r.exclude = ParseExclude(*texts.exclude);
+}
+
+SortOrder ParseSort(const std::string& text) {
+    static constexpr std::pair<std::string_view, SortOrder> Orders[] = {
+        {"table", SortOrder::Table},
+        {"error", SortOrder::Error},
+        {"margin", SortOrder::Margin},
+        {"current", SortOrder::Current}};
+    const auto found = std::find_if(std::begin(Orders), std::end(Orders),
+                                    [&](const auto& o) { return SameText(text, o.first); });
+    if (found == std::end(Orders)) {
+        Fail("--sort", QuotedInput(text) + " is not table, error, margin or current");
+    }
+    return found->second;
+}
+
+}  // namespace
+
+DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
+    DesignRequest r;
+    if (!texts.vout) Fail("--vout", "missing: give the target output voltage, such as --vout 3.3");
+    r.vout = Number("--vout", *texts.vout);
+    if (!texts.window) {
+        Fail("--window",
+             "missing: give the output window as LO:HI in volts or as a percentage "
+             "of --vout, such as 3.168:3.432 or 4%");
+    }
+    r.window = WindowFromText(*texts.window, r.vout);
+
+    if (!texts.vsense) Fail("--vsense", MissingVsense);
+    r.vs.typ = Number("--vsense", *texts.vsense);
+    r.vs.min = texts.vsenseMin ? Number("--vsense-min", *texts.vsenseMin) : r.vs.typ;
+    r.vs.max = texts.vsenseMax ? Number("--vsense-max", *texts.vsenseMax) : r.vs.typ;
+    r.ipin.typ = texts.ipin ? Number("--ipin", *texts.ipin) : 0;
+    r.ipin.min = texts.ipinMin ? Number("--ipin-min", *texts.ipinMin) : r.ipin.typ;
+    r.ipin.max = texts.ipinMax ? Number("--ipin-max", *texts.ipinMax) : r.ipin.typ;
+    if (texts.topology) r.topology = ParseTopology(*texts.topology);
+
+    ParseValues(texts, r);
 
     const std::optional<double> both =
         texts.tol ? std::optional<double>(Percent("--tol", *texts.tol)) : std::nullopt;
@@ -581,20 +563,7 @@ DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
     r.rtotMax = optionalNumber("--rtot-max", texts.rtotMax);
     r.biasRatio = optionalNumber("--bias-ratio", texts.biasRatio);
 
-    if (texts.sort) {
-        static constexpr std::pair<std::string_view, SortOrder> Orders[] = {
-            {"table", SortOrder::Table},
-            {"error", SortOrder::Error},
-            {"margin", SortOrder::Margin},
-            {"current", SortOrder::Current}};
-        const auto found = std::find_if(std::begin(Orders), std::end(Orders), [&](const auto& o) {
-            return SameText(*texts.sort, o.first);
-        });
-        if (found == std::end(Orders)) {
-            Fail("--sort", QuotedInput(*texts.sort) + " is not table, error, margin or current");
-        }
-        r.sort = found->second;
-    }
+    if (texts.sort) r.sort = ParseSort(*texts.sort);
     r.targetCurrent = optionalNumber("--target-current", texts.targetCurrent);
     if (texts.top) r.top = ParseTop(*texts.top);
 

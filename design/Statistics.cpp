@@ -1,17 +1,11 @@
 #include "design/Statistics.h"
 
 #include <algorithm>
-#include <atomic>
-#include <charconv>
 #include <cmath>
 #include <random>
-#include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
-#include "design/DesignOptions.h"
-#include "design/Text.h"
+#include "design/Parallel.h"
 
 namespace rezmora::design {
 
@@ -173,29 +167,11 @@ void FillBlock(const Pair& pair, const MonteCarloOptions& options, std::size_t b
              [&target](double v) { *target++ = v; });
 }
 
-unsigned ThreadCount(const MonteCarloOptions& options, std::size_t blocks) {
-    unsigned threads = options.threads;
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(blocks, 1)));
-}
-
 // Fills every block, the threads taking the next free block until none is left; each block
 // lands in its own place, so the outcome does not depend on which thread drew it.
 void FillParallel(const Pair& pair, const MonteCarloOptions& options, std::span<double> out) {
-    const std::size_t blocks = BlockCount(out.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t b = next++; b < blocks; b = next++) FillBlock(pair, options, b, out);
-    };
-    std::vector<std::thread> helpers;
-    const unsigned threads = ThreadCount(options, blocks);
-    try {
-        for (unsigned k = 1; k < threads; ++k) helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones running and this one finish the run.
-    }
-    work();
-    for (std::thread& helper : helpers) helper.join();
+    ForEachIndex(BlockCount(out.size()), options.threads,
+                 [&](std::size_t block, bool) { FillBlock(pair, options, block, out); });
 }
 
 bool InWindow(double v, OutputWindow window) { return v >= window.lo && v <= window.hi; }
@@ -325,92 +301,6 @@ bool RssAccepts(const RssBand& band, OutputWindow window) {
 
 bool YieldAccepts(double vnom, double yieldPct, double minYieldPct, OutputWindow window) {
     return InWindow(vnom, window) && yieldPct >= minYieldPct;
-}
-
-// ---- Option texts --------------------------------------------------------------------------
-
-namespace {
-
-[[noreturn]] void Fail(std::string_view option, std::string_view text, const std::string& why) {
-    throw DesignOptionError(std::string(option), QuotedInput(text) + " " + why);
-}
-
-// A plain decimal number, the whole text, finite.
-std::optional<double> PlainNumber(std::string_view text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::string_view WithoutSuffix(std::string_view text, std::string_view suffix) {
-    if (text.size() > suffix.size() && text.ends_with(suffix)) {
-        text.remove_suffix(suffix.size());
-    }
-    return text;
-}
-
-}  // namespace
-
-TemperatureRange ParseTemperatureRange(std::string_view option, std::string_view text) {
-    const std::size_t colon = text.find(':');
-    const std::optional<double> lo =
-        colon == std::string_view::npos ? std::nullopt : PlainNumber(text.substr(0, colon));
-    const std::optional<double> hi =
-        colon == std::string_view::npos ? std::nullopt : PlainNumber(text.substr(colon + 1));
-    if (!lo || !hi) Fail(option, text, "is not LO:HI in degrees Celsius, e.g. -40:85");
-    constexpr double AbsoluteZero = -273.15;
-    if (*lo < AbsoluteZero) Fail(option, text, "starts below absolute zero");
-    if (*lo > *hi)
-        Fail(option, text, "runs the wrong way round: the lower temperature comes first");
-    return {*lo, *hi};
-}
-
-double ParseTcr(std::string_view option, std::string_view text) {
-    const std::optional<double> value = PlainNumber(WithoutSuffix(text, "ppm"));
-    if (!value) Fail(option, text, "is not a temperature coefficient in ppm per degree");
-    if (*value < 0) {
-        Fail(option, text, "is negative: give the coefficient's size in ppm per degree");
-    }
-    return *value;
-}
-
-std::size_t ParseSampleCount(std::string_view option, std::string_view text) {
-    const std::optional<double> value = ParseSiNumber(text);
-    if (!value || *value != std::floor(*value)) Fail(option, text, "is not a whole number");
-    if (*value < 1) Fail(option, text, "is not a sample count: at least 1 is needed");
-    if (*value > static_cast<double>(MaxSamples)) {
-        Fail(option, text,
-             "is more than " + std::to_string(MaxSamples) + ", the most samples one run draws");
-    }
-    return static_cast<std::size_t>(*value);
-}
-
-std::uint64_t ParseSeed(std::string_view option, std::string_view text) {
-    std::uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) {
-        Fail(option, text, "is not a whole number from 0 to 18446744073709551615");
-    }
-    return value;
-}
-
-double ParseYieldPercent(std::string_view option, std::string_view text) {
-    const std::optional<double> value = PlainNumber(WithoutSuffix(text, "%"));
-    if (!value || *value < 0 || *value > 100) {
-        Fail(option, text, "is not a yield from 0 to 100 %");
-    }
-    return *value + 0.0;  // -0 reads as 0
-}
-
-Distribution ParseDistribution(std::string_view option, std::string_view text) {
-    if (text == "uniform") return Distribution::Uniform;
-    if (text == "normal") return Distribution::Normal;
-    Fail(option, text, "is neither uniform nor normal");
 }
 
 }  // namespace rezmora::design

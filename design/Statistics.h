@@ -10,7 +10,6 @@
 #include <optional>
 #include <span>
 #include <stop_token>
-#include <string_view>
 
 #include "design/Design.h"
 #include "design/Model.h"
@@ -147,21 +146,5 @@ bool WorstCaseAccepts(const WorstCase& worst, OutputWindow window);
 bool RssAccepts(const RssBand& band, OutputWindow window);
 // The nominal output lies inside the window and at least minYieldPct percent of the samples do.
 bool YieldAccepts(double vnom, double yieldPct, double minYieldPct, OutputWindow window);
-
-// ---- Option texts --------------------------------------------------------------------------
-// Each throws DesignOptionError naming the option and the text.
-
-// --temp LO:HI in degrees Celsius, LO not above HI ("-40:85").
-TemperatureRange ParseTemperatureRange(std::string_view option, std::string_view text);
-// --tcr, --tcr1, --tcr2: ppm per degree, not negative ("100", "25ppm").
-double ParseTcr(std::string_view option, std::string_view text);
-// --samples: a whole number from 1 to MaxSamples, SI prefixes allowed ("20000", "50k").
-std::size_t ParseSampleCount(std::string_view option, std::string_view text);
-// --seed: a whole number from 0 to 2^64 - 1.
-std::uint64_t ParseSeed(std::string_view option, std::string_view text);
-// A yield in percent from 0 to 100, with or without the sign ("99", "99.5%").
-double ParseYieldPercent(std::string_view option, std::string_view text);
-// --dist uniform|normal.
-Distribution ParseDistribution(std::string_view option, std::string_view text);
 
 }  // namespace rezmora::design

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the texts `rezmora-calc design` takes: the SI numbers, percentages,
-// stock lists and the whole set of option texts, then runs and writes whatever they accept.
+// Feeds arbitrary bytes to the texts `rezmora-calc design` and `analyze` take: the SI numbers,
+// percentages, stock lists and the whole set of option texts, then runs and writes whatever they
+// accept.
 // Each text may be refused with DesignOptionError; any other outcome is a finding: another
 // exception, a non-finite number, a listed pair outside its window, or a crash or sanitizer
 // report on the way.
@@ -7,7 +8,9 @@
 // Input: lines separated by '\n'. The first is read as a number, a percentage and a format; the
 // whole input as a stock list; lines 2 on fill the option texts in the order of
 // DesignOptionTexts and then of StatisticsOptionTexts (--find-class set by any text), an empty
-// line leaving its option out. The stock list option is left out so that no file is read.
+// line leaving its option out. The stock list option is left out so that no file is read. The
+// same texts, with the first line as R1 over 10k and --accept's line as --min-yield, make an
+// analysis.
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "design/Acceptance.h"
+#include "design/Analysis.h"
 #include "design/Design.h"
 #include "design/DesignOptions.h"
 
@@ -131,6 +135,41 @@ void CheckStatistics(const DesignOptionTexts& texts, const StatisticsOptionTexts
     }
 }
 
+// One pair by every method: percentiles in order, a yield that is a percentage, and a record
+// in every format.
+void CheckAnalysis(const DesignOptionTexts& texts, const StatisticsOptionTexts& statistics,
+                   std::string_view first) {
+    AnalyzeOptionTexts analyze;
+    analyze.r1 = std::string(first);
+    analyze.r2 = "10k";
+    analyze.model = texts;
+    analyze.tcr = statistics.tcr;
+    analyze.tcr1 = statistics.tcr1;
+    analyze.tcr2 = statistics.tcr2;
+    analyze.temp = statistics.temp;
+    analyze.dist = statistics.dist;
+    analyze.samples = statistics.samples;
+    analyze.seed = statistics.seed;
+    analyze.minYield = statistics.accept;
+    AnalyzeRequest request;
+    try {
+        request = ParseAnalyzeOptions(analyze);
+    } catch (const DesignOptionError&) {
+        return;
+    }
+    request.monteCarlo.samples = std::min<std::size_t>(request.monteCarlo.samples, 16);
+    request.monteCarlo.threads = 1;
+    const AnalysisResult result = RunAnalysis(request);
+    if (!(result.p0135V <= result.p99865V)) Finding("analysis percentiles out of order", first);
+    if (result.yieldPct && !(*result.yieldPct >= 0 && *result.yieldPct <= 100)) {
+        Finding("an analysis yield outside 0 to 100", first);
+    }
+    std::ostringstream sink;
+    for (RowFormat format : {RowFormat::Text, RowFormat::Csv, RowFormat::Json}) {
+        WriteAnalysis(sink, format, request, result);
+    }
+}
+
 void CheckDesign(const std::vector<std::string_view>& lines) {
     using Field = std::optional<std::string> DesignOptionTexts::*;
     static constexpr Field Fields[] = {
@@ -163,6 +202,7 @@ void CheckDesign(const std::vector<std::string_view>& lines) {
     }
     const std::size_t findClass = first + std::size(StatisticsFields);
     statistics.findClass = findClass < lines.size() && !lines[findClass].empty();
+    CheckAnalysis(texts, statistics, lines.empty() ? "" : lines[0]);
     if (statistics.Any()) {
         CheckStatistics(texts, statistics, lines.empty() ? "" : lines[0]);
         return;

@@ -1,18 +1,14 @@
 // analyze(): one resistor pair by every method, as `rezmora-calc analyze` reports it. The keywords
-// become that command's own options and the command runs in this process, so that each value is
-// checked by its parser with its messages and the numbers are its JSON record's, read back
-// exactly (every voltage is written with 17 significant digits).
+// become the texts of that command's options and go through the engine's own parser, so that
+// each value is checked with the command's messages, and the result carries the very doubles
+// the command's record writes.
 
 #include <pybind11/pybind11.h>
 
 #include <optional>
-#include <sstream>
 #include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
 
-#include "cli/CalcCommand.h"
+#include "design/Analysis.h"
 #include "design/DesignOptions.h"
 #include "python/ArgumentText.h"
 #include "python/Bindings.h"
@@ -23,42 +19,38 @@ namespace rezmora::python {
 
 namespace {
 
-// The fields of the command's record in its order; Count for the whole numbers, Flag for the
-// verdicts, Text for names, the rest (Real) floats even where the record shows "33000".
-enum class Kind { Real, Count, Flag, Text };
-
+// The fields of the command's record in its order, with their documentation.
 struct FieldDoc {
     const char* key;
-    Kind kind;
     const char* doc;
 };
 
 constexpr FieldDoc Fields[] = {
-    {"r1_ohm", Kind::Real, "R1, output to pin, ohms."},
-    {"r2_ohm", Kind::Real, "R2, pin to ground, ohms."},
-    {"topology", Kind::Text, "'fb' or 'adj'."},
-    {"tol1_pct", Kind::Real, "R1's tolerance in percent, widened by the temperature drift."},
-    {"tol2_pct", Kind::Real, "R2's tolerance in percent, widened by the temperature drift."},
-    {"vnom_v", Kind::Real, "Output with every input nominal, volts."},
-    {"vmin_v", Kind::Real, "Lowest output over the 16 corners, volts."},
-    {"vmax_v", Kind::Real, "Highest output over the 16 corners, volts."},
-    {"rss_lo_v", Kind::Real, "Lower end of the RSS band, volts."},
-    {"rss_hi_v", Kind::Real, "Upper end of the RSS band, volts."},
-    {"dist", Kind::Text, "The resistors' distribution in the Monte Carlo run."},
-    {"samples", Kind::Count, "Monte Carlo samples."},
-    {"seed", Kind::Count, "Monte Carlo seed."},
-    {"mean_v", Kind::Real, "Mean output of the samples, volts."},
-    {"stddev_v", Kind::Real, "Sample standard deviation of the output, volts."},
-    {"p0_135_v", Kind::Real, "The 0.135 % percentile of the output, volts."},
-    {"p99_865_v", Kind::Real, "The 99.865 % percentile of the output, volts."},
-    {"window_lo_v", Kind::Real, "Lower bound of the window, volts; None without a window."},
-    {"window_hi_v", Kind::Real, "Upper bound of the window, volts; None without a window."},
-    {"in_window", Kind::Count, "Samples inside the window, bounds included; None without one."},
-    {"yield_pct", Kind::Real, "100 x in_window / samples; None without a window."},
-    {"min_yield_pct", Kind::Real, "The yield the Monte Carlo method needs; None without a window."},
-    {"accept_worst", Kind::Flag, "The worst case stays inside the window; None without one."},
-    {"accept_rss", Kind::Flag, "The RSS band stays inside the window; None without one."},
-    {"accept_yield", Kind::Flag,
+    {"r1_ohm", "R1, output to pin, ohms."},
+    {"r2_ohm", "R2, pin to ground, ohms."},
+    {"topology", "'fb' or 'adj'."},
+    {"tol1_pct", "R1's tolerance in percent, widened by the temperature drift."},
+    {"tol2_pct", "R2's tolerance in percent, widened by the temperature drift."},
+    {"vnom_v", "Output with every input nominal, volts."},
+    {"vmin_v", "Lowest output over the 16 corners, volts."},
+    {"vmax_v", "Highest output over the 16 corners, volts."},
+    {"rss_lo_v", "Lower end of the RSS band, volts."},
+    {"rss_hi_v", "Upper end of the RSS band, volts."},
+    {"dist", "The resistors' distribution in the Monte Carlo run."},
+    {"samples", "Monte Carlo samples."},
+    {"seed", "Monte Carlo seed."},
+    {"mean_v", "Mean output of the samples, volts."},
+    {"stddev_v", "Sample standard deviation of the output, volts."},
+    {"p0_135_v", "The 0.135 % percentile of the output, volts."},
+    {"p99_865_v", "The 99.865 % percentile of the output, volts."},
+    {"window_lo_v", "Lower bound of the window, volts; None without a window."},
+    {"window_hi_v", "Upper bound of the window, volts; None without a window."},
+    {"in_window", "Samples inside the window, bounds included; None without one."},
+    {"yield_pct", "100 x in_window / samples; None without a window."},
+    {"min_yield_pct", "The yield the Monte Carlo method needs; None without a window."},
+    {"accept_worst", "The worst case stays inside the window; None without one."},
+    {"accept_rss", "The RSS band stays inside the window; None without one."},
+    {"accept_yield",
      "The nominal output is inside and at least min_yield_pct of the samples are; None "
      "without a window."},
 };
@@ -68,24 +60,64 @@ struct AnalyzeResult {
     py::dict fields;
 };
 
-// "--option=text": the value stays one argument whatever it starts with.
-void AddOption(std::vector<std::string>& args, const char* option,
-               const std::optional<std::string>& text) {
-    if (text) args.push_back(std::string(option) + "=" + *text);
+// The model's keywords as texts, in the order a type error names the first bad one.
+design::AnalyzeOptionTexts Texts(const py::handle& vsense, const py::handle& vsenseMin,
+                                 const py::handle& vsenseMax, const py::handle& ipin,
+                                 const py::handle& ipinMin, const py::handle& ipinMax,
+                                 const py::handle& topology, const py::handle& tol,
+                                 const py::handle& tol1, const py::handle& tol2) {
+    design::AnalyzeOptionTexts t;
+    design::DesignOptionTexts& m = t.model;
+    const SpreadTexts sense = ReadSpread(vsense, vsenseMin, vsenseMax, "vsense");
+    m.vsense = sense.typ;
+    m.vsenseMin = sense.min;
+    m.vsenseMax = sense.max;
+    const SpreadTexts pin = ReadSpread(ipin, ipinMin, ipinMax, "ipin");
+    m.ipin = pin.typ;
+    m.ipinMin = pin.min;
+    m.ipinMax = pin.max;
+    m.topology = OptionalText(topology, "topology");
+    m.tol = OptionalPercentText(tol, "tol");
+    m.tol1 = OptionalPercentText(tol1, "tol1");
+    m.tol2 = OptionalPercentText(tol2, "tol2");
+    return t;
 }
 
-// The command's message, "rezmora-calc: --samples: '0' must ...", as the error the design
-// options raise: OptionError naming the option.
-[[noreturn]] void Refuse(const std::string& err) {
-    std::string message = err;
-    constexpr std::string_view program = "rezmora-calc: ";
-    if (message.starts_with(program)) message.erase(0, program.size());
-    while (!message.empty() && message.back() == '\n') message.pop_back();
-    const std::size_t colon = message.find(": ");
-    if (colon == std::string::npos || message.find('\n') != std::string::npos) {
-        throw py::value_error(message);
-    }
-    throw design::DesignOptionError(message.substr(0, colon), message.substr(colon + 2));
+template <typename T>
+py::object OrNone(const std::optional<T>& value) {
+    return value ? py::cast(*value) : py::none();
+}
+
+// The record, keyed and ordered as the command's JSON object: floats where it shows numbers
+// such as "33000", whole numbers for the counts.
+py::dict Record(const design::AnalysisResult& a) {
+    py::dict d;
+    d["r1_ohm"] = a.r1Ohm;
+    d["r2_ohm"] = a.r2Ohm;
+    d["topology"] = design::TopologyName(a.topology);
+    d["tol1_pct"] = a.tol1Pct;
+    d["tol2_pct"] = a.tol2Pct;
+    d["vnom_v"] = a.vnomV;
+    d["vmin_v"] = a.vminV;
+    d["vmax_v"] = a.vmaxV;
+    d["rss_lo_v"] = a.rssLoV;
+    d["rss_hi_v"] = a.rssHiV;
+    d["dist"] = design::DistributionName(a.dist);
+    d["samples"] = a.samples;
+    d["seed"] = a.seed;
+    d["mean_v"] = a.meanV;
+    d["stddev_v"] = a.stddevV;
+    d["p0_135_v"] = a.p0135V;
+    d["p99_865_v"] = a.p99865V;
+    d["window_lo_v"] = a.window ? py::cast(a.window->lo) : py::none();
+    d["window_hi_v"] = a.window ? py::cast(a.window->hi) : py::none();
+    d["in_window"] = OrNone(a.inWindow);
+    d["yield_pct"] = OrNone(a.yieldPct);
+    d["min_yield_pct"] = OrNone(a.minYieldPct);
+    d["accept_worst"] = OrNone(a.acceptWorst);
+    d["accept_rss"] = OrNone(a.acceptRss);
+    d["accept_yield"] = OrNone(a.acceptYield);
+    return d;
 }
 
 AnalyzeResult Analyze(const py::handle& r1, const py::handle& r2, const py::handle& vsense,
@@ -96,53 +128,28 @@ AnalyzeResult Analyze(const py::handle& r1, const py::handle& r2, const py::hand
                       const py::handle& tcr2, const py::handle& temp, const py::handle& vout,
                       const py::handle& window, const py::handle& dist, const py::handle& samples,
                       const py::handle& seed, const py::handle& minYield) {
-    std::vector<std::string> args{"analyze"};
-    const SpreadTexts sense = ReadSpread(vsense, vsenseMin, vsenseMax, "vsense");
-    AddOption(args, "--vsense", sense.typ);
-    AddOption(args, "--vsense-min", sense.min);
-    AddOption(args, "--vsense-max", sense.max);
-    const SpreadTexts pin = ReadSpread(ipin, ipinMin, ipinMax, "ipin");
-    AddOption(args, "--ipin", pin.typ);
-    AddOption(args, "--ipin-min", pin.min);
-    AddOption(args, "--ipin-max", pin.max);
-    AddOption(args, "--topology", OptionalText(topology, "topology"));
-    AddOption(args, "--tol", OptionalPercentText(tol, "tol"));
-    AddOption(args, "--tol1", OptionalPercentText(tol1, "tol1"));
-    AddOption(args, "--tol2", OptionalPercentText(tol2, "tol2"));
-    AddOption(args, "--tcr", OptionalNumberText(tcr, "tcr"));
-    AddOption(args, "--tcr1", OptionalNumberText(tcr1, "tcr1"));
-    AddOption(args, "--tcr2", OptionalNumberText(tcr2, "tcr2"));
-    AddOption(args, "--temp", OptionalPairText(temp, "temp"));
-    AddOption(args, "--vout", OptionalNumberText(vout, "vout"));
-    AddOption(args, "--window", OptionalPairText(window, "window"));
-    AddOption(args, "--dist", OptionalText(dist, "dist"));
-    AddOption(args, "--samples", OptionalNumberText(samples, "samples"));
-    AddOption(args, "--seed", OptionalNumberText(seed, "seed"));
-    AddOption(args, "--min-yield", OptionalNumberText(minYield, "min_yield"));
-    args.push_back("--format=json");
-    // After "--" the resistors are values even when they start with a minus sign.
-    args.push_back("--");
-    args.push_back(NumberText(r1, "r1"));
-    args.push_back(NumberText(r2, "r2"));
-
-    std::ostringstream out;
-    std::ostringstream err;
-    int status = 0;
+    design::AnalyzeOptionTexts t =
+        Texts(vsense, vsenseMin, vsenseMax, ipin, ipinMin, ipinMax, topology, tol, tol1, tol2);
+    t.tcr = OptionalNumberText(tcr, "tcr");
+    t.tcr1 = OptionalNumberText(tcr1, "tcr1");
+    t.tcr2 = OptionalNumberText(tcr2, "tcr2");
+    t.temp = OptionalPairText(temp, "temp");
+    t.model.vout = OptionalNumberText(vout, "vout");
+    t.model.window = OptionalPairText(window, "window");
+    t.dist = OptionalText(dist, "dist");
+    t.samples = OptionalNumberText(samples, "samples");
+    t.seed = OptionalNumberText(seed, "seed");
+    t.minYield = OptionalNumberText(minYield, "min_yield");
+    t.r1 = NumberText(r1, "r1");
+    t.r2 = NumberText(r2, "r2");
+    const design::AnalyzeRequest request = design::ParseAnalyzeOptions(t);
+    design::AnalysisResult analysis;
     {
         // The Monte Carlo run touches no Python object: other threads go on meanwhile.
         py::gil_scoped_release release;
-        status = cli::RunCalc(std::move(args), out, err);
+        analysis = design::RunAnalysis(request);
     }
-    if (status != cli::ExitResults) Refuse(err.str());
-
-    const py::dict record = py::module_::import("json").attr("loads")(out.str());
-    AnalyzeResult result;
-    for (const FieldDoc& field : Fields) {
-        py::object value = record[field.key];
-        if (field.kind == Kind::Real && !value.is_none()) value = py::float_(value);
-        result.fields[field.key] = value;
-    }
-    return result;
+    return {Record(analysis)};
 }
 
 std::string Repr(const AnalyzeResult& result) {

@@ -11,6 +11,7 @@
 #include "design/Model.h"
 #include "design/Statistics.h"
 #include "tests/cli/CalcRun.h"
+#include "tests/support/WorkedExamples.h"
 
 using namespace rezmora::cli;
 using namespace rezmora::cli::test;
@@ -54,13 +55,10 @@ std::map<std::string, std::string> CsvRecord(const Outcome& run) {
     return record;
 }
 
-ModelInputs ExampleModel() {
-    ModelInputs model;
-    model.vs = {0.8, 0.788, 0.812};
-    model.t1 = 0.01;
-    model.t2 = 0.01;
-    return model;
-}
+// The model and the pair the worked example's options give.
+ModelInputs ExampleModel() { return rezmora::testsupport::WorkedModel(); }
+using rezmora::testsupport::WorkedR1;
+using rezmora::testsupport::WorkedR2;
 
 }  // namespace
 
@@ -107,14 +105,15 @@ TEST(AnalyzeCommand, csv_and_json_carry_the_very_doubles_the_comparisons_saw) {
               "in_window,yield_pct,min_yield_pct,accept_worst,accept_rss,accept_yield");
     const auto record = CsvRecord(csv);
     const ModelInputs model = ExampleModel();
-    const WorstCase worst = WorstCaseOf(model, 33e3, 10e3);
-    const RssBand rss = RssBandOf(model, 33e3, 10e3);
+    const WorstCase worst = WorstCaseOf(model, WorkedR1, WorkedR2);
+    const RssBand rss = RssBandOf(model, WorkedR1, WorkedR2);
     EXPECT_EQ(std::stod(record.at("vmin_v")), worst.vmin);
     EXPECT_EQ(std::stod(record.at("vmax_v")), worst.vmax);
     EXPECT_EQ(std::stod(record.at("rss_lo_v")), rss.lo);
     EXPECT_EQ(std::stod(record.at("rss_hi_v")), rss.hi);
     MonteCarloOptions options;
-    const MonteCarloSummary mc = MonteCarlo(model, 33e3, 10e3, options, OutputWindow{3.2, 3.5});
+    const MonteCarloSummary mc =
+        MonteCarlo(model, WorkedR1, WorkedR2, options, OutputWindow{3.2, 3.5});
     EXPECT_EQ(std::stod(record.at("mean_v")), mc.mean);
     EXPECT_EQ(std::stod(record.at("p0_135_v")), mc.low);
     EXPECT_EQ(std::stod(record.at("p99_865_v")), mc.high);
@@ -136,8 +135,8 @@ TEST(AnalyzeCommand, csv_and_json_carry_the_very_doubles_the_comparisons_saw) {
 // inside it: the bounds count as inside.
 TEST(AnalyzeCommand, each_method_accepts_a_window_whose_bound_lies_exactly_on_its_value) {
     const ModelInputs model = ExampleModel();
-    const WorstCase worst = WorstCaseOf(model, 33e3, 10e3);
-    const RssBand rss = RssBandOf(model, 33e3, 10e3);
+    const WorstCase worst = WorstCaseOf(model, WorkedR1, WorkedR2);
+    const RssBand rss = RssBandOf(model, WorkedR1, WorkedR2);
     const auto exact = [](double v) {
         std::ostringstream text;
         text.precision(17);
@@ -202,7 +201,7 @@ TEST(AnalyzeCommand, temperature_widens_each_resistor_by_its_own_coefficient) {
         Example({"--tcr", "100", "--temp", "-40:85", "--format", "csv", "--samples", "10"})));
     ModelInputs model = ExampleModel();
     model.t1 = model.t2 = 0.01 + 100e-6 * 65;
-    EXPECT_EQ(std::stod(drifted.at("vmin_v")), WorstCaseOf(model, 33e3, 10e3).vmin);
+    EXPECT_EQ(std::stod(drifted.at("vmin_v")), WorstCaseOf(model, WorkedR1, WorkedR2).vmin);
 }
 
 TEST(AnalyzeCommand, a_percentage_window_centres_on_vout_or_else_on_the_nominal_output) {

@@ -15,24 +15,23 @@
 #include "design/Design.h"
 #include "design/DesignOptions.h"
 #include "design/Statistics.h"
+#include "tests/support/WorkedExamples.h"
 
 using namespace rezmora::design;
 using rezmora::ESeries;
+using rezmora::testsupport::WorkedModel;
+using rezmora::testsupport::WorkedR1;
+using rezmora::testsupport::WorkedR2;
 
 namespace {
 
-// 3.3 V from a 0.8 V -/+1.5 % reference, 1 % E96 parts from 1k to 100k, in 3.3 V +-3 %.
+// The worked 3.3 V regulator with parts from 1k to 100k only, a pin current, in 3.3 V +-3 %.
 DesignRequest Regulator(Topology topology = Topology::Fb) {
-    DesignRequest r;
-    r.vout = 3.3;
+    DesignRequest r = rezmora::testsupport::Regulator3V3();
     r.window = {3.3 * 0.97, 3.3 * 1.03};
     r.topology = topology;
-    r.vs = {0.8, 0.788, 0.812};
     r.ipin = {10e-9, -50e-9, 80e-9};
-    r.series = {ESeries::E96};
     r.range = OhmRange{1e3, 1e5};
-    r.tol1 = 0.01;
-    r.tol2 = 0.01;
     return r;
 }
 
@@ -43,16 +42,8 @@ DesignRequest WorkedPair(OutputWindow window) {
     r.vout = 3.44;
     r.window = window;
     r.vs = {0.8, 0.788, 0.812};
-    r.stock = {{33e3, 0.01, 1}, {10e3, 0.01, 2}};
+    r.stock = {{WorkedR1, 0.01, 1}, {WorkedR2, 0.01, 2}};
     return r;
-}
-
-ModelInputs WorkedModel() {
-    ModelInputs m;
-    m.vs = {0.8, 0.788, 0.812};
-    m.t1 = 0.01;
-    m.t2 = 0.01;
-    return m;
 }
 
 AcceptanceOptions Method(AcceptMethod method, double minYield = 99, std::size_t samples = 2000) {
@@ -173,7 +164,7 @@ TEST(Acceptance, filters_hold_under_rss_as_under_the_engine) {
 
 // Each comparison with the bound exactly on the value and one step beyond it.
 TEST(Acceptance, rss_accepts_a_window_whose_bound_lies_exactly_on_the_band) {
-    const RssBand band = RssBandOf(WorkedModel(), 33e3, 10e3);
+    const RssBand band = RssBandOf(WorkedModel(), WorkedR1, WorkedR2);
     const struct {
         OutputWindow window;
         bool accepted;
@@ -189,7 +180,7 @@ TEST(Acceptance, rss_accepts_a_window_whose_bound_lies_exactly_on_the_band) {
 }
 
 TEST(Acceptance, yield_candidates_have_the_nominal_output_inside_the_window_bounds_included) {
-    const double vnom = NominalVout(WorkedModel(), 33e3, 10e3);
+    const double vnom = NominalVout(WorkedModel(), WorkedR1, WorkedR2);
     const struct {
         OutputWindow window;
         double vout;
@@ -212,7 +203,7 @@ TEST(Acceptance, yield_exactly_on_the_minimum_is_accepted_and_rows_carry_it) {
     const OutputWindow window{3.38, 3.50};
     const AcceptanceOptions base = Method(AcceptMethod::Yield, 0, 2000);
     const std::size_t in =
-        CountInWindow(WorkedModel(), 33e3, 0.01, 10e3, 0.01, base.monteCarlo, window);
+        CountInWindow(WorkedModel(), WorkedR1, 0.01, WorkedR2, 0.01, base.monteCarlo, window);
     ASSERT_GT(in, 0u);
     ASSERT_LT(in, 2000u);
     const double exact = YieldPercent(in, 2000);

@@ -8,23 +8,14 @@
 #include "design/Candidates.h"
 #include "design/Design.h"
 #include "design/DesignOptions.h"
+#include "tests/support/WorkedExamples.h"
 
 using namespace rezmora;
 using namespace rezmora::design;
 
 namespace {
 
-// The example of the feedback regulator: 3.3 V within -/+4 % from a 0.8 V -/+1.5 % reference.
-DesignRequest Regulator3V3() {
-    DesignRequest r;
-    r.vout = 3.3;
-    r.window = {3.168, 3.432};
-    r.vs = {0.8, 0.788, 0.812};
-    r.series = {ESeries::E96};
-    r.range = OhmRange{1e3, 1e6};
-    r.tol1 = r.tol2 = 0.01;
-    return r;
-}
+using rezmora::testsupport::Regulator3V3;
 
 // Random requests for the walk-equivalence property: small lists so that the walk stays quick,
 // and windows often placed exactly on some pair's lowest or highest output.

@@ -9,24 +9,15 @@
 #include <vector>
 
 #include "design/DesignOptions.h"
+#include "tests/support/WorkedExamples.h"
 
 using namespace rezmora;
 using namespace rezmora::design;
 
 namespace {
 
-DesignOptionTexts Valid() {
-    DesignOptionTexts t;
-    t.vout = "3.3";
-    t.window = "3.168:3.432";
-    t.vsense = "0.8";
-    t.vsenseMin = "0.788";
-    t.vsenseMax = "0.812";
-    t.series = "E96";
-    t.range = "1k:1M";
-    t.tol = "1%";
-    return t;
-}
+// Every case starts from the worked regulator's texts and changes what it tests.
+DesignOptionTexts Valid() { return rezmora::testsupport::Regulator3V3Texts(); }
 
 std::string ErrorOf(const DesignOptionTexts& texts) {
     try {
@@ -328,6 +319,40 @@ TEST(DesignOptions, format_names_are_text_csv_and_json) {
     EXPECT_EQ(ParseRowFormat("JSON"), RowFormat::Json);
     EXPECT_EQ(ParseRowFormat("text"), RowFormat::Text);
     EXPECT_THROW(ParseRowFormat("xml"), DesignOptionError);
+}
+
+// One rule for every keyword option: its words in either letter case; another word is refused.
+TEST(DesignOptions, every_keyword_option_reads_its_words_in_either_letter_case) {
+    EXPECT_EQ(ParseTopology("FB"), Topology::Fb);
+    EXPECT_EQ(ParseTopology("Adj"), Topology::Adj);
+    EXPECT_EQ(ParseDistribution("--dist", "Normal"), Distribution::Normal);
+    EXPECT_EQ(ParseDistribution("--dist", "UNIFORM"), Distribution::Uniform);
+    EXPECT_EQ(ParseAcceptMethod("--accept", "RSS").method, AcceptMethod::Rss);
+    EXPECT_EQ(ParseAcceptMethod("--accept", "Yield:99.5").minYieldPct, 99.5);
+    EXPECT_EQ(ParseRowFormat("Csv"), RowFormat::Csv);
+
+    DesignOptionTexts texts = Valid();
+    texts.series = "e96+E24";
+    texts.sort = "Margin";
+    const DesignRequest request = ParseDesignOptions(texts);
+    EXPECT_EQ(request.series, (std::vector<ESeries>{ESeries::E96, ESeries::E24}));
+    EXPECT_EQ(request.sort, SortOrder::Margin);
+
+    texts.sort = "YIELD";
+    StatisticsOptionTexts statistics;
+    statistics.accept = "yield:99";
+    statistics.dist = "Normal";
+    const StatisticsRequest withYields = ParseStatisticsOptions(texts, statistics);
+    EXPECT_TRUE(withYields.acceptance.sortByYield);
+    EXPECT_EQ(withYields.acceptance.monteCarlo.distribution, Distribution::Normal);
+
+    EXPECT_EQ(ErrorOf([] {
+                  DesignOptionTexts t = Valid();
+                  t.topology = "feedback";
+                  return t;
+              }()),
+              "--topology: 'feedback' is not fb or adj");
+    EXPECT_THROW(ParseDistribution("--dist", "gauss"), DesignOptionError);
 }
 
 }  // namespace

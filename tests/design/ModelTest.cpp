@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "design/Model.h"
+#include "tests/support/WorkedExamples.h"
 
 using namespace rezmora::design;
 
@@ -19,16 +20,18 @@ ModelInputs Model(Topology topology, Spread vs, Spread ipin, double t1, double t
 TEST(DesignModel, worked_feedback_divider_at_one_percent_with_and_without_pin_current) {
     // 33k over 10k at 1 %, reference 0.788 / 0.8 / 0.812: the lowest output pairs the smallest
     // R1 with the largest R2 at the lowest reference.
-    const ModelInputs plain = Model(Topology::Fb, {0.8, 0.788, 0.812}, {}, 0.01, 0.01);
-    EXPECT_DOUBLE_EQ(NominalVout(plain, 33e3, 10e3), 3.44);
-    const WorstCase w = WorstCaseOf(plain, 33e3, 10e3);
+    using rezmora::testsupport::WorkedR1;
+    using rezmora::testsupport::WorkedR2;
+    const ModelInputs plain = rezmora::testsupport::WorkedModel();
+    EXPECT_DOUBLE_EQ(NominalVout(plain, WorkedR1, WorkedR2), 3.44);
+    const WorstCase w = WorstCaseOf(plain, WorkedR1, WorkedR2);
     EXPECT_NEAR(w.vmin, 3.336906930693069, 1e-12);
     EXPECT_NEAR(w.vmax, 3.545733333333334, 1e-12);
 
     // A bias current of -/+100 nA into the pin moves each end by 100 nA through R1's corner.
     ModelInputs biased = plain;
     biased.ipin = {0, -100e-9, 100e-9};
-    const WorstCase b = WorstCaseOf(biased, 33e3, 10e3);
+    const WorstCase b = WorstCaseOf(biased, WorkedR1, WorkedR2);
     EXPECT_NEAR(b.vmin, 3.333639930693069, 1e-12);
     EXPECT_NEAR(b.vmax, 3.549066333333334, 1e-12);
 }

@@ -11,19 +11,16 @@
 #include "design/DesignOptions.h"
 #include "design/Model.h"
 #include "design/Statistics.h"
+#include "tests/support/WorkedExamples.h"
 
 using namespace rezmora::design;
 
 namespace {
 
 // The worked example: 33k over 10k, 1 % parts, Vs 0.788 / 0.8 / 0.812 V, no pin current.
-ModelInputs Example() {
-    ModelInputs model;
-    model.vs = {0.8, 0.788, 0.812};
-    model.t1 = 0.01;
-    model.t2 = 0.01;
-    return model;
-}
+using rezmora::testsupport::WorkedModel;
+using rezmora::testsupport::WorkedR1;
+using rezmora::testsupport::WorkedR2;
 
 // Only R1 varies, and the fb output is a straight line in R1: Vs (1 + R1/R2) with Vs = 1 and
 // R2 = 1 is 1 + R1, so the output is spread exactly like R1 over [1 + r1 (1 - t), 1 + r1 (1 + t)].
@@ -43,8 +40,8 @@ double YieldTolerancePct(double p, std::size_t n) {
 }  // namespace
 
 TEST(RssBand, worked_example_is_3v44_plus_minus_63_69_millivolts_inside_the_worst_case) {
-    const ModelInputs model = Example();
-    const RssBand band = RssBandOf(model, 33e3, 10e3);
+    const ModelInputs model = WorkedModel();
+    const RssBand band = RssBandOf(model, WorkedR1, WorkedR2);
     // cVs = 0.012 x 4.3, cR1 = cR2 = 0.01 x 0.8 x 3.3: sqrt(0.0516^2 + 2 x 0.0264^2).
     const double expected = std::sqrt(0.0516 * 0.0516 + 2 * 0.0264 * 0.0264);
     EXPECT_NEAR(band.vnom, 3.44, 1e-12);
@@ -53,7 +50,7 @@ TEST(RssBand, worked_example_is_3v44_plus_minus_63_69_millivolts_inside_the_wors
     EXPECT_NEAR(band.lo, 3.37631, 5e-6);
     EXPECT_NEAR(band.hi, 3.50369, 5e-6);
 
-    const WorstCase worst = WorstCaseOf(model, 33e3, 10e3);
+    const WorstCase worst = WorstCaseOf(model, WorkedR1, WorkedR2);
     EXPECT_NEAR(worst.vmin, 3.33691, 5e-6);
     EXPECT_NEAR(worst.vmax, 3.54573, 5e-6);
 }
@@ -170,7 +167,7 @@ TEST(MonteCarlo, every_sample_lies_inside_the_worst_case_band) {
         double r1, r2;
         Distribution distribution;
     };
-    ModelInputs withCurrent = Example();
+    ModelInputs withCurrent = WorkedModel();
     withCurrent.ipin = {100e-9, -100e-9, 300e-9};
     ModelInputs adj;
     adj.topology = Topology::Adj;
@@ -178,12 +175,12 @@ TEST(MonteCarlo, every_sample_lies_inside_the_worst_case_band) {
     adj.ipin = {50e-6, 20e-6, 100e-6};
     adj.t1 = 0.05;
     adj.t2 = 0.2;
-    ModelInputs wide = Example();
+    ModelInputs wide = WorkedModel();
     wide.t1 = 0.4;
     wide.t2 = 0.4;
     const std::vector<Case> cases = {
-        {"example uniform", Example(), 33e3, 10e3, Distribution::Uniform},
-        {"example normal", Example(), 33e3, 10e3, Distribution::Normal},
+        {"example uniform", WorkedModel(), WorkedR1, WorkedR2, Distribution::Uniform},
+        {"example normal", WorkedModel(), WorkedR1, WorkedR2, Distribution::Normal},
         {"pin current", withCurrent, 330e3, 100e3, Distribution::Uniform},
         {"adj uniform", adj, 240, 720, Distribution::Uniform},
         {"adj normal", adj, 240, 720, Distribution::Normal},
@@ -252,7 +249,8 @@ TEST(MonteCarlo, worked_example_yield_matches_an_integral_over_the_resistors) {
 
     MonteCarloOptions options;
     options.samples = 200'000;
-    const MonteCarloSummary run = MonteCarlo(Example(), 33e3, 10e3, options, {{3.2, 3.5}});
+    const MonteCarloSummary run =
+        MonteCarlo(WorkedModel(), WorkedR1, WorkedR2, options, {{3.2, 3.5}});
     EXPECT_NEAR(run.yieldPct, 100 * p, YieldTolerancePct(p, options.samples));
 }
 
@@ -276,7 +274,7 @@ TEST(MonteCarlo, normal_parts_have_sigma_a_third_of_the_tolerance_cut_at_the_tol
 }
 
 TEST(MonteCarlo, results_are_the_same_on_any_number_of_threads) {
-    ModelInputs model = Example();
+    ModelInputs model = WorkedModel();
     model.ipin = {10e-9, -50e-9, 80e-9};
     const OutputWindow window{3.35, 3.5};
     for (Distribution distribution : {Distribution::Uniform, Distribution::Normal}) {
@@ -284,10 +282,10 @@ TEST(MonteCarlo, results_are_the_same_on_any_number_of_threads) {
         options.distribution = distribution;
         options.samples = 20 * SampleBlockSize + 7;  // a short last block
         options.threads = 1;
-        const MonteCarloSummary single = MonteCarlo(model, 33e3, 10e3, options, window);
+        const MonteCarloSummary single = MonteCarlo(model, WorkedR1, WorkedR2, options, window);
         for (unsigned threads : {2u, 3u, 8u, 0u}) {
             options.threads = threads;
-            const MonteCarloSummary multi = MonteCarlo(model, 33e3, 10e3, options, window);
+            const MonteCarloSummary multi = MonteCarlo(model, WorkedR1, WorkedR2, options, window);
             EXPECT_EQ(multi.mean, single.mean) << threads;
             EXPECT_EQ(multi.stddev, single.stddev) << threads;
             EXPECT_EQ(multi.low, single.low) << threads;
@@ -296,16 +294,16 @@ TEST(MonteCarlo, results_are_the_same_on_any_number_of_threads) {
             EXPECT_EQ(multi.max, single.max) << threads;
             EXPECT_EQ(multi.inWindow, single.inWindow) << threads;
         }
-        EXPECT_EQ(CountInWindow(model, 33e3, model.t1, 10e3, model.t2, options, window),
+        EXPECT_EQ(CountInWindow(model, WorkedR1, model.t1, WorkedR2, model.t2, options, window),
                   single.inWindow);
     }
 }
 
 TEST(MonteCarlo, the_seed_sets_the_samples_and_pins_them_across_libraries) {
-    const ModelInputs model = Example();
+    const ModelInputs model = WorkedModel();
     MonteCarloOptions options;
     std::vector<double> first(3);
-    SampleOutputs(model, 33e3, 0.01, 10e3, 0.01, options, first);
+    SampleOutputs(model, WorkedR1, 0.01, WorkedR2, 0.01, options, first);
     // mt19937_64 is fully specified and the conversion to doubles is ours, so these numbers
     // hold with every standard library; they were reproduced by a separate implementation of
     // the generator written from its published definition.
@@ -314,18 +312,18 @@ TEST(MonteCarlo, the_seed_sets_the_samples_and_pins_them_across_libraries) {
     EXPECT_EQ(first[2], 3.475502870280923);
 
     std::vector<double> again(3);
-    SampleOutputs(model, 33e3, 0.01, 10e3, 0.01, options, again);
+    SampleOutputs(model, WorkedR1, 0.01, WorkedR2, 0.01, options, again);
     EXPECT_EQ(again, first);
     options.seed = 2;
-    SampleOutputs(model, 33e3, 0.01, 10e3, 0.01, options, again);
+    SampleOutputs(model, WorkedR1, 0.01, WorkedR2, 0.01, options, again);
     EXPECT_NE(again, first);
 }
 
 TEST(MonteCarlo, blocks_after_the_first_draw_fresh_samples) {
     // Every block seeded alike would repeat the first block's outputs.
-    const ModelInputs model = Example();
+    const ModelInputs model = WorkedModel();
     std::vector<double> outputs(2 * SampleBlockSize);
-    SampleOutputs(model, 33e3, 0.01, 10e3, 0.01, MonteCarloOptions{}, outputs);
+    SampleOutputs(model, WorkedR1, 0.01, WorkedR2, 0.01, MonteCarloOptions{}, outputs);
     EXPECT_NE(outputs[0], outputs[SampleBlockSize]);
     EXPECT_NE(outputs[1], outputs[SampleBlockSize + 1]);
 }
@@ -362,13 +360,13 @@ TEST(Percentile, interpolates_between_neighbouring_order_statistics) {
 }
 
 TEST(MonteCarlo, summary_percentiles_equal_those_of_the_sorted_samples) {
-    const ModelInputs model = Example();
+    const ModelInputs model = WorkedModel();
     MonteCarloOptions options;
     options.samples = 5'000;
     std::vector<double> sorted(options.samples);
-    SampleOutputs(model, 33e3, 0.01, 10e3, 0.01, options, sorted);
+    SampleOutputs(model, WorkedR1, 0.01, WorkedR2, 0.01, options, sorted);
     std::sort(sorted.begin(), sorted.end());
-    const MonteCarloSummary run = MonteCarlo(model, 33e3, 10e3, options);
+    const MonteCarloSummary run = MonteCarlo(model, WorkedR1, WorkedR2, options);
     EXPECT_EQ(run.low, Percentile(sorted, LowPercentile));
     EXPECT_EQ(run.high, Percentile(sorted, HighPercentile));
     EXPECT_EQ(run.min, sorted.front());
@@ -381,17 +379,18 @@ TEST(MonteCarlo, window_bounds_count_as_inside) {
     // With no spread at all every sample is the nominal output, exactly on both bounds.
     ModelInputs model;
     model.vs = {0.8, 0.8, 0.8};
-    const double vnom = NominalVout(model, 33e3, 10e3);
+    const double vnom = NominalVout(model, WorkedR1, WorkedR2);
     MonteCarloOptions options;
     options.samples = 100;
-    EXPECT_EQ(MonteCarlo(model, 33e3, 10e3, options, OutputWindow{vnom, 4}).inWindow, 100u);
-    EXPECT_EQ(MonteCarlo(model, 33e3, 10e3, options, OutputWindow{3, vnom}).inWindow, 100u);
+    EXPECT_EQ(MonteCarlo(model, WorkedR1, WorkedR2, options, OutputWindow{vnom, 4}).inWindow, 100u);
+    EXPECT_EQ(MonteCarlo(model, WorkedR1, WorkedR2, options, OutputWindow{3, vnom}).inWindow, 100u);
     EXPECT_EQ(
-        MonteCarlo(model, 33e3, 10e3, options, OutputWindow{3, std::nextafter(vnom, 0)}).inWindow,
+        MonteCarlo(model, WorkedR1, WorkedR2, options, OutputWindow{3, std::nextafter(vnom, 0)})
+            .inWindow,
         0u);
     const MonteCarloSummary one = [&] {
         options.samples = 1;
-        return MonteCarlo(model, 33e3, 10e3, options);
+        return MonteCarlo(model, WorkedR1, WorkedR2, options);
     }();
     EXPECT_EQ(one.stddev, 0);
     EXPECT_EQ(one.mean, vnom);

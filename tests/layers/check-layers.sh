@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layers' arrows as a check: core/ and design/ build without Qt and without the layers above
-# them, and forms/ knows nothing of the program it serves nor of its calculation. Prints every
+# them, forms/ knows nothing of the program it serves nor of its calculation, and the Python
+# module stands on the engine alone, not on the command line that is its sibling. Prints every
 # include that breaks an arrow and fails if there is one.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -30,6 +31,8 @@ forbid forms '"(app|cli|design)/' 'uses the program it serves'
 forbid forms '"core/' 'uses the calculation (its error display takes any standard exception)'
 forbid cli '[<"](Q|qt)' 'uses Qt'
 forbid cli '"(forms|app)/' 'uses the windows'
+forbid python '[<"](Q|qt)' 'uses Qt'
+forbid python '"(cli|app|forms)/' 'uses the command line or the windows (it stands on design/ and core/)'
 # Benchmarks measure what the program's users call; only the windows' own, in bench/windows/,
 # drive the program's windows. None borrows from the tests but their shared support.
 forbid bench '"(cli|app|forms)/' 'uses a face of the engine instead of the engine' windows
@@ -38,7 +41,7 @@ forbid bench/windows '"cli/' 'uses the command line'
 
 # Every include of the project's own headers names its layer.
 bare=$(grep -rnE --include='*.h' --include='*.cpp' '^\s*#\s*include\s*"[A-Za-z0-9_]+\.h"' \
-    core forms app cli design 2>/dev/null | grep -v '"ui_' || true)
+    core forms app cli design python 2>/dev/null | grep -v '"ui_' || true)
 if [ -n "$bare" ]; then
     echo "includes without their layer:"
     echo "$bare"

@@ -1,0 +1,71 @@
+#pragma once
+// What the sources of the option parsers (design/DesignOptions.h) share: the bounds every
+// request keeps to, the conversions of single texts and the messages about them, each written
+// once. Only those sources include it. `shown` is how a message shows the value: the quoted
+// text as typed, or the shortest form of a value built in code.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "design/Design.h"
+#include "design/Model.h"
+#include "design/OptionError.h"
+
+namespace rezmora::design::optiontext {
+
+// Bounds that keep every product and quotient of the model far inside the double range.
+inline constexpr double MaxVolts = 1e6;
+inline constexpr double MaxPinAmps = 1;
+inline constexpr double MinOhms = 1e-3;
+inline constexpr double MaxOhms = 1e12;
+
+// --vsense has no default: design and analyze both need it.
+inline constexpr const char* MissingVsense =
+    "missing: give the regulator's reference voltage, such as --vsense 0.8";
+
+[[noreturn]] void Fail(const std::string& option, const std::string& problem);
+// The same with the text quoted before the reason: "'abc' is not a number ...".
+[[noreturn]] void FailText(std::string_view option, std::string_view text, std::string_view why);
+
+// A fraction a tolerance can be: at least 0 and below 1.
+bool Fraction(double value);
+
+// A number with an SI prefix, or a percentage, each refused naming the option.
+double Number(const char* option, const std::string& text);
+double Percent(const char* option, const std::string& text);
+
+// "LO:HI", both parts numbers with SI prefixes.
+std::optional<std::pair<double, double>> Interval(std::string_view text);
+
+// A voltage: above zero, at most MaxVolts.
+void CheckVolts(const char* option, const std::string& shown, double value);
+// A pin current: within -MaxPinAmps to MaxPinAmps.
+void CheckPinAmps(const char* option, const std::string& shown, double value);
+// A resistance: within MinOhms to MaxOhms.
+void CheckOhms(const char* option, const std::string& shown, double value);
+// A tolerance: Fraction.
+void CheckTolerance(const char* option, const std::string& shown, double fraction);
+
+// The names of a value with its spread and how a message shows each.
+struct SpreadShown {
+    const char* typName;
+    std::string typRaw;  // the nominal value unquoted, as "is above --vsense (0.8)" shows it
+    const char* minName;
+    std::string minShown;
+    const char* maxName;
+    std::string maxShown;
+};
+// min <= typ <= max, each bound named with its own option.
+void CheckSpreadOrder(const Spread& spread, const SpreadShown& shown);
+
+// --window: LO:HI in volts, or P% around the centre (lower bound first whatever the centre's
+// sign).
+OutputWindow WindowFromText(const std::string& text, double centre);
+// The window's bounds within -MaxVolts to MaxVolts, and with a target, the target inside.
+void CheckWindowRange(const std::string& shown, OutputWindow window);
+void CheckWindowHolds(const std::string& shown, OutputWindow window, double vout,
+                      const std::string& voutRaw);
+
+}  // namespace rezmora::design::optiontext
