@@ -112,9 +112,9 @@ if [ -n "$with_app" ]; then
     check "metainfo names no homepage when none is configured" \
       bash -c '! grep -q "type=\"homepage\"" "$@"' _ "$prefix"/share/metainfo/*.metainfo.xml
   fi
-  # The About window's newest-version button looks for it in share/ beside bin/.
-  check "version history page is installed beside the program" \
-    grep -q "<dt>v" "$prefix/share/rezmora/version-history.html"
+  # The About window's newest-version button looks for it in share/doc/rezmora beside bin/.
+  check "version history page is installed with the program's documentation" \
+    grep -q "<dt>v" "$prefix/share/doc/rezmora/version-history.html"
 fi
 
 # The module imports from the installed tree; a sanitized module needs its runtime preloaded,
@@ -149,7 +149,7 @@ if [ -n "$with_app" ]; then
   expected+=(/usr/bin/rezmora /usr/share/applications/rezmora.desktop
     /usr/share/icons/hicolor/scalable/apps/rezmora.svg
     /usr/share/metainfo/example.rezmora.rezmora.metainfo.xml /usr/share/man/man1/rezmora.1.gz
-    /usr/share/rezmora/version-history.html)
+    /usr/share/doc/rezmora/version-history.html)
   for size in 16 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/rezmora.png")
   done
