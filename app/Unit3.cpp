@@ -83,7 +83,7 @@ QStringList ReleaseNoteLines() {
     return lines;
 }
 
-const QString VersionPageName = QStringLiteral("rezmora/version-history.html");
+const QString VersionPageName = QStringLiteral("doc/rezmora/version-history.html");
 
 constexpr int NewestVersionIndex = 1;
 constexpr int FirstNoteIndex = 2;

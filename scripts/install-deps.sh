@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   fonts-noto-cjk fonts-liberation fonts-urw-base35
   xvfb xauth xdotool imagemagick
-  desktop-file-utils appstream dpkg-dev file groff-base
+  desktop-file-utils appstream dpkg-dev file groff-base lintian
   hyperfine
   python3 python3-dev pybind11-dev python3-pytest
 )

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs a built tree into a scratch prefix and builds its Debian package, then checks what a
+# Installs a built tree into a scratch prefix and builds its Debian packages, then checks what a
 # desktop and a package manager rely on: valid desktop entry and AppStream file that point at
 # each other, an icon at every size under the name the entry asks for, manual pages that render
-# cleanly, a working rezmora-calc, and a package that holds all of it with the right Depends.
+# cleanly, a working rezmora-calc, and three packages (rezmora, rezmora-dev, python3-rezmora)
+# that each hold their own part with the right relations, and that lintian accepts.
 #
 #   check-install.sh BUILD_DIR
 #
 # Needs cmake/cpack, desktop-file-validate, appstreamcli, dpkg-deb and dpkg-shlibdeps, file,
-# groff and gzip. Prints one line per check and ends with "packaging: N passed, M failed".
+# groff, gzip and lintian. Prints one line per check and ends with "packaging: N passed,
+# M failed".
 set -uo pipefail
 
 if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
@@ -41,7 +43,7 @@ case "$with_python" in ON | on | 1 | TRUE | true | YES | yes) with_python=1 ;; *
 python=$(cache Python_EXECUTABLE)
 sanitize=$(cache REZMORA_SANITIZE)
 
-for tool in cmake cpack desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps file groff gzip; do
+for tool in cmake cpack desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps file groff gzip lintian; do
   command -v "$tool" >/dev/null || fail "tool $tool is installed" "not found on PATH"
 done
 [ "$failed" -eq 0 ] || finish
@@ -112,9 +114,9 @@ if [ -n "$with_app" ]; then
     check "metainfo names no homepage when none is configured" \
       bash -c '! grep -q "type=\"homepage\"" "$@"' _ "$prefix"/share/metainfo/*.metainfo.xml
   fi
-  # The About window's newest-version button looks for it in share/ beside bin/.
-  check "version history page is installed beside the program" \
-    grep -q "<dt>v" "$prefix/share/rezmora/version-history.html"
+  # The About window's newest-version button looks for it in share/doc/rezmora beside bin/.
+  check "version history page is installed with the program's documentation" \
+    grep -q "<dt>v" "$prefix/share/doc/rezmora/version-history.html"
 fi
 
 # The module imports from the installed tree; a sanitized module needs its runtime preloaded,
@@ -125,65 +127,163 @@ if [ -n "$with_python" ] && [ -z "$sanitize" ]; then
     _ "$prefix/lib/python3/dist-packages" "$python"
 fi
 
-# --- the Debian package ---------------------------------------------------------------------
+# --- the Debian packages --------------------------------------------------------------------
 
 if ! out=$(cpack -G DEB -B "$scratch/package" --config "$build/CPackConfig.cmake" 2>&1); then
-  fail "cpack builds the Debian package" "$(printf '%s' "$out" | tail -n 15)"
+  fail "cpack builds the Debian packages" "$(printf '%s' "$out" | tail -n 15)"
   finish
 fi
-debs=("$scratch"/package/*.deb)
-if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-  fail "cpack builds one Debian package" "found: ${debs[*]}"
-  finish
-fi
-pass "cpack builds one Debian package"
-deb=${debs[0]}
+# Exactly these: a file installed without a component would come out as one more package.
+packages=(rezmora rezmora-dev)
+[ -n "$with_python" ] && packages+=(python3-rezmora)
+declare -A deb
+for file in "$scratch"/package/*.deb; do
+  [ -f "$file" ] && deb[$(dpkg-deb -f "$file" Package)]=$file
+done
+check "cpack builds the packages ${packages[*]}" \
+  bash -c '[ "$1" = "$2" ] || { echo "built: $2"; exit 1; }' _ \
+  "$(printf '%s\n' "${packages[@]}" | sort)" "$(printf '%s\n' "${!deb[@]}" | sort)"
+for package in "${packages[@]}"; do
+  [ -n "${deb[$package]:-}" ] || finish
+done
 
-check "package is rezmora $version" \
-  bash -c '[ "$(dpkg-deb -f "$1" Package Version)" = "$(printf "Package: rezmora\nVersion: %s" "$2")" ]' \
-  _ "$deb" "$version"
+field() { dpkg-deb -f "${deb[$1]}" "$2"; }
+# The names of a relation field, without versions or alternatives.
+names() { field "$1" "$2" | tr ',|' '\n\n' | awk 'NF { print $1 }'; }
+contents() { dpkg-deb -c "${deb[$1]}" | awk '$1 !~ /^d/ { print $NF }' | sed 's|^\./|/|'; }
 
-contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|')
-expected=(/usr/bin/rezmora-calc /usr/share/man/man1/rezmora-calc.1.gz /usr/share/doc/rezmora/copyright)
+# holds PACKAGE PATH...: the package holds each path (a pattern for grep -x).
+holds() {
+  local package=$1 list path missing=()
+  shift
+  list=$(contents "$package")
+  for path in "$@"; do
+    grep -qx "$path" <<<"$list" || missing+=("$path")
+  done
+  [ ${#missing[@]} -eq 0 ] || { echo "missing ${missing[*]}"; return 1; }
+}
+# only_under PACKAGE PATTERN: every file of the package matches the pattern (grep -E).
+only_under() {
+  local stray
+  stray=$(contents "$1" | grep -Ev "$2")
+  [ -z "$stray" ] || { echo "does not belong: $stray"; return 1; }
+}
+
+for package in "${packages[@]}"; do
+  check "package $package is version $version" \
+    bash -c '[ "$1" = "$2" ]' _ "$(field "$package" Version)" "$version"
+  # Each package carries its own copyright and change log, as Debian requires.
+  check "package $package holds its copyright and change log" \
+    holds "$package" "/usr/share/doc/$package/copyright" "/usr/share/doc/$package/changelog.gz"
+  check "package $package comes from the source package rezmora" \
+    bash -c '[ "$1" = rezmora ]' _ "$(field "$package" Source)"
+done
+
+program_files=(/usr/bin/rezmora-calc /usr/share/man/man1/rezmora-calc.1.gz)
 if [ -n "$with_app" ]; then
-  expected+=(/usr/bin/rezmora /usr/share/applications/rezmora.desktop
+  program_files+=(/usr/bin/rezmora /usr/share/applications/rezmora.desktop
     /usr/share/icons/hicolor/scalable/apps/rezmora.svg
     /usr/share/metainfo/example.rezmora.rezmora.metainfo.xml /usr/share/man/man1/rezmora.1.gz
-    /usr/share/rezmora/version-history.html)
+    /usr/share/doc/rezmora/version-history.html /usr/share/doc-base/rezmora.rezmora-version-history)
   for size in 16 24 32 48 64 128 256; do
-    expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/rezmora.png")
+    program_files+=("/usr/share/icons/hicolor/${size}x${size}/apps/rezmora.png")
   done
 fi
-# The engine as a C++ package, and the Python module where Debian's Python looks for it.
-expected+=(/usr/include/rezmora/design/Design.h /usr/include/rezmora/core/SeriesDigits.h
-  /usr/lib/librezmora_design.a /usr/lib/librezmora_core.a /usr/lib/cmake/Rezmora/RezmoraConfig.cmake
-  /usr/lib/cmake/Rezmora/RezmoraTargets.cmake)
-if [ -n "$with_python" ]; then
-  expected+=(/usr/lib/python3/dist-packages/rezmora/__init__.py
-    /usr/lib/python3/dist-packages/rezmora/__init__.pyi /usr/lib/python3/dist-packages/rezmora/py.typed)
-  grep -qE '^/usr/lib/python3/dist-packages/rezmora/_rezmora\.cpython-.*\.so$' <<<"$contents" \
-    || missing_module=1
-fi
-missing=()
-[ -n "${missing_module:-}" ] && missing+=(/usr/lib/python3/dist-packages/rezmora/_rezmora.cpython-*.so)
-for path in "${expected[@]}"; do
-  grep -qxF "$path" <<<"$contents" || missing+=("$path")
-done
-[ ${#missing[@]} -eq 0 ] && pass "package holds the programs, their desktop files and the engine's packages" \
-  || fail "package holds the programs, their desktop files and the engine's packages" "missing ${missing[*]}"
+check "rezmora holds the programs and their desktop files" holds rezmora "${program_files[@]}"
+check "rezmora holds nothing for developers or Python" \
+  only_under rezmora '^/usr/(bin|share/(applications|icons|metainfo|man|doc/rezmora|doc-base))/'
 
-# Qt found by dpkg-shlibdeps (libqt6gui6 also carries the X11 platform plugin), the fonts the
-# windows are drawn with named by hand.
-depends=$(dpkg-deb -f "$deb" Depends)
-depends_names=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
+check "rezmora-dev holds the engine's headers, libraries and CMake package" \
+  holds rezmora-dev /usr/include/rezmora/design/Design.h /usr/include/rezmora/core/SeriesDigits.h \
+  /usr/lib/librezmora_design.a /usr/lib/librezmora_core.a /usr/lib/cmake/Rezmora/RezmoraConfig.cmake \
+  /usr/lib/cmake/Rezmora/RezmoraConfigVersion.cmake /usr/lib/cmake/Rezmora/RezmoraTargets.cmake
+check "rezmora-dev holds nothing else" \
+  only_under rezmora-dev '^/usr/(include/rezmora/|lib/librezmora_[a-z]+\.a$|lib/cmake/Rezmora/|share/doc/rezmora-dev/)'
+
+if [ -n "$with_python" ]; then
+  # The module where Debian's Python looks for it.
+  module=/usr/lib/python3/dist-packages/rezmora
+  check "python3-rezmora holds the module" holds python3-rezmora "$module/__init__.py" \
+    "$module/__init__.pyi" "$module/py.typed" "$module/_rezmora\.cpython-.*\.so"
+  check "python3-rezmora holds nothing else" \
+    only_under python3-rezmora "^($module/|/usr/share/doc/python3-rezmora/)"
+fi
+
+# wants PACKAGE FIELD NAME...: the relation field names each of the packages.
+wants() {
+  local package=$1 field_name=$2 listed name missing=()
+  shift 2
+  listed=$(names "$package" "$field_name")
+  for name in "$@"; do
+    grep -qxF "$name" <<<"$listed" || missing+=("$name")
+  done
+  [ ${#missing[@]} -eq 0 ] || { echo "missing ${missing[*]} in: $(field "$package" "$field_name")"; return 1; }
+}
+# names_none_of PACKAGE FIELD NAME...: the field names none of the packages.
+names_none_of() {
+  local package=$1 field_name=$2 listed name
+  shift 2
+  listed=$(names "$package" "$field_name")
+  for name in "$@"; do
+    ! grep -qxF "$name" <<<"$listed" || { echo "names $name: $(field "$package" "$field_name")"; return 1; }
+  done
+}
+section_is() { [ "$(field "$1" Section)" = "$2" ] || { echo "Section: $(field "$1" Section)"; return 1; }; }
+
+# rezmora: Qt found by dpkg-shlibdeps (libqt6gui6 also carries the X11 platform plugin), the
+# fonts the windows are drawn with named by hand.
 wanted=(libstdc++6)
 [ -n "$with_app" ] && wanted+=(libqt6widgets6 libqt6gui6 fonts-noto-cjk fonts-liberation fonts-urw-base35)
-[ -n "$with_python" ] && wanted+=(python3)
-missing=()
-for dep in "${wanted[@]}"; do
-  grep -qxF "$dep" <<<"$depends_names" || missing+=("$dep")
-done
-[ ${#missing[@]} -eq 0 ] && pass "package Depends names the libraries and fonts" \
-  || fail "package Depends names the libraries and fonts" "missing ${missing[*]} in: $depends"
+check "rezmora depends on its libraries and fonts" wants rezmora Depends "${wanted[@]}"
+[ -n "$with_app" ] && check "rezmora recommends qt6-wayland" wants rezmora Recommends qt6-wayland
+check "rezmora is in section electronics" section_is rezmora electronics
 
+# The calculation is linked into every program and into the module: neither of the other two
+# needs anything of rezmora, nor of each other, and the fonts are the windows' alone.
+others=(rezmora rezmora-dev python3-rezmora fonts-noto-cjk fonts-liberation fonts-urw-base35)
+check "rezmora-dev depends on none of the programs or fonts" names_none_of rezmora-dev Depends "${others[@]}"
+check "rezmora-dev is in section libdevel" section_is rezmora-dev libdevel
+if [ -n "$with_python" ]; then
+  python_minor=$("$python" -c 'import sys; print(sys.version_info[1])')
+  check "python3-rezmora depends on the python3 it was built for" \
+    bash -c '[[ "$1" == *"python3 (>= 3.$2~)"* && "$1" == *"python3 (<< 3.$(($2 + 1)))"* ]] || { echo "$1"; exit 1; }' \
+    _ "$(field python3-rezmora Depends)" "$python_minor"
+  check "python3-rezmora depends on the C++ runtime" wants python3-rezmora Depends libstdc++6
+  check "python3-rezmora depends on none of the programs or fonts" \
+    names_none_of python3-rezmora Depends "${others[@]}"
+  check "python3-rezmora suggests rezmora" wants python3-rezmora Suggests rezmora
+  check "python3-rezmora is in section python" section_is python3-rezmora python
+fi
+
+# lintian judges packages for shipping, which come from a hardened release build; a sanitizer
+# build's programs lack the hardening it looks for by design.
+hardened=$(cache REZMORA_DEBIAN_HARDENING)
+case "$hardened" in ON | on | 1 | TRUE | true | YES | yes) hardened=1 ;; *) hardened= ;; esac
+if [ -z "$hardened" ] || [ -n "$sanitize" ]; then
+  echo "skip lintian: the build is not a hardened release build (REZMORA_DEBIAN_HARDENING)"
+  finish
+fi
+
+# The tags lintian may report, each with the reason it stands. Keys are "package tag" or
+# "* tag".
+declare -A lintian_allowed=()
+# lintian fails on nothing itself, so that a failure means it could not check the packages; the
+# tags are weighed here.
+lintian_options=(--info --display-info --fail-on none)
+[ "$(id -u)" -eq 0 ] && lintian_options+=(--allow-root)
+lintian_output=$(lintian "${lintian_options[@]}" "${deb[@]}" 2>&1)
+lintian_status=$?
+check "lintian checks the packages" \
+  bash -c '[ "$1" -eq 0 ] || { echo "$2"; exit 1; }' _ "$lintian_status" "$lintian_output"
+unexplained=$(grep -E '^[EWI]: ' <<<"$lintian_output" | while read -r kind package tag rest; do
+  package=${package%:}
+  reason=${lintian_allowed["$package $tag"]:-${lintian_allowed["* $tag"]:-}}
+  if [ -n "$reason" ]; then
+    echo "note lintian $kind $package: $tag $rest (allowed: $reason)" >&2
+  else
+    echo "$kind $package: $tag $rest"
+  fi
+done)
+check "lintian reports no error, warning or info tag but the allowed ones" \
+  bash -c '[ -z "$1" ] || { echo "$1"; exit 1; }' _ "$unexplained"
 finish
