@@ -75,8 +75,8 @@ void BM_DesignerHeaderSortByMargin(benchmark::State& state) {
     ShowManyRows(window, state);
     bool descending = false;
     for (auto _ : state) {
-        window.table->sortByColumn(designer::DesignTableModel::Margin,
-                                   descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        window.widgets().table->sortByColumn(designer::DesignTableModel::Margin,
+                                             descending ? Qt::DescendingOrder : Qt::AscendingOrder);
         descending = !descending;
         Settle();
     }
@@ -91,7 +91,7 @@ BENCHMARK(BM_DesignerHeaderSortByMargin)
 void BM_DesignerPictureRepaint(benchmark::State& state) {
     DesignerWindow window;
     ShowManyRows(window, state);
-    for (auto _ : state) window.picture->repaint();
+    for (auto _ : state) window.widgets().picture->repaint();
 }
 BENCHMARK(BM_DesignerPictureRepaint)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -146,7 +146,8 @@ void BM_DesignerStopLatency(benchmark::State& state) {
     for (auto _ : state) {
         window.runNow();
         const auto drawing = [&] {
-            return window.progressBar->maximum() > 0 && window.progressBar->value() > 0;
+            return window.widgets().progressBar->maximum() > 0 &&
+                   window.widgets().progressBar->value() > 0;
         };
         if (!WaitFor(drawing, 30000)) {
             state.SkipWithError("the run did not start");

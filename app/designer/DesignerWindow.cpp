@@ -75,7 +75,7 @@ void EnsureLanguage() {
 }
 
 // Every option the engine may name in a message: the label the window calls it by, and the
-// fields that hold it. One table serves the marks, the messages and the empty-field hints.
+// fields that hold it. One w_.table serves the marks, the messages and the empty-field hints.
 using Widgets = std::vector<QWidget*>;
 using W = const DesignerWindow&;
 
@@ -86,92 +86,94 @@ struct OptionField {
 };
 
 bool Percent(W w) {
-    return w.windowModeCombo->currentData().toString() == QLatin1String("percent");
+    return w.widgets().windowModeCombo->currentData().toString() == QLatin1String("percent");
 }
-bool Yield(W w) { return w.acceptCombo->currentData().toString() == QLatin1String("yield"); }
+bool Yield(W w) {
+    return w.widgets().acceptCombo->currentData().toString() == QLatin1String("yield");
+}
 
 const OptionField OptionFields[] = {
     {"--vout", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Target"),
-     [](W w) -> Widgets { return {w.voutEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().voutEdit}; }},
     {"--window", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Window"),
      [](W w) -> Widgets {
-         if (Percent(w)) return {w.windowPercentEdit};
-         return {w.windowLoEdit, w.windowHiEdit};
+         if (Percent(w)) return {w.widgets().windowPercentEdit};
+         return {w.widgets().windowLoEdit, w.widgets().windowHiEdit};
      }},
     {"--topology", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Topology"),
-     [](W w) -> Widgets { return {w.topologyCombo}; }},
+     [](W w) -> Widgets { return {w.widgets().topologyCombo}; }},
     {"--vsense", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Vsense typ"),
-     [](W w) -> Widgets { return {w.vsEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().vsEdit}; }},
     {"--vsense-min", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Vsense min"),
-     [](W w) -> Widgets { return {w.vsMinEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().vsMinEdit}; }},
     {"--vsense-max", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Vsense max"),
-     [](W w) -> Widgets { return {w.vsMaxEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().vsMaxEdit}; }},
     {"--ipin", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Pin current typ"),
-     [](W w) -> Widgets { return {w.ipinEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().ipinEdit}; }},
     {"--ipin-min", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Pin current min"),
-     [](W w) -> Widgets { return {w.ipinMinEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().ipinMinEdit}; }},
     {"--ipin-max", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Pin current max"),
-     [](W w) -> Widgets { return {w.ipinMaxEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().ipinMaxEdit}; }},
     {"--series", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Series"),
-     [](W w) -> Widgets { return {w.seriesCombo}; }},
+     [](W w) -> Widgets { return {w.widgets().seriesCombo}; }},
     {"--values", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Stock list"),
-     [](W w) -> Widgets { return {w.valuesEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().valuesEdit}; }},
     {"--range", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Range"),
      [](W w) -> Widgets {
-         return {w.rangeLoEdit, w.rangeHiEdit};
+         return {w.widgets().rangeLoEdit, w.widgets().rangeHiEdit};
      }},
     {"--exclude", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Exclude"),
-     [](W w) -> Widgets { return {w.excludeEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().excludeEdit}; }},
     {"--tol", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Tolerance"),
      [](W w) -> Widgets {
-         return {w.tol1Edit, w.tol2Edit};
+         return {w.widgets().tol1Edit, w.widgets().tol2Edit};
      }},
     {"--tol1", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Tolerance R1"),
-     [](W w) -> Widgets { return {w.tol1Edit}; }},
+     [](W w) -> Widgets { return {w.widgets().tol1Edit}; }},
     {"--tol2", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Tolerance R2"),
-     [](W w) -> Widgets { return {w.tol2Edit}; }},
+     [](W w) -> Widgets { return {w.widgets().tol2Edit}; }},
     {"--idiv-min", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Divider current min"),
-     [](W w) -> Widgets { return {w.idivMinEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().idivMinEdit}; }},
     {"--idiv-max", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Divider current max"),
-     [](W w) -> Widgets { return {w.idivMaxEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().idivMaxEdit}; }},
     {"--rtot-min", QT_TRANSLATE_NOOP("designer::DesignerWindow", "R1 + R2 min"),
-     [](W w) -> Widgets { return {w.rtotMinEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().rtotMinEdit}; }},
     {"--rtot-max", QT_TRANSLATE_NOOP("designer::DesignerWindow", "R1 + R2 max"),
-     [](W w) -> Widgets { return {w.rtotMaxEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().rtotMaxEdit}; }},
     {"--bias-ratio", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Bias ratio"),
-     [](W w) -> Widgets { return {w.biasRatioEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().biasRatioEdit}; }},
     {"--sort", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Order"),
-     [](W w) -> Widgets { return {w.sortCombo}; }},
+     [](W w) -> Widgets { return {w.widgets().sortCombo}; }},
     {"--target-current", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Target current"),
-     [](W w) -> Widgets { return {w.targetCurrentEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().targetCurrentEdit}; }},
     {"--top", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Keep first"),
-     [](W w) -> Widgets { return {w.topEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().topEdit}; }},
     {"--accept", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Accept by"),
      [](W w) -> Widgets {
-         if (Yield(w)) return {w.acceptCombo, w.minYieldEdit};
-         return {w.acceptCombo};
+         if (Yield(w)) return {w.widgets().acceptCombo, w.widgets().minYieldEdit};
+         return {w.widgets().acceptCombo};
      }},
     {"--samples", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Samples"),
-     [](W w) -> Widgets { return {w.samplesEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().samplesEdit}; }},
     {"--seed", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Seed"),
-     [](W w) -> Widgets { return {w.seedEdit}; }},
+     [](W w) -> Widgets { return {w.widgets().seedEdit}; }},
     {"--dist", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Distribution"),
-     [](W w) -> Widgets { return {w.distCombo}; }},
+     [](W w) -> Widgets { return {w.widgets().distCombo}; }},
     {"--tcr", QT_TRANSLATE_NOOP("designer::DesignerWindow", "TCR"),
      [](W w) -> Widgets {
-         return {w.tcr1Edit, w.tcr2Edit};
+         return {w.widgets().tcr1Edit, w.widgets().tcr2Edit};
      }},
     {"--tcr1", QT_TRANSLATE_NOOP("designer::DesignerWindow", "TCR R1"),
-     [](W w) -> Widgets { return {w.tcr1Edit}; }},
+     [](W w) -> Widgets { return {w.widgets().tcr1Edit}; }},
     {"--tcr2", QT_TRANSLATE_NOOP("designer::DesignerWindow", "TCR R2"),
-     [](W w) -> Widgets { return {w.tcr2Edit}; }},
+     [](W w) -> Widgets { return {w.widgets().tcr2Edit}; }},
     {"--temp", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Temperature"),
      [](W w) -> Widgets {
-         return {w.tempLoEdit, w.tempHiEdit};
+         return {w.widgets().tempLoEdit, w.widgets().tempHiEdit};
      }},
     {"--find-class",
      QT_TRANSLATE_NOOP("designer::DesignerWindow", "Find the loosest tolerance class"),
-     [](W w) -> Widgets { return {w.findClassCheck}; }},
+     [](W w) -> Widgets { return {w.widgets().findClassCheck}; }},
 };
 
 const OptionField* FieldOf(std::string_view option) {
@@ -285,39 +287,40 @@ void DesignerWindow::buildLayout() {
     // The output: target, window and topology.
     {
         auto [box, grid] = group(QT_TR_NOOP("Output"));
-        voutEdit = NumberEdit(box);
+        w_.voutEdit = NumberEdit(box);
         grid->addWidget(label(box, QT_TR_NOOP("Target")), 0, 0);
-        grid->addWidget(voutEdit, 0, 1);
+        grid->addWidget(w_.voutEdit, 0, 1);
         grid->addWidget(fixed(box, QStringLiteral("V")), 0, 2);
 
-        windowModeCombo = new QComboBox(box);
-        windowModeCombo->addItem(QString(), QStringLiteral("percent"));
-        windowModeCombo->addItem(QString(), QStringLiteral("volts"));
+        w_.windowModeCombo = new QComboBox(box);
+        w_.windowModeCombo->addItem(QString(), QStringLiteral("percent"));
+        w_.windowModeCombo->addItem(QString(), QStringLiteral("volts"));
         grid->addWidget(label(box, QT_TR_NOOP("Window")), 1, 0);
-        grid->addWidget(windowModeCombo, 1, 1, 1, 4);
+        grid->addWidget(w_.windowModeCombo, 1, 1, 1, 4);
 
-        windowPercentEdit = NumberEdit(box);
-        windowPercentUnit_ = fixed(box, QStringLiteral("%"));
-        windowLoEdit = NumberEdit(box);
-        windowDash_ = fixed(box, QStringLiteral("–"));
-        windowHiEdit = NumberEdit(box);
-        windowVoltsUnit_ = fixed(box, QStringLiteral("V"));
+        w_.windowPercentEdit = NumberEdit(box);
+        w_.windowPercentUnit = fixed(box, QStringLiteral("%"));
+        w_.windowLoEdit = NumberEdit(box);
+        w_.windowDash = fixed(box, QStringLiteral("–"));
+        w_.windowHiEdit = NumberEdit(box);
+        w_.windowVoltsUnit = fixed(box, QStringLiteral("V"));
         auto* windowRow = new QHBoxLayout();
         windowRow->setSpacing(6);
         for (QWidget* w :
-             {static_cast<QWidget*>(windowPercentEdit), static_cast<QWidget*>(windowPercentUnit_),
-              static_cast<QWidget*>(windowLoEdit), static_cast<QWidget*>(windowDash_),
-              static_cast<QWidget*>(windowHiEdit), static_cast<QWidget*>(windowVoltsUnit_)}) {
+             {static_cast<QWidget*>(w_.windowPercentEdit),
+              static_cast<QWidget*>(w_.windowPercentUnit), static_cast<QWidget*>(w_.windowLoEdit),
+              static_cast<QWidget*>(w_.windowDash), static_cast<QWidget*>(w_.windowHiEdit),
+              static_cast<QWidget*>(w_.windowVoltsUnit)}) {
             windowRow->addWidget(w);
         }
         windowRow->addStretch();
         grid->addLayout(windowRow, 2, 1, 1, 4);
 
-        topologyCombo = new QComboBox(box);
-        topologyCombo->addItem(QString(), QStringLiteral("fb"));
-        topologyCombo->addItem(QString(), QStringLiteral("adj"));
+        w_.topologyCombo = new QComboBox(box);
+        w_.topologyCombo->addItem(QString(), QStringLiteral("fb"));
+        w_.topologyCombo->addItem(QString(), QStringLiteral("adj"));
         grid->addWidget(label(box, QT_TR_NOOP("Topology")), 3, 0);
-        grid->addWidget(topologyCombo, 3, 1, 1, 4);
+        grid->addWidget(w_.topologyCombo, 3, 1, 1, 4);
     }
 
     // The regulator: reference voltage and pin current, each typical, lowest and highest.
@@ -326,302 +329,305 @@ void DesignerWindow::buildLayout() {
         grid->addWidget(label(box, QT_TR_NOOP("typ")), 0, 1, Qt::AlignHCenter);
         grid->addWidget(label(box, QT_TR_NOOP("min")), 0, 2, Qt::AlignHCenter);
         grid->addWidget(label(box, QT_TR_NOOP("max")), 0, 3, Qt::AlignHCenter);
-        vsEdit = NumberEdit(box);
-        vsMinEdit = NumberEdit(box);
-        vsMaxEdit = NumberEdit(box);
+        w_.vsEdit = NumberEdit(box);
+        w_.vsMinEdit = NumberEdit(box);
+        w_.vsMaxEdit = NumberEdit(box);
         grid->addWidget(label(box, QT_TR_NOOP("Vsense")), 1, 0);
-        grid->addWidget(vsEdit, 1, 1);
-        grid->addWidget(vsMinEdit, 1, 2);
-        grid->addWidget(vsMaxEdit, 1, 3);
+        grid->addWidget(w_.vsEdit, 1, 1);
+        grid->addWidget(w_.vsMinEdit, 1, 2);
+        grid->addWidget(w_.vsMaxEdit, 1, 3);
         grid->addWidget(fixed(box, QStringLiteral("V")), 1, 4);
-        ipinEdit = NumberEdit(box);
-        ipinMinEdit = NumberEdit(box);
-        ipinMaxEdit = NumberEdit(box);
+        w_.ipinEdit = NumberEdit(box);
+        w_.ipinMinEdit = NumberEdit(box);
+        w_.ipinMaxEdit = NumberEdit(box);
         grid->addWidget(label(box, QT_TR_NOOP("Pin current")), 2, 0);
-        grid->addWidget(ipinEdit, 2, 1);
-        grid->addWidget(ipinMinEdit, 2, 2);
-        grid->addWidget(ipinMaxEdit, 2, 3);
+        grid->addWidget(w_.ipinEdit, 2, 1);
+        grid->addWidget(w_.ipinMinEdit, 2, 2);
+        grid->addWidget(w_.ipinMaxEdit, 2, 3);
         grid->addWidget(fixed(box, QStringLiteral("A")), 2, 4);
     }
 
     // The values: series or stock list, range, exclusions and tolerances.
     {
         auto [box, grid] = group(QT_TR_NOOP("Resistors"));
-        seriesCombo = new QComboBox(box);
-        seriesCombo->setEditable(true);
-        seriesCombo->setInsertPolicy(QComboBox::NoInsert);
+        w_.seriesCombo = new QComboBox(box);
+        w_.seriesCombo->setEditable(true);
+        w_.seriesCombo->setInsertPolicy(QComboBox::NoInsert);
         for (const char* s : {"E3", "E6", "E12", "E24", "E48", "E96", "E192", "E96+E24", "E48+E24",
                               "E192+E96+E24"}) {
-            seriesCombo->addItem(QString::fromLatin1(s));
+            w_.seriesCombo->addItem(QString::fromLatin1(s));
         }
         grid->addWidget(label(box, QT_TR_NOOP("Series")), 0, 0);
-        grid->addWidget(seriesCombo, 0, 1, 1, 3);
+        grid->addWidget(w_.seriesCombo, 0, 1, 1, 3);
 
-        valuesEdit = new QLineEdit(box);
-        valuesButton = new QToolButton(box);
-        valuesButton->setText(QStringLiteral("…"));
+        w_.valuesEdit = new QLineEdit(box);
+        w_.valuesButton = new QToolButton(box);
+        w_.valuesButton->setText(QStringLiteral("…"));
         grid->addWidget(label(box, QT_TR_NOOP("Stock list")), 1, 0);
-        grid->addWidget(valuesEdit, 1, 1, 1, 3);
-        grid->addWidget(valuesButton, 1, 4);
+        grid->addWidget(w_.valuesEdit, 1, 1, 1, 3);
+        grid->addWidget(w_.valuesButton, 1, 4);
 
-        rangeLoEdit = NumberEdit(box);
-        rangeHiEdit = NumberEdit(box);
-        boundsRow(box, grid, 2, QT_TR_NOOP("Range"), rangeLoEdit, rangeHiEdit, QStringLiteral("Ω"));
+        w_.rangeLoEdit = NumberEdit(box);
+        w_.rangeHiEdit = NumberEdit(box);
+        boundsRow(box, grid, 2, QT_TR_NOOP("Range"), w_.rangeLoEdit, w_.rangeHiEdit,
+                  QStringLiteral("Ω"));
 
-        tol1Edit = NumberEdit(box);
-        tol2Edit = NumberEdit(box);
+        w_.tol1Edit = NumberEdit(box);
+        w_.tol2Edit = NumberEdit(box);
         grid->addWidget(label(box, QT_TR_NOOP("Tolerance R1, R2")), 3, 0);
-        grid->addWidget(tol1Edit, 3, 1);
-        grid->addWidget(tol2Edit, 3, 3);
+        grid->addWidget(w_.tol1Edit, 3, 1);
+        grid->addWidget(w_.tol2Edit, 3, 3);
         grid->addWidget(fixed(box, QStringLiteral("%")), 3, 4);
 
-        excludeEdit = new QLineEdit(box);
+        w_.excludeEdit = new QLineEdit(box);
         grid->addWidget(label(box, QT_TR_NOOP("Exclude")), 4, 0);
-        grid->addWidget(excludeEdit, 4, 1, 1, 3);
+        grid->addWidget(w_.excludeEdit, 4, 1, 1, 3);
     }
 
     // Limits on the divider, and the order of the rows.
     {
         auto [box, grid] = group(QT_TR_NOOP("Limits and order"));
-        idivMinEdit = NumberEdit(box);
-        idivMaxEdit = NumberEdit(box);
-        boundsRow(box, grid, 0, QT_TR_NOOP("Divider current"), idivMinEdit, idivMaxEdit,
+        w_.idivMinEdit = NumberEdit(box);
+        w_.idivMaxEdit = NumberEdit(box);
+        boundsRow(box, grid, 0, QT_TR_NOOP("Divider current"), w_.idivMinEdit, w_.idivMaxEdit,
                   QStringLiteral("A"));
-        rtotMinEdit = NumberEdit(box);
-        rtotMaxEdit = NumberEdit(box);
-        boundsRow(box, grid, 1, QT_TR_NOOP("R1 + R2"), rtotMinEdit, rtotMaxEdit,
+        w_.rtotMinEdit = NumberEdit(box);
+        w_.rtotMaxEdit = NumberEdit(box);
+        boundsRow(box, grid, 1, QT_TR_NOOP("R1 + R2"), w_.rtotMinEdit, w_.rtotMaxEdit,
                   QStringLiteral("Ω"));
-        biasRatioEdit = NumberEdit(box);
+        w_.biasRatioEdit = NumberEdit(box);
         grid->addWidget(label(box, QT_TR_NOOP("Bias ratio")), 2, 0);
-        grid->addWidget(biasRatioEdit, 2, 1);
+        grid->addWidget(w_.biasRatioEdit, 2, 1);
         grid->addWidget(label(box, QT_TR_NOOP("× largest |Ipin|")), 2, 2, 1, 3);
 
-        sortCombo = new QComboBox(box);
+        w_.sortCombo = new QComboBox(box);
         for (const char* s : {"margin", "error", "current", "table", "yield"}) {
-            sortCombo->addItem(QString(), QString::fromLatin1(s));
+            w_.sortCombo->addItem(QString(), QString::fromLatin1(s));
         }
         grid->addWidget(label(box, QT_TR_NOOP("Order")), 3, 0);
-        grid->addWidget(sortCombo, 3, 1, 1, 4);
-        targetCurrentEdit = NumberEdit(box);
+        grid->addWidget(w_.sortCombo, 3, 1, 1, 4);
+        w_.targetCurrentEdit = NumberEdit(box);
         grid->addWidget(label(box, QT_TR_NOOP("Target current")), 4, 0);
-        grid->addWidget(targetCurrentEdit, 4, 1);
+        grid->addWidget(w_.targetCurrentEdit, 4, 1);
         grid->addWidget(fixed(box, QStringLiteral("A")), 4, 2);
-        topEdit = NumberEdit(box);
+        w_.topEdit = NumberEdit(box);
         grid->addWidget(label(box, QT_TR_NOOP("Keep first")), 5, 0);
-        grid->addWidget(topEdit, 5, 1);
+        grid->addWidget(w_.topEdit, 5, 1);
         grid->addWidget(label(box, QT_TR_NOOP("rows")), 5, 2, 1, 3);
     }
     // How a pair is accepted, and what widens or samples its tolerances.
     {
         auto [box, grid] = group(QT_TR_NOOP("Statistics"));
-        acceptCombo = new QComboBox(box);
+        w_.acceptCombo = new QComboBox(box);
         for (const char* s : {"worst", "rss", "yield"}) {
-            acceptCombo->addItem(QString(), QString::fromLatin1(s));
+            w_.acceptCombo->addItem(QString(), QString::fromLatin1(s));
         }
         grid->addWidget(label(box, QT_TR_NOOP("Accept by")), 0, 0);
-        grid->addWidget(acceptCombo, 0, 1, 1, 4);
-        minYieldEdit = NumberEdit(box);
+        grid->addWidget(w_.acceptCombo, 0, 1, 1, 4);
+        w_.minYieldEdit = NumberEdit(box);
         grid->addWidget(label(box, QT_TR_NOOP("Least yield")), 1, 0);
-        grid->addWidget(minYieldEdit, 1, 1);
+        grid->addWidget(w_.minYieldEdit, 1, 1);
         grid->addWidget(fixed(box, QStringLiteral("%")), 1, 2);
-        samplesEdit = NumberEdit(box);
-        seedEdit = NumberEdit(box);
+        w_.samplesEdit = NumberEdit(box);
+        w_.seedEdit = NumberEdit(box);
         grid->addWidget(label(box, QT_TR_NOOP("Samples, seed")), 2, 0);
-        grid->addWidget(samplesEdit, 2, 1);
-        grid->addWidget(seedEdit, 2, 3);
-        distCombo = new QComboBox(box);
-        distCombo->addItem(QString(), QStringLiteral("uniform"));
-        distCombo->addItem(QString(), QStringLiteral("normal"));
+        grid->addWidget(w_.samplesEdit, 2, 1);
+        grid->addWidget(w_.seedEdit, 2, 3);
+        w_.distCombo = new QComboBox(box);
+        w_.distCombo->addItem(QString(), QStringLiteral("uniform"));
+        w_.distCombo->addItem(QString(), QStringLiteral("normal"));
         grid->addWidget(label(box, QT_TR_NOOP("Distribution")), 3, 0);
-        grid->addWidget(distCombo, 3, 1, 1, 4);
-        tcr1Edit = NumberEdit(box);
-        tcr2Edit = NumberEdit(box);
+        grid->addWidget(w_.distCombo, 3, 1, 1, 4);
+        w_.tcr1Edit = NumberEdit(box);
+        w_.tcr2Edit = NumberEdit(box);
         grid->addWidget(label(box, QT_TR_NOOP("TCR R1, R2")), 4, 0);
-        grid->addWidget(tcr1Edit, 4, 1);
-        grid->addWidget(tcr2Edit, 4, 3);
+        grid->addWidget(w_.tcr1Edit, 4, 1);
+        grid->addWidget(w_.tcr2Edit, 4, 3);
         grid->addWidget(fixed(box, QStringLiteral("ppm/K")), 4, 4);
-        tempLoEdit = NumberEdit(box);
-        tempHiEdit = NumberEdit(box);
-        boundsRow(box, grid, 5, QT_TR_NOOP("Temperature"), tempLoEdit, tempHiEdit,
+        w_.tempLoEdit = NumberEdit(box);
+        w_.tempHiEdit = NumberEdit(box);
+        boundsRow(box, grid, 5, QT_TR_NOOP("Temperature"), w_.tempLoEdit, w_.tempHiEdit,
                   QStringLiteral("°C"));
-        findClassCheck = new QCheckBox(box);
-        grid->addWidget(findClassCheck, 6, 0, 1, 5);
+        w_.findClassCheck = new QCheckBox(box);
+        grid->addWidget(w_.findClassCheck, 6, 0, 1, 5);
     }
     inputsArea_->setWidget(inputs);
     // The area learns its final width only once the window's layout has placed it.
     inputsArea_->installEventFilter(this);
 
-    // The table and the picture side by side.
+    // The w_.table and the w_.picture side by side.
     splitter_ = new QSplitter(Qt::Horizontal, central);
-    table = new QTableView(splitter_);
-    table->setModel(proxy_);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->setAlternatingRowColors(true);
-    table->setWordWrap(false);
-    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    w_.table = new QTableView(splitter_);
+    w_.table->setModel(proxy_);
+    w_.table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    w_.table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    w_.table->setAlternatingRowColors(true);
+    w_.table->setWordWrap(false);
+    w_.table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Rows of one fixed height keep scrolling through many thousands of rows smooth.
-    QHeaderView* rowsHeader = table->verticalHeader();
+    QHeaderView* rowsHeader = w_.table->verticalHeader();
     rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
-    rowsHeader->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    QHeaderView* header = table->horizontalHeader();
+    rowsHeader->setDefaultSectionSize(w_.table->fontMetrics().height() + 6);
+    QHeaderView* header = w_.table->horizontalHeader();
     header->setSectionsMovable(false);
     header->setHighlightSections(false);
     header->setSortIndicator(-1, Qt::AscendingOrder);
-    table->setSortingEnabled(true);
-    auto* copyAction = new QAction(table);
+    w_.table->setSortingEnabled(true);
+    auto* copyAction = new QAction(w_.table);
     copyAction->setShortcut(QKeySequence::Copy);
     copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    table->addAction(copyAction);
+    w_.table->addAction(copyAction);
     connect(copyAction, &QAction::triggered, this, [this] { copySelectedRows(); });
 
-    picture = new BandPicture(splitter_);
-    splitter_->addWidget(table);
-    splitter_->addWidget(picture);
+    w_.picture = new BandPicture(splitter_);
+    splitter_->addWidget(w_.table);
+    splitter_->addWidget(w_.picture);
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 2);
     outer->addWidget(splitter_, 1);
 
     auto* buttons = new QHBoxLayout();
-    copyButton = new QPushButton(central);
-    saveRowsButton = new QPushButton(central);
-    savePictureButton = new QPushButton(central);
-    resetButton = new QPushButton(central);
-    buttons->addWidget(copyButton);
-    buttons->addWidget(saveRowsButton);
-    buttons->addWidget(savePictureButton);
+    w_.copyButton = new QPushButton(central);
+    w_.saveRowsButton = new QPushButton(central);
+    w_.savePictureButton = new QPushButton(central);
+    w_.resetButton = new QPushButton(central);
+    buttons->addWidget(w_.copyButton);
+    buttons->addWidget(w_.saveRowsButton);
+    buttons->addWidget(w_.savePictureButton);
     buttons->addStretch();
-    buttons->addWidget(resetButton);
+    buttons->addWidget(w_.resetButton);
     outer->addLayout(buttons);
     setCentralWidget(central);
 
-    statusLabel_ = new QLabel(this);
-    statusLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    countLabel_ = new QLabel(this);
-    progressBar = new QProgressBar(this);
-    progressBar->setMaximumWidth(fontMetrics().horizontalAdvance(QString(24, QLatin1Char('0'))));
-    stopButton = new QPushButton(this);
-    statusBar()->addWidget(statusLabel_, 1);
-    statusBar()->addPermanentWidget(progressBar);
-    statusBar()->addPermanentWidget(stopButton);
-    statusBar()->addPermanentWidget(countLabel_);
-    progressBar->hide();
-    stopButton->hide();
+    w_.statusLabel = new QLabel(this);
+    w_.statusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    w_.countLabel = new QLabel(this);
+    w_.progressBar = new QProgressBar(this);
+    w_.progressBar->setMaximumWidth(fontMetrics().horizontalAdvance(QString(24, QLatin1Char('0'))));
+    w_.stopButton = new QPushButton(this);
+    statusBar()->addWidget(w_.statusLabel, 1);
+    statusBar()->addPermanentWidget(w_.progressBar);
+    statusBar()->addPermanentWidget(w_.stopButton);
+    statusBar()->addPermanentWidget(w_.countLabel);
+    w_.progressBar->hide();
+    w_.stopButton->hide();
 
     tips_ = {
-        {voutEdit, QT_TR_NOOP("Target output voltage in volts")},
-        {windowPercentEdit, QT_TR_NOOP("Allowed deviation from the target, in percent")},
-        {windowLoEdit, QT_TR_NOOP("Lowest allowed output voltage")},
-        {windowHiEdit, QT_TR_NOOP("Highest allowed output voltage")},
-        {topologyCombo, QT_TR_NOOP("fb: Vout = Vs·(1 + R1/R2) + I·R1\n"
-                                   "adj: Vout = Vs·(1 + R2/R1) + I·R2")},
-        {vsEdit, QT_TR_NOOP("Reference voltage at the pin, typical value")},
-        {vsMinEdit, QT_TR_NOOP("Lowest reference voltage; empty: the typical value")},
-        {vsMaxEdit, QT_TR_NOOP("Highest reference voltage; empty: the typical value")},
-        {ipinEdit, QT_TR_NOOP("Pin current in amps, such as 100n or -50u; positive into the "
-                              "feedback pin, out of the ADJ pin")},
-        {ipinMinEdit, QT_TR_NOOP("Lowest pin current; empty: the typical value")},
-        {ipinMaxEdit, QT_TR_NOOP("Highest pin current; empty: the typical value")},
-        {seriesCombo, QT_TR_NOOP("E3 to E192, or a union such as E96+E24")},
-        {valuesEdit, QT_TR_NOOP("A file with one value per line, optionally with its "
-                                "tolerance (10k 1%); it takes the place of the series")},
-        {rangeLoEdit, QT_TR_NOOP("Smallest value in ohms, such as 10, 4k7, 4.7k or 1M")},
-        {rangeHiEdit, QT_TR_NOOP("Largest value in ohms, such as 10, 4k7, 4.7k or 1M")},
-        {tol1Edit, QT_TR_NOOP("Tolerance of R1 in percent; empty: the series' own")},
-        {tol2Edit, QT_TR_NOOP("Tolerance of R2 in percent; empty: the series' own")},
-        {excludeEdit, QT_TR_NOOP("Values to leave out, separated by commas")},
-        {idivMinEdit, QT_TR_NOOP("Least nominal divider current in amps, such as 100u")},
-        {idivMaxEdit, QT_TR_NOOP("Greatest nominal divider current in amps, such as 1m")},
-        {rtotMinEdit, QT_TR_NOOP("Least R1 + R2 in ohms")},
-        {rtotMaxEdit, QT_TR_NOOP("Greatest R1 + R2 in ohms")},
-        {biasRatioEdit, QT_TR_NOOP("The divider current at its lowest is at least this many "
-                                   "times the largest pin current")},
-        {sortCombo, QT_TR_NOOP("The order of the rows; a click on a column header sorts the "
-                               "table by that column instead")},
-        {targetCurrentEdit, QT_TR_NOOP("The divider current to aim for when ordering by current")},
-        {topEdit, QT_TR_NOOP("Keep only the first rows of the order; empty: all")},
-        {acceptCombo,
+        {w_.voutEdit, QT_TR_NOOP("Target output voltage in volts")},
+        {w_.windowPercentEdit, QT_TR_NOOP("Allowed deviation from the target, in percent")},
+        {w_.windowLoEdit, QT_TR_NOOP("Lowest allowed output voltage")},
+        {w_.windowHiEdit, QT_TR_NOOP("Highest allowed output voltage")},
+        {w_.topologyCombo, QT_TR_NOOP("fb: Vout = Vs·(1 + R1/R2) + I·R1\n"
+                                      "adj: Vout = Vs·(1 + R2/R1) + I·R2")},
+        {w_.vsEdit, QT_TR_NOOP("Reference voltage at the pin, typical value")},
+        {w_.vsMinEdit, QT_TR_NOOP("Lowest reference voltage; empty: the typical value")},
+        {w_.vsMaxEdit, QT_TR_NOOP("Highest reference voltage; empty: the typical value")},
+        {w_.ipinEdit, QT_TR_NOOP("Pin current in amps, such as 100n or -50u; positive into the "
+                                 "feedback pin, out of the ADJ pin")},
+        {w_.ipinMinEdit, QT_TR_NOOP("Lowest pin current; empty: the typical value")},
+        {w_.ipinMaxEdit, QT_TR_NOOP("Highest pin current; empty: the typical value")},
+        {w_.seriesCombo, QT_TR_NOOP("E3 to E192, or a union such as E96+E24")},
+        {w_.valuesEdit, QT_TR_NOOP("A file with one value per line, optionally with its "
+                                   "tolerance (10k 1%); it takes the place of the series")},
+        {w_.rangeLoEdit, QT_TR_NOOP("Smallest value in ohms, such as 10, 4k7, 4.7k or 1M")},
+        {w_.rangeHiEdit, QT_TR_NOOP("Largest value in ohms, such as 10, 4k7, 4.7k or 1M")},
+        {w_.tol1Edit, QT_TR_NOOP("Tolerance of R1 in percent; empty: the series' own")},
+        {w_.tol2Edit, QT_TR_NOOP("Tolerance of R2 in percent; empty: the series' own")},
+        {w_.excludeEdit, QT_TR_NOOP("Values to leave out, separated by commas")},
+        {w_.idivMinEdit, QT_TR_NOOP("Least nominal divider current in amps, such as 100u")},
+        {w_.idivMaxEdit, QT_TR_NOOP("Greatest nominal divider current in amps, such as 1m")},
+        {w_.rtotMinEdit, QT_TR_NOOP("Least R1 + R2 in ohms")},
+        {w_.rtotMaxEdit, QT_TR_NOOP("Greatest R1 + R2 in ohms")},
+        {w_.biasRatioEdit, QT_TR_NOOP("The divider current at its lowest is at least this many "
+                                      "times the largest pin current")},
+        {w_.sortCombo, QT_TR_NOOP("The order of the rows; a click on a column header sorts the "
+                                  "table by that column instead")},
+        {w_.targetCurrentEdit,
+         QT_TR_NOOP("The divider current to aim for when ordering by current")},
+        {w_.topEdit, QT_TR_NOOP("Keep only the first rows of the order; empty: all")},
+        {w_.acceptCombo,
          QT_TR_NOOP("worst case: every corner of the tolerances and spreads stays "
                     "inside the window\n"
                     "RSS: the nominal output and its root-sum-square band stay inside\n"
                     "yield: at least the least yield of Monte Carlo samples land inside")},
-        {minYieldEdit, QT_TR_NOOP("Share of the samples that must land inside the window, in "
-                                  "percent")},
-        {samplesEdit, QT_TR_NOOP("Monte Carlo samples drawn for each pair")},
-        {seedEdit, QT_TR_NOOP("Seed of the random draws: the same seed gives the same yields")},
-        {distCombo, QT_TR_NOOP("How each resistor spreads within its tolerance")},
-        {tcr1Edit, QT_TR_NOOP("Temperature coefficient of R1 in ppm/K; it widens the tolerance "
-                              "over the temperatures")},
-        {tcr2Edit, QT_TR_NOOP("Temperature coefficient of R2 in ppm/K")},
-        {tempLoEdit, QT_TR_NOOP("Lowest operating temperature in °C")},
-        {tempHiEdit, QT_TR_NOOP("Highest operating temperature in °C")},
-        {findClassCheck, QT_TR_NOOP("Try the tolerance classes 5 %, 2 %, 1 %, 0.5 %, 0.25 % and "
-                                    "0.1 % for both resistors and list the loosest that gives a "
-                                    "pair; the tolerance fields are not used")},
+        {w_.minYieldEdit, QT_TR_NOOP("Share of the samples that must land inside the window, in "
+                                     "percent")},
+        {w_.samplesEdit, QT_TR_NOOP("Monte Carlo samples drawn for each pair")},
+        {w_.seedEdit, QT_TR_NOOP("Seed of the random draws: the same seed gives the same yields")},
+        {w_.distCombo, QT_TR_NOOP("How each resistor spreads within its tolerance")},
+        {w_.tcr1Edit, QT_TR_NOOP("Temperature coefficient of R1 in ppm/K; it widens the tolerance "
+                                 "over the temperatures")},
+        {w_.tcr2Edit, QT_TR_NOOP("Temperature coefficient of R2 in ppm/K")},
+        {w_.tempLoEdit, QT_TR_NOOP("Lowest operating temperature in °C")},
+        {w_.tempHiEdit, QT_TR_NOOP("Highest operating temperature in °C")},
+        {w_.findClassCheck, QT_TR_NOOP("Try the tolerance classes 5 %, 2 %, 1 %, 0.5 %, 0.25 % and "
+                                       "0.1 % for both resistors and list the loosest that gives a "
+                                       "pair; the tolerance fields are not used")},
     };
 
-    connect(copyButton, &QPushButton::clicked, this, [this] { copySelectedRows(); });
-    connect(saveRowsButton, &QPushButton::clicked, this, [this] { chooseRowsFile(); });
-    connect(savePictureButton, &QPushButton::clicked, this, [this] { choosePictureFile(); });
-    connect(resetButton, &QPushButton::clicked, this, [this] { resetInputs(); });
-    connect(stopButton, &QPushButton::clicked, this, [this] { stopRun(); });
-    connect(valuesButton, &QToolButton::clicked, this, [this] { chooseValuesFile(); });
+    connect(w_.copyButton, &QPushButton::clicked, this, [this] { copySelectedRows(); });
+    connect(w_.saveRowsButton, &QPushButton::clicked, this, [this] { chooseRowsFile(); });
+    connect(w_.savePictureButton, &QPushButton::clicked, this, [this] { choosePictureFile(); });
+    connect(w_.resetButton, &QPushButton::clicked, this, [this] { resetInputs(); });
+    connect(w_.stopButton, &QPushButton::clicked, this, [this] { stopRun(); });
+    connect(w_.valuesButton, &QToolButton::clicked, this, [this] { chooseValuesFile(); });
 
-    // The picture follows the table's order and selection, and selects in the table.
+    // The w_.picture follows the w_.table's order and selection, and selects in the w_.table.
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, [this] { updatePicture(); });
     connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { updatePicture(); });
-    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        copyButton->setEnabled(table->selectionModel()->hasSelection());
+    connect(w_.table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        w_.copyButton->setEnabled(w_.table->selectionModel()->hasSelection());
         updatePicture();
     });
-    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(w_.table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { updatePicture(); });
-    connect(picture, &BandPicture::rowClicked, this, [this](int row) { selectRow(row); });
-    copyButton->setEnabled(false);
+    connect(w_.picture, &BandPicture::rowClicked, this, [this](int row) { selectRow(row); });
+    w_.copyButton->setEnabled(false);
 }
 
 void DesignerWindow::retranslate() {
     setWindowTitle(tr("Divider designer"));
     for (auto& [box, title] : groups_) box->setTitle(tr(title));
     for (auto& [label, text] : labels_) label->setText(tr(text));
-    windowModeCombo->setItemText(0, tr("target ± %"));
-    windowModeCombo->setItemText(1, tr("from – to"));
-    topologyCombo->setItemText(0, tr("feedback pin (fb)"));
-    topologyCombo->setItemText(1, tr("three-pin adjustable (adj)"));
-    sortCombo->setItemText(0, tr("largest margin first"));
-    sortCombo->setItemText(1, tr("smallest error first"));
-    sortCombo->setItemText(2, tr("current nearest the target"));
-    sortCombo->setItemText(3, tr("table order (R1, then R2)"));
-    sortCombo->setItemText(4, tr("highest yield first"));
-    acceptCombo->setItemText(0, tr("worst case"));
-    acceptCombo->setItemText(1, tr("RSS band"));
-    acceptCombo->setItemText(2, tr("yield"));
-    distCombo->setItemText(0, tr("uniform"));
-    distCombo->setItemText(1, tr("normal, σ = t/3"));
-    findClassCheck->setText(tr("Find the loosest tolerance class"));
-    stopButton->setText(tr("Stop"));
-    stopButton->setToolTip(tr("Stop working out the yields; the last results stay"));
+    w_.windowModeCombo->setItemText(0, tr("target ± %"));
+    w_.windowModeCombo->setItemText(1, tr("from – to"));
+    w_.topologyCombo->setItemText(0, tr("feedback pin (fb)"));
+    w_.topologyCombo->setItemText(1, tr("three-pin adjustable (adj)"));
+    w_.sortCombo->setItemText(0, tr("largest margin first"));
+    w_.sortCombo->setItemText(1, tr("smallest error first"));
+    w_.sortCombo->setItemText(2, tr("current nearest the target"));
+    w_.sortCombo->setItemText(3, tr("table order (R1, then R2)"));
+    w_.sortCombo->setItemText(4, tr("highest yield first"));
+    w_.acceptCombo->setItemText(0, tr("worst case"));
+    w_.acceptCombo->setItemText(1, tr("RSS band"));
+    w_.acceptCombo->setItemText(2, tr("yield"));
+    w_.distCombo->setItemText(0, tr("uniform"));
+    w_.distCombo->setItemText(1, tr("normal, σ = t/3"));
+    w_.findClassCheck->setText(tr("Find the loosest tolerance class"));
+    w_.stopButton->setText(tr("Stop"));
+    w_.stopButton->setToolTip(tr("Stop working out the yields; the last results stay"));
     for (const auto& [field, tip] : tips_) {
         if (!isMarked(field)) field->setToolTip(tr(tip));
     }
-    ipinEdit->setPlaceholderText(QStringLiteral("0"));
-    for (QLineEdit* e : {tol1Edit, tol2Edit}) e->setPlaceholderText(tr("series"));
-    valuesEdit->setPlaceholderText(tr("none: the series"));
-    excludeEdit->setPlaceholderText(tr("e.g. 910, 1.1k"));
-    topEdit->setPlaceholderText(tr("all"));
-    valuesButton->setToolTip(
+    w_.ipinEdit->setPlaceholderText(QStringLiteral("0"));
+    for (QLineEdit* e : {w_.tol1Edit, w_.tol2Edit}) e->setPlaceholderText(tr("series"));
+    w_.valuesEdit->setPlaceholderText(tr("none: the series"));
+    w_.excludeEdit->setPlaceholderText(tr("e.g. 910, 1.1k"));
+    w_.topEdit->setPlaceholderText(tr("all"));
+    w_.valuesButton->setToolTip(
         tr("Choose a stock list: one value per line, optionally with its tolerance"));
-    copyButton->setText(tr("Copy rows"));
-    copyButton->setToolTip(tr("Copy the selected rows, tab-separated, for a spreadsheet"));
-    saveRowsButton->setText(tr("Save rows…"));
-    savePictureButton->setText(tr("Save picture…"));
-    resetButton->setText(tr("Reset"));
-    resetButton->setToolTip(tr("Put every input back to its default"));
-    statusLabel_->setText(statusText());
-    countLabel_->setText(countText());
-    picture->update();
+    w_.copyButton->setText(tr("Copy rows"));
+    w_.copyButton->setToolTip(tr("Copy the selected rows, tab-separated, for a spreadsheet"));
+    w_.saveRowsButton->setText(tr("Save rows…"));
+    w_.savePictureButton->setText(tr("Save picture…"));
+    w_.resetButton->setText(tr("Reset"));
+    w_.resetButton->setToolTip(tr("Put every input back to its default"));
+    w_.statusLabel->setText(statusText());
+    w_.countLabel->setText(countText());
+    w_.picture->update();
     // A combo box is as wide as its longest choice, so that each stays readable in full.
-    for (QComboBox* combo : {windowModeCombo, topologyCombo, sortCombo, acceptCombo, distCombo}) {
+    for (QComboBox* combo :
+         {w_.windowModeCombo, w_.topologyCombo, w_.sortCombo, w_.acceptCombo, w_.distCombo}) {
         int widest = 0;
         for (int i = 0; i < combo->count(); ++i) {
             widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
@@ -675,20 +681,22 @@ void DesignerWindow::connectInputs() {
     for (QLineEdit* e : findChildren<QLineEdit*>()) {
         connect(e, &QLineEdit::textChanged, this, [this] { scheduleRun(); });
     }
-    for (QComboBox* c : {windowModeCombo, topologyCombo, sortCombo, acceptCombo, distCombo}) {
+    for (QComboBox* c :
+         {w_.windowModeCombo, w_.topologyCombo, w_.sortCombo, w_.acceptCombo, w_.distCombo}) {
         connect(c, &QComboBox::currentIndexChanged, this, [this] { scheduleRun(); });
     }
-    connect(findClassCheck, &QCheckBox::toggled, this, [this] { scheduleRun(); });
-    connect(acceptCombo, &QComboBox::currentIndexChanged, this,
+    connect(w_.findClassCheck, &QCheckBox::toggled, this, [this] { scheduleRun(); });
+    connect(w_.acceptCombo, &QComboBox::currentIndexChanged, this,
             [this] { updateStatisticsFields(); });
-    connect(findClassCheck, &QCheckBox::toggled, this, [this] { updateStatisticsFields(); });
-    connect(seriesCombo, &QComboBox::currentTextChanged, this, [this] { scheduleRun(); });
-    connect(windowModeCombo, &QComboBox::currentIndexChanged, this, [this] { updateWindowMode(); });
-    connect(valuesEdit, &QLineEdit::textChanged, this,
-            [this](const QString& text) { seriesCombo->setEnabled(text.trimmed().isEmpty()); });
-    // A new ranking puts the table back into the engine's order.
-    connect(sortCombo, &QComboBox::currentIndexChanged, this, [this] {
-        table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(w_.findClassCheck, &QCheckBox::toggled, this, [this] { updateStatisticsFields(); });
+    connect(w_.seriesCombo, &QComboBox::currentTextChanged, this, [this] { scheduleRun(); });
+    connect(w_.windowModeCombo, &QComboBox::currentIndexChanged, this,
+            [this] { updateWindowMode(); });
+    connect(w_.valuesEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { w_.seriesCombo->setEnabled(text.trimmed().isEmpty()); });
+    // A new ranking puts the w_.table back into the engine's order.
+    connect(w_.sortCombo, &QComboBox::currentIndexChanged, this, [this] {
+        w_.table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
         proxy_->sort(-1);
     });
 }
@@ -696,117 +704,119 @@ void DesignerWindow::connectInputs() {
 void DesignerWindow::updateStatisticsFields() {
     // Only the yield method draws samples; the class search sets the tolerances itself.
     const bool yield = Yield(*this);
-    for (QWidget* w : {static_cast<QWidget*>(minYieldEdit), static_cast<QWidget*>(samplesEdit),
-                       static_cast<QWidget*>(seedEdit), static_cast<QWidget*>(distCombo)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(w_.minYieldEdit), static_cast<QWidget*>(w_.samplesEdit),
+          static_cast<QWidget*>(w_.seedEdit), static_cast<QWidget*>(w_.distCombo)}) {
         w->setEnabled(yield);
     }
-    const bool findClass = findClassCheck->isChecked();
-    tol1Edit->setEnabled(!findClass);
-    tol2Edit->setEnabled(!findClass);
+    const bool findClass = w_.findClassCheck->isChecked();
+    w_.tol1Edit->setEnabled(!findClass);
+    w_.tol2Edit->setEnabled(!findClass);
 }
 
 void DesignerWindow::updateWindowMode() {
     const bool percent = Percent(*this);
-    windowPercentEdit->setVisible(percent);
-    windowPercentUnit_->setVisible(percent);
+    w_.windowPercentEdit->setVisible(percent);
+    w_.windowPercentUnit->setVisible(percent);
     for (QWidget* w :
-         {static_cast<QWidget*>(windowLoEdit), static_cast<QWidget*>(windowDash_),
-          static_cast<QWidget*>(windowHiEdit), static_cast<QWidget*>(windowVoltsUnit_)}) {
+         {static_cast<QWidget*>(w_.windowLoEdit), static_cast<QWidget*>(w_.windowDash),
+          static_cast<QWidget*>(w_.windowHiEdit), static_cast<QWidget*>(w_.windowVoltsUnit)}) {
         w->setVisible(!percent);
     }
 }
 
 DesignerInputs DesignerWindow::inputs() const {
     DesignerInputs in;
-    in.vout = voutEdit->text();
-    in.windowMode = windowModeCombo->currentData().toString() == QLatin1String("volts")
+    in.vout = w_.voutEdit->text();
+    in.windowMode = w_.windowModeCombo->currentData().toString() == QLatin1String("volts")
                         ? WindowMode::Volts
                         : WindowMode::Percent;
-    in.windowPercent = windowPercentEdit->text();
-    in.windowLo = windowLoEdit->text();
-    in.windowHi = windowHiEdit->text();
-    in.topology = topologyCombo->currentData().toString();
-    in.vsense = vsEdit->text();
-    in.vsenseMin = vsMinEdit->text();
-    in.vsenseMax = vsMaxEdit->text();
-    in.ipin = ipinEdit->text();
-    in.ipinMin = ipinMinEdit->text();
-    in.ipinMax = ipinMaxEdit->text();
-    in.series = seriesCombo->currentText();
-    in.values = valuesEdit->text();
-    in.rangeLo = rangeLoEdit->text();
-    in.rangeHi = rangeHiEdit->text();
-    in.exclude = excludeEdit->text();
-    in.tol1 = tol1Edit->text();
-    in.tol2 = tol2Edit->text();
-    in.idivMin = idivMinEdit->text();
-    in.idivMax = idivMaxEdit->text();
-    in.rtotMin = rtotMinEdit->text();
-    in.rtotMax = rtotMaxEdit->text();
-    in.biasRatio = biasRatioEdit->text();
-    in.sort = sortCombo->currentData().toString();
-    in.targetCurrent = targetCurrentEdit->text();
-    in.top = topEdit->text();
-    in.accept = acceptCombo->currentData().toString();
-    in.minYield = minYieldEdit->text();
-    in.samples = samplesEdit->text();
-    in.seed = seedEdit->text();
-    in.dist = distCombo->currentData().toString();
-    in.tcr1 = tcr1Edit->text();
-    in.tcr2 = tcr2Edit->text();
-    in.tempLo = tempLoEdit->text();
-    in.tempHi = tempHiEdit->text();
-    in.findClass = findClassCheck->isChecked();
+    in.windowPercent = w_.windowPercentEdit->text();
+    in.windowLo = w_.windowLoEdit->text();
+    in.windowHi = w_.windowHiEdit->text();
+    in.topology = w_.topologyCombo->currentData().toString();
+    in.vsense = w_.vsEdit->text();
+    in.vsenseMin = w_.vsMinEdit->text();
+    in.vsenseMax = w_.vsMaxEdit->text();
+    in.ipin = w_.ipinEdit->text();
+    in.ipinMin = w_.ipinMinEdit->text();
+    in.ipinMax = w_.ipinMaxEdit->text();
+    in.series = w_.seriesCombo->currentText();
+    in.values = w_.valuesEdit->text();
+    in.rangeLo = w_.rangeLoEdit->text();
+    in.rangeHi = w_.rangeHiEdit->text();
+    in.exclude = w_.excludeEdit->text();
+    in.tol1 = w_.tol1Edit->text();
+    in.tol2 = w_.tol2Edit->text();
+    in.idivMin = w_.idivMinEdit->text();
+    in.idivMax = w_.idivMaxEdit->text();
+    in.rtotMin = w_.rtotMinEdit->text();
+    in.rtotMax = w_.rtotMaxEdit->text();
+    in.biasRatio = w_.biasRatioEdit->text();
+    in.sort = w_.sortCombo->currentData().toString();
+    in.targetCurrent = w_.targetCurrentEdit->text();
+    in.top = w_.topEdit->text();
+    in.accept = w_.acceptCombo->currentData().toString();
+    in.minYield = w_.minYieldEdit->text();
+    in.samples = w_.samplesEdit->text();
+    in.seed = w_.seedEdit->text();
+    in.dist = w_.distCombo->currentData().toString();
+    in.tcr1 = w_.tcr1Edit->text();
+    in.tcr2 = w_.tcr2Edit->text();
+    in.tempLo = w_.tempLoEdit->text();
+    in.tempHi = w_.tempHiEdit->text();
+    in.findClass = w_.findClassCheck->isChecked();
     return in;
 }
 
 void DesignerWindow::setInputs(const DesignerInputs& in) {
-    voutEdit->setText(in.vout);
-    SetComboData(windowModeCombo, in.windowMode == WindowMode::Volts ? QStringLiteral("volts")
-                                                                     : QStringLiteral("percent"));
-    windowPercentEdit->setText(in.windowPercent);
-    windowLoEdit->setText(in.windowLo);
-    windowHiEdit->setText(in.windowHi);
-    SetComboData(topologyCombo, in.topology);
-    vsEdit->setText(in.vsense);
-    vsMinEdit->setText(in.vsenseMin);
-    vsMaxEdit->setText(in.vsenseMax);
-    ipinEdit->setText(in.ipin);
-    ipinMinEdit->setText(in.ipinMin);
-    ipinMaxEdit->setText(in.ipinMax);
-    seriesCombo->setEditText(in.series);
-    valuesEdit->setText(in.values);
-    rangeLoEdit->setText(in.rangeLo);
-    rangeHiEdit->setText(in.rangeHi);
-    excludeEdit->setText(in.exclude);
-    tol1Edit->setText(in.tol1);
-    tol2Edit->setText(in.tol2);
-    idivMinEdit->setText(in.idivMin);
-    idivMaxEdit->setText(in.idivMax);
-    rtotMinEdit->setText(in.rtotMin);
-    rtotMaxEdit->setText(in.rtotMax);
-    biasRatioEdit->setText(in.biasRatio);
-    SetComboData(sortCombo, in.sort);
-    targetCurrentEdit->setText(in.targetCurrent);
-    topEdit->setText(in.top);
-    SetComboData(acceptCombo, in.accept);
-    minYieldEdit->setText(in.minYield);
-    samplesEdit->setText(in.samples);
-    seedEdit->setText(in.seed);
-    SetComboData(distCombo, in.dist);
-    tcr1Edit->setText(in.tcr1);
-    tcr2Edit->setText(in.tcr2);
-    tempLoEdit->setText(in.tempLo);
-    tempHiEdit->setText(in.tempHi);
-    findClassCheck->setChecked(in.findClass);
-    seriesCombo->setEnabled(in.values.trimmed().isEmpty());
+    w_.voutEdit->setText(in.vout);
+    SetComboData(w_.windowModeCombo, in.windowMode == WindowMode::Volts
+                                         ? QStringLiteral("volts")
+                                         : QStringLiteral("percent"));
+    w_.windowPercentEdit->setText(in.windowPercent);
+    w_.windowLoEdit->setText(in.windowLo);
+    w_.windowHiEdit->setText(in.windowHi);
+    SetComboData(w_.topologyCombo, in.topology);
+    w_.vsEdit->setText(in.vsense);
+    w_.vsMinEdit->setText(in.vsenseMin);
+    w_.vsMaxEdit->setText(in.vsenseMax);
+    w_.ipinEdit->setText(in.ipin);
+    w_.ipinMinEdit->setText(in.ipinMin);
+    w_.ipinMaxEdit->setText(in.ipinMax);
+    w_.seriesCombo->setEditText(in.series);
+    w_.valuesEdit->setText(in.values);
+    w_.rangeLoEdit->setText(in.rangeLo);
+    w_.rangeHiEdit->setText(in.rangeHi);
+    w_.excludeEdit->setText(in.exclude);
+    w_.tol1Edit->setText(in.tol1);
+    w_.tol2Edit->setText(in.tol2);
+    w_.idivMinEdit->setText(in.idivMin);
+    w_.idivMaxEdit->setText(in.idivMax);
+    w_.rtotMinEdit->setText(in.rtotMin);
+    w_.rtotMaxEdit->setText(in.rtotMax);
+    w_.biasRatioEdit->setText(in.biasRatio);
+    SetComboData(w_.sortCombo, in.sort);
+    w_.targetCurrentEdit->setText(in.targetCurrent);
+    w_.topEdit->setText(in.top);
+    SetComboData(w_.acceptCombo, in.accept);
+    w_.minYieldEdit->setText(in.minYield);
+    w_.samplesEdit->setText(in.samples);
+    w_.seedEdit->setText(in.seed);
+    SetComboData(w_.distCombo, in.dist);
+    w_.tcr1Edit->setText(in.tcr1);
+    w_.tcr2Edit->setText(in.tcr2);
+    w_.tempLoEdit->setText(in.tempLo);
+    w_.tempHiEdit->setText(in.tempHi);
+    w_.findClassCheck->setChecked(in.findClass);
+    w_.seriesCombo->setEnabled(in.values.trimmed().isEmpty());
     updateWindowMode();
     updateStatisticsFields();
 }
 
 void DesignerWindow::resetInputs() {
     setInputs(DesignerInputs{});
-    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    w_.table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     proxy_->sort(-1);
     runNow();
 }
@@ -819,7 +829,7 @@ void DesignerWindow::restoreLastUse() {
 
 void DesignerWindow::startFrom(const DesignerInputs& inputs) {
     setInputs(inputs);
-    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    w_.table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     proxy_->sort(-1);
     runNow();
 }
@@ -841,13 +851,13 @@ void DesignerWindow::stopRun() {
 }
 
 void DesignerWindow::setRunning(bool running) {
-    progressBar->setVisible(running);
-    stopButton->setVisible(running);
+    w_.progressBar->setVisible(running);
+    w_.stopButton->setVisible(running);
     if (running) {
-        progressBar->setRange(0, 0);  // busy until the first count of pairs arrives
-        progressBar->setValue(0);
+        w_.progressBar->setRange(0, 0);  // busy until the first count of pairs arrives
+        w_.progressBar->setValue(0);
     }
-    statusLabel_->setText(statusText());
+    w_.statusLabel->setText(statusText());
 }
 
 void DesignerWindow::showProgress(const AcceptanceRunner::Progress& progress) {
@@ -855,15 +865,15 @@ void DesignerWindow::showProgress(const AcceptanceRunner::Progress& progress) {
     if (progress.total > 0) {
         // A progress bar counts in int; the pair counts are scaled into its range.
         constexpr std::size_t Steps = 1000;
-        progressBar->setRange(0, static_cast<int>(Steps));
-        progressBar->setValue(static_cast<int>(progress.done * Steps / progress.total));
+        w_.progressBar->setRange(0, static_cast<int>(Steps));
+        w_.progressBar->setValue(static_cast<int>(progress.done * Steps / progress.total));
     }
     QString text = tr("Working out yields: %1 of %2 pairs").arg(progress.done).arg(progress.total);
     if (progress.toleranceClass) {
         text = tr("Tolerance class ±%1 %: %2")
                    .arg(QString::number(*progress.toleranceClass * 100, 'g', 4), text);
     }
-    statusLabel_->setText(text);
+    w_.statusLabel->setText(text);
 }
 
 void DesignerWindow::runNow() {
@@ -874,10 +884,10 @@ void DesignerWindow::runNow() {
     // "'' is not a number".
     const bool percent = Percent(*this);
     const std::pair<QLineEdit*, const char*> required[] = {
-        {voutEdit, "--vout"},
-        {percent ? windowPercentEdit : windowLoEdit, "--window"},
-        {percent ? windowPercentEdit : windowHiEdit, "--window"},
-        {vsEdit, "--vsense"},
+        {w_.voutEdit, "--vout"},
+        {percent ? w_.windowPercentEdit : w_.windowLoEdit, "--window"},
+        {percent ? w_.windowPercentEdit : w_.windowHiEdit, "--window"},
+        {w_.vsEdit, "--vsense"},
     };
     for (const auto& [field, option] : required) {
         if (field->text().trimmed().isEmpty()) {
@@ -890,7 +900,7 @@ void DesignerWindow::runNow() {
         const DesignerInputs in = inputs();
         rd::StatisticsRequest request =
             rd::ParseStatisticsOptions(ToOptionTexts(in), ToStatisticsTexts(in));
-        // The table holds a bounded number of rows; the count found stays the full one.
+        // The w_.table holds a bounded number of rows; the count found stays the full one.
         const bool limitedHere = !request.design.top.has_value();
         if (limitedHere) request.design.top = DisplayLimit;
         if (request.acceptance.method == rd::AcceptMethod::Yield) {
@@ -942,8 +952,9 @@ void DesignerWindow::showResult(rd::AcceptanceResult accepted, const rd::DesignR
     rd::DesignResult& result = accepted.design;
     // Keep the selected pair selected when it is still listed.
     std::optional<std::pair<double, double>> selectedPair;
-    const QModelIndex current = table->selectionModel()->currentIndex();
-    if (current.isValid() && table->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
+    const QModelIndex current = w_.table->selectionModel()->currentIndex();
+    if (current.isValid() &&
+        w_.table->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
         const rd::DesignRow& r = model_->row(proxy_->mapToSource(current).row());
         selectedPair = std::make_pair(r.r1_ohm, r.r2_ohm);
     }
@@ -963,19 +974,19 @@ void DesignerWindow::showResult(rd::AcceptanceResult accepted, const rd::DesignR
     statistics.yieldPct = std::move(misses ? accepted.missYieldPct : accepted.yieldPct);
     model_->setRows(misses ? std::move(result.closestMisses) : std::move(result.rows), misses,
                     std::move(statistics));
-    table->setColumnHidden(DesignTableModel::RssLo, !model_->hasRss());
-    table->setColumnHidden(DesignTableModel::RssHi, !model_->hasRss());
-    table->setColumnHidden(DesignTableModel::Yield, !model_->hasYield());
-    statusLabel_->setText(statusText());
-    statusLabel_->setStyleSheet(QString());
-    countLabel_->setText(countText());
+    w_.table->setColumnHidden(DesignTableModel::RssLo, !model_->hasRss());
+    w_.table->setColumnHidden(DesignTableModel::RssHi, !model_->hasRss());
+    w_.table->setColumnHidden(DesignTableModel::Yield, !model_->hasYield());
+    w_.statusLabel->setText(statusText());
+    w_.statusLabel->setStyleSheet(QString());
+    w_.countLabel->setText(countText());
     // The columns take the width of the first rows shown; later rows may widen a column but
     // never narrow it, so that a width the user gave it stays.
-    QHeaderView* header = table->horizontalHeader();
+    QHeaderView* header = w_.table->horizontalHeader();
     header->setResizeContentsPrecision(60);
-    const QAbstractItemView* view = table;  // QTableView hides the public measure
+    const QAbstractItemView* view = w_.table;  // QTableView hides the public measure
     for (int c = 0; c < DesignTableModel::ColumnCount && model_->rowCount() > 0; ++c) {
-        if (table->isColumnHidden(c)) continue;
+        if (w_.table->isColumnHidden(c)) continue;
         const int wanted = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
         if (!columnsSized_ || wanted > header->sectionSize(c)) header->resizeSection(c, wanted);
     }
@@ -1001,9 +1012,9 @@ void DesignerWindow::showError(const QString& message, const std::vector<QWidget
         field->setToolTip(message);
         marked_.push_back(field);
     }
-    statusLabel_->setText(statusText());
-    statusLabel_->setStyleSheet(QStringLiteral("color: #b02020;"));
-    countLabel_->setText(countText());
+    w_.statusLabel->setText(statusText());
+    w_.statusLabel->setStyleSheet(QStringLiteral("color: #b02020;"));
+    w_.countLabel->setText(countText());
 }
 
 void DesignerWindow::clearMarks() {
@@ -1022,7 +1033,7 @@ void DesignerWindow::setHelpTip(QWidget* field) {
 
 void DesignerWindow::setNotice(const QString& notice) {
     notice_ = notice;
-    statusLabel_->setText(statusText());
+    w_.statusLabel->setText(statusText());
 }
 
 bool DesignerWindow::isMarked(const QWidget* field) const {
@@ -1105,8 +1116,8 @@ QString DesignerWindow::describe(const rd::DesignOptionError& error) const {
 
 void DesignerWindow::selectRow(int proxyRow) {
     if (proxyRow < 0 || proxyRow >= proxy_->rowCount()) return;
-    table->selectRow(proxyRow);
-    table->scrollTo(proxy_->index(proxyRow, 0));
+    w_.table->selectRow(proxyRow);
+    w_.table->scrollTo(proxy_->index(proxyRow, 0));
 }
 
 void DesignerWindow::updatePicture() {
@@ -1140,23 +1151,24 @@ void DesignerWindow::updatePicture() {
     const int first = std::min(scene.total, BandPicture::MaxBands);
     for (int row = 0; row < first; ++row) scene.bands.push_back(band(row));
 
-    const QModelIndex current = table->selectionModel()->currentIndex();
-    if (current.isValid() && table->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
+    const QModelIndex current = w_.table->selectionModel()->currentIndex();
+    if (current.isValid() &&
+        w_.table->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
         if (current.row() >= first) scene.bands.push_back(band(current.row()));
         for (std::size_t i = 0; i < scene.bands.size(); ++i) {
             if (scene.bands[i].row == current.row()) scene.selected = static_cast<int>(i);
         }
     }
     const bool any = scene.total > 0;
-    picture->setScene(std::move(scene));
-    savePictureButton->setEnabled(any);
-    saveRowsButton->setEnabled(any);
+    w_.picture->setScene(std::move(scene));
+    w_.savePictureButton->setEnabled(any);
+    w_.saveRowsButton->setEnabled(any);
 }
 
 std::vector<int> DesignerWindow::sourceRowsInViewOrder(bool selectedOnly) const {
     std::vector<int> proxyRows;
     if (selectedOnly) {
-        for (const QModelIndex& index : table->selectionModel()->selectedRows()) {
+        for (const QModelIndex& index : w_.table->selectionModel()->selectedRows()) {
             proxyRows.push_back(index.row());
         }
         std::sort(proxyRows.begin(), proxyRows.end());
@@ -1185,7 +1197,7 @@ void DesignerWindow::writeRows(std::ostream& out, rd::RowFormat format, bool sel
 }
 
 void DesignerWindow::copySelectedRows() {
-    const std::size_t count = table->selectionModel()->selectedRows().size();
+    const std::size_t count = w_.table->selectionModel()->selectedRows().size();
     if (count == 0) return;
     // The CSV writer's exact numbers, with tabs for a spreadsheet; no field holds a comma.
     std::ostringstream out;
@@ -1217,7 +1229,7 @@ bool DesignerWindow::saveRows(const QString& path, rd::RowFormat format) {
 bool DesignerWindow::savePicture(const QString& path) {
     QString error;
     const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
-    if (!(svg ? picture->saveSvg(path, &error) : picture->savePng(path, &error))) {
+    if (!(svg ? w_.picture->saveSvg(path, &error) : w_.picture->savePng(path, &error))) {
         setNotice(tr("Could not write %1: %2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
@@ -1239,9 +1251,10 @@ void DesignerWindow::rememberExportFolder(const QString& savedPath) const {
 }
 
 void DesignerWindow::chooseValuesFile() {
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("Stock list"), valuesEdit->text(), tr("Text files (*.txt *.csv);;All files (*)"));
-    if (!path.isEmpty()) valuesEdit->setText(path);
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Stock list"), w_.valuesEdit->text(),
+                                     tr("Text files (*.txt *.csv);;All files (*)"));
+    if (!path.isEmpty()) w_.valuesEdit->setText(path);
 }
 
 void DesignerWindow::chooseRowsFile() {
@@ -1289,7 +1302,8 @@ void DesignerWindow::loadGeometry() {
     // screen wraps them onto a second.
     resize(std::min(1720, available.width() * 9 / 10), std::min(900, available.height() * 9 / 10));
     move(available.center() - rect().center());
-    // The table's twelve columns want the larger share; the picture stays legible in the rest.
+    // The w_.table's twelve columns want the larger share; the w_.picture stays legible in the
+    // rest.
     splitter_->setSizes({width() * 62 / 100, width() * 38 / 100});
 }
 

@@ -14,23 +14,16 @@
 
 #include "app/designer/AcceptanceRunner.h"
 #include "app/designer/DesignerInputs.h"
+#include "app/designer/DesignerWidgets.h"
 #include "design/Design.h"
 
-class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
 class QScrollArea;
-class QPushButton;
 class QSplitter;
-class QTableView;
-class QToolButton;
 
 namespace designer {
 
-class BandPicture;
 class DesignSortProxy;
 class DesignTableModel;
 
@@ -86,53 +79,7 @@ public:
     bool savePicture(const QString& path);
 
     // The controls, named for the inputs they hold.
-    QLineEdit* voutEdit = nullptr;
-    QComboBox* windowModeCombo = nullptr;
-    QLineEdit* windowPercentEdit = nullptr;
-    QLineEdit* windowLoEdit = nullptr;
-    QLineEdit* windowHiEdit = nullptr;
-    QComboBox* topologyCombo = nullptr;
-    QLineEdit* vsEdit = nullptr;
-    QLineEdit* vsMinEdit = nullptr;
-    QLineEdit* vsMaxEdit = nullptr;
-    QLineEdit* ipinEdit = nullptr;
-    QLineEdit* ipinMinEdit = nullptr;
-    QLineEdit* ipinMaxEdit = nullptr;
-    QComboBox* seriesCombo = nullptr;
-    QLineEdit* valuesEdit = nullptr;
-    QToolButton* valuesButton = nullptr;
-    QLineEdit* rangeLoEdit = nullptr;
-    QLineEdit* rangeHiEdit = nullptr;
-    QLineEdit* excludeEdit = nullptr;
-    QLineEdit* tol1Edit = nullptr;
-    QLineEdit* tol2Edit = nullptr;
-    QLineEdit* idivMinEdit = nullptr;
-    QLineEdit* idivMaxEdit = nullptr;
-    QLineEdit* rtotMinEdit = nullptr;
-    QLineEdit* rtotMaxEdit = nullptr;
-    QLineEdit* biasRatioEdit = nullptr;
-    QComboBox* sortCombo = nullptr;
-    QLineEdit* targetCurrentEdit = nullptr;
-    QLineEdit* topEdit = nullptr;
-    QComboBox* acceptCombo = nullptr;
-    QLineEdit* minYieldEdit = nullptr;
-    QLineEdit* samplesEdit = nullptr;
-    QLineEdit* seedEdit = nullptr;
-    QComboBox* distCombo = nullptr;
-    QLineEdit* tcr1Edit = nullptr;
-    QLineEdit* tcr2Edit = nullptr;
-    QLineEdit* tempLoEdit = nullptr;
-    QLineEdit* tempHiEdit = nullptr;
-    QCheckBox* findClassCheck = nullptr;
-
-    QTableView* table = nullptr;
-    BandPicture* picture = nullptr;
-    QPushButton* copyButton = nullptr;
-    QPushButton* saveRowsButton = nullptr;
-    QPushButton* savePictureButton = nullptr;
-    QPushButton* resetButton = nullptr;
-    QProgressBar* progressBar = nullptr;  // shown while yields are worked out
-    QPushButton* stopButton = nullptr;
+    const DesignerWidgets& widgets() const { return w_; }
 
     // The fields an input error marks, by the option the engine names.
     std::vector<QWidget*> fieldsOf(const std::string& option) const;
@@ -187,18 +134,14 @@ private:
     std::vector<int> sourceRowsInViewOrder(bool selectedOnly) const;
     void writeRows(std::ostream& out, rezmora::design::RowFormat format, bool selectedOnly) const;
 
+    DesignerWidgets w_;
     DesignTableModel* model_ = nullptr;
     DesignSortProxy* proxy_ = nullptr;
     QScrollArea* inputsArea_ = nullptr;
     QSplitter* splitter_ = nullptr;
-    QLabel* statusLabel_ = nullptr;
-    QLabel* countLabel_ = nullptr;
     std::vector<std::pair<QGroupBox*, const char*>> groups_;
     std::vector<std::pair<QLabel*, const char*>> labels_;
     std::vector<std::pair<QWidget*, const char*>> tips_;  // how to fill each field
-    QLabel* windowPercentUnit_ = nullptr;
-    QLabel* windowDash_ = nullptr;
-    QLabel* windowVoltsUnit_ = nullptr;
     QTimer debounce_;
     AcceptanceRunner* runner_ = nullptr;
     // The request of the run on the worker thread, for showing its outcome.
