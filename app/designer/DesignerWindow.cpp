@@ -42,6 +42,7 @@
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/EngineeringText.h"
 #include "app/designer/GroupFlowLayout.h"
+#include "app/designer/InputTable.h"
 #include "design/DesignOptions.h"
 #include "forms/Colors.h"
 
@@ -74,113 +75,12 @@ void EnsureLanguage() {
     if (!LanguageChosen()) UseDesignerLanguage(QLocale());
 }
 
-// Every option the engine may name in a message: the label the window calls it by, and the
-// fields that hold it. One w_.table serves the marks, the messages and the empty-field hints.
-using Widgets = std::vector<QWidget*>;
-using W = const DesignerWindow&;
-
-struct OptionField {
-    const char* option;  // as the command line spells it
-    const char* label;   // translated where it is shown
-    Widgets (*fields)(W);
-};
-
-bool Percent(W w) {
-    return w.widgets().windowModeCombo->currentData().toString() == QLatin1String("percent");
-}
-bool Yield(W w) {
-    return w.widgets().acceptCombo->currentData().toString() == QLatin1String("yield");
+bool PercentWindow(const DesignerWidgets& w) {
+    return w.windowModeCombo->currentData().toString() == QLatin1String("percent");
 }
 
-const OptionField OptionFields[] = {
-    {"--vout", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Target"),
-     [](W w) -> Widgets { return {w.widgets().voutEdit}; }},
-    {"--window", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Window"),
-     [](W w) -> Widgets {
-         if (Percent(w)) return {w.widgets().windowPercentEdit};
-         return {w.widgets().windowLoEdit, w.widgets().windowHiEdit};
-     }},
-    {"--topology", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Topology"),
-     [](W w) -> Widgets { return {w.widgets().topologyCombo}; }},
-    {"--vsense", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Vsense typ"),
-     [](W w) -> Widgets { return {w.widgets().vsEdit}; }},
-    {"--vsense-min", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Vsense min"),
-     [](W w) -> Widgets { return {w.widgets().vsMinEdit}; }},
-    {"--vsense-max", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Vsense max"),
-     [](W w) -> Widgets { return {w.widgets().vsMaxEdit}; }},
-    {"--ipin", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Pin current typ"),
-     [](W w) -> Widgets { return {w.widgets().ipinEdit}; }},
-    {"--ipin-min", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Pin current min"),
-     [](W w) -> Widgets { return {w.widgets().ipinMinEdit}; }},
-    {"--ipin-max", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Pin current max"),
-     [](W w) -> Widgets { return {w.widgets().ipinMaxEdit}; }},
-    {"--series", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Series"),
-     [](W w) -> Widgets { return {w.widgets().seriesCombo}; }},
-    {"--values", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Stock list"),
-     [](W w) -> Widgets { return {w.widgets().valuesEdit}; }},
-    {"--range", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Range"),
-     [](W w) -> Widgets {
-         return {w.widgets().rangeLoEdit, w.widgets().rangeHiEdit};
-     }},
-    {"--exclude", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Exclude"),
-     [](W w) -> Widgets { return {w.widgets().excludeEdit}; }},
-    {"--tol", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Tolerance"),
-     [](W w) -> Widgets {
-         return {w.widgets().tol1Edit, w.widgets().tol2Edit};
-     }},
-    {"--tol1", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Tolerance R1"),
-     [](W w) -> Widgets { return {w.widgets().tol1Edit}; }},
-    {"--tol2", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Tolerance R2"),
-     [](W w) -> Widgets { return {w.widgets().tol2Edit}; }},
-    {"--idiv-min", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Divider current min"),
-     [](W w) -> Widgets { return {w.widgets().idivMinEdit}; }},
-    {"--idiv-max", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Divider current max"),
-     [](W w) -> Widgets { return {w.widgets().idivMaxEdit}; }},
-    {"--rtot-min", QT_TRANSLATE_NOOP("designer::DesignerWindow", "R1 + R2 min"),
-     [](W w) -> Widgets { return {w.widgets().rtotMinEdit}; }},
-    {"--rtot-max", QT_TRANSLATE_NOOP("designer::DesignerWindow", "R1 + R2 max"),
-     [](W w) -> Widgets { return {w.widgets().rtotMaxEdit}; }},
-    {"--bias-ratio", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Bias ratio"),
-     [](W w) -> Widgets { return {w.widgets().biasRatioEdit}; }},
-    {"--sort", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Order"),
-     [](W w) -> Widgets { return {w.widgets().sortCombo}; }},
-    {"--target-current", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Target current"),
-     [](W w) -> Widgets { return {w.widgets().targetCurrentEdit}; }},
-    {"--top", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Keep first"),
-     [](W w) -> Widgets { return {w.widgets().topEdit}; }},
-    {"--accept", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Accept by"),
-     [](W w) -> Widgets {
-         if (Yield(w)) return {w.widgets().acceptCombo, w.widgets().minYieldEdit};
-         return {w.widgets().acceptCombo};
-     }},
-    {"--samples", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Samples"),
-     [](W w) -> Widgets { return {w.widgets().samplesEdit}; }},
-    {"--seed", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Seed"),
-     [](W w) -> Widgets { return {w.widgets().seedEdit}; }},
-    {"--dist", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Distribution"),
-     [](W w) -> Widgets { return {w.widgets().distCombo}; }},
-    {"--tcr", QT_TRANSLATE_NOOP("designer::DesignerWindow", "TCR"),
-     [](W w) -> Widgets {
-         return {w.widgets().tcr1Edit, w.widgets().tcr2Edit};
-     }},
-    {"--tcr1", QT_TRANSLATE_NOOP("designer::DesignerWindow", "TCR R1"),
-     [](W w) -> Widgets { return {w.widgets().tcr1Edit}; }},
-    {"--tcr2", QT_TRANSLATE_NOOP("designer::DesignerWindow", "TCR R2"),
-     [](W w) -> Widgets { return {w.widgets().tcr2Edit}; }},
-    {"--temp", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Temperature"),
-     [](W w) -> Widgets {
-         return {w.widgets().tempLoEdit, w.widgets().tempHiEdit};
-     }},
-    {"--find-class",
-     QT_TRANSLATE_NOOP("designer::DesignerWindow", "Find the loosest tolerance class"),
-     [](W w) -> Widgets { return {w.widgets().findClassCheck}; }},
-};
-
-const OptionField* FieldOf(std::string_view option) {
-    for (const OptionField& f : OptionFields) {
-        if (option == f.option) return &f;
-    }
-    return nullptr;
+bool YieldAccepted(const DesignerWidgets& w) {
+    return w.acceptCombo->currentData().toString() == QLatin1String("yield");
 }
 
 QLineEdit* NumberEdit(QWidget* parent, int chars = 7) {
@@ -189,11 +89,6 @@ QLineEdit* NumberEdit(QWidget* parent, int chars = 7) {
     edit->setMinimumWidth(fm.horizontalAdvance(QString(chars, QLatin1Char('0'))) + 12);
     edit->setMaximumWidth(fm.horizontalAdvance(QString(chars + 4, QLatin1Char('0'))) + 12);
     return edit;
-}
-
-void SetComboData(QComboBox* combo, const QString& data) {
-    const int index = combo->findData(data);
-    if (index >= 0) combo->setCurrentIndex(index);
 }
 
 }  // namespace
@@ -455,7 +350,7 @@ void DesignerWindow::buildLayout() {
     // The area learns its final width only once the window's layout has placed it.
     inputsArea_->installEventFilter(this);
 
-    // The w_.table and the w_.picture side by side.
+    // The table and the picture side by side.
     splitter_ = new QSplitter(Qt::Horizontal, central);
     w_.table = new QTableView(splitter_);
     w_.table->setModel(proxy_);
@@ -512,59 +407,6 @@ void DesignerWindow::buildLayout() {
     w_.progressBar->hide();
     w_.stopButton->hide();
 
-    tips_ = {
-        {w_.voutEdit, QT_TR_NOOP("Target output voltage in volts")},
-        {w_.windowPercentEdit, QT_TR_NOOP("Allowed deviation from the target, in percent")},
-        {w_.windowLoEdit, QT_TR_NOOP("Lowest allowed output voltage")},
-        {w_.windowHiEdit, QT_TR_NOOP("Highest allowed output voltage")},
-        {w_.topologyCombo, QT_TR_NOOP("fb: Vout = Vs·(1 + R1/R2) + I·R1\n"
-                                      "adj: Vout = Vs·(1 + R2/R1) + I·R2")},
-        {w_.vsEdit, QT_TR_NOOP("Reference voltage at the pin, typical value")},
-        {w_.vsMinEdit, QT_TR_NOOP("Lowest reference voltage; empty: the typical value")},
-        {w_.vsMaxEdit, QT_TR_NOOP("Highest reference voltage; empty: the typical value")},
-        {w_.ipinEdit, QT_TR_NOOP("Pin current in amps, such as 100n or -50u; positive into the "
-                                 "feedback pin, out of the ADJ pin")},
-        {w_.ipinMinEdit, QT_TR_NOOP("Lowest pin current; empty: the typical value")},
-        {w_.ipinMaxEdit, QT_TR_NOOP("Highest pin current; empty: the typical value")},
-        {w_.seriesCombo, QT_TR_NOOP("E3 to E192, or a union such as E96+E24")},
-        {w_.valuesEdit, QT_TR_NOOP("A file with one value per line, optionally with its "
-                                   "tolerance (10k 1%); it takes the place of the series")},
-        {w_.rangeLoEdit, QT_TR_NOOP("Smallest value in ohms, such as 10, 4k7, 4.7k or 1M")},
-        {w_.rangeHiEdit, QT_TR_NOOP("Largest value in ohms, such as 10, 4k7, 4.7k or 1M")},
-        {w_.tol1Edit, QT_TR_NOOP("Tolerance of R1 in percent; empty: the series' own")},
-        {w_.tol2Edit, QT_TR_NOOP("Tolerance of R2 in percent; empty: the series' own")},
-        {w_.excludeEdit, QT_TR_NOOP("Values to leave out, separated by commas")},
-        {w_.idivMinEdit, QT_TR_NOOP("Least nominal divider current in amps, such as 100u")},
-        {w_.idivMaxEdit, QT_TR_NOOP("Greatest nominal divider current in amps, such as 1m")},
-        {w_.rtotMinEdit, QT_TR_NOOP("Least R1 + R2 in ohms")},
-        {w_.rtotMaxEdit, QT_TR_NOOP("Greatest R1 + R2 in ohms")},
-        {w_.biasRatioEdit, QT_TR_NOOP("The divider current at its lowest is at least this many "
-                                      "times the largest pin current")},
-        {w_.sortCombo, QT_TR_NOOP("The order of the rows; a click on a column header sorts the "
-                                  "table by that column instead")},
-        {w_.targetCurrentEdit,
-         QT_TR_NOOP("The divider current to aim for when ordering by current")},
-        {w_.topEdit, QT_TR_NOOP("Keep only the first rows of the order; empty: all")},
-        {w_.acceptCombo,
-         QT_TR_NOOP("worst case: every corner of the tolerances and spreads stays "
-                    "inside the window\n"
-                    "RSS: the nominal output and its root-sum-square band stay inside\n"
-                    "yield: at least the least yield of Monte Carlo samples land inside")},
-        {w_.minYieldEdit, QT_TR_NOOP("Share of the samples that must land inside the window, in "
-                                     "percent")},
-        {w_.samplesEdit, QT_TR_NOOP("Monte Carlo samples drawn for each pair")},
-        {w_.seedEdit, QT_TR_NOOP("Seed of the random draws: the same seed gives the same yields")},
-        {w_.distCombo, QT_TR_NOOP("How each resistor spreads within its tolerance")},
-        {w_.tcr1Edit, QT_TR_NOOP("Temperature coefficient of R1 in ppm/K; it widens the tolerance "
-                                 "over the temperatures")},
-        {w_.tcr2Edit, QT_TR_NOOP("Temperature coefficient of R2 in ppm/K")},
-        {w_.tempLoEdit, QT_TR_NOOP("Lowest operating temperature in °C")},
-        {w_.tempHiEdit, QT_TR_NOOP("Highest operating temperature in °C")},
-        {w_.findClassCheck, QT_TR_NOOP("Try the tolerance classes 5 %, 2 %, 1 %, 0.5 %, 0.25 % and "
-                                       "0.1 % for both resistors and list the loosest that gives a "
-                                       "pair; the tolerance fields are not used")},
-    };
-
     connect(w_.copyButton, &QPushButton::clicked, this, [this] { copySelectedRows(); });
     connect(w_.saveRowsButton, &QPushButton::clicked, this, [this] { chooseRowsFile(); });
     connect(w_.savePictureButton, &QPushButton::clicked, this, [this] { choosePictureFile(); });
@@ -572,7 +414,7 @@ void DesignerWindow::buildLayout() {
     connect(w_.stopButton, &QPushButton::clicked, this, [this] { stopRun(); });
     connect(w_.valuesButton, &QToolButton::clicked, this, [this] { chooseValuesFile(); });
 
-    // The w_.picture follows the w_.table's order and selection, and selects in the w_.table.
+    // The picture follows the table's order and selection, and selects in the table.
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, [this] { updatePicture(); });
     connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { updatePicture(); });
     connect(w_.table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -606,14 +448,13 @@ void DesignerWindow::retranslate() {
     w_.findClassCheck->setText(tr("Find the loosest tolerance class"));
     w_.stopButton->setText(tr("Stop"));
     w_.stopButton->setToolTip(tr("Stop working out the yields; the last results stay"));
-    for (const auto& [field, tip] : tips_) {
-        if (!isMarked(field)) field->setToolTip(tr(tip));
+    for (const InputField& input : InputFields()) {
+        QWidget* field = ControlOf(input, w_);
+        if (input.tip != nullptr && !isMarked(field)) field->setToolTip(tr(input.tip));
+        if (auto* edit = qobject_cast<QLineEdit*>(field); edit && input.placeholder) {
+            edit->setPlaceholderText(tr(input.placeholder));
+        }
     }
-    w_.ipinEdit->setPlaceholderText(QStringLiteral("0"));
-    for (QLineEdit* e : {w_.tol1Edit, w_.tol2Edit}) e->setPlaceholderText(tr("series"));
-    w_.valuesEdit->setPlaceholderText(tr("none: the series"));
-    w_.excludeEdit->setPlaceholderText(tr("e.g. 910, 1.1k"));
-    w_.topEdit->setPlaceholderText(tr("all"));
     w_.valuesButton->setToolTip(
         tr("Choose a stock list: one value per line, optionally with its tolerance"));
     w_.copyButton->setText(tr("Copy rows"));
@@ -678,23 +519,15 @@ void DesignerWindow::changeEvent(QEvent* event) {
 }
 
 void DesignerWindow::connectInputs() {
-    for (QLineEdit* e : findChildren<QLineEdit*>()) {
-        connect(e, &QLineEdit::textChanged, this, [this] { scheduleRun(); });
-    }
-    for (QComboBox* c :
-         {w_.windowModeCombo, w_.topologyCombo, w_.sortCombo, w_.acceptCombo, w_.distCombo}) {
-        connect(c, &QComboBox::currentIndexChanged, this, [this] { scheduleRun(); });
-    }
-    connect(w_.findClassCheck, &QCheckBox::toggled, this, [this] { scheduleRun(); });
+    ConnectEdits(w_, this, [this] { scheduleRun(); });
     connect(w_.acceptCombo, &QComboBox::currentIndexChanged, this,
             [this] { updateStatisticsFields(); });
     connect(w_.findClassCheck, &QCheckBox::toggled, this, [this] { updateStatisticsFields(); });
-    connect(w_.seriesCombo, &QComboBox::currentTextChanged, this, [this] { scheduleRun(); });
     connect(w_.windowModeCombo, &QComboBox::currentIndexChanged, this,
             [this] { updateWindowMode(); });
     connect(w_.valuesEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { w_.seriesCombo->setEnabled(text.trimmed().isEmpty()); });
-    // A new ranking puts the w_.table back into the engine's order.
+    // A new ranking puts the table back into the engine's order.
     connect(w_.sortCombo, &QComboBox::currentIndexChanged, this, [this] {
         w_.table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
         proxy_->sort(-1);
@@ -703,7 +536,7 @@ void DesignerWindow::connectInputs() {
 
 void DesignerWindow::updateStatisticsFields() {
     // Only the yield method draws samples; the class search sets the tolerances itself.
-    const bool yield = Yield(*this);
+    const bool yield = YieldAccepted(w_);
     for (QWidget* w :
          {static_cast<QWidget*>(w_.minYieldEdit), static_cast<QWidget*>(w_.samplesEdit),
           static_cast<QWidget*>(w_.seedEdit), static_cast<QWidget*>(w_.distCombo)}) {
@@ -715,7 +548,7 @@ void DesignerWindow::updateStatisticsFields() {
 }
 
 void DesignerWindow::updateWindowMode() {
-    const bool percent = Percent(*this);
+    const bool percent = PercentWindow(w_);
     w_.windowPercentEdit->setVisible(percent);
     w_.windowPercentUnit->setVisible(percent);
     for (QWidget* w :
@@ -725,90 +558,10 @@ void DesignerWindow::updateWindowMode() {
     }
 }
 
-DesignerInputs DesignerWindow::inputs() const {
-    DesignerInputs in;
-    in.vout = w_.voutEdit->text();
-    in.windowMode = w_.windowModeCombo->currentData().toString() == QLatin1String("volts")
-                        ? WindowMode::Volts
-                        : WindowMode::Percent;
-    in.windowPercent = w_.windowPercentEdit->text();
-    in.windowLo = w_.windowLoEdit->text();
-    in.windowHi = w_.windowHiEdit->text();
-    in.topology = w_.topologyCombo->currentData().toString();
-    in.vsense = w_.vsEdit->text();
-    in.vsenseMin = w_.vsMinEdit->text();
-    in.vsenseMax = w_.vsMaxEdit->text();
-    in.ipin = w_.ipinEdit->text();
-    in.ipinMin = w_.ipinMinEdit->text();
-    in.ipinMax = w_.ipinMaxEdit->text();
-    in.series = w_.seriesCombo->currentText();
-    in.values = w_.valuesEdit->text();
-    in.rangeLo = w_.rangeLoEdit->text();
-    in.rangeHi = w_.rangeHiEdit->text();
-    in.exclude = w_.excludeEdit->text();
-    in.tol1 = w_.tol1Edit->text();
-    in.tol2 = w_.tol2Edit->text();
-    in.idivMin = w_.idivMinEdit->text();
-    in.idivMax = w_.idivMaxEdit->text();
-    in.rtotMin = w_.rtotMinEdit->text();
-    in.rtotMax = w_.rtotMaxEdit->text();
-    in.biasRatio = w_.biasRatioEdit->text();
-    in.sort = w_.sortCombo->currentData().toString();
-    in.targetCurrent = w_.targetCurrentEdit->text();
-    in.top = w_.topEdit->text();
-    in.accept = w_.acceptCombo->currentData().toString();
-    in.minYield = w_.minYieldEdit->text();
-    in.samples = w_.samplesEdit->text();
-    in.seed = w_.seedEdit->text();
-    in.dist = w_.distCombo->currentData().toString();
-    in.tcr1 = w_.tcr1Edit->text();
-    in.tcr2 = w_.tcr2Edit->text();
-    in.tempLo = w_.tempLoEdit->text();
-    in.tempHi = w_.tempHiEdit->text();
-    in.findClass = w_.findClassCheck->isChecked();
-    return in;
-}
+DesignerInputs DesignerWindow::inputs() const { return ReadInputs(w_); }
 
 void DesignerWindow::setInputs(const DesignerInputs& in) {
-    w_.voutEdit->setText(in.vout);
-    SetComboData(w_.windowModeCombo, in.windowMode == WindowMode::Volts
-                                         ? QStringLiteral("volts")
-                                         : QStringLiteral("percent"));
-    w_.windowPercentEdit->setText(in.windowPercent);
-    w_.windowLoEdit->setText(in.windowLo);
-    w_.windowHiEdit->setText(in.windowHi);
-    SetComboData(w_.topologyCombo, in.topology);
-    w_.vsEdit->setText(in.vsense);
-    w_.vsMinEdit->setText(in.vsenseMin);
-    w_.vsMaxEdit->setText(in.vsenseMax);
-    w_.ipinEdit->setText(in.ipin);
-    w_.ipinMinEdit->setText(in.ipinMin);
-    w_.ipinMaxEdit->setText(in.ipinMax);
-    w_.seriesCombo->setEditText(in.series);
-    w_.valuesEdit->setText(in.values);
-    w_.rangeLoEdit->setText(in.rangeLo);
-    w_.rangeHiEdit->setText(in.rangeHi);
-    w_.excludeEdit->setText(in.exclude);
-    w_.tol1Edit->setText(in.tol1);
-    w_.tol2Edit->setText(in.tol2);
-    w_.idivMinEdit->setText(in.idivMin);
-    w_.idivMaxEdit->setText(in.idivMax);
-    w_.rtotMinEdit->setText(in.rtotMin);
-    w_.rtotMaxEdit->setText(in.rtotMax);
-    w_.biasRatioEdit->setText(in.biasRatio);
-    SetComboData(w_.sortCombo, in.sort);
-    w_.targetCurrentEdit->setText(in.targetCurrent);
-    w_.topEdit->setText(in.top);
-    SetComboData(w_.acceptCombo, in.accept);
-    w_.minYieldEdit->setText(in.minYield);
-    w_.samplesEdit->setText(in.samples);
-    w_.seedEdit->setText(in.seed);
-    SetComboData(w_.distCombo, in.dist);
-    w_.tcr1Edit->setText(in.tcr1);
-    w_.tcr2Edit->setText(in.tcr2);
-    w_.tempLoEdit->setText(in.tempLo);
-    w_.tempHiEdit->setText(in.tempHi);
-    w_.findClassCheck->setChecked(in.findClass);
+    WriteInputs(w_, in);
     w_.seriesCombo->setEnabled(in.values.trimmed().isEmpty());
     updateWindowMode();
     updateStatisticsFields();
@@ -882,25 +635,20 @@ void DesignerWindow::runNow() {
     notice_.clear();
     // A field that must hold a value and is empty gets a plain word rather than the parser's
     // "'' is not a number".
-    const bool percent = Percent(*this);
-    const std::pair<QLineEdit*, const char*> required[] = {
-        {w_.voutEdit, "--vout"},
-        {percent ? w_.windowPercentEdit : w_.windowLoEdit, "--window"},
-        {percent ? w_.windowPercentEdit : w_.windowHiEdit, "--window"},
-        {w_.vsEdit, "--vsense"},
-    };
-    for (const auto& [field, option] : required) {
-        if (field->text().trimmed().isEmpty()) {
-            showError(tr("%1: empty, type a value").arg(fieldLabel(option)), {field});
+    const DesignerInputs in = inputs();
+    for (const InputField& input : InputFields()) {
+        if (!input.required || !InUse(input, in)) continue;
+        auto* field = qobject_cast<QLineEdit*>(ControlOf(input, w_));
+        if (field != nullptr && field->text().trimmed().isEmpty()) {
+            showError(tr("%1: empty, type a value").arg(fieldLabel(input.option)), {field});
             emit resultsChanged();
             return;
         }
     }
     try {
-        const DesignerInputs in = inputs();
         rd::StatisticsRequest request =
             rd::ParseStatisticsOptions(ToOptionTexts(in), ToStatisticsTexts(in));
-        // The w_.table holds a bounded number of rows; the count found stays the full one.
+        // The table holds a bounded number of rows; the count found stays the full one.
         const bool limitedHere = !request.design.top.has_value();
         if (limitedHere) request.design.top = DisplayLimit;
         if (request.acceptance.method == rd::AcceptMethod::Yield) {
@@ -1026,8 +774,8 @@ void DesignerWindow::clearMarks() {
 }
 
 void DesignerWindow::setHelpTip(QWidget* field) {
-    for (const auto& [f, tip] : tips_) {
-        if (f == field) field->setToolTip(tr(tip));
+    for (const InputField& input : InputFields()) {
+        if (input.tip != nullptr && ControlOf(input, w_) == field) field->setToolTip(tr(input.tip));
     }
 }
 
@@ -1077,25 +825,24 @@ QString DesignerWindow::countText() const {
 }
 
 std::vector<QWidget*> DesignerWindow::fieldsOf(const std::string& option) const {
-    const OptionField* field = FieldOf(option);
-    return field != nullptr ? field->fields(*this) : Widgets{};
+    return FieldsOf(option, w_, inputs());
 }
 
 QString DesignerWindow::fieldLabel(const std::string& option) const {
-    const OptionField* field = FieldOf(option);
-    return field != nullptr ? tr(field->label) : QString::fromStdString(option);
+    const char* label = OptionLabel(option);
+    return label != nullptr ? tr(label) : QString::fromStdString(option);
 }
 
 // The engine names options as the command line spells them; the window names its fields.
 QString DesignerWindow::describe(const rd::DesignOptionError& error) const {
+    const std::vector<std::string_view> options = KnownOptions();
     std::string text = error.what();
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {
         bool replaced = false;
         if (text.compare(i, 2, "--") == 0) {
-            for (const OptionField& field : OptionFields) {
-                const std::string_view option = field.option;
+            for (const std::string_view option : options) {
                 if (text.compare(i, option.size(), option) != 0) continue;
                 // Only a whole option: --tol is not the start of --tol1.
                 const std::size_t end = i + option.size();
@@ -1103,7 +850,7 @@ QString DesignerWindow::describe(const rd::DesignOptionError& error) const {
                     (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-')) {
                     continue;
                 }
-                out += tr(field.label).toStdString();
+                out += fieldLabel(std::string(option)).toStdString();
                 i = end;
                 replaced = true;
                 break;
@@ -1302,7 +1049,7 @@ void DesignerWindow::loadGeometry() {
     // screen wraps them onto a second.
     resize(std::min(1720, available.width() * 9 / 10), std::min(900, available.height() * 9 / 10));
     move(available.center() - rect().center());
-    // The w_.table's twelve columns want the larger share; the w_.picture stays legible in the
+    // The table's twelve columns want the larger share; the picture stays legible in the
     // rest.
     splitter_->setSizes({width() * 62 / 100, width() * 38 / 100});
 }

@@ -141,7 +141,6 @@ private:
     QSplitter* splitter_ = nullptr;
     std::vector<std::pair<QGroupBox*, const char*>> groups_;
     std::vector<std::pair<QLabel*, const char*>> labels_;
-    std::vector<std::pair<QWidget*, const char*>> tips_;  // how to fill each field
     QTimer debounce_;
     AcceptanceRunner* runner_ = nullptr;
     // The request of the run on the worker thread, for showing its outcome.
