@@ -17,7 +17,10 @@
 #include "app/designer/DesignerWidgets.h"
 #include "design/Design.h"
 
+class QGridLayout;
 class QGroupBox;
+class QLayout;
+class QLineEdit;
 class QLabel;
 class QScrollArea;
 class QSplitter;
@@ -25,6 +28,7 @@ class QSplitter;
 namespace designer {
 
 class DesignSortProxy;
+class GroupFlowLayout;
 class DesignTableModel;
 
 // Loads the designer's translation for the locale (Chinese locales get Chinese texts, every
@@ -97,7 +101,28 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The controls, one function per part of the window (DesignerLayout.cpp).
     void buildLayout();
+    QWidget* createInputs(QWidget* parent);
+    void createOutputGroup(GroupFlowLayout* row);
+    void createRegulatorGroup(GroupFlowLayout* row);
+    void createResistorsGroup(GroupFlowLayout* row);
+    void createLimitsGroup(GroupFlowLayout* row);
+    void createStatisticsGroup(GroupFlowLayout* row);
+    QWidget* createTable(QWidget* parent);
+    QLayout* createButtons(QWidget* parent);
+    void createStatusBar();
+    // One input group: its box in the flowing row and the grid of its labelled fields.
+    struct InputGroup {
+        QGroupBox* box;
+        QGridLayout* grid;
+    };
+    InputGroup addGroup(GroupFlowLayout* row, const char* title);
+    // A label whose text follows the window's language.
+    QLabel* addLabel(QWidget* parent, const char* text);
+    void addBoundsRow(const InputGroup& group, int row, const char* text, QLineEdit* lo,
+                      QLineEdit* hi, const QString& unit);
+    void connectControls();
     // The inputs take the height their rows need at the window's width, scrolling beyond a
     // share of the window.
     void fitInputsHeight();
