@@ -256,10 +256,7 @@ void DesignerWindow::connectInputs() {
     connect(w_.valuesEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { w_.seriesCombo->setEnabled(text.trimmed().isEmpty()); });
     // A new ranking puts the table back into the engine's order.
-    connect(w_.sortCombo, &QComboBox::currentIndexChanged, this, [this] {
-        w_.table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-        proxy_->sort(-1);
-    });
+    connect(w_.sortCombo, &QComboBox::currentIndexChanged, this, [this] { showEngineOrder(); });
 }
 
 void DesignerWindow::updateStatisticsFields() {
@@ -297,9 +294,13 @@ void DesignerWindow::setInputs(const DesignerInputs& in) {
 
 void DesignerWindow::resetInputs() {
     setInputs(DesignerInputs{});
+    showEngineOrder();
+    runNow();
+}
+
+void DesignerWindow::showEngineOrder() {
     w_.table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     proxy_->sort(-1);
-    runNow();
 }
 
 void DesignerWindow::restoreLastUse() {
@@ -310,25 +311,25 @@ void DesignerWindow::restoreLastUse() {
 
 void DesignerWindow::startFrom(const DesignerInputs& inputs) {
     setInputs(inputs);
-    w_.table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    proxy_->sort(-1);
+    showEngineOrder();
     runNow();
 }
 
 void DesignerWindow::scheduleRun() {
     // A newer input makes the run still going worthless: it stops at once.
-    if (runner_->running()) {
-        runner_->stop();
-        setRunning(false);
-    }
+    cancelRun();
     debounce_.start();
 }
 
 void DesignerWindow::stopRun() {
-    if (!runner_->running()) return;
+    if (cancelRun()) setNotice(tr("Stopped: the results of the last complete listing stay."));
+}
+
+bool DesignerWindow::cancelRun() {
+    if (!runner_->running()) return false;
     runner_->stop();
     setRunning(false);
-    setNotice(tr("Stopped: the results of the last complete listing stay."));
+    return true;
 }
 
 void DesignerWindow::setRunning(bool running) {
@@ -793,10 +794,7 @@ void DesignerWindow::saveSettings() const {
 
 void DesignerWindow::closeEvent(QCloseEvent* event) {
     // A closed window needs no yields; it lists again when it is next opened.
-    if (runner_->running()) {
-        runner_->stop();
-        setRunning(false);
-    }
+    cancelRun();
     saveSettings();
     QMainWindow::closeEvent(event);
 }

@@ -129,6 +129,11 @@ private:
     void retranslate();
     void connectInputs();
     void scheduleRun();
+    // Stops the listing on the worker thread, if one runs, and takes its progress off the
+    // status bar; the last complete results stay. True when one was running.
+    bool cancelRun();
+    // Drops a header sort: the rows stand in the engine's order again.
+    void showEngineOrder();
     // limitedHere: the window, not the user, bounded the rows to DisplayLimit.
     void showOutcome(DesignOutcome outcome, const rezmora::design::DesignRequest& request,
                      bool limitedHere);
