@@ -1,14 +1,11 @@
 #include "app/designer/DesignerWindow.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,10 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -35,11 +30,11 @@
 #include <cctype>
 #include <exception>
 #include <new>
-#include <sstream>
 #include <string_view>
 
 #include "app/designer/BandPicture.h"
 #include "app/designer/DesignTableModel.h"
+#include "app/designer/DesignerSettings.h"
 #include "app/designer/EngineeringText.h"
 #include "app/designer/GroupFlowLayout.h"
 #include "app/designer/InputTable.h"
@@ -55,10 +50,6 @@ namespace designer {
 namespace rd = rezmora::design;
 
 namespace {
-
-// Kept apart from the main window, which keeps no settings.
-const QString SettingsOrganization = QStringLiteral("rezmora");
-const QString SettingsApplication = QStringLiteral("designer");
 
 QTranslator*& CurrentTranslator() {
     static QTranslator* translator = nullptr;
@@ -120,6 +111,7 @@ DesignerWindow::DesignerWindow(QWidget* parent) : QMainWindow(parent) {
         emit resultsChanged();
     });
     proxy_->setSourceModel(model_);
+    export_ = std::make_unique<DesignerExport>(w_, *proxy_, *model_);
     buildLayout();
     connectControls();
     retranslate();
@@ -136,8 +128,10 @@ DesignerWindow::~DesignerWindow() { saveSettings(); }
 // The buttons, and the picture and the table following each other.
 void DesignerWindow::connectControls() {
     connect(w_.copyButton, &QPushButton::clicked, this, [this] { copySelectedRows(); });
-    connect(w_.saveRowsButton, &QPushButton::clicked, this, [this] { chooseRowsFile(); });
-    connect(w_.savePictureButton, &QPushButton::clicked, this, [this] { choosePictureFile(); });
+    connect(w_.saveRowsButton, &QPushButton::clicked, this,
+            [this] { report(export_->chooseRowsFile(this)); });
+    connect(w_.savePictureButton, &QPushButton::clicked, this,
+            [this] { report(export_->choosePictureFile(this)); });
     connect(w_.resetButton, &QPushButton::clicked, this, [this] { resetInputs(); });
     connect(w_.stopButton, &QPushButton::clicked, this, [this] { stopRun(); });
     connect(w_.valuesButton, &QToolButton::clicked, this, [this] { chooseValuesFile(); });
@@ -304,7 +298,7 @@ void DesignerWindow::showEngineOrder() {
 }
 
 void DesignerWindow::restoreLastUse() {
-    QSettings settings(SettingsOrganization, SettingsApplication);
+    DesignerSettings settings;
     setInputs(LoadInputs(settings));
     runNow();
 }
@@ -641,89 +635,17 @@ void DesignerWindow::updatePicture() {
     w_.saveRowsButton->setEnabled(any);
 }
 
-std::vector<int> DesignerWindow::sourceRowsInViewOrder(bool selectedOnly) const {
-    std::vector<int> proxyRows;
-    if (selectedOnly) {
-        for (const QModelIndex& index : w_.table->selectionModel()->selectedRows()) {
-            proxyRows.push_back(index.row());
-        }
-        std::sort(proxyRows.begin(), proxyRows.end());
-    } else {
-        proxyRows.resize(static_cast<std::size_t>(proxy_->rowCount()));
-        for (std::size_t k = 0; k < proxyRows.size(); ++k) proxyRows[k] = static_cast<int>(k);
-    }
-    std::vector<int> sourceRows;
-    sourceRows.reserve(proxyRows.size());
-    for (int row : proxyRows)
-        sourceRows.push_back(proxy_->mapToSource(proxy_->index(row, 0)).row());
-    return sourceRows;
-}
-
-// The command line's writer, with its yield column when the listing has yields.
-void DesignerWindow::writeRows(std::ostream& out, rd::RowFormat format, bool selectedOnly) const {
-    std::vector<rd::DesignRow> rows;
-    std::vector<double> yields;
-    for (int source : sourceRowsInViewOrder(selectedOnly)) {
-        rows.push_back(model_->row(source));
-        if (model_->hasYield()) {
-            yields.push_back(model_->statistics().yieldPct[static_cast<std::size_t>(source)]);
-        }
-    }
-    rd::WriteAcceptedRows(out, format, rows, model_->hasYield() ? &yields : nullptr);
-}
-
-void DesignerWindow::copySelectedRows() {
-    const std::size_t count = w_.table->selectionModel()->selectedRows().size();
-    if (count == 0) return;
-    // The CSV writer's exact numbers, with tabs for a spreadsheet; no field holds a comma.
-    std::ostringstream out;
-    writeRows(out, rd::RowFormat::Csv, true);
-    std::string text = out.str();
-    std::replace(text.begin(), text.end(), ',', '\t');
-    QApplication::clipboard()->setText(QString::fromStdString(text));
-    setNotice(tr("Rows copied: %1").arg(count));
-}
+void DesignerWindow::copySelectedRows() { report(export_->copySelectedRows()); }
 
 bool DesignerWindow::saveRows(const QString& path, rd::RowFormat format) {
-    std::ostringstream out;
-    writeRows(out, format, false);
-    const std::string text = out.str();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        setNotice(
-            tr("Could not write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-        return false;
-    }
-    setNotice(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
-    rememberExportFolder(path);
-    return true;
+    return report(export_->saveRows(path, format));
 }
 
-bool DesignerWindow::savePicture(const QString& path) {
-    QString error;
-    const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
-    if (!(svg ? w_.picture->saveSvg(path, &error) : w_.picture->savePng(path, &error))) {
-        setNotice(tr("Could not write %1: %2").arg(QDir::toNativeSeparators(path), error));
-        return false;
-    }
-    setNotice(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
-    rememberExportFolder(path);
-    return true;
-}
+bool DesignerWindow::savePicture(const QString& path) { return report(export_->savePicture(path)); }
 
-QString DesignerWindow::exportPath(const QString& fileName) const {
-    QSettings settings(SettingsOrganization, SettingsApplication);
-    const QString folder =
-        settings.value(QStringLiteral("export/folder"), QDir::homePath()).toString();
-    return QDir(folder).filePath(fileName);
-}
-
-void DesignerWindow::rememberExportFolder(const QString& savedPath) const {
-    QSettings settings(SettingsOrganization, SettingsApplication);
-    settings.setValue(QStringLiteral("export/folder"), QFileInfo(savedPath).absolutePath());
+bool DesignerWindow::report(const DesignerExport::Outcome& outcome) {
+    if (!outcome.notice.isEmpty()) setNotice(outcome.notice);
+    return outcome.done;
 }
 
 void DesignerWindow::chooseValuesFile() {
@@ -733,39 +655,8 @@ void DesignerWindow::chooseValuesFile() {
     if (!path.isEmpty()) w_.valuesEdit->setText(path);
 }
 
-void DesignerWindow::chooseRowsFile() {
-    const QString csvFilter = tr("CSV files (*.csv)");
-    const QString jsonFilter = tr("JSON lines (*.json *.jsonl)");
-    QString filter = csvFilter;
-    QString path =
-        QFileDialog::getSaveFileName(this, tr("Save rows"), exportPath(QStringLiteral("pairs.csv")),
-                                     csvFilter + QStringLiteral(";;") + jsonFilter, &filter);
-    if (path.isEmpty()) return;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    bool json = suffix == QLatin1String("json") || suffix == QLatin1String("jsonl");
-    if (suffix.isEmpty()) {
-        json = filter == jsonFilter;
-        path += json ? QStringLiteral(".json") : QStringLiteral(".csv");
-    }
-    saveRows(path, json ? rd::RowFormat::Json : rd::RowFormat::Csv);
-}
-
-void DesignerWindow::choosePictureFile() {
-    const QString pngFilter = tr("PNG pictures (*.png)");
-    const QString svgFilter = tr("SVG pictures (*.svg)");
-    QString filter = pngFilter;
-    QString path = QFileDialog::getSaveFileName(
-        this, tr("Save picture"), exportPath(QStringLiteral("bands.png")),
-        pngFilter + QStringLiteral(";;") + svgFilter, &filter);
-    if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += filter == svgFilter ? QStringLiteral(".svg") : QStringLiteral(".png");
-    }
-    savePicture(path);
-}
-
 void DesignerWindow::loadGeometry() {
-    QSettings settings(SettingsOrganization, SettingsApplication);
+    DesignerSettings settings;
     settings.beginGroup(QStringLiteral("window"));
     const bool restored = restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
     splitter_->restoreState(settings.value(QStringLiteral("splitter")).toByteArray());
@@ -784,7 +675,7 @@ void DesignerWindow::loadGeometry() {
 }
 
 void DesignerWindow::saveSettings() const {
-    QSettings settings(SettingsOrganization, SettingsApplication);
+    DesignerSettings settings;
     SaveInputs(settings, inputs());
     settings.beginGroup(QStringLiteral("window"));
     settings.setValue(QStringLiteral("geometry"), saveGeometry());

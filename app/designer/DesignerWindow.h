@@ -7,12 +7,13 @@
 #include <QString>
 #include <QTimer>
 #include <exception>
+#include <memory>
 #include <optional>
-#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "app/designer/AcceptanceRunner.h"
+#include "app/designer/DesignerExport.h"
 #include "app/designer/DesignerInputs.h"
 #include "app/designer/DesignerWidgets.h"
 #include "design/Design.h"
@@ -151,18 +152,12 @@ private:
     void updatePicture();
     void selectRow(int proxyRow);
     void chooseValuesFile();
-    void chooseRowsFile();
-    void choosePictureFile();
-    // Save dialogs open in the folder of the last file saved.
-    QString exportPath(const QString& fileName) const;
-    void rememberExportFolder(const QString& savedPath) const;
+    // Shows what an export did; true when it was done.
+    bool report(const DesignerExport::Outcome& outcome);
     void loadGeometry();
     void saveSettings() const;
     QString fieldLabel(const std::string& option) const;
     QString describe(const rezmora::design::DesignOptionError& error) const;
-    // The source rows in the table's current order, all or the selected ones.
-    std::vector<int> sourceRowsInViewOrder(bool selectedOnly) const;
-    void writeRows(std::ostream& out, rezmora::design::RowFormat format, bool selectedOnly) const;
 
     DesignerWidgets w_;
     DesignTableModel* model_ = nullptr;
@@ -173,6 +168,7 @@ private:
     std::vector<std::pair<QLabel*, const char*>> labels_;
     QTimer debounce_;
     AcceptanceRunner* runner_ = nullptr;
+    std::unique_ptr<DesignerExport> export_;
     // The request of the run on the worker thread, for showing its outcome.
     rezmora::design::DesignRequest runRequest_;
     bool runLimitedHere_ = false;
