@@ -14,7 +14,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -24,7 +23,6 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
-#include <QTranslator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
@@ -34,6 +32,7 @@
 
 #include "app/designer/BandPicture.h"
 #include "app/designer/DesignTableModel.h"
+#include "app/designer/DesignerLanguage.h"
 #include "app/designer/DesignerSettings.h"
 #include "app/designer/EngineeringText.h"
 #include "app/designer/GroupFlowLayout.h"
@@ -41,30 +40,11 @@
 #include "design/DesignOptions.h"
 #include "forms/Colors.h"
 
-// The translations are compiled into this static library, whose resource initialiser the
-// linker would otherwise drop. The macro declares a function, so it stays outside namespaces.
-static void InitTranslationResources() { Q_INIT_RESOURCE(designer_translations); }
-
 namespace designer {
 
 namespace rd = rezmora::design;
 
 namespace {
-
-QTranslator*& CurrentTranslator() {
-    static QTranslator* translator = nullptr;
-    return translator;
-}
-
-bool& LanguageChosen() {
-    static bool chosen = false;
-    return chosen;
-}
-
-// The window follows the system language unless a language was chosen before it opened.
-void EnsureLanguage() {
-    if (!LanguageChosen()) UseDesignerLanguage(QLocale());
-}
 
 bool PercentWindow(const DesignerWidgets& w) {
     return w.windowModeCombo->currentData().toString() == QLatin1String("percent");
@@ -76,28 +56,8 @@ bool YieldAccepted(const DesignerWidgets& w) {
 
 }  // namespace
 
-bool UseDesignerLanguage(const QLocale& locale) {
-    InitTranslationResources();
-    LanguageChosen() = true;
-    QTranslator*& current = CurrentTranslator();
-    if (current != nullptr) {
-        QCoreApplication::removeTranslator(current);
-        delete current;
-        current = nullptr;
-    }
-    if (locale.language() != QLocale::Chinese) return false;
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QStringLiteral(":/i18n/designer_zh.qm"))) {
-        delete translator;
-        return false;
-    }
-    QCoreApplication::installTranslator(translator);
-    current = translator;
-    return true;
-}
-
 DesignerWindow::DesignerWindow(QWidget* parent) : QMainWindow(parent) {
-    EnsureLanguage();
+    EnsureDesignerLanguage();
     if (parent != nullptr) setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("DesignerWindow"));
     model_ = new DesignTableModel(this);

@@ -32,11 +32,6 @@ class DesignSortProxy;
 class GroupFlowLayout;
 class DesignTableModel;
 
-// Loads the designer's translation for the locale (Chinese locales get Chinese texts, every
-// other one English) in place of the one loaded before; open windows retranslate themselves.
-// True when a translation was loaded.
-bool UseDesignerLanguage(const QLocale& locale);
-
 class DesignerWindow : public QMainWindow {
     Q_OBJECT
 

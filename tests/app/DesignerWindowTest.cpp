@@ -32,6 +32,7 @@
 #include "app/designer/BandPicture.h"
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/DesignerInputs.h"
+#include "app/designer/DesignerLanguage.h"
 #include "app/designer/DesignerWindow.h"
 #include "app/designer/EngineeringText.h"
 #include "core/ReverseSearch.h"
