@@ -25,10 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <new>
-#include <string_view>
 
 #include "app/designer/BandPicture.h"
 #include "app/designer/DesignTableModel.h"
@@ -323,7 +321,7 @@ void DesignerWindow::runNow() {
         if (!input.required || !InUse(input, in)) continue;
         auto* field = qobject_cast<QLineEdit*>(ControlOf(input, w_));
         if (field != nullptr && field->text().trimmed().isEmpty()) {
-            showError(tr("%1: empty, type a value").arg(fieldLabel(input.option)), {field});
+            showError(tr("%1: empty, type a value").arg(FieldLabel(input.option)), {field});
             emit resultsChanged();
             return;
         }
@@ -353,7 +351,7 @@ void DesignerWindow::showFailure(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const rd::DesignOptionError& e) {
-        showError(describe(e), fieldsOf(e.option()));
+        showError(DescribeOptionMessage(e.what()), fieldsOf(e.option()));
     } catch (const std::bad_alloc&) {
         showError(tr("Not enough memory for so many pairs: narrow the range or keep fewer rows"),
                   {});
@@ -509,39 +507,6 @@ QString DesignerWindow::countText() const {
 
 std::vector<QWidget*> DesignerWindow::fieldsOf(const std::string& option) const {
     return FieldsOf(option, w_, inputs());
-}
-
-QString DesignerWindow::fieldLabel(const std::string& option) const {
-    const char* label = OptionLabel(option);
-    return label != nullptr ? tr(label) : QString::fromStdString(option);
-}
-
-// The engine names options as the command line spells them; the window names its fields.
-QString DesignerWindow::describe(const rd::DesignOptionError& error) const {
-    const std::vector<std::string_view> options = KnownOptions();
-    std::string text = error.what();
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        bool replaced = false;
-        if (text.compare(i, 2, "--") == 0) {
-            for (const std::string_view option : options) {
-                if (text.compare(i, option.size(), option) != 0) continue;
-                // Only a whole option: --tol is not the start of --tol1.
-                const std::size_t end = i + option.size();
-                if (end < text.size() &&
-                    (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-')) {
-                    continue;
-                }
-                out += fieldLabel(std::string(option)).toStdString();
-                i = end;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) out += text[i++];
-    }
-    return QString::fromStdString(out);
 }
 
 void DesignerWindow::selectRow(int proxyRow) {

@@ -151,8 +151,6 @@ private:
     bool report(const DesignerExport::Outcome& outcome);
     void loadGeometry();
     void saveSettings() const;
-    QString fieldLabel(const std::string& option) const;
-    QString describe(const rezmora::design::DesignOptionError& error) const;
 
     DesignerWidgets w_;
     DesignTableModel* model_ = nullptr;

@@ -2,9 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QSettings>
 #include <algorithm>
+#include <cctype>
 #include <type_traits>
 
 namespace designer {
@@ -347,6 +349,40 @@ std::vector<std::string_view> KnownOptions() {
     }
     for (const SharedOption& shared : SharedOptions) options.emplace_back(shared.option);
     return options;
+}
+
+QString FieldLabel(std::string_view option) {
+    const char* label = OptionLabel(option);
+    if (label == nullptr)
+        return QString::fromUtf8(option.data(), static_cast<qsizetype>(option.size()));
+    // The labels are the window's texts.
+    return QCoreApplication::translate("designer::DesignerWindow", label);
+}
+
+QString DescribeOptionMessage(const std::string& text) {
+    const std::vector<std::string_view> options = KnownOptions();
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        bool replaced = false;
+        if (text.compare(i, 2, "--") == 0) {
+            for (const std::string_view option : options) {
+                if (text.compare(i, option.size(), option) != 0) continue;
+                // Only a whole option: --tol is not the start of --tol1.
+                const std::size_t end = i + option.size();
+                if (end < text.size() &&
+                    (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-')) {
+                    continue;
+                }
+                out += FieldLabel(option).toStdString();
+                i = end;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) out += text[i++];
+    }
+    return QString::fromStdString(out);
 }
 
 DesignerInputs LoadInputs(QSettings& settings) {

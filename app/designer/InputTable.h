@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -63,6 +64,11 @@ std::vector<QWidget*> FieldsOf(std::string_view option, const DesignerWidgets& w
 const char* OptionLabel(std::string_view option);
 // Every option a message may name, each once.
 std::vector<std::string_view> KnownOptions();
+// The option's label in the window's language; an unknown option as it is spelt.
+QString FieldLabel(std::string_view option);
+// The engine's message with each option it names (as the command line spells them) replaced by
+// the label of its field.
+QString DescribeOptionMessage(const std::string& message);
 
 // The inputs kept between runs; a key that is missing keeps its default.
 DesignerInputs LoadInputs(QSettings& settings);
