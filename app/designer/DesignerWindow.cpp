@@ -32,6 +32,7 @@
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/DesignerLanguage.h"
 #include "app/designer/DesignerSettings.h"
+#include "app/designer/DesignerStatus.h"
 #include "app/designer/EngineeringText.h"
 #include "app/designer/GroupFlowLayout.h"
 #include "app/designer/InputTable.h"
@@ -143,8 +144,7 @@ void DesignerWindow::retranslate() {
     w_.savePictureButton->setText(tr("Save picture…"));
     w_.resetButton->setText(tr("Reset"));
     w_.resetButton->setToolTip(tr("Put every input back to its default"));
-    w_.statusLabel->setText(statusText());
-    w_.countLabel->setText(countText());
+    updateStatusBar();
     w_.picture->update();
     // A combo box is as wide as its longest choice, so that each stays readable in full.
     for (QComboBox* combo :
@@ -291,7 +291,7 @@ void DesignerWindow::setRunning(bool running) {
         w_.progressBar->setRange(0, 0);  // busy until the first count of pairs arrives
         w_.progressBar->setValue(0);
     }
-    w_.statusLabel->setText(statusText());
+    updateStatusBar();
 }
 
 void DesignerWindow::showProgress(const AcceptanceRunner::Progress& progress) {
@@ -302,18 +302,13 @@ void DesignerWindow::showProgress(const AcceptanceRunner::Progress& progress) {
         w_.progressBar->setRange(0, static_cast<int>(Steps));
         w_.progressBar->setValue(static_cast<int>(progress.done * Steps / progress.total));
     }
-    QString text = tr("Working out yields: %1 of %2 pairs").arg(progress.done).arg(progress.total);
-    if (progress.toleranceClass) {
-        text = tr("Tolerance class ±%1 %: %2")
-                   .arg(QString::number(*progress.toleranceClass * 100, 'g', 4), text);
-    }
-    w_.statusLabel->setText(text);
+    w_.statusLabel->setText(DesignerStatus::progressText(progress));
 }
 
 void DesignerWindow::runNow() {
     debounce_.stop();
     clearMarks();
-    notice_.clear();
+    status_.setNotice(QString());
     // A field that must hold a value and is empty gets a plain word rather than the parser's
     // "'' is not a number".
     const DesignerInputs in = inputs();
@@ -366,13 +361,7 @@ void DesignerWindow::showOutcome(DesignOutcome outcome, const rd::DesignRequest&
         showFailure(outcome.error);
         return;
     }
-    classText_.clear();
-    if (outcome.classSearched) {
-        classText_ = outcome.toleranceClass
-                         ? tr("The loosest tolerance class with a pair: ±%1 %")
-                               .arg(QString::number(*outcome.toleranceClass * 100, 'g', 4))
-                         : tr("No tolerance class down to ±0.1 % gives a pair.");
-    }
+    status_.setClassSearch(outcome);
     showResult(std::move(outcome.result), request, limitedHere);
 }
 
@@ -389,15 +378,11 @@ void DesignerWindow::showResult(rd::AcceptanceResult accepted, const rd::DesignR
     }
 
     const bool misses = result.rows.empty() && !result.closestMisses.empty();
-    feasibleCount_ = result.feasibleCount;
-    shownCount_ = result.rows.size();
-    capped_ = limitedHere && result.feasibleCount > result.rows.size();
+    status_.setResult(result.feasibleCount, result.rows.size(),
+                      limitedHere && result.feasibleCount > result.rows.size());
     windowLo_ = request.window.lo;
     windowHi_ = request.window.hi;
     target_ = request.vout;
-    hasResult_ = true;
-    inputError_ = false;
-    errorText_.clear();
     DesignTableModel::RowStatistics statistics;
     statistics.rss = std::move(misses ? accepted.missRss : accepted.rss);
     statistics.yieldPct = std::move(misses ? accepted.missYieldPct : accepted.yieldPct);
@@ -406,9 +391,7 @@ void DesignerWindow::showResult(rd::AcceptanceResult accepted, const rd::DesignR
     w_.table->setColumnHidden(DesignTableModel::RssLo, !model_->hasRss());
     w_.table->setColumnHidden(DesignTableModel::RssHi, !model_->hasRss());
     w_.table->setColumnHidden(DesignTableModel::Yield, !model_->hasYield());
-    w_.statusLabel->setText(statusText());
-    w_.statusLabel->setStyleSheet(QString());
-    w_.countLabel->setText(countText());
+    updateStatusBar();
     // The columns take the width of the first rows shown; later rows may widen a column but
     // never narrow it, so that a width the user gave it stays.
     QHeaderView* header = w_.table->horizontalHeader();
@@ -434,16 +417,13 @@ void DesignerWindow::showResult(rd::AcceptanceResult accepted, const rd::DesignR
 }
 
 void DesignerWindow::showError(const QString& message, const std::vector<QWidget*>& fields) {
-    inputError_ = true;
-    errorText_ = message;
+    status_.setError(message);
     for (QWidget* field : fields) {
         forms::SetColor(field, forms::FieldPink);
         field->setToolTip(message);
         marked_.push_back(field);
     }
-    w_.statusLabel->setText(statusText());
-    w_.statusLabel->setStyleSheet(QStringLiteral("color: #b02020;"));
-    w_.countLabel->setText(countText());
+    updateStatusBar();
 }
 
 void DesignerWindow::clearMarks() {
@@ -461,8 +441,16 @@ void DesignerWindow::setHelpTip(QWidget* field) {
 }
 
 void DesignerWindow::setNotice(const QString& notice) {
-    notice_ = notice;
+    status_.setNotice(notice);
+    updateStatusBar();
+}
+
+void DesignerWindow::updateStatusBar() {
     w_.statusLabel->setText(statusText());
+    // An input error is written in red until a result replaces it.
+    const QString sheet = status_.error() ? QStringLiteral("color: #b02020;") : QString();
+    if (w_.statusLabel->styleSheet() != sheet) w_.statusLabel->setStyleSheet(sheet);
+    w_.countLabel->setText(countText());
 }
 
 bool DesignerWindow::isMarked(const QWidget* field) const {
@@ -470,40 +458,10 @@ bool DesignerWindow::isMarked(const QWidget* field) const {
 }
 
 QString DesignerWindow::statusText() const {
-    if (inputError_) return errorText_;
-    if (runner_->running()) return tr("Working out yields…");
-    if (!notice_.isEmpty()) return notice_;
-    if (!hasResult_) return QString();
-    if (model_->showsMisses()) {
-        QString text;
-        if (model_->hasYield()) {
-            text =
-                tr("No pair reaches the least yield. The closest misses are shown with their "
-                   "yields: widen the window, lower the yield or choose finer tolerances.");
-        } else if (model_->hasRss()) {
-            text =
-                tr("No pair keeps its RSS band inside the window. The closest misses are "
-                   "shown: widen the window or choose finer tolerances.");
-        } else {
-            text =
-                tr("No pair stays inside the window. The closest misses are shown: "
-                   "widen the window or choose finer tolerances.");
-        }
-        return classText_.isEmpty() ? text : classText_ + QLatin1Char(' ') + text;
-    }
-    return classText_;
+    return status_.statusText(runner_->running(), *model_);
 }
 
-QString DesignerWindow::countText() const {
-    if (!hasResult_) return QString();
-    if (capped_) {
-        return tr("Pairs found: %1 (the first %2 shown)").arg(feasibleCount_).arg(shownCount_);
-    }
-    if (shownCount_ < feasibleCount_) {
-        return tr("Pairs found: %1 (%2 kept)").arg(feasibleCount_).arg(shownCount_);
-    }
-    return tr("Pairs found: %1").arg(feasibleCount_);
-}
+QString DesignerWindow::countText() const { return status_.countText(); }
 
 std::vector<QWidget*> DesignerWindow::fieldsOf(const std::string& option) const {
     return FieldsOf(option, w_, inputs());

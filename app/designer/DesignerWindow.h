@@ -15,6 +15,7 @@
 #include "app/designer/AcceptanceRunner.h"
 #include "app/designer/DesignerExport.h"
 #include "app/designer/DesignerInputs.h"
+#include "app/designer/DesignerStatus.h"
 #include "app/designer/DesignerWidgets.h"
 #include "design/Design.h"
 
@@ -69,7 +70,7 @@ public:
     // The rows shown, in the engine's order, and the count of pairs that fit.
     const DesignTableModel* model() const { return model_; }
     const DesignSortProxy* proxy() const { return proxy_; }
-    std::size_t feasibleCount() const { return feasibleCount_; }
+    std::size_t feasibleCount() const { return status_.feasibleCount(); }
     QString statusText() const;
     QString countText() const;
 
@@ -143,6 +144,7 @@ private:
     void clearMarks();
     void setHelpTip(QWidget* field);
     void setNotice(const QString& notice);
+    void updateStatusBar();
     void updateWindowMode();
     void updatePicture();
     void selectRow(int proxyRow);
@@ -165,15 +167,8 @@ private:
     // The request of the run on the worker thread, for showing its outcome.
     rezmora::design::DesignRequest runRequest_;
     bool runLimitedHere_ = false;
-    QString classText_;  // what the tolerance class search found
+    DesignerStatus status_;
     std::vector<QWidget*> marked_;
-    std::size_t feasibleCount_ = 0;
-    std::size_t shownCount_ = 0;
-    bool capped_ = false;
-    bool hasResult_ = false;
-    bool inputError_ = false;
-    QString errorText_;
-    QString notice_;  // what the last copy or save did, until the next run
     std::optional<double> windowLo_;
     std::optional<double> windowHi_;
     std::optional<double> target_;
