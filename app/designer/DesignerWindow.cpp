@@ -112,20 +112,7 @@ void DesignerWindow::retranslate() {
     setWindowTitle(tr("Divider designer"));
     for (auto& [box, title] : groups_) box->setTitle(tr(title));
     for (auto& [label, text] : labels_) label->setText(tr(text));
-    w_.windowModeCombo->setItemText(0, tr("target ± %"));
-    w_.windowModeCombo->setItemText(1, tr("from – to"));
-    w_.topologyCombo->setItemText(0, tr("feedback pin (fb)"));
-    w_.topologyCombo->setItemText(1, tr("three-pin adjustable (adj)"));
-    w_.sortCombo->setItemText(0, tr("largest margin first"));
-    w_.sortCombo->setItemText(1, tr("smallest error first"));
-    w_.sortCombo->setItemText(2, tr("current nearest the target"));
-    w_.sortCombo->setItemText(3, tr("table order (R1, then R2)"));
-    w_.sortCombo->setItemText(4, tr("highest yield first"));
-    w_.acceptCombo->setItemText(0, tr("worst case"));
-    w_.acceptCombo->setItemText(1, tr("RSS band"));
-    w_.acceptCombo->setItemText(2, tr("yield"));
-    w_.distCombo->setItemText(0, tr("uniform"));
-    w_.distCombo->setItemText(1, tr("normal, σ = t/3"));
+    retranslateChoices();
     w_.findClassCheck->setText(tr("Find the loosest tolerance class"));
     w_.stopButton->setText(tr("Stop"));
     w_.stopButton->setToolTip(tr("Stop working out the yields; the last results stay"));
@@ -146,6 +133,27 @@ void DesignerWindow::retranslate() {
     w_.resetButton->setToolTip(tr("Put every input back to its default"));
     updateStatusBar();
     w_.picture->update();
+    // Texts of another length may change how the groups wrap.
+    inputsArea_->widget()->layout()->activate();
+    fitInputsHeight();
+}
+
+// The texts of the lists of choices, each list as wide as its longest choice.
+void DesignerWindow::retranslateChoices() {
+    w_.windowModeCombo->setItemText(0, tr("target ± %"));
+    w_.windowModeCombo->setItemText(1, tr("from – to"));
+    w_.topologyCombo->setItemText(0, tr("feedback pin (fb)"));
+    w_.topologyCombo->setItemText(1, tr("three-pin adjustable (adj)"));
+    w_.sortCombo->setItemText(0, tr("largest margin first"));
+    w_.sortCombo->setItemText(1, tr("smallest error first"));
+    w_.sortCombo->setItemText(2, tr("current nearest the target"));
+    w_.sortCombo->setItemText(3, tr("table order (R1, then R2)"));
+    w_.sortCombo->setItemText(4, tr("highest yield first"));
+    w_.acceptCombo->setItemText(0, tr("worst case"));
+    w_.acceptCombo->setItemText(1, tr("RSS band"));
+    w_.acceptCombo->setItemText(2, tr("yield"));
+    w_.distCombo->setItemText(0, tr("uniform"));
+    w_.distCombo->setItemText(1, tr("normal, σ = t/3"));
     // A combo box is as wide as its longest choice, so that each stays readable in full.
     for (QComboBox* combo :
          {w_.windowModeCombo, w_.topologyCombo, w_.sortCombo, w_.acceptCombo, w_.distCombo}) {
@@ -155,9 +163,6 @@ void DesignerWindow::retranslate() {
         }
         combo->setMinimumWidth(widest + 2 * combo->fontMetrics().height());
     }
-    // Texts of another length may change how the groups wrap.
-    inputsArea_->widget()->layout()->activate();
-    fitInputsHeight();
 }
 
 void DesignerWindow::fitInputsHeight() {
@@ -369,13 +374,7 @@ void DesignerWindow::showResult(rd::AcceptanceResult accepted, const rd::DesignR
                                 bool limitedHere) {
     rd::DesignResult& result = accepted.design;
     // Keep the selected pair selected when it is still listed.
-    std::optional<std::pair<double, double>> selectedPair;
-    const QModelIndex current = w_.table->selectionModel()->currentIndex();
-    if (current.isValid() &&
-        w_.table->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
-        const rd::DesignRow& r = model_->row(proxy_->mapToSource(current).row());
-        selectedPair = std::make_pair(r.r1_ohm, r.r2_ohm);
-    }
+    const std::optional<std::pair<double, double>> pair = selectedPair();
 
     const bool misses = result.rows.empty() && !result.closestMisses.empty();
     status_.setResult(result.feasibleCount, result.rows.size(),
@@ -392,28 +391,41 @@ void DesignerWindow::showResult(rd::AcceptanceResult accepted, const rd::DesignR
     w_.table->setColumnHidden(DesignTableModel::RssHi, !model_->hasRss());
     w_.table->setColumnHidden(DesignTableModel::Yield, !model_->hasYield());
     updateStatusBar();
-    // The columns take the width of the first rows shown; later rows may widen a column but
-    // never narrow it, so that a width the user gave it stays.
+    fitColumns();
+    if (pair) selectPair(*pair);
+    updatePicture();
+}
+
+std::optional<std::pair<double, double>> DesignerWindow::selectedPair() const {
+    const int selected = selectedRow();
+    if (selected < 0) return std::nullopt;
+    const rd::DesignRow& r = model_->row(proxy_->mapToSource(proxy_->index(selected, 0)).row());
+    return std::make_pair(r.r1_ohm, r.r2_ohm);
+}
+
+void DesignerWindow::selectPair(const std::pair<double, double>& pair) {
+    const auto& rows = model_->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].r1_ohm == pair.first && rows[i].r2_ohm == pair.second) {
+            selectRow(proxy_->mapFromSource(model_->index(static_cast<int>(i), 0)).row());
+            return;
+        }
+    }
+}
+
+// The columns take the width of the first rows shown; later rows may widen a column but never
+// narrow it, so that a width the user gave it stays.
+void DesignerWindow::fitColumns() {
     QHeaderView* header = w_.table->horizontalHeader();
     header->setResizeContentsPrecision(60);
+    if (model_->rowCount() == 0) return;
     const QAbstractItemView* view = w_.table;  // QTableView hides the public measure
-    for (int c = 0; c < DesignTableModel::ColumnCount && model_->rowCount() > 0; ++c) {
+    for (int c = 0; c < DesignTableModel::ColumnCount; ++c) {
         if (w_.table->isColumnHidden(c)) continue;
         const int wanted = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
         if (!columnsSized_ || wanted > header->sectionSize(c)) header->resizeSection(c, wanted);
     }
-    if (model_->rowCount() > 0) columnsSized_ = true;
-
-    if (selectedPair) {
-        const auto& rows = model_->rows();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].r1_ohm == selectedPair->first && rows[i].r2_ohm == selectedPair->second) {
-                selectRow(proxy_->mapFromSource(model_->index(static_cast<int>(i), 0)).row());
-                break;
-            }
-        }
-    }
-    updatePicture();
+    columnsSized_ = true;
 }
 
 void DesignerWindow::showError(const QString& message, const std::vector<QWidget*>& fields) {
@@ -473,43 +485,50 @@ void DesignerWindow::selectRow(int proxyRow) {
     w_.table->scrollTo(proxy_->index(proxyRow, 0));
 }
 
+Band DesignerWindow::bandOf(int proxyRow) const {
+    const int source = proxy_->mapToSource(proxy_->index(proxyRow, 0)).row();
+    const auto at = static_cast<std::size_t>(source);
+    const rd::DesignRow& r = model_->row(source);
+    const DesignTableModel::RowStatistics& statistics = model_->statistics();
+    const QString ohm = QStringLiteral("Ω");
+    Band b;
+    b.label = Engineering(r.r1_ohm, ohm) + QStringLiteral(" / ") + Engineering(r.r2_ohm, ohm);
+    if (model_->hasYield()) b.label += QStringLiteral("  ") + YieldText(statistics.yieldPct[at]);
+    if (model_->hasRss()) {
+        b.rssLo = statistics.rss[at].lo;
+        b.rssHi = statistics.rss[at].hi;
+    }
+    b.vmin = r.vmin_v;
+    b.vmax = r.vmax_v;
+    b.vnom = r.vnom_v;
+    b.fits = !model_->showsMisses();
+    b.row = proxyRow;
+    return b;
+}
+
+int DesignerWindow::selectedRow() const {
+    const QModelIndex current = w_.table->selectionModel()->currentIndex();
+    if (!current.isValid() ||
+        !w_.table->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
+        return -1;
+    }
+    return current.row();
+}
+
 void DesignerWindow::updatePicture() {
     BandScene scene;
     scene.windowLo = windowLo_;
     scene.windowHi = windowHi_;
     scene.target = target_;
     scene.total = proxy_->rowCount();
-    const bool fits = !model_->showsMisses();
-    const QString ohm = QStringLiteral("Ω");
-    const DesignTableModel::RowStatistics& statistics = model_->statistics();
-    auto band = [&](int proxyRow) {
-        const int source = proxy_->mapToSource(proxy_->index(proxyRow, 0)).row();
-        const auto at = static_cast<std::size_t>(source);
-        const rd::DesignRow& r = model_->row(source);
-        Band b;
-        b.label = Engineering(r.r1_ohm, ohm) + QStringLiteral(" / ") + Engineering(r.r2_ohm, ohm);
-        if (model_->hasYield())
-            b.label += QStringLiteral("  ") + YieldText(statistics.yieldPct[at]);
-        if (model_->hasRss()) {
-            b.rssLo = statistics.rss[at].lo;
-            b.rssHi = statistics.rss[at].hi;
-        }
-        b.vmin = r.vmin_v;
-        b.vmax = r.vmax_v;
-        b.vnom = r.vnom_v;
-        b.fits = fits;
-        b.row = proxyRow;
-        return b;
-    };
     const int first = std::min(scene.total, BandPicture::MaxBands);
-    for (int row = 0; row < first; ++row) scene.bands.push_back(band(row));
-
-    const QModelIndex current = w_.table->selectionModel()->currentIndex();
-    if (current.isValid() &&
-        w_.table->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
-        if (current.row() >= first) scene.bands.push_back(band(current.row()));
+    for (int row = 0; row < first; ++row) scene.bands.push_back(bandOf(row));
+    // A selected row further down joins the picture in the last place.
+    const int selected = selectedRow();
+    if (selected >= 0) {
+        if (selected >= first) scene.bands.push_back(bandOf(selected));
         for (std::size_t i = 0; i < scene.bands.size(); ++i) {
-            if (scene.bands[i].row == current.row()) scene.selected = static_cast<int>(i);
+            if (scene.bands[i].row == selected) scene.selected = static_cast<int>(i);
         }
     }
     const bool any = scene.total > 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/designer/AcceptanceRunner.h"
+#include "app/designer/BandPicture.h"
 #include "app/designer/DesignerExport.h"
 #include "app/designer/DesignerInputs.h"
 #include "app/designer/DesignerStatus.h"
@@ -124,6 +125,7 @@ private:
     // share of the window.
     void fitInputsHeight();
     void retranslate();
+    void retranslateChoices();
     void connectInputs();
     void scheduleRun();
     // Stops the listing on the worker thread, if one runs, and takes its progress off the
@@ -137,6 +139,10 @@ private:
     void showResult(rezmora::design::AcceptanceResult result,
                     const rezmora::design::DesignRequest& request, bool limitedHere);
     void showFailure(std::exception_ptr error);
+    // The pair of the selected current row, to select again among new rows.
+    std::optional<std::pair<double, double>> selectedPair() const;
+    void selectPair(const std::pair<double, double>& pair);
+    void fitColumns();
     void showProgress(const AcceptanceRunner::Progress& progress);
     void setRunning(bool running);
     void updateStatisticsFields();
@@ -147,6 +153,10 @@ private:
     void updateStatusBar();
     void updateWindowMode();
     void updatePicture();
+    // The band of a row of the table as the picture draws it.
+    Band bandOf(int proxyRow) const;
+    // The current row of the table when it is selected; -1 otherwise.
+    int selectedRow() const;
     void selectRow(int proxyRow);
     void chooseValuesFile();
     // Shows what an export did; true when it was done.
