@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,16 +24,16 @@
 class QGridLayout;
 class QGroupBox;
 class QLayout;
-class QLineEdit;
 class QLabel;
+class QLineEdit;
 class QScrollArea;
 class QSplitter;
 
 namespace designer {
 
 class DesignSortProxy;
-class GroupFlowLayout;
 class DesignTableModel;
+class GroupFlowLayout;
 
 class DesignerWindow : public QMainWindow {
     Q_OBJECT
