@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/CalculationState.h"
+#include "app/DesignerLauncher.h"
 #include "app/ThreadM.h"
 #include "app/Unit3.h"
-#include "app/designer/MainWindowCase.h"
 #include "core/ForwardCalc.h"
 #include "core/NumberConversion.h"
 #include "core/ReferenceTable.h"

@@ -1,52 +1,11 @@
 #include "app/designer/DesignerInputs.h"
 
-#include <QSettings>
 #include <initializer_list>
 #include <utility>
 
 namespace designer {
 
 namespace {
-
-// Every text field with the key it is kept under; one list for loading and saving.
-template <typename Inputs, typename Visit>
-void ForEachText(Inputs& inputs, Visit visit) {
-    visit("vout", inputs.vout);
-    visit("windowPercent", inputs.windowPercent);
-    visit("windowLo", inputs.windowLo);
-    visit("windowHi", inputs.windowHi);
-    visit("topology", inputs.topology);
-    visit("vsense", inputs.vsense);
-    visit("vsenseMin", inputs.vsenseMin);
-    visit("vsenseMax", inputs.vsenseMax);
-    visit("ipin", inputs.ipin);
-    visit("ipinMin", inputs.ipinMin);
-    visit("ipinMax", inputs.ipinMax);
-    visit("series", inputs.series);
-    visit("values", inputs.values);
-    visit("rangeLo", inputs.rangeLo);
-    visit("rangeHi", inputs.rangeHi);
-    visit("exclude", inputs.exclude);
-    visit("tol1", inputs.tol1);
-    visit("tol2", inputs.tol2);
-    visit("idivMin", inputs.idivMin);
-    visit("idivMax", inputs.idivMax);
-    visit("rtotMin", inputs.rtotMin);
-    visit("rtotMax", inputs.rtotMax);
-    visit("biasRatio", inputs.biasRatio);
-    visit("sort", inputs.sort);
-    visit("targetCurrent", inputs.targetCurrent);
-    visit("top", inputs.top);
-    visit("accept", inputs.accept);
-    visit("minYield", inputs.minYield);
-    visit("samples", inputs.samples);
-    visit("seed", inputs.seed);
-    visit("dist", inputs.dist);
-    visit("tcr1", inputs.tcr1);
-    visit("tcr2", inputs.tcr2);
-    visit("tempLo", inputs.tempLo);
-    visit("tempHi", inputs.tempHi);
-}
 
 QString WithoutBlanks(const QString& text) {
     QString out;
@@ -179,32 +138,6 @@ rezmora::design::StatisticsOptionTexts ToStatisticsTexts(const DesignerInputs& i
     if (!lo.isEmpty() || !hi.isEmpty()) t.temp = (lo + ':' + hi).toStdString();
     t.findClass = in.findClass;
     return t;
-}
-
-DesignerInputs LoadInputs(QSettings& settings) {
-    DesignerInputs inputs;
-    settings.beginGroup(QStringLiteral("inputs"));
-    ForEachText(inputs, [&](const char* key, QString& value) {
-        value = settings.value(QLatin1String(key), value).toString();
-    });
-    const QString mode = settings.value(QStringLiteral("windowMode")).toString();
-    if (mode == QLatin1String("volts")) inputs.windowMode = WindowMode::Volts;
-    if (mode == QLatin1String("percent")) inputs.windowMode = WindowMode::Percent;
-    inputs.findClass = settings.value(QStringLiteral("findClass"), inputs.findClass).toBool();
-    settings.endGroup();
-    return inputs;
-}
-
-void SaveInputs(QSettings& settings, const DesignerInputs& inputs) {
-    settings.beginGroup(QStringLiteral("inputs"));
-    ForEachText(inputs, [&](const char* key, const QString& value) {
-        settings.setValue(QLatin1String(key), value);
-    });
-    settings.setValue(QStringLiteral("windowMode"), inputs.windowMode == WindowMode::Volts
-                                                        ? QStringLiteral("volts")
-                                                        : QStringLiteral("percent"));
-    settings.setValue(QStringLiteral("findClass"), inputs.findClass);
-    settings.endGroup();
 }
 
 }  // namespace designer

@@ -8,8 +8,6 @@
 #include "design/Acceptance.h"
 #include "design/DesignOptions.h"
 
-class QSettings;
-
 namespace designer {
 
 enum class WindowMode {
@@ -86,9 +84,5 @@ rezmora::design::StatisticsOptionTexts ToStatisticsTexts(const DesignerInputs& i
 // True when these inputs accept pairs by their Monte Carlo yield, the one method that draws
 // samples.
 bool DrawsSamples(const DesignerInputs& inputs);
-
-// The inputs kept between runs; a key that is missing keeps its default.
-DesignerInputs LoadInputs(QSettings& settings);
-void SaveInputs(QSettings& settings, const DesignerInputs& inputs);
 
 }  // namespace designer

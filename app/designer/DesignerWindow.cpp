@@ -1,14 +1,11 @@
 #include "app/designer/DesignerWindow.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,37 +14,30 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
-#include <QTranslator>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <new>
-#include <sstream>
-#include <string_view>
 
 #include "app/designer/BandPicture.h"
 #include "app/designer/DesignTableModel.h"
+#include "app/designer/DesignerLanguage.h"
+#include "app/designer/DesignerSettings.h"
+#include "app/designer/DesignerStatus.h"
 #include "app/designer/EngineeringText.h"
 #include "app/designer/GroupFlowLayout.h"
+#include "app/designer/InputTable.h"
 #include "design/DesignOptions.h"
 #include "forms/Colors.h"
-
-// The translations are compiled into this static library, whose resource initialiser the
-// linker would otherwise drop. The macro declares a function, so it stays outside namespaces.
-static void InitTranslationResources() { Q_INIT_RESOURCE(designer_translations); }
 
 namespace designer {
 
@@ -55,169 +45,18 @@ namespace rd = rezmora::design;
 
 namespace {
 
-// Kept apart from the main window, which keeps no settings.
-const QString SettingsOrganization = QStringLiteral("rezmora");
-const QString SettingsApplication = QStringLiteral("designer");
-
-QTranslator*& CurrentTranslator() {
-    static QTranslator* translator = nullptr;
-    return translator;
-}
-
-bool& LanguageChosen() {
-    static bool chosen = false;
-    return chosen;
-}
-
-// The window follows the system language unless a language was chosen before it opened.
-void EnsureLanguage() {
-    if (!LanguageChosen()) UseDesignerLanguage(QLocale());
-}
-
-// Every option the engine may name in a message: the label the window calls it by, and the
-// fields that hold it. One table serves the marks, the messages and the empty-field hints.
-using Widgets = std::vector<QWidget*>;
-using W = const DesignerWindow&;
-
-struct OptionField {
-    const char* option;  // as the command line spells it
-    const char* label;   // translated where it is shown
-    Widgets (*fields)(W);
-};
-
-bool Percent(W w) {
+bool PercentWindow(const DesignerWidgets& w) {
     return w.windowModeCombo->currentData().toString() == QLatin1String("percent");
 }
-bool Yield(W w) { return w.acceptCombo->currentData().toString() == QLatin1String("yield"); }
 
-const OptionField OptionFields[] = {
-    {"--vout", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Target"),
-     [](W w) -> Widgets { return {w.voutEdit}; }},
-    {"--window", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Window"),
-     [](W w) -> Widgets {
-         if (Percent(w)) return {w.windowPercentEdit};
-         return {w.windowLoEdit, w.windowHiEdit};
-     }},
-    {"--topology", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Topology"),
-     [](W w) -> Widgets { return {w.topologyCombo}; }},
-    {"--vsense", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Vsense typ"),
-     [](W w) -> Widgets { return {w.vsEdit}; }},
-    {"--vsense-min", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Vsense min"),
-     [](W w) -> Widgets { return {w.vsMinEdit}; }},
-    {"--vsense-max", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Vsense max"),
-     [](W w) -> Widgets { return {w.vsMaxEdit}; }},
-    {"--ipin", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Pin current typ"),
-     [](W w) -> Widgets { return {w.ipinEdit}; }},
-    {"--ipin-min", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Pin current min"),
-     [](W w) -> Widgets { return {w.ipinMinEdit}; }},
-    {"--ipin-max", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Pin current max"),
-     [](W w) -> Widgets { return {w.ipinMaxEdit}; }},
-    {"--series", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Series"),
-     [](W w) -> Widgets { return {w.seriesCombo}; }},
-    {"--values", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Stock list"),
-     [](W w) -> Widgets { return {w.valuesEdit}; }},
-    {"--range", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Range"),
-     [](W w) -> Widgets {
-         return {w.rangeLoEdit, w.rangeHiEdit};
-     }},
-    {"--exclude", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Exclude"),
-     [](W w) -> Widgets { return {w.excludeEdit}; }},
-    {"--tol", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Tolerance"),
-     [](W w) -> Widgets {
-         return {w.tol1Edit, w.tol2Edit};
-     }},
-    {"--tol1", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Tolerance R1"),
-     [](W w) -> Widgets { return {w.tol1Edit}; }},
-    {"--tol2", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Tolerance R2"),
-     [](W w) -> Widgets { return {w.tol2Edit}; }},
-    {"--idiv-min", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Divider current min"),
-     [](W w) -> Widgets { return {w.idivMinEdit}; }},
-    {"--idiv-max", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Divider current max"),
-     [](W w) -> Widgets { return {w.idivMaxEdit}; }},
-    {"--rtot-min", QT_TRANSLATE_NOOP("designer::DesignerWindow", "R1 + R2 min"),
-     [](W w) -> Widgets { return {w.rtotMinEdit}; }},
-    {"--rtot-max", QT_TRANSLATE_NOOP("designer::DesignerWindow", "R1 + R2 max"),
-     [](W w) -> Widgets { return {w.rtotMaxEdit}; }},
-    {"--bias-ratio", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Bias ratio"),
-     [](W w) -> Widgets { return {w.biasRatioEdit}; }},
-    {"--sort", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Order"),
-     [](W w) -> Widgets { return {w.sortCombo}; }},
-    {"--target-current", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Target current"),
-     [](W w) -> Widgets { return {w.targetCurrentEdit}; }},
-    {"--top", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Keep first"),
-     [](W w) -> Widgets { return {w.topEdit}; }},
-    {"--accept", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Accept by"),
-     [](W w) -> Widgets {
-         if (Yield(w)) return {w.acceptCombo, w.minYieldEdit};
-         return {w.acceptCombo};
-     }},
-    {"--samples", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Samples"),
-     [](W w) -> Widgets { return {w.samplesEdit}; }},
-    {"--seed", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Seed"),
-     [](W w) -> Widgets { return {w.seedEdit}; }},
-    {"--dist", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Distribution"),
-     [](W w) -> Widgets { return {w.distCombo}; }},
-    {"--tcr", QT_TRANSLATE_NOOP("designer::DesignerWindow", "TCR"),
-     [](W w) -> Widgets {
-         return {w.tcr1Edit, w.tcr2Edit};
-     }},
-    {"--tcr1", QT_TRANSLATE_NOOP("designer::DesignerWindow", "TCR R1"),
-     [](W w) -> Widgets { return {w.tcr1Edit}; }},
-    {"--tcr2", QT_TRANSLATE_NOOP("designer::DesignerWindow", "TCR R2"),
-     [](W w) -> Widgets { return {w.tcr2Edit}; }},
-    {"--temp", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Temperature"),
-     [](W w) -> Widgets {
-         return {w.tempLoEdit, w.tempHiEdit};
-     }},
-    {"--find-class",
-     QT_TRANSLATE_NOOP("designer::DesignerWindow", "Find the loosest tolerance class"),
-     [](W w) -> Widgets { return {w.findClassCheck}; }},
-};
-
-const OptionField* FieldOf(std::string_view option) {
-    for (const OptionField& f : OptionFields) {
-        if (option == f.option) return &f;
-    }
-    return nullptr;
-}
-
-QLineEdit* NumberEdit(QWidget* parent, int chars = 7) {
-    auto* edit = new QLineEdit(parent);
-    const QFontMetrics fm(edit->font());
-    edit->setMinimumWidth(fm.horizontalAdvance(QString(chars, QLatin1Char('0'))) + 12);
-    edit->setMaximumWidth(fm.horizontalAdvance(QString(chars + 4, QLatin1Char('0'))) + 12);
-    return edit;
-}
-
-void SetComboData(QComboBox* combo, const QString& data) {
-    const int index = combo->findData(data);
-    if (index >= 0) combo->setCurrentIndex(index);
+bool YieldAccepted(const DesignerWidgets& w) {
+    return w.acceptCombo->currentData().toString() == QLatin1String("yield");
 }
 
 }  // namespace
 
-bool UseDesignerLanguage(const QLocale& locale) {
-    InitTranslationResources();
-    LanguageChosen() = true;
-    QTranslator*& current = CurrentTranslator();
-    if (current != nullptr) {
-        QCoreApplication::removeTranslator(current);
-        delete current;
-        current = nullptr;
-    }
-    if (locale.language() != QLocale::Chinese) return false;
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QStringLiteral(":/i18n/designer_zh.qm"))) {
-        delete translator;
-        return false;
-    }
-    QCoreApplication::installTranslator(translator);
-    current = translator;
-    return true;
-}
-
 DesignerWindow::DesignerWindow(QWidget* parent) : QMainWindow(parent) {
-    EnsureLanguage();
+    EnsureDesignerLanguage();
     if (parent != nullptr) setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("DesignerWindow"));
     model_ = new DesignTableModel(this);
@@ -231,7 +70,9 @@ DesignerWindow::DesignerWindow(QWidget* parent) : QMainWindow(parent) {
         emit resultsChanged();
     });
     proxy_->setSourceModel(model_);
+    export_ = std::make_unique<DesignerExport>(w_, *proxy_, *model_);
     buildLayout();
+    connectControls();
     retranslate();
     setInputs(DesignerInputs{});
     connectInputs();
@@ -243,394 +84,85 @@ DesignerWindow::DesignerWindow(QWidget* parent) : QMainWindow(parent) {
 
 DesignerWindow::~DesignerWindow() { saveSettings(); }
 
-void DesignerWindow::buildLayout() {
-    auto* central = new QWidget(this);
-    auto* outer = new QVBoxLayout(central);
-    // The input groups stand in one row on a wide window and wrap onto more rows on a narrow
-    // one, rather than pushing the window wider than the screen. Where the rows would take
-    // more than their share of the height, they scroll.
-    inputsArea_ = new QScrollArea(central);
-    inputsArea_->setFrameShape(QFrame::NoFrame);
-    inputsArea_->setWidgetResizable(true);
-    inputsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* inputs = new QWidget(inputsArea_);
-    auto* inputsRow = new GroupFlowLayout(inputs);
-    outer->addWidget(inputsArea_);
-
-    auto group = [&](const char* title) {
-        auto* box = new QGroupBox(inputs);
-        groups_.emplace_back(box, title);
-        inputsRow->addWidget(box);
-        auto* grid = new QGridLayout(box);
-        grid->setHorizontalSpacing(6);
-        grid->setVerticalSpacing(4);
-        return std::make_pair(box, grid);
-    };
-    auto label = [&](QWidget* parent, const char* text) {
-        auto* l = new QLabel(parent);
-        labels_.emplace_back(l, text);
-        return l;
-    };
-    auto fixed = [](QWidget* parent, const QString& text) { return new QLabel(text, parent); };
-    // A labelled "from – to" row with its unit: the range and the two limits share this shape.
-    auto boundsRow = [&](QWidget* box, QGridLayout* grid, int row, const char* text, QLineEdit* lo,
-                         QLineEdit* hi, const QString& unit) {
-        grid->addWidget(label(box, text), row, 0);
-        grid->addWidget(lo, row, 1);
-        grid->addWidget(fixed(box, QStringLiteral("–")), row, 2, Qt::AlignHCenter);
-        grid->addWidget(hi, row, 3);
-        grid->addWidget(fixed(box, unit), row, 4);
-    };
-
-    // The output: target, window and topology.
-    {
-        auto [box, grid] = group(QT_TR_NOOP("Output"));
-        voutEdit = NumberEdit(box);
-        grid->addWidget(label(box, QT_TR_NOOP("Target")), 0, 0);
-        grid->addWidget(voutEdit, 0, 1);
-        grid->addWidget(fixed(box, QStringLiteral("V")), 0, 2);
-
-        windowModeCombo = new QComboBox(box);
-        windowModeCombo->addItem(QString(), QStringLiteral("percent"));
-        windowModeCombo->addItem(QString(), QStringLiteral("volts"));
-        grid->addWidget(label(box, QT_TR_NOOP("Window")), 1, 0);
-        grid->addWidget(windowModeCombo, 1, 1, 1, 4);
-
-        windowPercentEdit = NumberEdit(box);
-        windowPercentUnit_ = fixed(box, QStringLiteral("%"));
-        windowLoEdit = NumberEdit(box);
-        windowDash_ = fixed(box, QStringLiteral("–"));
-        windowHiEdit = NumberEdit(box);
-        windowVoltsUnit_ = fixed(box, QStringLiteral("V"));
-        auto* windowRow = new QHBoxLayout();
-        windowRow->setSpacing(6);
-        for (QWidget* w :
-             {static_cast<QWidget*>(windowPercentEdit), static_cast<QWidget*>(windowPercentUnit_),
-              static_cast<QWidget*>(windowLoEdit), static_cast<QWidget*>(windowDash_),
-              static_cast<QWidget*>(windowHiEdit), static_cast<QWidget*>(windowVoltsUnit_)}) {
-            windowRow->addWidget(w);
-        }
-        windowRow->addStretch();
-        grid->addLayout(windowRow, 2, 1, 1, 4);
-
-        topologyCombo = new QComboBox(box);
-        topologyCombo->addItem(QString(), QStringLiteral("fb"));
-        topologyCombo->addItem(QString(), QStringLiteral("adj"));
-        grid->addWidget(label(box, QT_TR_NOOP("Topology")), 3, 0);
-        grid->addWidget(topologyCombo, 3, 1, 1, 4);
-    }
-
-    // The regulator: reference voltage and pin current, each typical, lowest and highest.
-    {
-        auto [box, grid] = group(QT_TR_NOOP("Regulator"));
-        grid->addWidget(label(box, QT_TR_NOOP("typ")), 0, 1, Qt::AlignHCenter);
-        grid->addWidget(label(box, QT_TR_NOOP("min")), 0, 2, Qt::AlignHCenter);
-        grid->addWidget(label(box, QT_TR_NOOP("max")), 0, 3, Qt::AlignHCenter);
-        vsEdit = NumberEdit(box);
-        vsMinEdit = NumberEdit(box);
-        vsMaxEdit = NumberEdit(box);
-        grid->addWidget(label(box, QT_TR_NOOP("Vsense")), 1, 0);
-        grid->addWidget(vsEdit, 1, 1);
-        grid->addWidget(vsMinEdit, 1, 2);
-        grid->addWidget(vsMaxEdit, 1, 3);
-        grid->addWidget(fixed(box, QStringLiteral("V")), 1, 4);
-        ipinEdit = NumberEdit(box);
-        ipinMinEdit = NumberEdit(box);
-        ipinMaxEdit = NumberEdit(box);
-        grid->addWidget(label(box, QT_TR_NOOP("Pin current")), 2, 0);
-        grid->addWidget(ipinEdit, 2, 1);
-        grid->addWidget(ipinMinEdit, 2, 2);
-        grid->addWidget(ipinMaxEdit, 2, 3);
-        grid->addWidget(fixed(box, QStringLiteral("A")), 2, 4);
-    }
-
-    // The values: series or stock list, range, exclusions and tolerances.
-    {
-        auto [box, grid] = group(QT_TR_NOOP("Resistors"));
-        seriesCombo = new QComboBox(box);
-        seriesCombo->setEditable(true);
-        seriesCombo->setInsertPolicy(QComboBox::NoInsert);
-        for (const char* s : {"E3", "E6", "E12", "E24", "E48", "E96", "E192", "E96+E24", "E48+E24",
-                              "E192+E96+E24"}) {
-            seriesCombo->addItem(QString::fromLatin1(s));
-        }
-        grid->addWidget(label(box, QT_TR_NOOP("Series")), 0, 0);
-        grid->addWidget(seriesCombo, 0, 1, 1, 3);
-
-        valuesEdit = new QLineEdit(box);
-        valuesButton = new QToolButton(box);
-        valuesButton->setText(QStringLiteral("…"));
-        grid->addWidget(label(box, QT_TR_NOOP("Stock list")), 1, 0);
-        grid->addWidget(valuesEdit, 1, 1, 1, 3);
-        grid->addWidget(valuesButton, 1, 4);
-
-        rangeLoEdit = NumberEdit(box);
-        rangeHiEdit = NumberEdit(box);
-        boundsRow(box, grid, 2, QT_TR_NOOP("Range"), rangeLoEdit, rangeHiEdit, QStringLiteral("Ω"));
-
-        tol1Edit = NumberEdit(box);
-        tol2Edit = NumberEdit(box);
-        grid->addWidget(label(box, QT_TR_NOOP("Tolerance R1, R2")), 3, 0);
-        grid->addWidget(tol1Edit, 3, 1);
-        grid->addWidget(tol2Edit, 3, 3);
-        grid->addWidget(fixed(box, QStringLiteral("%")), 3, 4);
-
-        excludeEdit = new QLineEdit(box);
-        grid->addWidget(label(box, QT_TR_NOOP("Exclude")), 4, 0);
-        grid->addWidget(excludeEdit, 4, 1, 1, 3);
-    }
-
-    // Limits on the divider, and the order of the rows.
-    {
-        auto [box, grid] = group(QT_TR_NOOP("Limits and order"));
-        idivMinEdit = NumberEdit(box);
-        idivMaxEdit = NumberEdit(box);
-        boundsRow(box, grid, 0, QT_TR_NOOP("Divider current"), idivMinEdit, idivMaxEdit,
-                  QStringLiteral("A"));
-        rtotMinEdit = NumberEdit(box);
-        rtotMaxEdit = NumberEdit(box);
-        boundsRow(box, grid, 1, QT_TR_NOOP("R1 + R2"), rtotMinEdit, rtotMaxEdit,
-                  QStringLiteral("Ω"));
-        biasRatioEdit = NumberEdit(box);
-        grid->addWidget(label(box, QT_TR_NOOP("Bias ratio")), 2, 0);
-        grid->addWidget(biasRatioEdit, 2, 1);
-        grid->addWidget(label(box, QT_TR_NOOP("× largest |Ipin|")), 2, 2, 1, 3);
-
-        sortCombo = new QComboBox(box);
-        for (const char* s : {"margin", "error", "current", "table", "yield"}) {
-            sortCombo->addItem(QString(), QString::fromLatin1(s));
-        }
-        grid->addWidget(label(box, QT_TR_NOOP("Order")), 3, 0);
-        grid->addWidget(sortCombo, 3, 1, 1, 4);
-        targetCurrentEdit = NumberEdit(box);
-        grid->addWidget(label(box, QT_TR_NOOP("Target current")), 4, 0);
-        grid->addWidget(targetCurrentEdit, 4, 1);
-        grid->addWidget(fixed(box, QStringLiteral("A")), 4, 2);
-        topEdit = NumberEdit(box);
-        grid->addWidget(label(box, QT_TR_NOOP("Keep first")), 5, 0);
-        grid->addWidget(topEdit, 5, 1);
-        grid->addWidget(label(box, QT_TR_NOOP("rows")), 5, 2, 1, 3);
-    }
-    // How a pair is accepted, and what widens or samples its tolerances.
-    {
-        auto [box, grid] = group(QT_TR_NOOP("Statistics"));
-        acceptCombo = new QComboBox(box);
-        for (const char* s : {"worst", "rss", "yield"}) {
-            acceptCombo->addItem(QString(), QString::fromLatin1(s));
-        }
-        grid->addWidget(label(box, QT_TR_NOOP("Accept by")), 0, 0);
-        grid->addWidget(acceptCombo, 0, 1, 1, 4);
-        minYieldEdit = NumberEdit(box);
-        grid->addWidget(label(box, QT_TR_NOOP("Least yield")), 1, 0);
-        grid->addWidget(minYieldEdit, 1, 1);
-        grid->addWidget(fixed(box, QStringLiteral("%")), 1, 2);
-        samplesEdit = NumberEdit(box);
-        seedEdit = NumberEdit(box);
-        grid->addWidget(label(box, QT_TR_NOOP("Samples, seed")), 2, 0);
-        grid->addWidget(samplesEdit, 2, 1);
-        grid->addWidget(seedEdit, 2, 3);
-        distCombo = new QComboBox(box);
-        distCombo->addItem(QString(), QStringLiteral("uniform"));
-        distCombo->addItem(QString(), QStringLiteral("normal"));
-        grid->addWidget(label(box, QT_TR_NOOP("Distribution")), 3, 0);
-        grid->addWidget(distCombo, 3, 1, 1, 4);
-        tcr1Edit = NumberEdit(box);
-        tcr2Edit = NumberEdit(box);
-        grid->addWidget(label(box, QT_TR_NOOP("TCR R1, R2")), 4, 0);
-        grid->addWidget(tcr1Edit, 4, 1);
-        grid->addWidget(tcr2Edit, 4, 3);
-        grid->addWidget(fixed(box, QStringLiteral("ppm/K")), 4, 4);
-        tempLoEdit = NumberEdit(box);
-        tempHiEdit = NumberEdit(box);
-        boundsRow(box, grid, 5, QT_TR_NOOP("Temperature"), tempLoEdit, tempHiEdit,
-                  QStringLiteral("°C"));
-        findClassCheck = new QCheckBox(box);
-        grid->addWidget(findClassCheck, 6, 0, 1, 5);
-    }
-    inputsArea_->setWidget(inputs);
-    // The area learns its final width only once the window's layout has placed it.
-    inputsArea_->installEventFilter(this);
-
-    // The table and the picture side by side.
-    splitter_ = new QSplitter(Qt::Horizontal, central);
-    table = new QTableView(splitter_);
-    table->setModel(proxy_);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->setAlternatingRowColors(true);
-    table->setWordWrap(false);
-    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // Rows of one fixed height keep scrolling through many thousands of rows smooth.
-    QHeaderView* rowsHeader = table->verticalHeader();
-    rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
-    rowsHeader->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    QHeaderView* header = table->horizontalHeader();
-    header->setSectionsMovable(false);
-    header->setHighlightSections(false);
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-    table->setSortingEnabled(true);
-    auto* copyAction = new QAction(table);
-    copyAction->setShortcut(QKeySequence::Copy);
-    copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    table->addAction(copyAction);
-    connect(copyAction, &QAction::triggered, this, [this] { copySelectedRows(); });
-
-    picture = new BandPicture(splitter_);
-    splitter_->addWidget(table);
-    splitter_->addWidget(picture);
-    splitter_->setStretchFactor(0, 3);
-    splitter_->setStretchFactor(1, 2);
-    outer->addWidget(splitter_, 1);
-
-    auto* buttons = new QHBoxLayout();
-    copyButton = new QPushButton(central);
-    saveRowsButton = new QPushButton(central);
-    savePictureButton = new QPushButton(central);
-    resetButton = new QPushButton(central);
-    buttons->addWidget(copyButton);
-    buttons->addWidget(saveRowsButton);
-    buttons->addWidget(savePictureButton);
-    buttons->addStretch();
-    buttons->addWidget(resetButton);
-    outer->addLayout(buttons);
-    setCentralWidget(central);
-
-    statusLabel_ = new QLabel(this);
-    statusLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    countLabel_ = new QLabel(this);
-    progressBar = new QProgressBar(this);
-    progressBar->setMaximumWidth(fontMetrics().horizontalAdvance(QString(24, QLatin1Char('0'))));
-    stopButton = new QPushButton(this);
-    statusBar()->addWidget(statusLabel_, 1);
-    statusBar()->addPermanentWidget(progressBar);
-    statusBar()->addPermanentWidget(stopButton);
-    statusBar()->addPermanentWidget(countLabel_);
-    progressBar->hide();
-    stopButton->hide();
-
-    tips_ = {
-        {voutEdit, QT_TR_NOOP("Target output voltage in volts")},
-        {windowPercentEdit, QT_TR_NOOP("Allowed deviation from the target, in percent")},
-        {windowLoEdit, QT_TR_NOOP("Lowest allowed output voltage")},
-        {windowHiEdit, QT_TR_NOOP("Highest allowed output voltage")},
-        {topologyCombo, QT_TR_NOOP("fb: Vout = Vs·(1 + R1/R2) + I·R1\n"
-                                   "adj: Vout = Vs·(1 + R2/R1) + I·R2")},
-        {vsEdit, QT_TR_NOOP("Reference voltage at the pin, typical value")},
-        {vsMinEdit, QT_TR_NOOP("Lowest reference voltage; empty: the typical value")},
-        {vsMaxEdit, QT_TR_NOOP("Highest reference voltage; empty: the typical value")},
-        {ipinEdit, QT_TR_NOOP("Pin current in amps, such as 100n or -50u; positive into the "
-                              "feedback pin, out of the ADJ pin")},
-        {ipinMinEdit, QT_TR_NOOP("Lowest pin current; empty: the typical value")},
-        {ipinMaxEdit, QT_TR_NOOP("Highest pin current; empty: the typical value")},
-        {seriesCombo, QT_TR_NOOP("E3 to E192, or a union such as E96+E24")},
-        {valuesEdit, QT_TR_NOOP("A file with one value per line, optionally with its "
-                                "tolerance (10k 1%); it takes the place of the series")},
-        {rangeLoEdit, QT_TR_NOOP("Smallest value in ohms, such as 10, 4k7, 4.7k or 1M")},
-        {rangeHiEdit, QT_TR_NOOP("Largest value in ohms, such as 10, 4k7, 4.7k or 1M")},
-        {tol1Edit, QT_TR_NOOP("Tolerance of R1 in percent; empty: the series' own")},
-        {tol2Edit, QT_TR_NOOP("Tolerance of R2 in percent; empty: the series' own")},
-        {excludeEdit, QT_TR_NOOP("Values to leave out, separated by commas")},
-        {idivMinEdit, QT_TR_NOOP("Least nominal divider current in amps, such as 100u")},
-        {idivMaxEdit, QT_TR_NOOP("Greatest nominal divider current in amps, such as 1m")},
-        {rtotMinEdit, QT_TR_NOOP("Least R1 + R2 in ohms")},
-        {rtotMaxEdit, QT_TR_NOOP("Greatest R1 + R2 in ohms")},
-        {biasRatioEdit, QT_TR_NOOP("The divider current at its lowest is at least this many "
-                                   "times the largest pin current")},
-        {sortCombo, QT_TR_NOOP("The order of the rows; a click on a column header sorts the "
-                               "table by that column instead")},
-        {targetCurrentEdit, QT_TR_NOOP("The divider current to aim for when ordering by current")},
-        {topEdit, QT_TR_NOOP("Keep only the first rows of the order; empty: all")},
-        {acceptCombo,
-         QT_TR_NOOP("worst case: every corner of the tolerances and spreads stays "
-                    "inside the window\n"
-                    "RSS: the nominal output and its root-sum-square band stay inside\n"
-                    "yield: at least the least yield of Monte Carlo samples land inside")},
-        {minYieldEdit, QT_TR_NOOP("Share of the samples that must land inside the window, in "
-                                  "percent")},
-        {samplesEdit, QT_TR_NOOP("Monte Carlo samples drawn for each pair")},
-        {seedEdit, QT_TR_NOOP("Seed of the random draws: the same seed gives the same yields")},
-        {distCombo, QT_TR_NOOP("How each resistor spreads within its tolerance")},
-        {tcr1Edit, QT_TR_NOOP("Temperature coefficient of R1 in ppm/K; it widens the tolerance "
-                              "over the temperatures")},
-        {tcr2Edit, QT_TR_NOOP("Temperature coefficient of R2 in ppm/K")},
-        {tempLoEdit, QT_TR_NOOP("Lowest operating temperature in °C")},
-        {tempHiEdit, QT_TR_NOOP("Highest operating temperature in °C")},
-        {findClassCheck, QT_TR_NOOP("Try the tolerance classes 5 %, 2 %, 1 %, 0.5 %, 0.25 % and "
-                                    "0.1 % for both resistors and list the loosest that gives a "
-                                    "pair; the tolerance fields are not used")},
-    };
-
-    connect(copyButton, &QPushButton::clicked, this, [this] { copySelectedRows(); });
-    connect(saveRowsButton, &QPushButton::clicked, this, [this] { chooseRowsFile(); });
-    connect(savePictureButton, &QPushButton::clicked, this, [this] { choosePictureFile(); });
-    connect(resetButton, &QPushButton::clicked, this, [this] { resetInputs(); });
-    connect(stopButton, &QPushButton::clicked, this, [this] { stopRun(); });
-    connect(valuesButton, &QToolButton::clicked, this, [this] { chooseValuesFile(); });
+// The buttons, and the picture and the table following each other.
+void DesignerWindow::connectControls() {
+    connect(w_.copyButton, &QPushButton::clicked, this, [this] { copySelectedRows(); });
+    connect(w_.saveRowsButton, &QPushButton::clicked, this,
+            [this] { report(export_->chooseRowsFile(this)); });
+    connect(w_.savePictureButton, &QPushButton::clicked, this,
+            [this] { report(export_->choosePictureFile(this)); });
+    connect(w_.resetButton, &QPushButton::clicked, this, [this] { resetInputs(); });
+    connect(w_.stopButton, &QPushButton::clicked, this, [this] { stopRun(); });
+    connect(w_.valuesButton, &QToolButton::clicked, this, [this] { chooseValuesFile(); });
 
     // The picture follows the table's order and selection, and selects in the table.
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, [this] { updatePicture(); });
     connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { updatePicture(); });
-    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        copyButton->setEnabled(table->selectionModel()->hasSelection());
+    connect(w_.table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        w_.copyButton->setEnabled(w_.table->selectionModel()->hasSelection());
         updatePicture();
     });
-    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(w_.table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { updatePicture(); });
-    connect(picture, &BandPicture::rowClicked, this, [this](int row) { selectRow(row); });
-    copyButton->setEnabled(false);
+    connect(w_.picture, &BandPicture::rowClicked, this, [this](int row) { selectRow(row); });
+    w_.copyButton->setEnabled(false);
 }
 
 void DesignerWindow::retranslate() {
     setWindowTitle(tr("Divider designer"));
     for (auto& [box, title] : groups_) box->setTitle(tr(title));
     for (auto& [label, text] : labels_) label->setText(tr(text));
-    windowModeCombo->setItemText(0, tr("target ± %"));
-    windowModeCombo->setItemText(1, tr("from – to"));
-    topologyCombo->setItemText(0, tr("feedback pin (fb)"));
-    topologyCombo->setItemText(1, tr("three-pin adjustable (adj)"));
-    sortCombo->setItemText(0, tr("largest margin first"));
-    sortCombo->setItemText(1, tr("smallest error first"));
-    sortCombo->setItemText(2, tr("current nearest the target"));
-    sortCombo->setItemText(3, tr("table order (R1, then R2)"));
-    sortCombo->setItemText(4, tr("highest yield first"));
-    acceptCombo->setItemText(0, tr("worst case"));
-    acceptCombo->setItemText(1, tr("RSS band"));
-    acceptCombo->setItemText(2, tr("yield"));
-    distCombo->setItemText(0, tr("uniform"));
-    distCombo->setItemText(1, tr("normal, σ = t/3"));
-    findClassCheck->setText(tr("Find the loosest tolerance class"));
-    stopButton->setText(tr("Stop"));
-    stopButton->setToolTip(tr("Stop working out the yields; the last results stay"));
-    for (const auto& [field, tip] : tips_) {
-        if (!isMarked(field)) field->setToolTip(tr(tip));
+    retranslateChoices();
+    w_.findClassCheck->setText(tr("Find the loosest tolerance class"));
+    w_.stopButton->setText(tr("Stop"));
+    w_.stopButton->setToolTip(tr("Stop working out the yields; the last results stay"));
+    for (const InputField& input : InputFields()) {
+        QWidget* field = ControlOf(input, w_);
+        if (input.tip != nullptr && !isMarked(field)) field->setToolTip(tr(input.tip));
+        if (auto* edit = qobject_cast<QLineEdit*>(field); edit && input.placeholder) {
+            edit->setPlaceholderText(tr(input.placeholder));
+        }
     }
-    ipinEdit->setPlaceholderText(QStringLiteral("0"));
-    for (QLineEdit* e : {tol1Edit, tol2Edit}) e->setPlaceholderText(tr("series"));
-    valuesEdit->setPlaceholderText(tr("none: the series"));
-    excludeEdit->setPlaceholderText(tr("e.g. 910, 1.1k"));
-    topEdit->setPlaceholderText(tr("all"));
-    valuesButton->setToolTip(
+    w_.valuesButton->setToolTip(
         tr("Choose a stock list: one value per line, optionally with its tolerance"));
-    copyButton->setText(tr("Copy rows"));
-    copyButton->setToolTip(tr("Copy the selected rows, tab-separated, for a spreadsheet"));
-    saveRowsButton->setText(tr("Save rows…"));
-    savePictureButton->setText(tr("Save picture…"));
-    resetButton->setText(tr("Reset"));
-    resetButton->setToolTip(tr("Put every input back to its default"));
-    statusLabel_->setText(statusText());
-    countLabel_->setText(countText());
-    picture->update();
+    w_.copyButton->setText(tr("Copy rows"));
+    w_.copyButton->setToolTip(tr("Copy the selected rows, tab-separated, for a spreadsheet"));
+    w_.saveRowsButton->setText(tr("Save rows…"));
+    w_.savePictureButton->setText(tr("Save picture…"));
+    w_.resetButton->setText(tr("Reset"));
+    w_.resetButton->setToolTip(tr("Put every input back to its default"));
+    updateStatusBar();
+    w_.picture->update();
+    // Texts of another length may change how the groups wrap.
+    inputsArea_->widget()->layout()->activate();
+    fitInputsHeight();
+}
+
+// The texts of the lists of choices, each list as wide as its longest choice.
+void DesignerWindow::retranslateChoices() {
+    w_.windowModeCombo->setItemText(0, tr("target ± %"));
+    w_.windowModeCombo->setItemText(1, tr("from – to"));
+    w_.topologyCombo->setItemText(0, tr("feedback pin (fb)"));
+    w_.topologyCombo->setItemText(1, tr("three-pin adjustable (adj)"));
+    w_.sortCombo->setItemText(0, tr("largest margin first"));
+    w_.sortCombo->setItemText(1, tr("smallest error first"));
+    w_.sortCombo->setItemText(2, tr("current nearest the target"));
+    w_.sortCombo->setItemText(3, tr("table order (R1, then R2)"));
+    w_.sortCombo->setItemText(4, tr("highest yield first"));
+    w_.acceptCombo->setItemText(0, tr("worst case"));
+    w_.acceptCombo->setItemText(1, tr("RSS band"));
+    w_.acceptCombo->setItemText(2, tr("yield"));
+    w_.distCombo->setItemText(0, tr("uniform"));
+    w_.distCombo->setItemText(1, tr("normal, σ = t/3"));
     // A combo box is as wide as its longest choice, so that each stays readable in full.
-    for (QComboBox* combo : {windowModeCombo, topologyCombo, sortCombo, acceptCombo, distCombo}) {
+    for (QComboBox* combo :
+         {w_.windowModeCombo, w_.topologyCombo, w_.sortCombo, w_.acceptCombo, w_.distCombo}) {
         int widest = 0;
         for (int i = 0; i < combo->count(); ++i) {
             widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
         }
         combo->setMinimumWidth(widest + 2 * combo->fontMetrics().height());
     }
-    // Texts of another length may change how the groups wrap.
-    inputsArea_->widget()->layout()->activate();
-    fitInputsHeight();
 }
 
 void DesignerWindow::fitInputsHeight() {
@@ -672,182 +204,99 @@ void DesignerWindow::changeEvent(QEvent* event) {
 }
 
 void DesignerWindow::connectInputs() {
-    for (QLineEdit* e : findChildren<QLineEdit*>()) {
-        connect(e, &QLineEdit::textChanged, this, [this] { scheduleRun(); });
-    }
-    for (QComboBox* c : {windowModeCombo, topologyCombo, sortCombo, acceptCombo, distCombo}) {
-        connect(c, &QComboBox::currentIndexChanged, this, [this] { scheduleRun(); });
-    }
-    connect(findClassCheck, &QCheckBox::toggled, this, [this] { scheduleRun(); });
-    connect(acceptCombo, &QComboBox::currentIndexChanged, this,
+    ConnectEdits(w_, this, [this] { scheduleRun(); });
+    connect(w_.acceptCombo, &QComboBox::currentIndexChanged, this,
             [this] { updateStatisticsFields(); });
-    connect(findClassCheck, &QCheckBox::toggled, this, [this] { updateStatisticsFields(); });
-    connect(seriesCombo, &QComboBox::currentTextChanged, this, [this] { scheduleRun(); });
-    connect(windowModeCombo, &QComboBox::currentIndexChanged, this, [this] { updateWindowMode(); });
-    connect(valuesEdit, &QLineEdit::textChanged, this,
-            [this](const QString& text) { seriesCombo->setEnabled(text.trimmed().isEmpty()); });
+    connect(w_.findClassCheck, &QCheckBox::toggled, this, [this] { updateStatisticsFields(); });
+    connect(w_.windowModeCombo, &QComboBox::currentIndexChanged, this,
+            [this] { updateWindowMode(); });
+    connect(w_.valuesEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { w_.seriesCombo->setEnabled(text.trimmed().isEmpty()); });
     // A new ranking puts the table back into the engine's order.
-    connect(sortCombo, &QComboBox::currentIndexChanged, this, [this] {
-        table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-        proxy_->sort(-1);
-    });
+    connect(w_.sortCombo, &QComboBox::currentIndexChanged, this, [this] { showEngineOrder(); });
 }
 
 void DesignerWindow::updateStatisticsFields() {
     // Only the yield method draws samples; the class search sets the tolerances itself.
-    const bool yield = Yield(*this);
-    for (QWidget* w : {static_cast<QWidget*>(minYieldEdit), static_cast<QWidget*>(samplesEdit),
-                       static_cast<QWidget*>(seedEdit), static_cast<QWidget*>(distCombo)}) {
+    const bool yield = YieldAccepted(w_);
+    for (QWidget* w :
+         {static_cast<QWidget*>(w_.minYieldEdit), static_cast<QWidget*>(w_.samplesEdit),
+          static_cast<QWidget*>(w_.seedEdit), static_cast<QWidget*>(w_.distCombo)}) {
         w->setEnabled(yield);
     }
-    const bool findClass = findClassCheck->isChecked();
-    tol1Edit->setEnabled(!findClass);
-    tol2Edit->setEnabled(!findClass);
+    const bool findClass = w_.findClassCheck->isChecked();
+    w_.tol1Edit->setEnabled(!findClass);
+    w_.tol2Edit->setEnabled(!findClass);
 }
 
 void DesignerWindow::updateWindowMode() {
-    const bool percent = Percent(*this);
-    windowPercentEdit->setVisible(percent);
-    windowPercentUnit_->setVisible(percent);
+    const bool percent = PercentWindow(w_);
+    w_.windowPercentEdit->setVisible(percent);
+    w_.windowPercentUnit->setVisible(percent);
     for (QWidget* w :
-         {static_cast<QWidget*>(windowLoEdit), static_cast<QWidget*>(windowDash_),
-          static_cast<QWidget*>(windowHiEdit), static_cast<QWidget*>(windowVoltsUnit_)}) {
+         {static_cast<QWidget*>(w_.windowLoEdit), static_cast<QWidget*>(w_.windowDash),
+          static_cast<QWidget*>(w_.windowHiEdit), static_cast<QWidget*>(w_.windowVoltsUnit)}) {
         w->setVisible(!percent);
     }
 }
 
-DesignerInputs DesignerWindow::inputs() const {
-    DesignerInputs in;
-    in.vout = voutEdit->text();
-    in.windowMode = windowModeCombo->currentData().toString() == QLatin1String("volts")
-                        ? WindowMode::Volts
-                        : WindowMode::Percent;
-    in.windowPercent = windowPercentEdit->text();
-    in.windowLo = windowLoEdit->text();
-    in.windowHi = windowHiEdit->text();
-    in.topology = topologyCombo->currentData().toString();
-    in.vsense = vsEdit->text();
-    in.vsenseMin = vsMinEdit->text();
-    in.vsenseMax = vsMaxEdit->text();
-    in.ipin = ipinEdit->text();
-    in.ipinMin = ipinMinEdit->text();
-    in.ipinMax = ipinMaxEdit->text();
-    in.series = seriesCombo->currentText();
-    in.values = valuesEdit->text();
-    in.rangeLo = rangeLoEdit->text();
-    in.rangeHi = rangeHiEdit->text();
-    in.exclude = excludeEdit->text();
-    in.tol1 = tol1Edit->text();
-    in.tol2 = tol2Edit->text();
-    in.idivMin = idivMinEdit->text();
-    in.idivMax = idivMaxEdit->text();
-    in.rtotMin = rtotMinEdit->text();
-    in.rtotMax = rtotMaxEdit->text();
-    in.biasRatio = biasRatioEdit->text();
-    in.sort = sortCombo->currentData().toString();
-    in.targetCurrent = targetCurrentEdit->text();
-    in.top = topEdit->text();
-    in.accept = acceptCombo->currentData().toString();
-    in.minYield = minYieldEdit->text();
-    in.samples = samplesEdit->text();
-    in.seed = seedEdit->text();
-    in.dist = distCombo->currentData().toString();
-    in.tcr1 = tcr1Edit->text();
-    in.tcr2 = tcr2Edit->text();
-    in.tempLo = tempLoEdit->text();
-    in.tempHi = tempHiEdit->text();
-    in.findClass = findClassCheck->isChecked();
-    return in;
-}
+DesignerInputs DesignerWindow::inputs() const { return ReadInputs(w_); }
 
 void DesignerWindow::setInputs(const DesignerInputs& in) {
-    voutEdit->setText(in.vout);
-    SetComboData(windowModeCombo, in.windowMode == WindowMode::Volts ? QStringLiteral("volts")
-                                                                     : QStringLiteral("percent"));
-    windowPercentEdit->setText(in.windowPercent);
-    windowLoEdit->setText(in.windowLo);
-    windowHiEdit->setText(in.windowHi);
-    SetComboData(topologyCombo, in.topology);
-    vsEdit->setText(in.vsense);
-    vsMinEdit->setText(in.vsenseMin);
-    vsMaxEdit->setText(in.vsenseMax);
-    ipinEdit->setText(in.ipin);
-    ipinMinEdit->setText(in.ipinMin);
-    ipinMaxEdit->setText(in.ipinMax);
-    seriesCombo->setEditText(in.series);
-    valuesEdit->setText(in.values);
-    rangeLoEdit->setText(in.rangeLo);
-    rangeHiEdit->setText(in.rangeHi);
-    excludeEdit->setText(in.exclude);
-    tol1Edit->setText(in.tol1);
-    tol2Edit->setText(in.tol2);
-    idivMinEdit->setText(in.idivMin);
-    idivMaxEdit->setText(in.idivMax);
-    rtotMinEdit->setText(in.rtotMin);
-    rtotMaxEdit->setText(in.rtotMax);
-    biasRatioEdit->setText(in.biasRatio);
-    SetComboData(sortCombo, in.sort);
-    targetCurrentEdit->setText(in.targetCurrent);
-    topEdit->setText(in.top);
-    SetComboData(acceptCombo, in.accept);
-    minYieldEdit->setText(in.minYield);
-    samplesEdit->setText(in.samples);
-    seedEdit->setText(in.seed);
-    SetComboData(distCombo, in.dist);
-    tcr1Edit->setText(in.tcr1);
-    tcr2Edit->setText(in.tcr2);
-    tempLoEdit->setText(in.tempLo);
-    tempHiEdit->setText(in.tempHi);
-    findClassCheck->setChecked(in.findClass);
-    seriesCombo->setEnabled(in.values.trimmed().isEmpty());
+    WriteInputs(w_, in);
+    w_.seriesCombo->setEnabled(in.values.trimmed().isEmpty());
     updateWindowMode();
     updateStatisticsFields();
 }
 
 void DesignerWindow::resetInputs() {
     setInputs(DesignerInputs{});
-    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    proxy_->sort(-1);
+    showEngineOrder();
     runNow();
 }
 
+void DesignerWindow::showEngineOrder() {
+    w_.table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    proxy_->sort(-1);
+}
+
 void DesignerWindow::restoreLastUse() {
-    QSettings settings(SettingsOrganization, SettingsApplication);
+    DesignerSettings settings;
     setInputs(LoadInputs(settings));
     runNow();
 }
 
 void DesignerWindow::startFrom(const DesignerInputs& inputs) {
     setInputs(inputs);
-    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    proxy_->sort(-1);
+    showEngineOrder();
     runNow();
 }
 
 void DesignerWindow::scheduleRun() {
     // A newer input makes the run still going worthless: it stops at once.
-    if (runner_->running()) {
-        runner_->stop();
-        setRunning(false);
-    }
+    cancelRun();
     debounce_.start();
 }
 
 void DesignerWindow::stopRun() {
-    if (!runner_->running()) return;
+    if (cancelRun()) setNotice(tr("Stopped: the results of the last complete listing stay."));
+}
+
+bool DesignerWindow::cancelRun() {
+    if (!runner_->running()) return false;
     runner_->stop();
     setRunning(false);
-    setNotice(tr("Stopped: the results of the last complete listing stay."));
+    return true;
 }
 
 void DesignerWindow::setRunning(bool running) {
-    progressBar->setVisible(running);
-    stopButton->setVisible(running);
+    w_.progressBar->setVisible(running);
+    w_.stopButton->setVisible(running);
     if (running) {
-        progressBar->setRange(0, 0);  // busy until the first count of pairs arrives
-        progressBar->setValue(0);
+        w_.progressBar->setRange(0, 0);  // busy until the first count of pairs arrives
+        w_.progressBar->setValue(0);
     }
-    statusLabel_->setText(statusText());
+    updateStatusBar();
 }
 
 void DesignerWindow::showProgress(const AcceptanceRunner::Progress& progress) {
@@ -855,39 +304,29 @@ void DesignerWindow::showProgress(const AcceptanceRunner::Progress& progress) {
     if (progress.total > 0) {
         // A progress bar counts in int; the pair counts are scaled into its range.
         constexpr std::size_t Steps = 1000;
-        progressBar->setRange(0, static_cast<int>(Steps));
-        progressBar->setValue(static_cast<int>(progress.done * Steps / progress.total));
+        w_.progressBar->setRange(0, static_cast<int>(Steps));
+        w_.progressBar->setValue(static_cast<int>(progress.done * Steps / progress.total));
     }
-    QString text = tr("Working out yields: %1 of %2 pairs").arg(progress.done).arg(progress.total);
-    if (progress.toleranceClass) {
-        text = tr("Tolerance class ±%1 %: %2")
-                   .arg(QString::number(*progress.toleranceClass * 100, 'g', 4), text);
-    }
-    statusLabel_->setText(text);
+    w_.statusLabel->setText(DesignerStatus::progressText(progress));
 }
 
 void DesignerWindow::runNow() {
     debounce_.stop();
     clearMarks();
-    notice_.clear();
+    status_.setNotice(QString());
     // A field that must hold a value and is empty gets a plain word rather than the parser's
     // "'' is not a number".
-    const bool percent = Percent(*this);
-    const std::pair<QLineEdit*, const char*> required[] = {
-        {voutEdit, "--vout"},
-        {percent ? windowPercentEdit : windowLoEdit, "--window"},
-        {percent ? windowPercentEdit : windowHiEdit, "--window"},
-        {vsEdit, "--vsense"},
-    };
-    for (const auto& [field, option] : required) {
-        if (field->text().trimmed().isEmpty()) {
-            showError(tr("%1: empty, type a value").arg(fieldLabel(option)), {field});
+    const DesignerInputs in = inputs();
+    for (const InputField& input : InputFields()) {
+        if (!input.required || !InUse(input, in)) continue;
+        auto* field = qobject_cast<QLineEdit*>(ControlOf(input, w_));
+        if (field != nullptr && field->text().trimmed().isEmpty()) {
+            showError(tr("%1: empty, type a value").arg(FieldLabel(input.option)), {field});
             emit resultsChanged();
             return;
         }
     }
     try {
-        const DesignerInputs in = inputs();
         rd::StatisticsRequest request =
             rd::ParseStatisticsOptions(ToOptionTexts(in), ToStatisticsTexts(in));
         // The table holds a bounded number of rows; the count found stays the full one.
@@ -912,7 +351,7 @@ void DesignerWindow::showFailure(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const rd::DesignOptionError& e) {
-        showError(describe(e), fieldsOf(e.option()));
+        showError(DescribeOptionMessage(e.what()), fieldsOf(e.option()));
     } catch (const std::bad_alloc&) {
         showError(tr("Not enough memory for so many pairs: narrow the range or keep fewer rows"),
                   {});
@@ -927,13 +366,7 @@ void DesignerWindow::showOutcome(DesignOutcome outcome, const rd::DesignRequest&
         showFailure(outcome.error);
         return;
     }
-    classText_.clear();
-    if (outcome.classSearched) {
-        classText_ = outcome.toleranceClass
-                         ? tr("The loosest tolerance class with a pair: ±%1 %")
-                               .arg(QString::number(*outcome.toleranceClass * 100, 'g', 4))
-                         : tr("No tolerance class down to ±0.1 % gives a pair.");
-    }
+    status_.setClassSearch(outcome);
     showResult(std::move(outcome.result), request, limitedHere);
 }
 
@@ -941,69 +374,68 @@ void DesignerWindow::showResult(rd::AcceptanceResult accepted, const rd::DesignR
                                 bool limitedHere) {
     rd::DesignResult& result = accepted.design;
     // Keep the selected pair selected when it is still listed.
-    std::optional<std::pair<double, double>> selectedPair;
-    const QModelIndex current = table->selectionModel()->currentIndex();
-    if (current.isValid() && table->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
-        const rd::DesignRow& r = model_->row(proxy_->mapToSource(current).row());
-        selectedPair = std::make_pair(r.r1_ohm, r.r2_ohm);
-    }
+    const std::optional<std::pair<double, double>> pair = selectedPair();
 
     const bool misses = result.rows.empty() && !result.closestMisses.empty();
-    feasibleCount_ = result.feasibleCount;
-    shownCount_ = result.rows.size();
-    capped_ = limitedHere && result.feasibleCount > result.rows.size();
+    status_.setResult(result.feasibleCount, result.rows.size(),
+                      limitedHere && result.feasibleCount > result.rows.size());
     windowLo_ = request.window.lo;
     windowHi_ = request.window.hi;
     target_ = request.vout;
-    hasResult_ = true;
-    inputError_ = false;
-    errorText_.clear();
     DesignTableModel::RowStatistics statistics;
     statistics.rss = std::move(misses ? accepted.missRss : accepted.rss);
     statistics.yieldPct = std::move(misses ? accepted.missYieldPct : accepted.yieldPct);
     model_->setRows(misses ? std::move(result.closestMisses) : std::move(result.rows), misses,
                     std::move(statistics));
-    table->setColumnHidden(DesignTableModel::RssLo, !model_->hasRss());
-    table->setColumnHidden(DesignTableModel::RssHi, !model_->hasRss());
-    table->setColumnHidden(DesignTableModel::Yield, !model_->hasYield());
-    statusLabel_->setText(statusText());
-    statusLabel_->setStyleSheet(QString());
-    countLabel_->setText(countText());
-    // The columns take the width of the first rows shown; later rows may widen a column but
-    // never narrow it, so that a width the user gave it stays.
-    QHeaderView* header = table->horizontalHeader();
-    header->setResizeContentsPrecision(60);
-    const QAbstractItemView* view = table;  // QTableView hides the public measure
-    for (int c = 0; c < DesignTableModel::ColumnCount && model_->rowCount() > 0; ++c) {
-        if (table->isColumnHidden(c)) continue;
-        const int wanted = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
-        if (!columnsSized_ || wanted > header->sectionSize(c)) header->resizeSection(c, wanted);
-    }
-    if (model_->rowCount() > 0) columnsSized_ = true;
-
-    if (selectedPair) {
-        const auto& rows = model_->rows();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].r1_ohm == selectedPair->first && rows[i].r2_ohm == selectedPair->second) {
-                selectRow(proxy_->mapFromSource(model_->index(static_cast<int>(i), 0)).row());
-                break;
-            }
-        }
-    }
+    w_.table->setColumnHidden(DesignTableModel::RssLo, !model_->hasRss());
+    w_.table->setColumnHidden(DesignTableModel::RssHi, !model_->hasRss());
+    w_.table->setColumnHidden(DesignTableModel::Yield, !model_->hasYield());
+    updateStatusBar();
+    fitColumns();
+    if (pair) selectPair(*pair);
     updatePicture();
 }
 
+std::optional<std::pair<double, double>> DesignerWindow::selectedPair() const {
+    const int selected = selectedRow();
+    if (selected < 0) return std::nullopt;
+    const rd::DesignRow& r = model_->row(proxy_->mapToSource(proxy_->index(selected, 0)).row());
+    return std::make_pair(r.r1_ohm, r.r2_ohm);
+}
+
+void DesignerWindow::selectPair(const std::pair<double, double>& pair) {
+    const auto& rows = model_->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].r1_ohm == pair.first && rows[i].r2_ohm == pair.second) {
+            selectRow(proxy_->mapFromSource(model_->index(static_cast<int>(i), 0)).row());
+            return;
+        }
+    }
+}
+
+// The columns take the width of the first rows shown; later rows may widen a column but never
+// narrow it, so that a width the user gave it stays.
+void DesignerWindow::fitColumns() {
+    QHeaderView* header = w_.table->horizontalHeader();
+    header->setResizeContentsPrecision(60);
+    if (model_->rowCount() == 0) return;
+    const QAbstractItemView* view = w_.table;  // QTableView hides the public measure
+    for (int c = 0; c < DesignTableModel::ColumnCount; ++c) {
+        if (w_.table->isColumnHidden(c)) continue;
+        const int wanted = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
+        if (!columnsSized_ || wanted > header->sectionSize(c)) header->resizeSection(c, wanted);
+    }
+    columnsSized_ = true;
+}
+
 void DesignerWindow::showError(const QString& message, const std::vector<QWidget*>& fields) {
-    inputError_ = true;
-    errorText_ = message;
+    status_.setError(message);
     for (QWidget* field : fields) {
         forms::SetColor(field, forms::FieldPink);
         field->setToolTip(message);
         marked_.push_back(field);
     }
-    statusLabel_->setText(statusText());
-    statusLabel_->setStyleSheet(QStringLiteral("color: #b02020;"));
-    countLabel_->setText(countText());
+    updateStatusBar();
 }
 
 void DesignerWindow::clearMarks() {
@@ -1015,14 +447,22 @@ void DesignerWindow::clearMarks() {
 }
 
 void DesignerWindow::setHelpTip(QWidget* field) {
-    for (const auto& [f, tip] : tips_) {
-        if (f == field) field->setToolTip(tr(tip));
+    for (const InputField& input : InputFields()) {
+        if (input.tip != nullptr && ControlOf(input, w_) == field) field->setToolTip(tr(input.tip));
     }
 }
 
 void DesignerWindow::setNotice(const QString& notice) {
-    notice_ = notice;
-    statusLabel_->setText(statusText());
+    status_.setNotice(notice);
+    updateStatusBar();
+}
+
+void DesignerWindow::updateStatusBar() {
+    w_.statusLabel->setText(statusText());
+    // An input error is written in red until a result replaces it.
+    const QString sheet = status_.error() ? QStringLiteral("color: #b02020;") : QString();
+    if (w_.statusLabel->styleSheet() != sheet) w_.statusLabel->setStyleSheet(sheet);
+    w_.countLabel->setText(countText());
 }
 
 bool DesignerWindow::isMarked(const QWidget* field) const {
@@ -1030,83 +470,49 @@ bool DesignerWindow::isMarked(const QWidget* field) const {
 }
 
 QString DesignerWindow::statusText() const {
-    if (inputError_) return errorText_;
-    if (runner_->running()) return tr("Working out yields…");
-    if (!notice_.isEmpty()) return notice_;
-    if (!hasResult_) return QString();
-    if (model_->showsMisses()) {
-        QString text;
-        if (model_->hasYield()) {
-            text =
-                tr("No pair reaches the least yield. The closest misses are shown with their "
-                   "yields: widen the window, lower the yield or choose finer tolerances.");
-        } else if (model_->hasRss()) {
-            text =
-                tr("No pair keeps its RSS band inside the window. The closest misses are "
-                   "shown: widen the window or choose finer tolerances.");
-        } else {
-            text =
-                tr("No pair stays inside the window. The closest misses are shown: "
-                   "widen the window or choose finer tolerances.");
-        }
-        return classText_.isEmpty() ? text : classText_ + QLatin1Char(' ') + text;
-    }
-    return classText_;
+    return status_.statusText(runner_->running(), *model_);
 }
 
-QString DesignerWindow::countText() const {
-    if (!hasResult_) return QString();
-    if (capped_) {
-        return tr("Pairs found: %1 (the first %2 shown)").arg(feasibleCount_).arg(shownCount_);
-    }
-    if (shownCount_ < feasibleCount_) {
-        return tr("Pairs found: %1 (%2 kept)").arg(feasibleCount_).arg(shownCount_);
-    }
-    return tr("Pairs found: %1").arg(feasibleCount_);
-}
+QString DesignerWindow::countText() const { return status_.countText(); }
 
 std::vector<QWidget*> DesignerWindow::fieldsOf(const std::string& option) const {
-    const OptionField* field = FieldOf(option);
-    return field != nullptr ? field->fields(*this) : Widgets{};
-}
-
-QString DesignerWindow::fieldLabel(const std::string& option) const {
-    const OptionField* field = FieldOf(option);
-    return field != nullptr ? tr(field->label) : QString::fromStdString(option);
-}
-
-// The engine names options as the command line spells them; the window names its fields.
-QString DesignerWindow::describe(const rd::DesignOptionError& error) const {
-    std::string text = error.what();
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        bool replaced = false;
-        if (text.compare(i, 2, "--") == 0) {
-            for (const OptionField& field : OptionFields) {
-                const std::string_view option = field.option;
-                if (text.compare(i, option.size(), option) != 0) continue;
-                // Only a whole option: --tol is not the start of --tol1.
-                const std::size_t end = i + option.size();
-                if (end < text.size() &&
-                    (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-')) {
-                    continue;
-                }
-                out += tr(field.label).toStdString();
-                i = end;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) out += text[i++];
-    }
-    return QString::fromStdString(out);
+    return FieldsOf(option, w_, inputs());
 }
 
 void DesignerWindow::selectRow(int proxyRow) {
     if (proxyRow < 0 || proxyRow >= proxy_->rowCount()) return;
-    table->selectRow(proxyRow);
-    table->scrollTo(proxy_->index(proxyRow, 0));
+    w_.table->selectRow(proxyRow);
+    w_.table->scrollTo(proxy_->index(proxyRow, 0));
+}
+
+Band DesignerWindow::bandOf(int proxyRow) const {
+    const int source = proxy_->mapToSource(proxy_->index(proxyRow, 0)).row();
+    const auto at = static_cast<std::size_t>(source);
+    const rd::DesignRow& r = model_->row(source);
+    const DesignTableModel::RowStatistics& statistics = model_->statistics();
+    const QString ohm = QStringLiteral("Ω");
+    Band b;
+    b.label = Engineering(r.r1_ohm, ohm) + QStringLiteral(" / ") + Engineering(r.r2_ohm, ohm);
+    if (model_->hasYield()) b.label += QStringLiteral("  ") + YieldText(statistics.yieldPct[at]);
+    if (model_->hasRss()) {
+        b.rssLo = statistics.rss[at].lo;
+        b.rssHi = statistics.rss[at].hi;
+    }
+    b.vmin = r.vmin_v;
+    b.vmax = r.vmax_v;
+    b.vnom = r.vnom_v;
+    b.fits = !model_->showsMisses();
+    b.row = proxyRow;
+    return b;
+}
+
+int DesignerWindow::selectedRow() const {
+    const QModelIndex current = w_.table->selectionModel()->currentIndex();
+    if (!current.isValid() ||
+        !w_.table->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
+        return -1;
+    }
+    return current.row();
 }
 
 void DesignerWindow::updatePicture() {
@@ -1115,168 +521,44 @@ void DesignerWindow::updatePicture() {
     scene.windowHi = windowHi_;
     scene.target = target_;
     scene.total = proxy_->rowCount();
-    const bool fits = !model_->showsMisses();
-    const QString ohm = QStringLiteral("Ω");
-    const DesignTableModel::RowStatistics& statistics = model_->statistics();
-    auto band = [&](int proxyRow) {
-        const int source = proxy_->mapToSource(proxy_->index(proxyRow, 0)).row();
-        const auto at = static_cast<std::size_t>(source);
-        const rd::DesignRow& r = model_->row(source);
-        Band b;
-        b.label = Engineering(r.r1_ohm, ohm) + QStringLiteral(" / ") + Engineering(r.r2_ohm, ohm);
-        if (model_->hasYield())
-            b.label += QStringLiteral("  ") + YieldText(statistics.yieldPct[at]);
-        if (model_->hasRss()) {
-            b.rssLo = statistics.rss[at].lo;
-            b.rssHi = statistics.rss[at].hi;
-        }
-        b.vmin = r.vmin_v;
-        b.vmax = r.vmax_v;
-        b.vnom = r.vnom_v;
-        b.fits = fits;
-        b.row = proxyRow;
-        return b;
-    };
     const int first = std::min(scene.total, BandPicture::MaxBands);
-    for (int row = 0; row < first; ++row) scene.bands.push_back(band(row));
-
-    const QModelIndex current = table->selectionModel()->currentIndex();
-    if (current.isValid() && table->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
-        if (current.row() >= first) scene.bands.push_back(band(current.row()));
+    for (int row = 0; row < first; ++row) scene.bands.push_back(bandOf(row));
+    // A selected row further down joins the picture in the last place.
+    const int selected = selectedRow();
+    if (selected >= 0) {
+        if (selected >= first) scene.bands.push_back(bandOf(selected));
         for (std::size_t i = 0; i < scene.bands.size(); ++i) {
-            if (scene.bands[i].row == current.row()) scene.selected = static_cast<int>(i);
+            if (scene.bands[i].row == selected) scene.selected = static_cast<int>(i);
         }
     }
     const bool any = scene.total > 0;
-    picture->setScene(std::move(scene));
-    savePictureButton->setEnabled(any);
-    saveRowsButton->setEnabled(any);
+    w_.picture->setScene(std::move(scene));
+    w_.savePictureButton->setEnabled(any);
+    w_.saveRowsButton->setEnabled(any);
 }
 
-std::vector<int> DesignerWindow::sourceRowsInViewOrder(bool selectedOnly) const {
-    std::vector<int> proxyRows;
-    if (selectedOnly) {
-        for (const QModelIndex& index : table->selectionModel()->selectedRows()) {
-            proxyRows.push_back(index.row());
-        }
-        std::sort(proxyRows.begin(), proxyRows.end());
-    } else {
-        proxyRows.resize(static_cast<std::size_t>(proxy_->rowCount()));
-        for (std::size_t k = 0; k < proxyRows.size(); ++k) proxyRows[k] = static_cast<int>(k);
-    }
-    std::vector<int> sourceRows;
-    sourceRows.reserve(proxyRows.size());
-    for (int row : proxyRows)
-        sourceRows.push_back(proxy_->mapToSource(proxy_->index(row, 0)).row());
-    return sourceRows;
-}
-
-// The command line's writer, with its yield column when the listing has yields.
-void DesignerWindow::writeRows(std::ostream& out, rd::RowFormat format, bool selectedOnly) const {
-    std::vector<rd::DesignRow> rows;
-    std::vector<double> yields;
-    for (int source : sourceRowsInViewOrder(selectedOnly)) {
-        rows.push_back(model_->row(source));
-        if (model_->hasYield()) {
-            yields.push_back(model_->statistics().yieldPct[static_cast<std::size_t>(source)]);
-        }
-    }
-    rd::WriteAcceptedRows(out, format, rows, model_->hasYield() ? &yields : nullptr);
-}
-
-void DesignerWindow::copySelectedRows() {
-    const std::size_t count = table->selectionModel()->selectedRows().size();
-    if (count == 0) return;
-    // The CSV writer's exact numbers, with tabs for a spreadsheet; no field holds a comma.
-    std::ostringstream out;
-    writeRows(out, rd::RowFormat::Csv, true);
-    std::string text = out.str();
-    std::replace(text.begin(), text.end(), ',', '\t');
-    QApplication::clipboard()->setText(QString::fromStdString(text));
-    setNotice(tr("Rows copied: %1").arg(count));
-}
+void DesignerWindow::copySelectedRows() { report(export_->copySelectedRows()); }
 
 bool DesignerWindow::saveRows(const QString& path, rd::RowFormat format) {
-    std::ostringstream out;
-    writeRows(out, format, false);
-    const std::string text = out.str();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        setNotice(
-            tr("Could not write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-        return false;
-    }
-    setNotice(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
-    rememberExportFolder(path);
-    return true;
+    return report(export_->saveRows(path, format));
 }
 
-bool DesignerWindow::savePicture(const QString& path) {
-    QString error;
-    const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
-    if (!(svg ? picture->saveSvg(path, &error) : picture->savePng(path, &error))) {
-        setNotice(tr("Could not write %1: %2").arg(QDir::toNativeSeparators(path), error));
-        return false;
-    }
-    setNotice(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
-    rememberExportFolder(path);
-    return true;
-}
+bool DesignerWindow::savePicture(const QString& path) { return report(export_->savePicture(path)); }
 
-QString DesignerWindow::exportPath(const QString& fileName) const {
-    QSettings settings(SettingsOrganization, SettingsApplication);
-    const QString folder =
-        settings.value(QStringLiteral("export/folder"), QDir::homePath()).toString();
-    return QDir(folder).filePath(fileName);
-}
-
-void DesignerWindow::rememberExportFolder(const QString& savedPath) const {
-    QSettings settings(SettingsOrganization, SettingsApplication);
-    settings.setValue(QStringLiteral("export/folder"), QFileInfo(savedPath).absolutePath());
+bool DesignerWindow::report(const DesignerExport::Outcome& outcome) {
+    if (!outcome.notice.isEmpty()) setNotice(outcome.notice);
+    return outcome.done;
 }
 
 void DesignerWindow::chooseValuesFile() {
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("Stock list"), valuesEdit->text(), tr("Text files (*.txt *.csv);;All files (*)"));
-    if (!path.isEmpty()) valuesEdit->setText(path);
-}
-
-void DesignerWindow::chooseRowsFile() {
-    const QString csvFilter = tr("CSV files (*.csv)");
-    const QString jsonFilter = tr("JSON lines (*.json *.jsonl)");
-    QString filter = csvFilter;
-    QString path =
-        QFileDialog::getSaveFileName(this, tr("Save rows"), exportPath(QStringLiteral("pairs.csv")),
-                                     csvFilter + QStringLiteral(";;") + jsonFilter, &filter);
-    if (path.isEmpty()) return;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    bool json = suffix == QLatin1String("json") || suffix == QLatin1String("jsonl");
-    if (suffix.isEmpty()) {
-        json = filter == jsonFilter;
-        path += json ? QStringLiteral(".json") : QStringLiteral(".csv");
-    }
-    saveRows(path, json ? rd::RowFormat::Json : rd::RowFormat::Csv);
-}
-
-void DesignerWindow::choosePictureFile() {
-    const QString pngFilter = tr("PNG pictures (*.png)");
-    const QString svgFilter = tr("SVG pictures (*.svg)");
-    QString filter = pngFilter;
-    QString path = QFileDialog::getSaveFileName(
-        this, tr("Save picture"), exportPath(QStringLiteral("bands.png")),
-        pngFilter + QStringLiteral(";;") + svgFilter, &filter);
-    if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += filter == svgFilter ? QStringLiteral(".svg") : QStringLiteral(".png");
-    }
-    savePicture(path);
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Stock list"), w_.valuesEdit->text(),
+                                     tr("Text files (*.txt *.csv);;All files (*)"));
+    if (!path.isEmpty()) w_.valuesEdit->setText(path);
 }
 
 void DesignerWindow::loadGeometry() {
-    QSettings settings(SettingsOrganization, SettingsApplication);
+    DesignerSettings settings;
     settings.beginGroup(QStringLiteral("window"));
     const bool restored = restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
     splitter_->restoreState(settings.value(QStringLiteral("splitter")).toByteArray());
@@ -1289,12 +571,13 @@ void DesignerWindow::loadGeometry() {
     // screen wraps them onto a second.
     resize(std::min(1720, available.width() * 9 / 10), std::min(900, available.height() * 9 / 10));
     move(available.center() - rect().center());
-    // The table's twelve columns want the larger share; the picture stays legible in the rest.
+    // The table's twelve columns want the larger share; the picture stays legible in the
+    // rest.
     splitter_->setSizes({width() * 62 / 100, width() * 38 / 100});
 }
 
 void DesignerWindow::saveSettings() const {
-    QSettings settings(SettingsOrganization, SettingsApplication);
+    DesignerSettings settings;
     SaveInputs(settings, inputs());
     settings.beginGroup(QStringLiteral("window"));
     settings.setValue(QStringLiteral("geometry"), saveGeometry());
@@ -1304,10 +587,7 @@ void DesignerWindow::saveSettings() const {
 
 void DesignerWindow::closeEvent(QCloseEvent* event) {
     // A closed window needs no yields; it lists again when it is next opened.
-    if (runner_->running()) {
-        runner_->stop();
-        setRunning(false);
-    }
+    cancelRun();
     saveSettings();
     QMainWindow::closeEvent(event);
 }

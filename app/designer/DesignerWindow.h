@@ -7,37 +7,33 @@
 #include <QString>
 #include <QTimer>
 #include <exception>
+#include <memory>
 #include <optional>
-#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/designer/AcceptanceRunner.h"
+#include "app/designer/BandPicture.h"
+#include "app/designer/DesignerExport.h"
 #include "app/designer/DesignerInputs.h"
+#include "app/designer/DesignerStatus.h"
+#include "app/designer/DesignerWidgets.h"
 #include "design/Design.h"
 
-class QCheckBox;
-class QComboBox;
+class QGridLayout;
 class QGroupBox;
+class QLayout;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QScrollArea;
-class QPushButton;
 class QSplitter;
-class QTableView;
-class QToolButton;
 
 namespace designer {
 
-class BandPicture;
 class DesignSortProxy;
 class DesignTableModel;
-
-// Loads the designer's translation for the locale (Chinese locales get Chinese texts, every
-// other one English) in place of the one loaded before; open windows retranslate themselves.
-// True when a translation was loaded.
-bool UseDesignerLanguage(const QLocale& locale);
+class GroupFlowLayout;
 
 class DesignerWindow : public QMainWindow {
     Q_OBJECT
@@ -76,7 +72,7 @@ public:
     // The rows shown, in the engine's order, and the count of pairs that fit.
     const DesignTableModel* model() const { return model_; }
     const DesignSortProxy* proxy() const { return proxy_; }
-    std::size_t feasibleCount() const { return feasibleCount_; }
+    std::size_t feasibleCount() const { return status_.feasibleCount(); }
     QString statusText() const;
     QString countText() const;
 
@@ -86,53 +82,7 @@ public:
     bool savePicture(const QString& path);
 
     // The controls, named for the inputs they hold.
-    QLineEdit* voutEdit = nullptr;
-    QComboBox* windowModeCombo = nullptr;
-    QLineEdit* windowPercentEdit = nullptr;
-    QLineEdit* windowLoEdit = nullptr;
-    QLineEdit* windowHiEdit = nullptr;
-    QComboBox* topologyCombo = nullptr;
-    QLineEdit* vsEdit = nullptr;
-    QLineEdit* vsMinEdit = nullptr;
-    QLineEdit* vsMaxEdit = nullptr;
-    QLineEdit* ipinEdit = nullptr;
-    QLineEdit* ipinMinEdit = nullptr;
-    QLineEdit* ipinMaxEdit = nullptr;
-    QComboBox* seriesCombo = nullptr;
-    QLineEdit* valuesEdit = nullptr;
-    QToolButton* valuesButton = nullptr;
-    QLineEdit* rangeLoEdit = nullptr;
-    QLineEdit* rangeHiEdit = nullptr;
-    QLineEdit* excludeEdit = nullptr;
-    QLineEdit* tol1Edit = nullptr;
-    QLineEdit* tol2Edit = nullptr;
-    QLineEdit* idivMinEdit = nullptr;
-    QLineEdit* idivMaxEdit = nullptr;
-    QLineEdit* rtotMinEdit = nullptr;
-    QLineEdit* rtotMaxEdit = nullptr;
-    QLineEdit* biasRatioEdit = nullptr;
-    QComboBox* sortCombo = nullptr;
-    QLineEdit* targetCurrentEdit = nullptr;
-    QLineEdit* topEdit = nullptr;
-    QComboBox* acceptCombo = nullptr;
-    QLineEdit* minYieldEdit = nullptr;
-    QLineEdit* samplesEdit = nullptr;
-    QLineEdit* seedEdit = nullptr;
-    QComboBox* distCombo = nullptr;
-    QLineEdit* tcr1Edit = nullptr;
-    QLineEdit* tcr2Edit = nullptr;
-    QLineEdit* tempLoEdit = nullptr;
-    QLineEdit* tempHiEdit = nullptr;
-    QCheckBox* findClassCheck = nullptr;
-
-    QTableView* table = nullptr;
-    BandPicture* picture = nullptr;
-    QPushButton* copyButton = nullptr;
-    QPushButton* saveRowsButton = nullptr;
-    QPushButton* savePictureButton = nullptr;
-    QPushButton* resetButton = nullptr;
-    QProgressBar* progressBar = nullptr;  // shown while yields are worked out
-    QPushButton* stopButton = nullptr;
+    const DesignerWidgets& widgets() const { return w_; }
 
     // The fields an input error marks, by the option the engine names.
     std::vector<QWidget*> fieldsOf(const std::string& option) const;
@@ -150,19 +100,50 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The controls, one function per part of the window (DesignerLayout.cpp).
     void buildLayout();
+    QWidget* createInputs(QWidget* parent);
+    void createOutputGroup(GroupFlowLayout* row);
+    void createRegulatorGroup(GroupFlowLayout* row);
+    void createResistorsGroup(GroupFlowLayout* row);
+    void createLimitsGroup(GroupFlowLayout* row);
+    void createStatisticsGroup(GroupFlowLayout* row);
+    QWidget* createTable(QWidget* parent);
+    QLayout* createButtons(QWidget* parent);
+    void createStatusBar();
+    // One input group: its box in the flowing row and the grid of its labelled fields.
+    struct InputGroup {
+        QGroupBox* box;
+        QGridLayout* grid;
+    };
+    InputGroup addGroup(GroupFlowLayout* row, const char* title);
+    // A label whose text follows the window's language.
+    QLabel* addLabel(QWidget* parent, const char* text);
+    void addBoundsRow(const InputGroup& group, int row, const char* text, QLineEdit* lo,
+                      QLineEdit* hi, const QString& unit);
+    void connectControls();
     // The inputs take the height their rows need at the window's width, scrolling beyond a
     // share of the window.
     void fitInputsHeight();
     void retranslate();
+    void retranslateChoices();
     void connectInputs();
     void scheduleRun();
+    // Stops the listing on the worker thread, if one runs, and takes its progress off the
+    // status bar; the last complete results stay. True when one was running.
+    bool cancelRun();
+    // Drops a header sort: the rows stand in the engine's order again.
+    void showEngineOrder();
     // limitedHere: the window, not the user, bounded the rows to DisplayLimit.
     void showOutcome(DesignOutcome outcome, const rezmora::design::DesignRequest& request,
                      bool limitedHere);
     void showResult(rezmora::design::AcceptanceResult result,
                     const rezmora::design::DesignRequest& request, bool limitedHere);
     void showFailure(std::exception_ptr error);
+    // The pair of the selected current row, to select again among new rows.
+    std::optional<std::pair<double, double>> selectedPair() const;
+    void selectPair(const std::pair<double, double>& pair);
+    void fitColumns();
     void showProgress(const AcceptanceRunner::Progress& progress);
     void setRunning(bool running);
     void updateStatisticsFields();
@@ -170,49 +151,35 @@ private:
     void clearMarks();
     void setHelpTip(QWidget* field);
     void setNotice(const QString& notice);
+    void updateStatusBar();
     void updateWindowMode();
     void updatePicture();
+    // The band of a row of the table as the picture draws it.
+    Band bandOf(int proxyRow) const;
+    // The current row of the table when it is selected; -1 otherwise.
+    int selectedRow() const;
     void selectRow(int proxyRow);
     void chooseValuesFile();
-    void chooseRowsFile();
-    void choosePictureFile();
-    // Save dialogs open in the folder of the last file saved.
-    QString exportPath(const QString& fileName) const;
-    void rememberExportFolder(const QString& savedPath) const;
+    // Shows what an export did; true when it was done.
+    bool report(const DesignerExport::Outcome& outcome);
     void loadGeometry();
     void saveSettings() const;
-    QString fieldLabel(const std::string& option) const;
-    QString describe(const rezmora::design::DesignOptionError& error) const;
-    // The source rows in the table's current order, all or the selected ones.
-    std::vector<int> sourceRowsInViewOrder(bool selectedOnly) const;
-    void writeRows(std::ostream& out, rezmora::design::RowFormat format, bool selectedOnly) const;
 
+    DesignerWidgets w_;
     DesignTableModel* model_ = nullptr;
     DesignSortProxy* proxy_ = nullptr;
     QScrollArea* inputsArea_ = nullptr;
     QSplitter* splitter_ = nullptr;
-    QLabel* statusLabel_ = nullptr;
-    QLabel* countLabel_ = nullptr;
     std::vector<std::pair<QGroupBox*, const char*>> groups_;
     std::vector<std::pair<QLabel*, const char*>> labels_;
-    std::vector<std::pair<QWidget*, const char*>> tips_;  // how to fill each field
-    QLabel* windowPercentUnit_ = nullptr;
-    QLabel* windowDash_ = nullptr;
-    QLabel* windowVoltsUnit_ = nullptr;
     QTimer debounce_;
     AcceptanceRunner* runner_ = nullptr;
+    std::unique_ptr<DesignerExport> export_;
     // The request of the run on the worker thread, for showing its outcome.
     rezmora::design::DesignRequest runRequest_;
     bool runLimitedHere_ = false;
-    QString classText_;  // what the tolerance class search found
+    DesignerStatus status_;
     std::vector<QWidget*> marked_;
-    std::size_t feasibleCount_ = 0;
-    std::size_t shownCount_ = 0;
-    bool capped_ = false;
-    bool hasResult_ = false;
-    bool inputError_ = false;
-    QString errorText_;
-    QString notice_;  // what the last copy or save did, until the next run
     std::optional<double> windowLo_;
     std::optional<double> windowHi_;
     std::optional<double> target_;

@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -19,7 +18,7 @@
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/DesignerInputs.h"
 #include "app/designer/DesignerWindow.h"
-#include "forms/Fonts.h"
+#include "tests/support/OffscreenApplication.h"
 
 namespace {
 
@@ -75,8 +74,8 @@ void BM_DesignerHeaderSortByMargin(benchmark::State& state) {
     ShowManyRows(window, state);
     bool descending = false;
     for (auto _ : state) {
-        window.table->sortByColumn(designer::DesignTableModel::Margin,
-                                   descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        window.widgets().table->sortByColumn(designer::DesignTableModel::Margin,
+                                             descending ? Qt::DescendingOrder : Qt::AscendingOrder);
         descending = !descending;
         Settle();
     }
@@ -91,7 +90,7 @@ BENCHMARK(BM_DesignerHeaderSortByMargin)
 void BM_DesignerPictureRepaint(benchmark::State& state) {
     DesignerWindow window;
     ShowManyRows(window, state);
-    for (auto _ : state) window.picture->repaint();
+    for (auto _ : state) window.widgets().picture->repaint();
 }
 BENCHMARK(BM_DesignerPictureRepaint)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -146,7 +145,8 @@ void BM_DesignerStopLatency(benchmark::State& state) {
     for (auto _ : state) {
         window.runNow();
         const auto drawing = [&] {
-            return window.progressBar->maximum() > 0 && window.progressBar->value() > 0;
+            return window.widgets().progressBar->maximum() > 0 &&
+                   window.widgets().progressBar->value() > 0;
         };
         if (!WaitFor(drawing, 30000)) {
             state.SkipWithError("the run did not start");
@@ -167,9 +167,7 @@ BENCHMARK(BM_DesignerStopLatency)->Unit(benchmark::kMillisecond)->UseManualTime(
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    forms::InstallFontSubstitutions();
+    windowtest::OffscreenApplication app(argc, argv);
     // The window keeps its inputs; keep them out of the user's own settings.
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());

@@ -32,17 +32,19 @@
 #include "app/designer/BandPicture.h"
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/DesignerInputs.h"
+#include "app/designer/DesignerLanguage.h"
 #include "app/designer/DesignerWindow.h"
 #include "app/designer/EngineeringText.h"
-#include "app/designer/StartArguments.h"
 #include "core/ReverseSearch.h"
 #include "design/Design.h"
 #include "forms/Colors.h"
+#include "tests/support/WorkedExamples.h"
 
 namespace {
 
 namespace rd = rezmora::design;
 using designer::DesignerInputs;
+using designer::DesignerWidgets;
 using designer::DesignerWindow;
 using designer::DesignTableModel;
 using designer::WindowMode;
@@ -66,15 +68,9 @@ DesignerInputs WorkedCase() {
     return in;
 }
 
+// The same case as the engine's request, in table order.
 rd::DesignRequest WorkedRequest() {
-    rd::DesignRequest r;
-    r.vout = 3.3;
-    r.window = {3.168, 3.432};
-    r.vs = {0.8, 0.788, 0.812};
-    r.series = {rezmora::ESeries::E96};
-    r.range = rd::OhmRange{1e3, 1e6};
-    r.tol1 = 0.01;
-    r.tol2 = 0.01;
+    rd::DesignRequest r = rezmora::testsupport::Regulator3V3();
     r.sort = rd::SortOrder::Table;
     return r;
 }
@@ -119,7 +115,7 @@ protected:
     int shownCount() const { return window->proxy()->rowCount(); }
 
     void clickHeader(int column) {
-        QHeaderView* header = window->table->horizontalHeader();
+        QHeaderView* header = window->widgets().table->horizontalHeader();
         const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     }
@@ -149,7 +145,7 @@ TEST_F(DesignerTest, known_case_fills_the_table_with_the_engines_rows) {
               designer::Engineering(first.r1_ohm, "Ω"));
     EXPECT_EQ(proxy->index(0, DesignTableModel::Vmin).data().toString(),
               QString::number(first.vmin_v, 'f', 5) + " V");
-    const designer::BandScene& scene = window->picture->scene();
+    const designer::BandScene& scene = window->widgets().picture->scene();
     ASSERT_EQ(scene.bands.size(),
               std::min<std::size_t>(expected.rows.size(), designer::BandPicture::MaxBands));
     EXPECT_EQ(scene.bands.front().vmin, first.vmin_v);
@@ -174,9 +170,9 @@ TEST_F(DesignerTest, typing_runs_the_engine_once_the_input_settles) {
     run(WorkedCase());
     const std::size_t before = window->feasibleCount();
     QSignalSpy spy(window.get(), &DesignerWindow::resultsChanged);
-    window->tol1Edit->selectAll();
-    window->tol1Edit->setFocus();
-    QTest::keyClicks(window->tol1Edit, "0.5");
+    window->widgets().tol1Edit->selectAll();
+    window->widgets().tol1Edit->setFocus();
+    QTest::keyClicks(window->widgets().tol1Edit, "0.5");
     EXPECT_TRUE(window->runPending());
     EXPECT_EQ(spy.count(), 0);
     ASSERT_TRUE(spy.wait(10000));  // returns as soon as the run is done
@@ -196,12 +192,12 @@ TEST_F(DesignerTest, header_click_sorts_by_the_number_and_keeps_the_engines_orde
     clickHeader(DesignTableModel::Margin);
     for (int i = 1; i < shownCount(); ++i) ASSERT_GE(shown(i - 1).margin_v, shown(i).margin_v);
     // The picture shows the table's order: the largest margin first.
-    EXPECT_EQ(window->picture->scene().bands.front().vmin, shown(0).vmin_v);
+    EXPECT_EQ(window->widgets().picture->scene().bands.front().vmin, shown(0).vmin_v);
 
     // 9.76 kΩ before 10 kΩ, as numbers and not as text; equal R1 keeps R2 ascending, the
     // engine's order, whichever way R1 sorts.
     for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-        window->table->sortByColumn(DesignTableModel::R1, order);
+        window->widgets().table->sortByColumn(DesignTableModel::R1, order);
         for (int i = 1; i < shownCount(); ++i) {
             const rd::DesignRow& a = shown(i - 1);
             const rd::DesignRow& b = shown(i);
@@ -214,7 +210,7 @@ TEST_F(DesignerTest, header_click_sorts_by_the_number_and_keeps_the_engines_orde
     }
 
     // A new ranking puts the table back into the engine's order.
-    window->sortCombo->setCurrentIndex(window->sortCombo->findData("margin"));
+    window->widgets().sortCombo->setCurrentIndex(window->widgets().sortCombo->findData("margin"));
     window->runNow();
     rd::DesignRequest byMargin = WorkedRequest();
     byMargin.sort = rd::SortOrder::Margin;
@@ -225,26 +221,26 @@ TEST_F(DesignerTest, header_click_sorts_by_the_number_and_keeps_the_engines_orde
 
 TEST_F(DesignerTest, invalid_field_marks_itself_names_itself_and_keeps_the_last_results) {
     struct Case {
-        QLineEdit* DesignerWindow::*field;
+        QLineEdit* DesignerWidgets::*field;
         const char* text;
         const char* label;
     };
     const Case cases[] = {
-        {&DesignerWindow::voutEdit, "3.3.3", "Target"},
-        {&DesignerWindow::voutEdit, "", "Target: empty"},
-        {&DesignerWindow::vsEdit, " ", "Vsense typ: empty"},
-        {&DesignerWindow::windowLoEdit, "", "Window: empty"},
-        {&DesignerWindow::vsMinEdit, "0.9", "Vsense min"},
-        {&DesignerWindow::vsMaxEdit, "0.7", "Vsense max"},
-        {&DesignerWindow::windowHiEdit, "3.2", "Window"},
-        {&DesignerWindow::rangeLoEdit, "2M", "Range"},
-        {&DesignerWindow::tol2Edit, "abc", "Tolerance R2"},
+        {&DesignerWidgets::voutEdit, "3.3.3", "Target"},
+        {&DesignerWidgets::voutEdit, "", "Target: empty"},
+        {&DesignerWidgets::vsEdit, " ", "Vsense typ: empty"},
+        {&DesignerWidgets::windowLoEdit, "", "Window: empty"},
+        {&DesignerWidgets::vsMinEdit, "0.9", "Vsense min"},
+        {&DesignerWidgets::vsMaxEdit, "0.7", "Vsense max"},
+        {&DesignerWidgets::windowHiEdit, "3.2", "Window"},
+        {&DesignerWidgets::rangeLoEdit, "2M", "Range"},
+        {&DesignerWidgets::tol2Edit, "abc", "Tolerance R2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         run(WorkedCase());
         const std::vector<rd::DesignRow> good = window->model()->rows();
-        QLineEdit* field = window.get()->*(c.field);
+        QLineEdit* field = window->widgets().*(c.field);
         field->setText(c.text);
         window->runNow();
 
@@ -252,8 +248,8 @@ TEST_F(DesignerTest, invalid_field_marks_itself_names_itself_and_keeps_the_last_
         EXPECT_EQ(forms::ColorOf(field), forms::FieldPink);
         for (QLineEdit* other : window->findChildren<QLineEdit*>()) {
             if (other != field &&
-                !(c.label == std::string("Window") && other == window->windowLoEdit) &&
-                !(c.label == std::string("Range") && other == window->rangeHiEdit)) {
+                !(c.label == std::string("Window") && other == window->widgets().windowLoEdit) &&
+                !(c.label == std::string("Range") && other == window->widgets().rangeHiEdit)) {
                 EXPECT_FALSE(window->isMarked(other)) << other->objectName().toStdString();
             }
         }
@@ -276,9 +272,9 @@ TEST_F(DesignerTest, invalid_field_marks_itself_names_itself_and_keeps_the_last_
 
     // A message that names a second option names that field by its label too.
     run(WorkedCase());
-    window->sortCombo->setCurrentIndex(window->sortCombo->findData("current"));
+    window->widgets().sortCombo->setCurrentIndex(window->widgets().sortCombo->findData("current"));
     window->runNow();
-    EXPECT_TRUE(window->isMarked(window->sortCombo));
+    EXPECT_TRUE(window->isMarked(window->widgets().sortCombo));
     const QString status = window->statusText();
     EXPECT_TRUE(status.contains("Target current")) << status.toStdString();
     EXPECT_FALSE(status.contains("--")) << status.toStdString();
@@ -317,11 +313,11 @@ TEST_F(DesignerTest, yields_are_worked_out_on_a_worker_and_show_the_engines_rows
     window->setInputs(YieldCase());
     window->runNow();
     EXPECT_TRUE(window->running());  // the outcome comes back through the event loop
-    EXPECT_TRUE(window->progressBar->isVisible());
-    EXPECT_TRUE(window->stopButton->isVisible());
+    EXPECT_TRUE(window->widgets().progressBar->isVisible());
+    EXPECT_TRUE(window->widgets().stopButton->isVisible());
     ASSERT_TRUE(spy.wait(60000));
     EXPECT_FALSE(window->running());
-    EXPECT_FALSE(window->progressBar->isVisible());
+    EXPECT_FALSE(window->widgets().progressBar->isVisible());
 
     const rd::StatisticsRequest request = YieldRequest();
     const rd::AcceptanceResult expected = rd::RunAcceptance(request.design, request.acceptance);
@@ -329,11 +325,11 @@ TEST_F(DesignerTest, yields_are_worked_out_on_a_worker_and_show_the_engines_rows
     EXPECT_EQ(window->model()->rows(), expected.design.rows);
     EXPECT_EQ(window->model()->statistics().yieldPct, expected.yieldPct);
     EXPECT_EQ(window->feasibleCount(), expected.design.feasibleCount);
-    EXPECT_FALSE(window->table->isColumnHidden(DesignTableModel::Yield));
-    EXPECT_FALSE(window->table->isColumnHidden(DesignTableModel::RssLo));
+    EXPECT_FALSE(window->widgets().table->isColumnHidden(DesignTableModel::Yield));
+    EXPECT_FALSE(window->widgets().table->isColumnHidden(DesignTableModel::RssLo));
     EXPECT_EQ(window->proxy()->index(0, DesignTableModel::Yield).data().toString(),
               designer::YieldText(expected.yieldPct.front()));
-    const designer::Band& band = window->picture->scene().bands.front();
+    const designer::Band& band = window->widgets().picture->scene().bands.front();
     EXPECT_EQ(band.rssLo, expected.rss.front().lo);
     EXPECT_EQ(band.rssHi, expected.rss.front().hi);
 
@@ -348,9 +344,9 @@ TEST_F(DesignerTest, yields_are_worked_out_on_a_worker_and_show_the_engines_rows
 
     // Back to the worst case: the statistics' columns go.
     run(WorkedCase());
-    EXPECT_TRUE(window->table->isColumnHidden(DesignTableModel::Yield));
-    EXPECT_TRUE(window->table->isColumnHidden(DesignTableModel::RssLo));
-    EXPECT_FALSE(window->picture->scene().bands.front().rssLo.has_value());
+    EXPECT_TRUE(window->widgets().table->isColumnHidden(DesignTableModel::Yield));
+    EXPECT_TRUE(window->widgets().table->isColumnHidden(DesignTableModel::RssLo));
+    EXPECT_FALSE(window->widgets().picture->scene().bands.front().rssLo.has_value());
 }
 
 TEST_F(DesignerTest, cancel_of_a_slow_run_stops_it_and_keeps_the_last_results) {
@@ -362,14 +358,17 @@ TEST_F(DesignerTest, cancel_of_a_slow_run_stops_it_and_keeps_the_last_results) {
     ASSERT_TRUE(window->running());
     // Let it get going, with its progress on show.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window->progressBar->maximum() > 0 && window->progressBar->value() > 0; },
+        [&] {
+            return window->widgets().progressBar->maximum() > 0 &&
+                   window->widgets().progressBar->value() > 0;
+        },
         30000));
     EXPECT_TRUE(window->statusText().startsWith("Working out yields"));
 
-    QTest::mouseClick(window->stopButton, Qt::LeftButton);
+    QTest::mouseClick(window->widgets().stopButton, Qt::LeftButton);
     EXPECT_FALSE(window->running());
-    EXPECT_FALSE(window->progressBar->isVisible());
-    EXPECT_FALSE(window->stopButton->isVisible());
+    EXPECT_FALSE(window->widgets().progressBar->isVisible());
+    EXPECT_FALSE(window->widgets().stopButton->isVisible());
     EXPECT_TRUE(window->statusText().startsWith("Stopped")) << window->statusText().toStdString();
     // Nothing of the stopped run arrives later.
     QTest::qWait(500);
@@ -394,7 +393,8 @@ TEST_F(DesignerTest, a_newer_input_cancels_the_older_run_whose_rows_never_show) 
     ASSERT_TRUE(window->running());
 
     // Typing stops the run at once; the settled input lists by the worst case.
-    window->acceptCombo->setCurrentIndex(window->acceptCombo->findData("worst"));
+    window->widgets().acceptCombo->setCurrentIndex(
+        window->widgets().acceptCombo->findData("worst"));
     EXPECT_FALSE(window->running());
     ASSERT_TRUE(spy.wait(10000));
     EXPECT_TRUE(SamePairs(window->model()->rows(), rd::RunDesign(WorkedRequest()).rows));
@@ -425,8 +425,8 @@ TEST_F(DesignerTest, rss_rows_carry_their_bands_and_the_class_search_names_its_c
     EXPECT_EQ(window->model()->rows(), rss.design.rows);
     ASSERT_EQ(window->model()->statistics().rss.size(), rss.rss.size());
     EXPECT_EQ(window->model()->statistics().rss.back().hi, rss.rss.back().hi);
-    EXPECT_TRUE(window->table->isColumnHidden(DesignTableModel::Yield));
-    EXPECT_FALSE(window->table->isColumnHidden(DesignTableModel::RssHi));
+    EXPECT_TRUE(window->widgets().table->isColumnHidden(DesignTableModel::Yield));
+    EXPECT_FALSE(window->widgets().table->isColumnHidden(DesignTableModel::RssHi));
 
     // E24 in 3.3 V +/- 2 %: the loosest class that gives a pair, as the engine finds it.
     in = WorkedCase();
@@ -435,7 +435,7 @@ TEST_F(DesignerTest, rss_rows_carry_their_bands_and_the_class_search_names_its_c
     in.windowPercent = "2";
     in.findClass = true;
     run(in);
-    EXPECT_FALSE(window->tol1Edit->isEnabled());
+    EXPECT_FALSE(window->widgets().tol1Edit->isEnabled());
     rd::DesignRequest e24 = WorkedRequest();
     e24.series = {rezmora::ESeries::E24};
     e24.window = {3.3 * 0.98, 3.3 * 1.02};
@@ -455,16 +455,16 @@ TEST_F(DesignerTest, invalid_statistics_mark_their_fields) {
     };
     const Case cases[] = {
         {"samples", [](DesignerInputs& in) { in.samples = "many"; },
-         [](DesignerWindow& w) -> QWidget* { return w.samplesEdit; }},
+         [](DesignerWindow& w) -> QWidget* { return w.widgets().samplesEdit; }},
         {"least yield", [](DesignerInputs& in) { in.minYield = "101"; },
-         [](DesignerWindow& w) -> QWidget* { return w.minYieldEdit; }},
+         [](DesignerWindow& w) -> QWidget* { return w.widgets().minYieldEdit; }},
         {"tcr", [](DesignerInputs& in) { in.tcr2 = "x"; },
-         [](DesignerWindow& w) -> QWidget* { return w.tcr2Edit; }},
+         [](DesignerWindow& w) -> QWidget* { return w.widgets().tcr2Edit; }},
         {"temperature", [](DesignerInputs& in) { in.tempLo = "-40"; },
-         [](DesignerWindow& w) -> QWidget* { return w.tempHiEdit; }},
+         [](DesignerWindow& w) -> QWidget* { return w.widgets().tempHiEdit; }},
         {"order by yield without yields",
          [](DesignerInputs& in) { in.accept = "worst", in.sort = "yield"; },
-         [](DesignerWindow& w) -> QWidget* { return w.sortCombo; }},
+         [](DesignerWindow& w) -> QWidget* { return w.widgets().sortCombo; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -485,30 +485,30 @@ TEST_F(DesignerTest, table_and_picture_share_the_selected_row) {
     run(WorkedCase());
     constexpr int Bands = designer::BandPicture::MaxBands;
     ASSERT_GT(shownCount(), Bands + 5);
-    const designer::BandScene& scene = window->picture->scene();
+    const designer::BandScene& scene = window->widgets().picture->scene();
 
-    window->table->selectRow(3);
+    window->widgets().table->selectRow(3);
     ASSERT_EQ(scene.selected, 3);
     EXPECT_EQ(scene.bands[3].row, 3);
     EXPECT_EQ(scene.bands.size(), static_cast<std::size_t>(Bands));
 
     // A row further down joins the picture in the last place.
-    window->table->selectRow(Bands + 4);
+    window->widgets().table->selectRow(Bands + 4);
     ASSERT_EQ(scene.bands.size(), static_cast<std::size_t>(Bands + 1));
     EXPECT_EQ(scene.selected, Bands);
     EXPECT_EQ(scene.bands.back().row, Bands + 4);
     EXPECT_EQ(scene.bands.back().vmin, shown(Bands + 4).vmin_v);
 
     // A click on a band selects its row in the table.
-    window->picture->repaint();
+    window->widgets().picture->repaint();
     QPoint onBand;
-    for (int y = 0; y < window->picture->height() && onBand.isNull(); ++y) {
-        if (window->picture->rowAt(QPoint(10, y)) == 5) onBand = QPoint(10, y);
+    for (int y = 0; y < window->widgets().picture->height() && onBand.isNull(); ++y) {
+        if (window->widgets().picture->rowAt(QPoint(10, y)) == 5) onBand = QPoint(10, y);
     }
     ASSERT_FALSE(onBand.isNull());
-    QTest::mouseClick(window->picture, Qt::LeftButton, {}, onBand);
-    EXPECT_EQ(window->table->selectionModel()->selectedRows().size(), 1);
-    EXPECT_EQ(window->table->currentIndex().row(), 5);
+    QTest::mouseClick(window->widgets().picture, Qt::LeftButton, {}, onBand);
+    EXPECT_EQ(window->widgets().table->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(window->widgets().table->currentIndex().row(), 5);
     EXPECT_EQ(scene.selected, 5);
 }
 
@@ -527,22 +527,23 @@ TEST_F(DesignerTest, no_fitting_pair_shows_the_closest_misses) {
     EXPECT_TRUE(window->model()->showsMisses());
     for (int i = 0; i < shownCount(); ++i) EXPECT_LT(shown(i).margin_v, 0);
     EXPECT_FALSE(window->statusText().isEmpty());
-    EXPECT_FALSE(window->picture->scene().bands.front().fits);
+    EXPECT_FALSE(window->widgets().picture->scene().bands.front().fits);
 
     // Every cell still shows in full: the columns widened for the longer texts.
-    const QAbstractItemView* view = window->table;
+    const QAbstractItemView* view = window->widgets().table;
     for (int c = 0; c < DesignTableModel::ColumnCount; ++c) {
-        if (window->table->isColumnHidden(c)) continue;
-        EXPECT_GE(window->table->horizontalHeader()->sectionSize(c), view->sizeHintForColumn(c))
+        if (window->widgets().table->isColumnHidden(c)) continue;
+        EXPECT_GE(window->widgets().table->horizontalHeader()->sectionSize(c),
+                  view->sizeHintForColumn(c))
             << c;
     }
 }
 
 TEST_F(DesignerTest, copy_puts_the_selected_rows_tab_separated_on_the_clipboard) {
     run(WorkedCase());
-    window->table->selectionModel()->select(
+    window->widgets().table->selectionModel()->select(
         window->proxy()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    window->table->selectionModel()->select(
+    window->widgets().table->selectionModel()->select(
         window->proxy()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     window->copySelectedRows();
 
@@ -559,7 +560,7 @@ TEST_F(DesignerTest, copy_puts_the_selected_rows_tab_separated_on_the_clipboard)
 
 TEST_F(DesignerTest, saved_rows_and_picture_come_from_the_engines_writer_and_the_painter) {
     run(WorkedCase());
-    window->table->sortByColumn(DesignTableModel::Margin, Qt::DescendingOrder);
+    window->widgets().table->sortByColumn(DesignTableModel::Margin, Qt::DescendingOrder);
     std::vector<rd::DesignRow> inView;
     for (int i = 0; i < shownCount(); ++i) inView.push_back(shown(i));
 
@@ -577,7 +578,7 @@ TEST_F(DesignerTest, saved_rows_and_picture_come_from_the_engines_writer_and_the
     const QString png = dir.filePath("bands.png");
     ASSERT_TRUE(window->savePicture(png));
     const QImage image(png);
-    EXPECT_EQ(image.size(), window->picture->size() * 2);
+    EXPECT_EQ(image.size(), window->widgets().picture->size() * 2);
     const QString svg = dir.filePath("bands.svg");
     ASSERT_TRUE(window->savePicture(svg));
     QFile svgFile(svg);
@@ -656,7 +657,7 @@ TEST_F(DesignerTest, input_groups_wrap_on_a_narrow_window_and_never_overlap) {
     }
     // Four rows do not fit in half of 900 pixels: the inputs scroll, the table keeps its room.
     EXPECT_LE(groups.front()->parentWidget()->parentWidget()->height(), 450);
-    EXPECT_GT(window->table->height(), 150);
+    EXPECT_GT(window->widgets().table->height(), 150);
 }
 
 TEST_F(DesignerTest, caption_and_texts_follow_the_language) {
@@ -666,12 +667,12 @@ TEST_F(DesignerTest, caption_and_texts_follow_the_language) {
         ASSERT_TRUE(designer::UseDesignerLanguage(chinese));
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8("电阻组合设计"));
-        EXPECT_EQ(window->resetButton->text(), QString::fromUtf8("重置"));
+        EXPECT_EQ(window->widgets().resetButton->text(), QString::fromUtf8("重置"));
     }
     EXPECT_FALSE(designer::UseDesignerLanguage(QLocale::c()));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(window->windowTitle(), "Divider designer");
-    EXPECT_EQ(window->resetButton->text(), "Reset");
+    EXPECT_EQ(window->widgets().resetButton->text(), "Reset");
 }
 
 TEST(DesignerPicture, legend_names_only_what_the_bands_show) {
@@ -716,125 +717,6 @@ TEST(DesignerPicture, legend_names_only_what_the_bands_show) {
     scene.bands.clear();
     scene.total = 0;
     EXPECT_TRUE(legendOf(scene).contains("No pairs to show"));
-}
-
-TEST(DesignerStart, desktop_action_exec_line_opens_the_designer) {
-    QFile file(QStringLiteral(REZMORA_SOURCE_DIR "/resources/rezmora.desktop"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
-    QString group;
-    QString actions;
-    QString exec;
-    for (const QString& line : lines) {
-        if (line.startsWith('[')) group = line;
-        if (group == "[Desktop Entry]" && line.startsWith("Actions=")) actions = line.mid(8);
-        if (group == "[Desktop Action designer]" && line.startsWith("Exec=")) exec = line.mid(5);
-    }
-    EXPECT_TRUE(actions.split(';').contains("designer")) << actions.toStdString();
-    const QStringList arguments = exec.split(' ', Qt::SkipEmptyParts);
-    ASSERT_FALSE(arguments.isEmpty());
-    EXPECT_EQ(arguments.front(), "rezmora");
-    const designer::StartArguments start = designer::ParseStartArguments(arguments);
-    EXPECT_TRUE(start.designer);
-    EXPECT_TRUE(start.error.isEmpty()) << start.error.toStdString();
-
-    EXPECT_FALSE(designer::ParseStartArguments({"rezmora"}).designer);
-    EXPECT_FALSE(designer::ParseStartArguments({"rezmora", "--designr"}).error.isEmpty());
-    EXPECT_FALSE(designer::ParseStartArguments({"rezmora", "file.txt"}).error.isEmpty());
-}
-
-TEST(DesignerText, engineering_notation_rounds_once_and_carries_into_the_prefix) {
-    struct Case {
-        double value;
-        const char* unit;
-        int significant;
-        const char* text;
-    };
-    const Case cases[] = {
-        {4700, "Ω", 4, "4.7 kΩ"},      {97600, "Ω", 4, "97.6 kΩ"},
-        {1e6, "Ω", 4, "1 MΩ"},         {10, "Ω", 4, "10 Ω"},
-        {999.94, "Ω", 4, "999.9 Ω"},   {999.96, "Ω", 4, "1 kΩ"},  // rounds up into the next prefix
-        {999999, "Ω", 4, "1 MΩ"},      {8e-5, "A", 4, "80 µA"},
-        {-0.0123, "V", 4, "-12.3 mV"}, {0, "V", 4, "0 V"},
-        {1.0625, "V", 4, "1.062 V"},  // an exact binary tie rounds to even
-        {1.0635, "V", 4, "1.063 V"},  // 1.06349999999999989: below the tie
-        {1.0645, "V", 4, "1.065 V"},  // 1.06450000000000000178: above the tie
-        {0.0125, "A", 2, "13 mA"},    // 0.0125000000000000007: above the tie
-        {150, "W", 1, "200 W"},       // a tie at one digit: even is 2
-        {2.5e-13, "A", 4, "250 fA"},   {1e-13, "A", 4, "100 fA"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(designer::Engineering(c.value, QString::fromUtf8(c.unit), c.significant),
-                  QString::fromUtf8(c.text))
-            << c.value;
-    }
-    EXPECT_EQ(designer::Engineering(std::nan(""), "V"), QString::fromUtf8("—"));
-    EXPECT_EQ(designer::Engineering(1e15, "Ω"), QString::fromUtf8("1e15 Ω"));
-    EXPECT_EQ(designer::Engineering(-2.5e-17, "A"), QString::fromUtf8("-2.5e-17 A"));
-    EXPECT_EQ(designer::SignedPercent(0.15249), "+0.152 %");
-    EXPECT_EQ(designer::SignedPercent(-1), "-1.000 %");
-    EXPECT_EQ(designer::SignedPercent(-0.0004), "0.000 %");
-    EXPECT_EQ(designer::SignedPercent(0.0005), "+0.001 %");  // 0.00050000000000000001
-    EXPECT_EQ(designer::Volts(3.3), "3.30000 V");
-}
-
-TEST(DesignerText, typed_units_blanks_and_percent_signs_become_the_engines_option_texts) {
-    DesignerInputs in;
-    in.vout = " 3.3 V";
-    in.windowMode = WindowMode::Percent;
-    in.windowPercent = "±3";
-    in.rangeLo = "4.7 kΩ";
-    in.rangeHi = "1Mohm";
-    in.ipin = "100 nA";
-    in.tol1 = "1";
-    in.tol2 = "0.5 %";
-    in.exclude = "910, 1.1k";
-    const rd::DesignOptionTexts t = designer::ToOptionTexts(in);
-    EXPECT_EQ(t.vout, "3.3");
-    EXPECT_EQ(t.window, "3%");
-    EXPECT_EQ(t.range, "4.7k:1M");
-    EXPECT_EQ(t.ipin, "100n");
-    EXPECT_FALSE(t.ipinMin.has_value());
-    EXPECT_EQ(t.tol1, "1%");
-    EXPECT_EQ(t.tol2, "0.5%");
-    EXPECT_EQ(t.exclude, "910,1.1k");
-    EXPECT_EQ(t.series, "E96");
-    EXPECT_FALSE(t.values.has_value());
-
-    in.windowMode = WindowMode::Volts;
-    in.windowLo = "3.2V";
-    in.windowHi = "3.4";
-    in.values = "/tmp/stock.txt";
-    const rd::DesignOptionTexts v = designer::ToOptionTexts(in);
-    EXPECT_EQ(v.window, "3.2:3.4");
-    EXPECT_EQ(v.values, "/tmp/stock.txt");
-    EXPECT_FALSE(v.series.has_value());
-
-    // The statistics: sampling only with the yield method, units and signs taken off, and the
-    // tolerances left to the class search when it runs.
-    in.accept = "yield";
-    in.minYield = " 99.5 %";
-    in.samples = "5000";
-    in.tcr1 = "25 ppm/K";
-    in.tempLo = "-40 °C";
-    in.tempHi = "85C";
-    in.findClass = true;
-    const rd::StatisticsOptionTexts y = designer::ToStatisticsTexts(in);
-    EXPECT_EQ(y.accept, "yield:99.5");
-    EXPECT_EQ(y.samples, "5000");
-    EXPECT_EQ(y.seed, "1");
-    EXPECT_EQ(y.dist, "uniform");
-    EXPECT_EQ(y.tcr1, "25");
-    EXPECT_FALSE(y.tcr2.has_value());
-    EXPECT_EQ(y.temp, "-40:85");
-    EXPECT_TRUE(y.findClass);
-    EXPECT_FALSE(designer::ToOptionTexts(in).tol1.has_value());
-    EXPECT_TRUE(designer::DrawsSamples(in));
-    in.accept = "rss";
-    const rd::StatisticsOptionTexts r = designer::ToStatisticsTexts(in);
-    EXPECT_EQ(r.accept, "rss");
-    EXPECT_FALSE(r.samples || r.seed || r.dist);
-    EXPECT_FALSE(designer::DrawsSamples(in));
 }
 
 // The popup item on the main window's resistor fields.

@@ -727,5 +727,9 @@ RSS：标称输出及其平方和根范围都在范围内
         <source>TCR R2</source>
         <translation>温度系数 R2</translation>
     </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
 </context>
 </TS>

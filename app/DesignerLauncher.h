@@ -1,6 +1,7 @@
 #pragma once
 // The main window's popup item "电阻组合设计…": the designer opened on the main window's
-// case.
+// case. It lives beside the main window, whose fields it reads; the designer itself knows
+// nothing of that window.
 
 class TForm1;
 

@@ -1,4 +1,4 @@
-#include "app/designer/MainWindowCase.h"
+#include "app/DesignerLauncher.h"
 
 #include "app/Unit1.h"
 #include "app/designer/DesignerInputs.h"

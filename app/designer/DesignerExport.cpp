@@ -1,0 +1,144 @@
+#include "app/designer/DesignerExport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QSaveFile>
+#include <QTableView>
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+#include "app/designer/BandPicture.h"
+#include "app/designer/DesignTableModel.h"
+#include "app/designer/DesignerSettings.h"
+#include "app/designer/DesignerWidgets.h"
+#include "design/Acceptance.h"
+
+namespace designer {
+
+namespace rd = rezmora::design;
+
+namespace {
+
+const QString ExportFolderKey = QStringLiteral("export/folder");
+
+QString ExportPath(const QString& fileName) {
+    const QString folder = DesignerSettings().value(ExportFolderKey, QDir::homePath()).toString();
+    return QDir(folder).filePath(fileName);
+}
+
+}  // namespace
+
+DesignerExport::DesignerExport(const DesignerWidgets& widgets, const DesignSortProxy& proxy,
+                               const DesignTableModel& model)
+    : w_(widgets), proxy_(proxy), model_(model) {}
+
+std::vector<int> DesignerExport::sourceRowsInViewOrder(bool selectedOnly) const {
+    std::vector<int> proxyRows;
+    if (selectedOnly) {
+        for (const QModelIndex& index : w_.table->selectionModel()->selectedRows()) {
+            proxyRows.push_back(index.row());
+        }
+        std::sort(proxyRows.begin(), proxyRows.end());
+    } else {
+        proxyRows.resize(static_cast<std::size_t>(proxy_.rowCount()));
+        for (std::size_t k = 0; k < proxyRows.size(); ++k) proxyRows[k] = static_cast<int>(k);
+    }
+    std::vector<int> sourceRows;
+    sourceRows.reserve(proxyRows.size());
+    for (int row : proxyRows) sourceRows.push_back(proxy_.mapToSource(proxy_.index(row, 0)).row());
+    return sourceRows;
+}
+
+// The command line's writer, with its yield column when the listing has yields.
+void DesignerExport::writeRows(std::ostream& out, rd::RowFormat format, bool selectedOnly) const {
+    std::vector<rd::DesignRow> rows;
+    std::vector<double> yields;
+    for (int source : sourceRowsInViewOrder(selectedOnly)) {
+        rows.push_back(model_.row(source));
+        if (model_.hasYield()) {
+            yields.push_back(model_.statistics().yieldPct[static_cast<std::size_t>(source)]);
+        }
+    }
+    rd::WriteAcceptedRows(out, format, rows, model_.hasYield() ? &yields : nullptr);
+}
+
+DesignerExport::Outcome DesignerExport::copySelectedRows() const {
+    const std::size_t count = w_.table->selectionModel()->selectedRows().size();
+    if (count == 0) return {};
+    // The CSV writer's exact numbers, with tabs for a spreadsheet; no field holds a comma.
+    std::ostringstream out;
+    writeRows(out, rd::RowFormat::Csv, true);
+    std::string text = out.str();
+    std::replace(text.begin(), text.end(), ',', '\t');
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+    return {true, tr("Rows copied: %1").arg(count)};
+}
+
+// A save dialog opens next time in the folder of this file.
+DesignerExport::Outcome DesignerExport::saved(const QString& path) const {
+    DesignerSettings().setValue(ExportFolderKey, QFileInfo(path).absolutePath());
+    return {true, tr("Saved %1").arg(QDir::toNativeSeparators(path))};
+}
+
+DesignerExport::Outcome DesignerExport::saveRows(const QString& path, rd::RowFormat format) const {
+    std::ostringstream out;
+    writeRows(out, format, false);
+    const std::string text = out.str();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        return {
+            false,
+            tr("Could not write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString())};
+    }
+    return saved(path);
+}
+
+DesignerExport::Outcome DesignerExport::savePicture(const QString& path) const {
+    QString error;
+    const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+    if (!(svg ? w_.picture->saveSvg(path, &error) : w_.picture->savePng(path, &error))) {
+        return {false, tr("Could not write %1: %2").arg(QDir::toNativeSeparators(path), error)};
+    }
+    return saved(path);
+}
+
+DesignerExport::Outcome DesignerExport::chooseRowsFile(QWidget* parent) const {
+    const QString csvFilter = tr("CSV files (*.csv)");
+    const QString jsonFilter = tr("JSON lines (*.json *.jsonl)");
+    QString filter = csvFilter;
+    QString path = QFileDialog::getSaveFileName(
+        parent, tr("Save rows"), ExportPath(QStringLiteral("pairs.csv")),
+        csvFilter + QStringLiteral(";;") + jsonFilter, &filter);
+    if (path.isEmpty()) return {};
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    bool json = suffix == QLatin1String("json") || suffix == QLatin1String("jsonl");
+    if (suffix.isEmpty()) {
+        json = filter == jsonFilter;
+        path += json ? QStringLiteral(".json") : QStringLiteral(".csv");
+    }
+    return saveRows(path, json ? rd::RowFormat::Json : rd::RowFormat::Csv);
+}
+
+DesignerExport::Outcome DesignerExport::choosePictureFile(QWidget* parent) const {
+    const QString pngFilter = tr("PNG pictures (*.png)");
+    const QString svgFilter = tr("SVG pictures (*.svg)");
+    QString filter = pngFilter;
+    QString path = QFileDialog::getSaveFileName(
+        parent, tr("Save picture"), ExportPath(QStringLiteral("bands.png")),
+        pngFilter + QStringLiteral(";;") + svgFilter, &filter);
+    if (path.isEmpty()) return {};
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += filter == svgFilter ? QStringLiteral(".svg") : QStringLiteral(".png");
+    }
+    return savePicture(path);
+}
+
+}  // namespace designer

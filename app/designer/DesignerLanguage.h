@@ -1,0 +1,16 @@
+#pragma once
+// The designer's texts in Chinese or English, compiled into the library.
+
+class QLocale;
+
+namespace designer {
+
+// Loads the designer's translation for the locale (Chinese locales get Chinese texts, every
+// other one English) in place of the one loaded before; open windows retranslate themselves.
+// True when a translation was loaded.
+bool UseDesignerLanguage(const QLocale& locale);
+
+// The system's language, unless a language was chosen before.
+void EnsureDesignerLanguage();
+
+}  // namespace designer

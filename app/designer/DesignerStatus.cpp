@@ -1,0 +1,79 @@
+#include "app/designer/DesignerStatus.h"
+
+#include "app/designer/DesignTableModel.h"
+
+namespace designer {
+
+void DesignerStatus::setResult(std::size_t found, std::size_t shown, bool capped) {
+    feasibleCount_ = found;
+    shownCount_ = shown;
+    capped_ = capped;
+    hasResult_ = true;
+    inputError_ = false;
+    errorText_.clear();
+}
+
+void DesignerStatus::setClassSearch(const DesignOutcome& outcome) {
+    classText_.clear();
+    if (!outcome.classSearched) return;
+    classText_ = outcome.toleranceClass
+                     ? tr("The loosest tolerance class with a pair: ±%1 %")
+                           .arg(QString::number(*outcome.toleranceClass * 100, 'g', 4))
+                     : tr("No tolerance class down to ±0.1 % gives a pair.");
+}
+
+void DesignerStatus::setError(const QString& message) {
+    inputError_ = true;
+    errorText_ = message;
+}
+
+QString DesignerStatus::statusText(bool running, const DesignTableModel& model) const {
+    if (inputError_) return errorText_;
+    if (running) return tr("Working out yields…");
+    if (!notice_.isEmpty()) return notice_;
+    if (!hasResult_) return QString();
+    if (model.showsMisses()) {
+        const QString text = missesText(model);
+        return classText_.isEmpty() ? text : classText_ + QLatin1Char(' ') + text;
+    }
+    return classText_;
+}
+
+// No pair fits: the closest misses are listed, and what would let a pair fit.
+QString DesignerStatus::missesText(const DesignTableModel& model) const {
+    if (model.hasYield()) {
+        return tr(
+            "No pair reaches the least yield. The closest misses are shown with their "
+            "yields: widen the window, lower the yield or choose finer tolerances.");
+    }
+    if (model.hasRss()) {
+        return tr(
+            "No pair keeps its RSS band inside the window. The closest misses are "
+            "shown: widen the window or choose finer tolerances.");
+    }
+    return tr(
+        "No pair stays inside the window. The closest misses are shown: "
+        "widen the window or choose finer tolerances.");
+}
+
+QString DesignerStatus::countText() const {
+    if (!hasResult_) return QString();
+    if (capped_) {
+        return tr("Pairs found: %1 (the first %2 shown)").arg(feasibleCount_).arg(shownCount_);
+    }
+    if (shownCount_ < feasibleCount_) {
+        return tr("Pairs found: %1 (%2 kept)").arg(feasibleCount_).arg(shownCount_);
+    }
+    return tr("Pairs found: %1").arg(feasibleCount_);
+}
+
+QString DesignerStatus::progressText(const AcceptanceRunner::Progress& progress) {
+    QString text = tr("Working out yields: %1 of %2 pairs").arg(progress.done).arg(progress.total);
+    if (progress.toleranceClass) {
+        text = tr("Tolerance class ±%1 %: %2")
+                   .arg(QString::number(*progress.toleranceClass * 100, 'g', 4), text);
+    }
+    return text;
+}
+
+}  // namespace designer

@@ -1,0 +1,48 @@
+#pragma once
+// What the designer's status bar says: the last run's input error, a listing in progress, what
+// the last copy or save did, or what the last result holds; and the count of pairs found.
+
+#include <QCoreApplication>
+#include <QString>
+#include <cstddef>
+
+#include "app/designer/AcceptanceRunner.h"
+
+namespace designer {
+
+class DesignTableModel;
+
+class DesignerStatus {
+    // Its texts are the window's own.
+    Q_DECLARE_TR_FUNCTIONS(designer::DesignerWindow)
+
+public:
+    // A new result clears the error: the pairs found, those listed, and whether the window
+    // (not the user) bounded the listing below the count found.
+    void setResult(std::size_t found, std::size_t shown, bool capped);
+    // What the tolerance class search found, or nothing when it did not run.
+    void setClassSearch(const DesignOutcome& outcome);
+    void setError(const QString& message);
+    // Until the next run.
+    void setNotice(const QString& notice) { notice_ = notice; }
+
+    bool error() const { return inputError_; }
+    std::size_t feasibleCount() const { return feasibleCount_; }
+    QString statusText(bool running, const DesignTableModel& model) const;
+    QString countText() const;
+    static QString progressText(const AcceptanceRunner::Progress& progress);
+
+private:
+    QString missesText(const DesignTableModel& model) const;
+
+    QString classText_;  // what the tolerance class search found
+    std::size_t feasibleCount_ = 0;
+    std::size_t shownCount_ = 0;
+    bool capped_ = false;
+    bool hasResult_ = false;
+    bool inputError_ = false;
+    QString errorText_;
+    QString notice_;  // what the last copy or save did
+};
+
+}  // namespace designer

@@ -1,0 +1,196 @@
+// The designer's parts that need no window: its number texts, the option texts it hands the
+// engine, the start arguments and the inputs it keeps between runs.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "app/designer/DesignerInputs.h"
+#include "app/designer/EngineeringText.h"
+#include "app/designer/InputTable.h"
+#include "app/designer/StartArguments.h"
+#include "design/DesignOptions.h"
+
+namespace {
+
+namespace rd = rezmora::design;
+using designer::DesignerInputs;
+using designer::WindowMode;
+
+TEST(DesignerStart, desktop_action_exec_line_opens_the_designer) {
+    QFile file(QStringLiteral(REZMORA_SOURCE_DIR "/resources/rezmora.desktop"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    QString group;
+    QString actions;
+    QString exec;
+    for (const QString& line : lines) {
+        if (line.startsWith('[')) group = line;
+        if (group == "[Desktop Entry]" && line.startsWith("Actions=")) actions = line.mid(8);
+        if (group == "[Desktop Action designer]" && line.startsWith("Exec=")) exec = line.mid(5);
+    }
+    EXPECT_TRUE(actions.split(';').contains("designer")) << actions.toStdString();
+    const QStringList arguments = exec.split(' ', Qt::SkipEmptyParts);
+    ASSERT_FALSE(arguments.isEmpty());
+    EXPECT_EQ(arguments.front(), "rezmora");
+    const designer::StartArguments start = designer::ParseStartArguments(arguments);
+    EXPECT_TRUE(start.designer);
+    EXPECT_TRUE(start.error.isEmpty()) << start.error.toStdString();
+
+    EXPECT_FALSE(designer::ParseStartArguments({"rezmora"}).designer);
+    EXPECT_FALSE(designer::ParseStartArguments({"rezmora", "--designr"}).error.isEmpty());
+    EXPECT_FALSE(designer::ParseStartArguments({"rezmora", "file.txt"}).error.isEmpty());
+}
+
+TEST(DesignerText, engineering_notation_rounds_once_and_carries_into_the_prefix) {
+    struct Case {
+        double value;
+        const char* unit;
+        int significant;
+        const char* text;
+    };
+    const Case cases[] = {
+        {4700, "Ω", 4, "4.7 kΩ"},      {97600, "Ω", 4, "97.6 kΩ"},
+        {1e6, "Ω", 4, "1 MΩ"},         {10, "Ω", 4, "10 Ω"},
+        {999.94, "Ω", 4, "999.9 Ω"},   {999.96, "Ω", 4, "1 kΩ"},  // rounds up into the next prefix
+        {999999, "Ω", 4, "1 MΩ"},      {8e-5, "A", 4, "80 µA"},
+        {-0.0123, "V", 4, "-12.3 mV"}, {0, "V", 4, "0 V"},
+        {1.0625, "V", 4, "1.062 V"},  // an exact binary tie rounds to even
+        {1.0635, "V", 4, "1.063 V"},  // 1.06349999999999989: below the tie
+        {1.0645, "V", 4, "1.065 V"},  // 1.06450000000000000178: above the tie
+        {0.0125, "A", 2, "13 mA"},    // 0.0125000000000000007: above the tie
+        {150, "W", 1, "200 W"},       // a tie at one digit: even is 2
+        {2.5e-13, "A", 4, "250 fA"},   {1e-13, "A", 4, "100 fA"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(designer::Engineering(c.value, QString::fromUtf8(c.unit), c.significant),
+                  QString::fromUtf8(c.text))
+            << c.value;
+    }
+    EXPECT_EQ(designer::Engineering(std::nan(""), "V"), QString::fromUtf8("—"));
+    EXPECT_EQ(designer::Engineering(1e15, "Ω"), QString::fromUtf8("1e15 Ω"));
+    EXPECT_EQ(designer::Engineering(-2.5e-17, "A"), QString::fromUtf8("-2.5e-17 A"));
+    EXPECT_EQ(designer::SignedPercent(0.15249), "+0.152 %");
+    EXPECT_EQ(designer::SignedPercent(-1), "-1.000 %");
+    EXPECT_EQ(designer::SignedPercent(-0.0004), "0.000 %");
+    EXPECT_EQ(designer::SignedPercent(0.0005), "+0.001 %");  // 0.00050000000000000001
+    EXPECT_EQ(designer::Volts(3.3), "3.30000 V");
+}
+
+TEST(DesignerText, typed_units_blanks_and_percent_signs_become_the_engines_option_texts) {
+    DesignerInputs in;
+    in.vout = " 3.3 V";
+    in.windowMode = WindowMode::Percent;
+    in.windowPercent = "±3";
+    in.rangeLo = "4.7 kΩ";
+    in.rangeHi = "1Mohm";
+    in.ipin = "100 nA";
+    in.tol1 = "1";
+    in.tol2 = "0.5 %";
+    in.exclude = "910, 1.1k";
+    const rd::DesignOptionTexts t = designer::ToOptionTexts(in);
+    EXPECT_EQ(t.vout, "3.3");
+    EXPECT_EQ(t.window, "3%");
+    EXPECT_EQ(t.range, "4.7k:1M");
+    EXPECT_EQ(t.ipin, "100n");
+    EXPECT_FALSE(t.ipinMin.has_value());
+    EXPECT_EQ(t.tol1, "1%");
+    EXPECT_EQ(t.tol2, "0.5%");
+    EXPECT_EQ(t.exclude, "910,1.1k");
+    EXPECT_EQ(t.series, "E96");
+    EXPECT_FALSE(t.values.has_value());
+
+    in.windowMode = WindowMode::Volts;
+    in.windowLo = "3.2V";
+    in.windowHi = "3.4";
+    in.values = "/tmp/stock.txt";
+    const rd::DesignOptionTexts v = designer::ToOptionTexts(in);
+    EXPECT_EQ(v.window, "3.2:3.4");
+    EXPECT_EQ(v.values, "/tmp/stock.txt");
+    EXPECT_FALSE(v.series.has_value());
+
+    // The statistics: sampling only with the yield method, units and signs taken off, and the
+    // tolerances left to the class search when it runs.
+    in.accept = "yield";
+    in.minYield = " 99.5 %";
+    in.samples = "5000";
+    in.tcr1 = "25 ppm/K";
+    in.tempLo = "-40 °C";
+    in.tempHi = "85C";
+    in.findClass = true;
+    const rd::StatisticsOptionTexts y = designer::ToStatisticsTexts(in);
+    EXPECT_EQ(y.accept, "yield:99.5");
+    EXPECT_EQ(y.samples, "5000");
+    EXPECT_EQ(y.seed, "1");
+    EXPECT_EQ(y.dist, "uniform");
+    EXPECT_EQ(y.tcr1, "25");
+    EXPECT_FALSE(y.tcr2.has_value());
+    EXPECT_EQ(y.temp, "-40:85");
+    EXPECT_TRUE(y.findClass);
+    EXPECT_FALSE(designer::ToOptionTexts(in).tol1.has_value());
+    EXPECT_TRUE(designer::DrawsSamples(in));
+    in.accept = "rss";
+    const rd::StatisticsOptionTexts r = designer::ToStatisticsTexts(in);
+    EXPECT_EQ(r.accept, "rss");
+    EXPECT_FALSE(r.samples || r.seed || r.dist);
+    EXPECT_FALSE(designer::DrawsSamples(in));
+}
+
+// Users' saved inputs load: the keys and the way each value is written stay as they were, and
+// the inputs come back whole.
+TEST(DesignerSettings, saved_inputs_keep_their_keys_and_load_back) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("designer.ini");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "[inputs]\nvout=5\nwindowMode=volts\nwindowLo=4.8\nwindowHi=5.2\n"
+            "series=E24\ntcr1=25\ntempLo=-40\naccept=yield\nfindClass=true\n");
+    }
+    QSettings saved(path, QSettings::IniFormat);
+    const DesignerInputs loaded = designer::LoadInputs(saved);
+    DesignerInputs expected;
+    expected.vout = "5";
+    expected.windowMode = WindowMode::Volts;
+    expected.windowLo = "4.8";
+    expected.windowHi = "5.2";
+    expected.series = "E24";
+    expected.tcr1 = "25";
+    expected.tempLo = "-40";
+    expected.accept = "yield";
+    expected.findClass = true;
+    EXPECT_EQ(loaded, expected);
+
+    // A mode the window does not know keeps the default.
+    saved.setValue("inputs/windowMode", "ohms");
+    EXPECT_EQ(designer::LoadInputs(saved).windowMode, DesignerInputs{}.windowMode);
+
+    QSettings written(dir.filePath("written.ini"), QSettings::IniFormat);
+    designer::SaveInputs(written, expected);
+    written.beginGroup("inputs");
+    const QStringList keys = {
+        "vout",     "windowMode",    "windowPercent", "windowLo", "windowHi", "topology",
+        "vsense",   "vsenseMin",     "vsenseMax",     "ipin",     "ipinMin",  "ipinMax",
+        "series",   "values",        "rangeLo",       "rangeHi",  "exclude",  "tol1",
+        "tol2",     "idivMin",       "idivMax",       "rtotMin",  "rtotMax",  "biasRatio",
+        "sort",     "targetCurrent", "top",           "accept",   "minYield", "samples",
+        "seed",     "dist",          "tcr1",          "tcr2",     "tempLo",   "tempHi",
+        "findClass"};
+    QStringList writtenKeys = written.childKeys();
+    writtenKeys.sort();
+    QStringList expectedKeys = keys;
+    expectedKeys.sort();
+    EXPECT_EQ(writtenKeys, expectedKeys);
+    EXPECT_EQ(written.value("windowMode").toString(), "volts");
+    EXPECT_EQ(written.value("findClass").toBool(), true);
+    EXPECT_EQ(written.value("tcr1").toString(), "25");
+    written.endGroup();
+    EXPECT_EQ(designer::LoadInputs(written), expected);
+}
+
+}  // namespace
