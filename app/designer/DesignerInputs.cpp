@@ -1,6 +1,8 @@
 #include "app/designer/DesignerInputs.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace designer {
@@ -49,7 +51,33 @@ std::optional<std::string> Given(const QString& text) {
     return text.toStdString();
 }
 
+std::optional<double> Number(const QString& text) {
+    return rezmora::design::ParseSiNumber(text.toStdString());
+}
+
+// Six digits: a converted window reads as typed (3.201, not 3.2010000000000001).
+QString Typed(double value) { return QString::number(value, 'g', 6); }
+
 }  // namespace
+
+DesignerInputs WithWindowMode(DesignerInputs in, WindowMode mode) {
+    if (in.windowMode == mode) return in;
+    in.windowMode = mode;
+    const std::optional<double> vout = Number(Volts(in.vout));
+    if (mode == WindowMode::Volts) {
+        const std::optional<double> share =
+            rezmora::design::ParsePercent(Percent(in.windowPercent).toStdString());
+        const bool known = vout && share && *share >= 0;
+        in.windowLo = known ? Typed(*vout * (1 - *share)) : QString();
+        in.windowHi = known ? Typed(*vout * (1 + *share)) : QString();
+        return in;
+    }
+    const std::optional<double> lo = Number(Volts(in.windowLo));
+    const std::optional<double> hi = Number(Volts(in.windowHi));
+    const bool known = vout && lo && hi && *vout > 0 && *lo <= *vout && *vout <= *hi;
+    in.windowPercent = known ? Typed(std::min(*vout - *lo, *hi - *vout) / *vout * 100) : QString();
+    return in;
+}
 
 DesignerInputs MainWindowCase(const QString& vout, const QString& voutMin, const QString& voutMax,
                               const QString& vsense, const QString& vsenseMin,

@@ -71,6 +71,14 @@ DesignerInputs MainWindowCase(const QString& vout, const QString& voutMin, const
                               const QString& vsense, const QString& vsenseMin,
                               const QString& vsenseMax, bool onePercent);
 
+// The same inputs with the output window in the other mode, converted from the current one: a
+// percentage becomes the voltages it spans around the target; two voltages become the largest
+// percentage that stays inside both (so a window that is not centred on the target is narrowed,
+// never widened, and no pair it accepts leaves the voltages typed). A window that cannot be
+// converted (a field that is not a number, a target outside the two voltages) leaves the new
+// fields empty, so that the next run asks for them rather than running on older values.
+DesignerInputs WithWindowMode(DesignerInputs inputs, WindowMode mode);
+
 // The texts the engine parses. Blanks are dropped, a unit typed after a number (3.3V, 4.7kΩ,
 // 100nA) is taken off, a percentage typed without its sign gets one, and an empty optional
 // field stays absent.

@@ -208,8 +208,10 @@ void DesignerWindow::connectInputs() {
     connect(w_.acceptCombo, &QComboBox::currentIndexChanged, this,
             [this] { updateStatisticsFields(); });
     connect(w_.findClassCheck, &QCheckBox::toggled, this, [this] { updateStatisticsFields(); });
-    connect(w_.windowModeCombo, &QComboBox::currentIndexChanged, this,
-            [this] { updateWindowMode(); });
+    connect(w_.windowModeCombo, &QComboBox::currentIndexChanged, this, [this] {
+        convertWindow();
+        updateWindowMode();
+    });
     connect(w_.valuesEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { w_.seriesCombo->setEnabled(text.trimmed().isEmpty()); });
     // A new ranking puts the table back into the engine's order.
@@ -229,8 +231,25 @@ void DesignerWindow::updateStatisticsFields() {
     w_.tol2Edit->setEnabled(!findClass);
 }
 
+// The user switched the window's mode: the window stays the one designed for, now in the other
+// fields, rather than the other fields' older values taking its place.
+void DesignerWindow::convertWindow() {
+    const WindowMode mode = PercentWindow(w_) ? WindowMode::Percent : WindowMode::Volts;
+    if (fillingInputs_ || mode == windowMode_) return;
+    DesignerInputs in = inputs();
+    in.windowMode = windowMode_;
+    const DesignerInputs converted = WithWindowMode(in, mode);
+    if (mode == WindowMode::Percent) {
+        w_.windowPercentEdit->setText(converted.windowPercent);
+    } else {
+        w_.windowLoEdit->setText(converted.windowLo);
+        w_.windowHiEdit->setText(converted.windowHi);
+    }
+}
+
 void DesignerWindow::updateWindowMode() {
     const bool percent = PercentWindow(w_);
+    windowMode_ = percent ? WindowMode::Percent : WindowMode::Volts;
     w_.windowPercentEdit->setVisible(percent);
     w_.windowPercentUnit->setVisible(percent);
     for (QWidget* w :
@@ -243,7 +262,9 @@ void DesignerWindow::updateWindowMode() {
 DesignerInputs DesignerWindow::inputs() const { return ReadInputs(w_); }
 
 void DesignerWindow::setInputs(const DesignerInputs& in) {
+    fillingInputs_ = true;
     WriteInputs(w_, in);
+    fillingInputs_ = false;
     w_.seriesCombo->setEnabled(in.values.trimmed().isEmpty());
     updateWindowMode();
     updateStatisticsFields();

@@ -152,6 +152,7 @@ private:
     void setHelpTip(QWidget* field);
     void setNotice(const QString& notice);
     void updateStatusBar();
+    void convertWindow();
     void updateWindowMode();
     void updatePicture();
     // The band of a row of the table as the picture draws it.
@@ -184,6 +185,10 @@ private:
     std::optional<double> windowHi_;
     std::optional<double> target_;
     bool columnsSized_ = false;
+    // The window's mode as last shown, and whether setInputs is filling the controls (which
+    // converts nothing).
+    WindowMode windowMode_ = WindowMode::Percent;
+    bool fillingInputs_ = false;
 };
 
 }  // namespace designer

@@ -660,6 +660,44 @@ TEST_F(DesignerTest, input_groups_wrap_on_a_narrow_window_and_never_overlap) {
     EXPECT_GT(window->widgets().table->height(), 150);
 }
 
+// Switching the window's mode keeps the window designed for: 3.3 V +/- 3 % becomes 3.201 to
+// 3.399 V and back, rather than the other fields' older volts; a window that cannot be converted
+// leaves the fields empty, and the run says so instead of listing pairs.
+TEST_F(DesignerTest, switching_the_window_mode_converts_the_window) {
+    DesignerInputs in = WorkedCase();
+    in.windowMode = WindowMode::Percent;
+    in.windowPercent = "3";
+    in.windowLo = "3";  // stale volts from an earlier use
+    in.windowHi = "3.6";
+    run(in);
+    const std::size_t percentCount = window->feasibleCount();
+    QComboBox* mode = window->widgets().windowModeCombo;
+    mode->setFocus();
+    QTest::keyClick(mode, Qt::Key_Down);  // to "from - to", as a user switches it
+    ASSERT_EQ(window->inputs().windowMode, WindowMode::Volts);
+    EXPECT_EQ(window->inputs().windowLo, "3.201");
+    EXPECT_EQ(window->inputs().windowHi, "3.399");
+    window->runNow();
+    EXPECT_EQ(window->feasibleCount(), percentCount);
+
+    // Back: an off-centre window gives the percentage that stays inside it.
+    window->widgets().windowLoEdit->setText("3.2");
+    QTest::keyClick(mode, Qt::Key_Up);
+    ASSERT_EQ(window->inputs().windowMode, WindowMode::Percent);
+    EXPECT_EQ(window->inputs().windowPercent, "3");
+
+    window->widgets().windowPercentEdit->setText("abc");
+    QTest::keyClick(mode, Qt::Key_Down);
+    EXPECT_EQ(window->inputs().windowLo, "");
+    EXPECT_EQ(window->inputs().windowHi, "");
+    window->runNow();
+    EXPECT_TRUE(window->statusText().contains("empty")) << window->statusText().toStdString();
+
+    // Filling the inputs (a saved use, the main window's case) converts nothing.
+    run(in);
+    EXPECT_EQ(window->inputs(), in);
+}
+
 TEST_F(DesignerTest, caption_and_texts_follow_the_language) {
     EXPECT_EQ(window->windowTitle(), "Divider designer");
     for (const QLocale& chinese :
