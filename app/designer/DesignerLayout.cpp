@@ -214,7 +214,10 @@ void DesignerWindow::createLimitsGroup(GroupFlowLayout* row) {
     g.grid->addWidget(addLabel(g.box, QT_TR_NOOP("× largest |Ipin|")), 2, 2, 1, 3);
 
     w_.sortCombo = Choices(g.box, "sortCombo", {"margin", "error", "current", "table", "yield"});
-    g.grid->addWidget(addLabel(g.box, QT_TR_NOOP("Order")), 3, 0);
+    // Alt+O reaches the order from the keyboard.
+    QLabel* order = addLabel(g.box, QT_TR_NOOP("&Order"));
+    order->setBuddy(w_.sortCombo);
+    g.grid->addWidget(order, 3, 0);
     g.grid->addWidget(w_.sortCombo, 3, 1, 1, 4);
     w_.targetCurrentEdit = NumberEdit(g.box, "targetCurrentEdit");
     g.grid->addWidget(addLabel(g.box, QT_TR_NOOP("Target current")), 4, 0);
@@ -267,6 +270,8 @@ QWidget* DesignerWindow::createTable(QWidget* parent) {
     w_.table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     w_.table->setAlternatingRowColors(true);
     w_.table->setWordWrap(false);
+    // Tab leaves the table for the next control; the arrow keys move inside it.
+    w_.table->setTabKeyNavigation(false);
     w_.table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Rows of one fixed height keep scrolling through many thousands of rows smooth.
     QHeaderView* rowsHeader = w_.table->verticalHeader();

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -14,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -106,6 +108,18 @@ void DesignerWindow::connectControls() {
             [this] { updatePicture(); });
     connect(w_.picture, &BandPicture::rowClicked, this, [this](int row) { selectRow(row); });
     w_.copyButton->setEnabled(false);
+
+    // Escape stops a listing from anywhere in the window; while none runs, Escape is left to
+    // the controls (a list's popup, a dialog).
+    stopAction_ = new QAction(this);
+    stopAction_->setShortcut(QKeySequence(Qt::Key_Escape));
+    stopAction_->setShortcutContext(Qt::WindowShortcut);
+    stopAction_->setEnabled(false);
+    addAction(stopAction_);
+    connect(stopAction_, &QAction::triggered, this, [this] { stopRun(); });
+    // The table's menu sorts by a column from the keyboard as a header click does.
+    w_.table->installEventFilter(this);
+    w_.table->viewport()->installEventFilter(this);
 }
 
 void DesignerWindow::retranslate() {
@@ -113,8 +127,10 @@ void DesignerWindow::retranslate() {
     for (auto& [box, title] : groups_) box->setTitle(tr(title));
     for (auto& [label, text] : labels_) label->setText(tr(text));
     retranslateChoices();
-    w_.findClassCheck->setText(tr("Find the loosest tolerance class"));
-    w_.stopButton->setText(tr("Stop"));
+    // Every button and the order's label carry a mnemonic (Alt and the underlined letter); the
+    // Chinese texts put it after the word, "复制行(&C)", as Chinese Windows programs do.
+    w_.findClassCheck->setText(tr("&Find the loosest tolerance class"));
+    w_.stopButton->setText(tr("S&top"));
     w_.stopButton->setToolTip(tr("Stop working out the yields; the last results stay"));
     for (const InputField& input : InputFields()) {
         QWidget* field = ControlOf(input, w_);
@@ -125,11 +141,11 @@ void DesignerWindow::retranslate() {
     }
     w_.valuesButton->setToolTip(
         tr("Choose a stock list: one value per line, optionally with its tolerance"));
-    w_.copyButton->setText(tr("Copy rows"));
+    w_.copyButton->setText(tr("&Copy rows"));
     w_.copyButton->setToolTip(tr("Copy the selected rows, tab-separated, for a spreadsheet"));
-    w_.saveRowsButton->setText(tr("Save rows…"));
-    w_.savePictureButton->setText(tr("Save picture…"));
-    w_.resetButton->setText(tr("Reset"));
+    w_.saveRowsButton->setText(tr("&Save rows…"));
+    w_.savePictureButton->setText(tr("Save &picture…"));
+    w_.resetButton->setText(tr("&Reset"));
     w_.resetButton->setToolTip(tr("Put every input back to its default"));
     updateStatusBar();
     w_.picture->update();
@@ -181,6 +197,10 @@ void DesignerWindow::fitInputsHeight() {
 }
 
 bool DesignerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == w_.table || watched == w_.table->viewport()) &&
+        event->type() == QEvent::ContextMenu) {
+        return openTableMenu(watched, static_cast<QContextMenuEvent*>(event));
+    }
     if (watched == inputsArea_ && event->type() == QEvent::Resize) {
         const auto* resize = static_cast<QResizeEvent*>(event);
         if (resize->size().width() != resize->oldSize().width()) fitInputsHeight();
@@ -276,6 +296,46 @@ void DesignerWindow::resetInputs() {
     runNow();
 }
 
+// Copy, and the sort of a header click for the column of the cell; the rows can go back to the
+// order the Order input chose.
+void DesignerWindow::showTableMenu(const QModelIndex& index, const QPoint& global) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("tableMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy = menu->addAction(tr("&Copy rows"), this, [this] { copySelectedRows(); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(w_.table->selectionModel()->hasSelection());
+    menu->addSeparator();
+    if (index.isValid()) {
+        const int column = index.column();
+        const QString name = proxy_->headerData(column, Qt::Horizontal).toString();
+        menu->addAction(tr("Sort by %1, &ascending").arg(name), this,
+                        [this, column] { w_.table->sortByColumn(column, Qt::AscendingOrder); });
+        menu->addAction(tr("Sort by %1, &descending").arg(name), this,
+                        [this, column] { w_.table->sortByColumn(column, Qt::DescendingOrder); });
+    }
+    menu->addAction(tr("&Back to the chosen order"), this, [this] { showEngineOrder(); });
+    menu->popup(global);
+}
+
+// The table's menu from the mouse (on the cell under it) or from the keyboard, the menu key or
+// Shift+F10 (on the current cell, where the menu then stands).
+bool DesignerWindow::openTableMenu(QObject* watched, QContextMenuEvent* event) {
+    QWidget* viewport = w_.table->viewport();
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        const QPoint at =
+            watched == viewport ? event->pos() : viewport->mapFrom(w_.table, event->pos());
+        showTableMenu(w_.table->indexAt(at), event->globalPos());
+        return true;
+    }
+    const QModelIndex current = w_.table->currentIndex();
+    const QPoint global = current.isValid()
+                              ? viewport->mapToGlobal(w_.table->visualRect(current).center())
+                              : event->globalPos();
+    showTableMenu(current, global);
+    return true;
+}
+
 void DesignerWindow::showEngineOrder() {
     w_.table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     proxy_->sort(-1);
@@ -311,6 +371,7 @@ bool DesignerWindow::cancelRun() {
 }
 
 void DesignerWindow::setRunning(bool running) {
+    stopAction_->setEnabled(running);
     w_.progressBar->setVisible(running);
     w_.stopButton->setVisible(running);
     if (running) {

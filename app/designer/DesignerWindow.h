@@ -21,11 +21,15 @@
 #include "app/designer/DesignerWidgets.h"
 #include "design/Design.h"
 
+class QAction;
 class QGridLayout;
 class QGroupBox;
 class QLayout;
 class QLabel;
 class QLineEdit;
+class QContextMenuEvent;
+class QModelIndex;
+class QPoint;
 class QScrollArea;
 class QSplitter;
 
@@ -134,6 +138,8 @@ private:
     bool cancelRun();
     // Drops a header sort: the rows stand in the engine's order again.
     void showEngineOrder();
+    void showTableMenu(const QModelIndex& index, const QPoint& global);
+    bool openTableMenu(QObject* watched, QContextMenuEvent* event);
     // limitedHere: the window, not the user, bounded the rows to DisplayLimit.
     void showOutcome(DesignOutcome outcome, const rezmora::design::DesignRequest& request,
                      bool limitedHere);
@@ -174,6 +180,7 @@ private:
     std::vector<std::pair<QGroupBox*, const char*>> groups_;
     std::vector<std::pair<QLabel*, const char*>> labels_;
     QTimer debounce_;
+    QAction* stopAction_ = nullptr;
     AcceptanceRunner* runner_ = nullptr;
     std::unique_ptr<DesignerExport> export_;
     // The request of the run on the worker thread, for showing its outcome.

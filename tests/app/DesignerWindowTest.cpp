@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -13,6 +15,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -20,6 +23,7 @@
 #include <QWindow>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -386,6 +390,86 @@ TEST_F(DesignerTest, cancel_of_a_slow_run_stops_it_and_keeps_the_last_results) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->workersEnding() == 0; }, 10000));
 }
 
+// The window without a mouse: Tab leaves the table at once (the arrows move inside it), Escape
+// stops a listing wherever the focus is, Alt+O reaches the order, and the table's menu, opened
+// from the keyboard, sorts by the current column.
+TEST_F(DesignerTest, keyboard_leaves_the_table_stops_a_run_and_chooses_the_order) {
+    run(WorkedCase());
+    QTableView* table = window->widgets().table;
+    ASSERT_GT(shownCount(), 100);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    table->setFocus();
+    table->setCurrentIndex(window->proxy()->index(0, 0));
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(table->currentIndex().row(), 1);
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), table);
+    EXPECT_TRUE(window->isAncestorOf(QApplication::focusWidget()));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window->widgets().sortCombo);
+
+    // The menu of the current cell, as the menu key opens it.
+    table->setFocus();
+    table->setCurrentIndex(window->proxy()->index(0, DesignTableModel::Vnom));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                              table->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(table, &menuKey);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* descending = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->text().contains("descending")) descending = a;
+    }
+    ASSERT_NE(descending, nullptr);
+    descending->trigger();
+    menu->close();
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), DesignTableModel::Vnom);
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_GE(shown(0).vnom_v, shown(shownCount() - 1).vnom_v);
+
+    window->setInputs(SlowYieldCase());
+    window->runNow();
+    ASSERT_TRUE(window->running());
+    window->widgets().voutEdit->setFocus();
+    QTest::keyClick(window->widgets().voutEdit, Qt::Key_Escape);
+    EXPECT_FALSE(window->running());
+    EXPECT_TRUE(window->statusText().startsWith("Stopped")) << window->statusText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->workersEnding() == 0; }, 10000));
+}
+
+// Every button has a mnemonic of its own, in English and in Chinese, where it follows the word
+// in brackets.
+TEST_F(DesignerTest, buttons_have_mnemonics_in_both_languages) {
+    const DesignerWidgets& w = window->widgets();
+    for (const QLocale& language : {QLocale(QLocale::English), QLocale(QLocale::Chinese)}) {
+        designer::UseDesignerLanguage(language);
+        QCoreApplication::sendPostedEvents();
+        std::set<QKeySequence> keys;
+        for (const QAbstractButton* button : std::initializer_list<const QAbstractButton*>{
+                 w.copyButton, w.saveRowsButton, w.savePictureButton, w.resetButton, w.stopButton,
+                 w.findClassCheck}) {
+            SCOPED_TRACE(button->text().toStdString());
+            const QKeySequence key = QKeySequence::mnemonic(button->text());
+            EXPECT_FALSE(key.isEmpty());
+            EXPECT_TRUE(keys.insert(key).second);
+            if (language.language() == QLocale::Chinese) {
+                EXPECT_TRUE(button->text().contains(QRegularExpression(R"(\(&[A-Z]\))")));
+            }
+        }
+    }
+    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    QCoreApplication::sendPostedEvents();
+    window->widgets().voutEdit->setText("5");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->widgets().voutEdit->setFocus();
+    QTest::keyClick(window->widgets().voutEdit, Qt::Key_R, Qt::AltModifier);
+    // A mnemonic presses the button as a short animated click.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->inputs() == DesignerInputs{}; }, 2000));
+}
+
 TEST_F(DesignerTest, a_newer_input_cancels_the_older_run_whose_rows_never_show) {
     QSignalSpy spy(window.get(), &DesignerWindow::resultsChanged);
     window->setInputs(SlowYieldCase());
@@ -705,12 +789,12 @@ TEST_F(DesignerTest, caption_and_texts_follow_the_language) {
         ASSERT_TRUE(designer::UseDesignerLanguage(chinese));
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8("电阻组合设计"));
-        EXPECT_EQ(window->widgets().resetButton->text(), QString::fromUtf8("重置"));
+        EXPECT_EQ(window->widgets().resetButton->text(), QString::fromUtf8("重置(&R)"));
     }
     EXPECT_FALSE(designer::UseDesignerLanguage(QLocale::c()));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(window->windowTitle(), "Divider designer");
-    EXPECT_EQ(window->widgets().resetButton->text(), "Reset");
+    EXPECT_EQ(window->widgets().resetButton->text(), "&Reset");
 }
 
 TEST(DesignerPicture, legend_names_only_what_the_bands_show) {
