@@ -895,6 +895,60 @@ TEST_F(MainWindowDesigner, popup_item_opens_the_designer_with_the_main_windows_c
     EXPECT_EQ(form->findChildren<DesignerWindow*>().size(), 1);
 }
 
+// Ctrl+D on the main window opens the designer with the current case in either mode, whatever
+// holds the focus: in the reverse mode also when the search found nothing and the result list
+// (with its popup item) is disabled; in the forward mode around the typed pair's output.
+TEST_F(MainWindowDesigner, ctrl_d_opens_the_designer_with_the_case_in_either_mode) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsFolder());
+    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    // No E24 pair gives 3.3 V within +/- 0.01 % of a 0.8 V reference.
+    setReverseInputs("3.3", "3.2997", "3.3003", "0.8");
+    click(form->Button1);  // finds nothing at once, with no listing to run
+    QCoreApplication::processEvents();
+    ASSERT_EQ(PairResults.count.load(), 0u);
+    EXPECT_FALSE(form->Memo1->isEnabled());
+    form->Edit3->setFocus();
+    QTest::keyClick(form->Edit3, Qt::Key_D, Qt::ControlModifier);
+    auto* designerWindow = form->findChild<DesignerWindow*>();
+    ASSERT_NE(designerWindow, nullptr);
+    EXPECT_TRUE(designerWindow->isVisible());
+    EXPECT_EQ(designerWindow->inputs().windowLo, "3.2997");
+    EXPECT_EQ(designerWindow->inputs().windowHi, "3.3003");
+    EXPECT_EQ(form->Edit3->text(), "3.3");  // the key typed nothing
+    designerWindow->close();
+
+    click(form->RadioButton2);
+    QCoreApplication::processEvents();
+    form->Edit1->setText("33K");
+    form->Edit2->setText("10K");
+    form->Edit4->setText("0.6");
+    form->Edit6->setText("0.594");
+    form->Edit7->setText("0.606");
+    form->ComboBox1->setCurrentIndex(1);  // 1 %
+    form->ComboBox2->setCurrentIndex(1);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+    form->Edit1->setFocus();
+    QTest::keyClick(form->Edit1, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(form->Edit1->text(), "33K");
+    ASSERT_TRUE(designerWindow->isVisible());
+    const DesignerInputs in = designerWindow->inputs();
+    EXPECT_EQ(in.vout, "2.58");  // 0.6 V x (1 + 33k / 10k)
+    EXPECT_EQ(in.windowMode, WindowMode::Percent);
+    EXPECT_EQ(in.windowPercent, "3");  // 1 % + 1 % + the reference's 1 %
+    EXPECT_EQ(in.series, "E96+E24");
+    EXPECT_EQ(in.vsense, "0.6");
+    // The typed pair is among the rows.
+    const auto& rows = designerWindow->model()->rows();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const rd::DesignRow& r) {
+        return std::lround(r.r1_ohm) == 33000 && std::lround(r.r2_ohm) == 10000;
+    }));
+    EXPECT_EQ(form->findChildren<DesignerWindow*>().size(), 1);
+}
+
 TEST_F(MainWindowDesigner, designer_is_a_window_of_the_main_window_and_goes_with_it) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsFolder());
     setReverseInputs("3.3", "3.02", "3.58", "0.8");
