@@ -583,7 +583,12 @@ Band DesignerWindow::bandOf(int proxyRow) const {
     b.vmin = r.vmin_v;
     b.vmax = r.vmax_v;
     b.vnom = r.vnom_v;
-    b.fits = !model_->showsMisses();
+    // By RSS or by yield a pair is accepted whose worst case still leaves the window: its bar
+    // says so, as the worst-case method's closest misses do.
+    const bool worstInside =
+        windowLo_ && windowHi_ && r.vmin_v >= *windowLo_ && r.vmax_v <= *windowHi_;
+    const bool byStatistics = model_->hasRss() || model_->hasYield();
+    b.fits = !model_->showsMisses() && (!byStatistics || worstInside);
     b.row = proxyRow;
     return b;
 }
@@ -603,6 +608,7 @@ void DesignerWindow::updatePicture() {
     scene.windowHi = windowHi_;
     scene.target = target_;
     scene.total = proxy_->rowCount();
+    if (!model_->showsMisses()) scene.found = status_.feasibleCount();
     const int first = std::min(scene.total, BandPicture::MaxBands);
     for (int row = 0; row < first; ++row) scene.bands.push_back(bandOf(row));
     // A selected row further down joins the picture in the last place.

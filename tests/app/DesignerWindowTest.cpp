@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -797,6 +798,68 @@ TEST_F(DesignerTest, caption_and_texts_follow_the_language) {
     EXPECT_EQ(window->widgets().resetButton->text(), "&Reset");
 }
 
+// The picture says what the table says: by RSS a pair whose worst case leaves the window is
+// drawn as leaving it; the header names the rows drawn by the numbers the table shows, a far
+// selected row among them, and the pairs that fit beyond the rows listed; after a sort the table
+// numbers its rows in the order shown.
+TEST_F(DesignerTest, picture_agrees_with_the_table) {
+    DesignerInputs in = WorkedCase();
+    in.windowMode = WindowMode::Percent;
+    in.windowPercent = "2";
+    in.accept = "rss";
+    run(in);
+    const designer::BandScene& scene = window->widgets().picture->scene();
+    ASSERT_FALSE(scene.bands.empty());
+    int leaving = 0;
+    for (int row = 0; row < shownCount(); ++row) {
+        const rd::DesignRow& r = shown(row);
+        const bool inside = r.vmin_v >= *scene.windowLo && r.vmax_v <= *scene.windowHi;
+        if (inside) continue;
+        ++leaving;
+        window->widgets().table->selectRow(row);  // drawn, the last band when far down
+        EXPECT_FALSE(scene.bands.back().fits) << row;
+    }
+    EXPECT_GT(leaving, 0);
+    window->widgets().table->clearSelection();
+    for (int row = 0; row < static_cast<int>(scene.bands.size()); ++row) {
+        const rd::DesignRow& r = shown(row);
+        EXPECT_EQ(scene.bands[static_cast<std::size_t>(row)].fits,
+                  r.vmin_v >= *scene.windowLo && r.vmax_v <= *scene.windowHi);
+    }
+
+    run(WorkedCase());
+    ASSERT_GT(shownCount(), 200);
+    window->widgets().table->selectRow(199);
+    std::vector<int> drawn(designer::BandPicture::MaxBands);
+    std::iota(drawn.begin(), drawn.end(), 0);
+    drawn.back() = static_cast<int>(scene.bands.size()) - 1;  // the selected row, last
+    EXPECT_EQ(designer::BandPicture::HeaderText(scene, drawn),
+              QString("Pairs 1–29 and 200 of %1, in the table's order").arg(shownCount()));
+
+    // The table's vertical header counts the rows as shown, whatever the sort.
+    clickHeader(DesignTableModel::Vnom);
+    QAbstractItemModel* model = window->widgets().table->model();
+    EXPECT_EQ(model->headerData(0, Qt::Vertical).toInt(), 1);
+    EXPECT_EQ(model->headerData(1, Qt::Vertical).toInt(), 2);
+
+    // More pairs fit than the table lists.
+    in = WorkedCase();
+    in.series = "E192";
+    in.rangeLo = "100";
+    in.rangeHi = "10M";
+    in.windowMode = WindowMode::Percent;
+    in.windowPercent = "60";
+    run(in);
+    ASSERT_GT(window->feasibleCount(), DesignerWindow::DisplayLimit);
+    std::vector<int> first(designer::BandPicture::MaxBands);
+    std::iota(first.begin(), first.end(), 0);
+    const QLocale locale;
+    EXPECT_EQ(designer::BandPicture::HeaderText(window->widgets().picture->scene(), first),
+              QString("Pairs 1–30 of the first %1 of %2 that fit, in the table's order")
+                  .arg(locale.toString(static_cast<qulonglong>(DesignerWindow::DisplayLimit)),
+                       locale.toString(static_cast<qulonglong>(window->feasibleCount()))));
+}
+
 TEST(DesignerPicture, legend_names_only_what_the_bands_show) {
     designer::BandPicture picture;
     picture.resize(480, 320);
@@ -823,6 +886,9 @@ TEST(DesignerPicture, legend_names_only_what_the_bands_show) {
 
     scene.bands = {fits, fits};
     QString svg = legendOf(scene);
+    // The unit follows the last tick label rather than standing on the first.
+    EXPECT_FALSE(svg.contains(">V<"));
+    EXPECT_TRUE(svg.contains(QRegularExpression(R"(>\d+\.\d+ V<)")));
     EXPECT_TRUE(svg.contains(">worst case<"));
     EXPECT_FALSE(svg.contains(">RSS<"));
     EXPECT_FALSE(svg.contains("leaves the window"));

@@ -8,8 +8,20 @@
         <translation>没有可显示的电阻组合</translation>
     </message>
     <message>
-        <source>Pairs 1–%1 of %2, in the table&apos;s order</source>
-        <translation>按表格顺序显示第 1–%1 组（共 %2 组）</translation>
+        <source>Pairs 1–%1</source>
+        <translation>第 1–%1 组</translation>
+    </message>
+    <message>
+        <source>Pairs 1–%1 and %2</source>
+        <translation>第 1–%1 组及第 %2 组</translation>
+    </message>
+    <message>
+        <source>of %1, in the table&apos;s order</source>
+        <translation>（共 %1 组，按表格顺序）</translation>
+    </message>
+    <message>
+        <source>of the first %1 of %2 that fit, in the table&apos;s order</source>
+        <translation>（共 %2 组符合，列出前 %1 组，按表格顺序）</translation>
     </message>
     <message>
         <source>worst case</source>
