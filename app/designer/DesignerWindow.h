@@ -47,6 +47,8 @@ public:
     static constexpr std::size_t DisplayLimit = 100'000;
     // Input settles this long before the engine runs.
     static constexpr int DebounceMs = 200;
+    // The table's rows that stay in view however many rows the inputs take.
+    static constexpr int MinTableRows = 10;
 
     // A designer inside another window (the main window) closes with it and does not keep the
     // program running on its own.
@@ -129,6 +131,10 @@ private:
     // The inputs take the height their rows need at the window's width, scrolling beyond a
     // share of the window.
     void fitInputsHeight();
+    // The height the table's first rows, the buttons and the status bar take.
+    int heightBesideInputs() const;
+    // Room left for a title bar where the window takes a screen's whole height.
+    static constexpr int TitleBarAllowance = 30;
     void retranslate();
     void retranslateChoices();
     void connectInputs();

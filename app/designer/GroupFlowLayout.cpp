@@ -62,46 +62,83 @@ void GroupFlowLayout::setGeometry(const QRect& rect) {
     arrange(rect, true);
 }
 
+namespace {
+
+// The top a group of this width may stand at x: below every placed group it would share columns
+// with.
+int TopAt(const std::vector<QRect>& placed, int x, int width, int top, int spacing) {
+    for (const QRect& r : placed) {
+        if (r.x() < x + width && x < r.x() + r.width()) {
+            top = std::max(top, r.y() + r.height() + spacing);
+        }
+    }
+    return top;
+}
+
+}  // namespace
+
 int GroupFlowLayout::arrange(const QRect& rect, bool apply) const {
     const QRect area = rect.marginsRemoved(contentsMargins());
     std::vector<QLayoutItem*> shown;
     for (QLayoutItem* item : items_) {
         if (!item->isEmpty()) shown.push_back(item);
     }
-    // Rows are filled by the groups' least widths; the room left in a row then goes to its
+    std::vector<QRect> placed;
+    const auto place = [&](QLayoutItem* item, const QRect& r) {
+        if (apply) item->setGeometry(r);
+        placed.push_back(r);
+    };
+    // The first row is filled by the groups' least widths; the room left in it then goes to its
     // groups, each up to its preferred width, in proportion to what it still lacks.
-    int y = area.y();
-    std::size_t first = 0;
-    while (first < shown.size()) {
-        std::size_t end = first;
-        int used = 0;
-        while (end < shown.size()) {
-            const int width = shown[end]->minimumSize().width();
-            if (end > first && used + spacing_ + width > area.width()) break;
-            used += (end > first ? spacing_ : 0) + width;
-            ++end;
-        }
-        int lacking = 0;
-        for (std::size_t k = first; k < end; ++k) {
-            lacking += shown[k]->sizeHint().width() - shown[k]->minimumSize().width();
-        }
-        const int room = std::clamp(area.width() - used, 0, std::max(lacking, 0));
-        int x = area.x();
-        int rowHeight = 0;
-        for (std::size_t k = first; k < end; ++k) {
-            const int least = shown[k]->minimumSize().width();
-            const int wants = std::max(shown[k]->sizeHint().width() - least, 0);
-            const int width = least + (lacking > 0 ? room * wants / lacking : 0);
-            const int height =
-                std::max(shown[k]->sizeHint().height(), shown[k]->heightForWidth(width));
-            if (apply) shown[k]->setGeometry(QRect(x, y, width, height));
-            x += width + spacing_;
-            rowHeight = std::max(rowHeight, height);
-        }
-        y += rowHeight + (end < shown.size() ? spacing_ : 0);
-        first = end;
+    std::size_t end = 0;
+    int used = 0;
+    while (end < shown.size()) {
+        const int width = shown[end]->minimumSize().width();
+        if (end > 0 && used + spacing_ + width > area.width()) break;
+        used += (end > 0 ? spacing_ : 0) + width;
+        ++end;
     }
-    return y - rect.y() + contentsMargins().bottom();
+    int lacking = 0;
+    for (std::size_t k = 0; k < end; ++k) {
+        lacking += shown[k]->sizeHint().width() - shown[k]->minimumSize().width();
+    }
+    const int room = std::clamp(area.width() - used, 0, std::max(lacking, 0));
+    int x = area.x();
+    for (std::size_t k = 0; k < end; ++k) {
+        const int least = shown[k]->minimumSize().width();
+        const int wants = std::max(shown[k]->sizeHint().width() - least, 0);
+        const int width = least + (lacking > 0 ? room * wants / lacking : 0);
+        const int height = std::max(shown[k]->sizeHint().height(), shown[k]->heightForWidth(width));
+        place(shown[k], QRect(x, area.y(), width, height));
+        x += width + spacing_;
+    }
+    // Each later group stands as high as it can: under the groups whose bottoms are highest
+    // across its width, the leftmost place first. A short group of the first row so leaves its
+    // room beneath it to the next, which keeps the inputs low on a laptop's screen.
+    for (std::size_t k = end; k < shown.size(); ++k) {
+        const int least = std::min(shown[k]->minimumSize().width(), area.width());
+        int bestX = area.x();
+        int bestTop = TopAt(placed, bestX, least, area.y(), spacing_);
+        for (const QRect& r : placed) {
+            if (r.x() + least > area.x() + area.width()) continue;
+            const int top = TopAt(placed, r.x(), least, area.y(), spacing_);
+            if (top < bestTop || (top == bestTop && r.x() < bestX)) {
+                bestTop = top;
+                bestX = r.x();
+            }
+        }
+        // Wider, up to its preferred width, where that lowers it by nothing.
+        int width = least;
+        const int wants = std::min(shown[k]->sizeHint().width(), area.x() + area.width() - bestX);
+        if (wants > least && TopAt(placed, bestX, wants, area.y(), spacing_) == bestTop) {
+            width = wants;
+        }
+        const int height = std::max(shown[k]->sizeHint().height(), shown[k]->heightForWidth(width));
+        place(shown[k], QRect(bestX, bestTop, width, height));
+    }
+    int bottom = area.y();
+    for (const QRect& r : placed) bottom = std::max(bottom, r.y() + r.height());
+    return bottom - rect.y() + contentsMargins().bottom();
 }
 
 }  // namespace designer

@@ -40,6 +40,7 @@
 #include "app/designer/DesignerLanguage.h"
 #include "app/designer/DesignerWindow.h"
 #include "app/designer/EngineeringText.h"
+#include "app/designer/InputTable.h"
 #include "core/ReverseSearch.h"
 #include "design/Design.h"
 #include "forms/Colors.h"
@@ -52,6 +53,7 @@ using designer::DesignerInputs;
 using designer::DesignerWidgets;
 using designer::DesignerWindow;
 using designer::DesignTableModel;
+using designer::InputField;
 using designer::WindowMode;
 
 // The design engine's worked case: 3.3 V in 3.168 to 3.432 V, Vs 0.8 V +/- 1.5 %, E96 at 1 %.
@@ -781,6 +783,44 @@ TEST_F(DesignerTest, switching_the_window_mode_converts_the_window) {
     // Filling the inputs (a saved use, the main window's case) converts nothing.
     run(in);
     EXPECT_EQ(window->inputs(), in);
+}
+
+// A 1366 x 768 laptop screen, less a 40-pixel panel and the title bar: every input shows without
+// scrolling, "Find the loosest tolerance class" among them, and the table keeps ten rows; in
+// Chinese too. On a smaller window (a larger scale) the table still keeps its ten rows and the
+// inputs scroll.
+TEST_F(DesignerTest, small_screen_shows_every_input_and_ten_rows) {
+    run(WorkedCase());
+    const auto layOut = [&](int width, int height) {
+        window->resize(width, height);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    const auto tableRows = [&] {
+        const QTableView* table = window->widgets().table;
+        return table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
+    };
+    for (const QLocale& language : {QLocale(QLocale::English), QLocale(QLocale::Chinese)}) {
+        SCOPED_TRACE(language.name().toStdString());
+        designer::UseDesignerLanguage(language);
+        QCoreApplication::sendPostedEvents();
+        layOut(1366, 768 - 40 - 30);
+        const QList<QGroupBox*> groups = window->findChildren<QGroupBox*>();
+        const QWidget* inputs = groups.front()->parentWidget();
+        const QWidget* area = inputs->parentWidget();  // the scroll area's viewport
+        EXPECT_LE(inputs->height(), area->height());
+        for (const InputField& field : designer::InputFields()) {
+            const QWidget* control = designer::ControlOf(field, window->widgets());
+            if (!control->isVisible()) continue;
+            const QRect shown(control->mapTo(area, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(area->rect().contains(shown)) << field.key;
+        }
+        EXPECT_GE(tableRows(), 10);
+    }
+    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    QCoreApplication::sendPostedEvents();
+    layOut(960 * 9 / 10, 540 * 9 / 10);  // 1920 x 1080 at scale 2
+    EXPECT_GE(tableRows(), 10);
 }
 
 TEST_F(DesignerTest, caption_and_texts_follow_the_language) {
