@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QImage>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSaveFile>
@@ -372,7 +371,8 @@ void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
 }
 
 QString BandPicture::HeaderText(const BandScene& s, const std::vector<int>& shown) {
-    // The first rows run on from 1; a selected row further down stands alone after them.
+    // Counts are written as the status bar writes them. The first rows run on from 1; a selected
+    // row further down stands alone after them.
     int first = 0;
     std::optional<int> far;
     for (int index : shown) {
@@ -383,14 +383,12 @@ QString BandPicture::HeaderText(const BandScene& s, const std::vector<int>& show
             far = number;
         }
     }
-    const QLocale locale;
     const QString rows =
         far ? tr("Pairs 1–%1 and %2").arg(first).arg(*far) : tr("Pairs 1–%1").arg(first);
-    const QString of =
-        s.found > static_cast<std::size_t>(s.total)
-            ? tr("of the first %1 of %2 that fit, in the table's order")
-                  .arg(locale.toString(s.total), locale.toString(static_cast<qulonglong>(s.found)))
-            : tr("of %1, in the table's order").arg(locale.toString(s.total));
+    const QString of = s.found > static_cast<std::size_t>(s.total)
+                           ? tr("of the first %1 of %2 that fit, in the table's order")
+                                 .arg(QString::number(s.total), QString::number(s.found))
+                           : tr("of %1, in the table's order").arg(QString::number(s.total));
     return rows + QLatin1Char(' ') + of;
 }
 

@@ -893,11 +893,10 @@ TEST_F(DesignerTest, picture_agrees_with_the_table) {
     ASSERT_GT(window->feasibleCount(), DesignerWindow::DisplayLimit);
     std::vector<int> first(designer::BandPicture::MaxBands);
     std::iota(first.begin(), first.end(), 0);
-    const QLocale locale;
     EXPECT_EQ(designer::BandPicture::HeaderText(window->widgets().picture->scene(), first),
               QString("Pairs 1–30 of the first %1 of %2 that fit, in the table's order")
-                  .arg(locale.toString(static_cast<qulonglong>(DesignerWindow::DisplayLimit)),
-                       locale.toString(static_cast<qulonglong>(window->feasibleCount()))));
+                  .arg(DesignerWindow::DisplayLimit)
+                  .arg(window->feasibleCount()));
 }
 
 TEST(DesignerPicture, legend_names_only_what_the_bands_show) {
