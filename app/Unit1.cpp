@@ -116,6 +116,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     flushTimer_.setInterval(ResultLineBatchMs);
     connect(&flushTimer_, &QTimer::timeout, this, [this] { FlushResultLines(); });
     ConnectHandlers();
+    designer::AddDesignerShortcut(this);
     FormCreate();
 }
 

@@ -201,26 +201,30 @@ void PaintGrid(QPainter& painter, const BandScene& s, const Plot& p, const Measu
         NiceStep((scale.hi - scale.lo) /
                  std::max(2.0, scale.width / (fm.horizontalAdvance("0.0000") + m.line)));
     const int decimals = DecimalsFor(step);
-    painter.setPen(Faint);
     // Ticks by count, so that rounding does not pile up along the axis.
+    std::vector<double> ticks;
     for (long long k = std::llround(std::ceil(scale.lo / step));
          static_cast<double>(k) * step <= scale.hi; ++k) {
-        const double v = static_cast<double>(k) * step;
-        const double gx = scale.x(v);
+        ticks.push_back(static_cast<double>(k) * step);
+    }
+    // The unit follows the last label that fits ("3.40 V"), clear of every other label.
+    const double baseline = plot.bottom() + 4 + fm.ascent();
+    const QString unit = QStringLiteral(" V");
+    bool unitShown = false;
+    for (std::size_t k = ticks.size(); k-- > 0;) {
+        const double gx = scale.x(ticks[k]);
         painter.setPen(Grid);
         painter.drawLine(QPointF(gx, plot.top()), QPointF(gx, plot.bottom()));
         painter.setPen(Faint);
         painter.drawLine(QPointF(gx, plot.bottom()), QPointF(gx, plot.bottom() + 4));
-        const QString text = QString::number(v, 'f', decimals);
-        const double w = fm.horizontalAdvance(text);
+        const QString number = QString::number(ticks[k], 'f', decimals);
+        const double w = fm.horizontalAdvance(number);
         // A label that would run off the picture's right edge is left out; its tick stays.
-        if (gx + w / 2 > m.area.right()) continue;
-        painter.drawText(QPointF(gx - w / 2, plot.bottom() + 4 + fm.ascent()), text);
+        const double withUnit = unitShown ? w : w + fm.horizontalAdvance(unit);
+        if (gx - w / 2 + withUnit > m.area.right()) continue;
+        painter.drawText(QPointF(gx - w / 2, baseline), unitShown ? number : number + unit);
+        unitShown = true;
     }
-    painter.setPen(Faint);
-    painter.drawText(
-        QPointF(plot.left() - fm.horizontalAdvance("V") - m.pad, plot.bottom() + 4 + fm.ascent()),
-        QStringLiteral("V"));
 }
 
 // One row: highlight, label, bar, RSS band and nominal tick.
@@ -344,10 +348,9 @@ void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
         legendAt.empty() ? area.top() + m.pad + m.line : legendAt.back().y() + m.line;
     const Plot plot = LayOutPlot(s, m, legendBottom);
 
-    // Header: how many pairs of how many, then the legend.
+    // Header: which pairs of how many, then the legend.
     painter.setPen(Ink);
-    const QString header =
-        tr("Pairs 1–%1 of %2, in the table's order").arg(plot.shown.size()).arg(s.total);
+    const QString header = HeaderText(s, plot.shown);
     painter.drawText(QPointF(area.left() + m.pad, area.top() + m.pad + m.fm.ascent()), header);
     PaintLegend(painter, legend, legendAt, m);
 
@@ -365,6 +368,28 @@ void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
     painter.setPen(Faint);
     painter.drawRect(plot.rect);
     painter.restore();
+}
+
+QString BandPicture::HeaderText(const BandScene& s, const std::vector<int>& shown) {
+    // Counts are written as the status bar writes them. The first rows run on from 1; a selected
+    // row further down stands alone after them.
+    int first = 0;
+    std::optional<int> far;
+    for (int index : shown) {
+        const int number = s.bands[static_cast<std::size_t>(index)].row + 1;
+        if (number == first + 1) {
+            first = number;
+        } else {
+            far = number;
+        }
+    }
+    const QString rows =
+        far ? tr("Pairs 1–%1 and %2").arg(first).arg(*far) : tr("Pairs 1–%1").arg(first);
+    const QString of = s.found > static_cast<std::size_t>(s.total)
+                           ? tr("of the first %1 of %2 that fit, in the table's order")
+                                 .arg(QString::number(s.total), QString::number(s.found))
+                           : tr("of %1, in the table's order").arg(QString::number(s.total));
+    return rows + QLatin1Char(' ') + of;
 }
 
 bool BandPicture::savePng(const QString& path, QString* error) const {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct BandScene {
     std::optional<double> target;
     int selected = -1;  // index into bands, or none
     int total = 0;      // rows in the table
+    // The pairs that fit when the table lists only the first of them; 0 otherwise.
+    std::size_t found = 0;
 };
 
 class BandPicture : public QWidget {
@@ -47,6 +50,10 @@ public:
 
     // The table row of the band drawn at the point, or -1.
     int rowAt(const QPoint& point) const;
+
+    // The line above the picture: which rows of the table's order it draws (the row numbers the
+    // table shows) out of how many, given the bands the picture has room for.
+    static QString HeaderText(const BandScene& scene, const std::vector<int>& shown);
 
     // Draws the scene into the area; the screen, the PNG and the SVG all come from here.
     void paintScene(QPainter& painter, const QRectF& area) const;

@@ -161,6 +161,13 @@ DesignSortProxy::DesignSortProxy(QObject* parent) : QSortFilterProxyModel(parent
     setSortRole(DesignTableModel::SortRole);
 }
 
+QVariant DesignSortProxy::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical) {
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    }
+    return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
 bool DesignSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
     const QVariant a = left.data(DesignTableModel::SortRole);
     const QVariant b = right.data(DesignTableModel::SortRole);

@@ -74,6 +74,11 @@ class DesignSortProxy : public QSortFilterProxyModel {
 public:
     explicit DesignSortProxy(QObject* parent = nullptr);
 
+    // Rows are numbered in the order shown, as the picture counts them, whichever column sorts
+    // them.
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 };

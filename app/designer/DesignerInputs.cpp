@@ -1,6 +1,9 @@
 #include "app/designer/DesignerInputs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace designer {
@@ -49,7 +52,33 @@ std::optional<std::string> Given(const QString& text) {
     return text.toStdString();
 }
 
+std::optional<double> Number(const QString& text) {
+    return rezmora::design::ParseSiNumber(text.toStdString());
+}
+
+// Six digits: a converted window reads as typed (3.201, not 3.2010000000000001).
+QString Typed(double value) { return QString::number(value, 'g', 6); }
+
 }  // namespace
+
+DesignerInputs WithWindowMode(DesignerInputs in, WindowMode mode) {
+    if (in.windowMode == mode) return in;
+    in.windowMode = mode;
+    const std::optional<double> vout = Number(Volts(in.vout));
+    if (mode == WindowMode::Volts) {
+        const std::optional<double> share =
+            rezmora::design::ParsePercent(Percent(in.windowPercent).toStdString());
+        const bool known = vout && share && *share >= 0;
+        in.windowLo = known ? Typed(*vout * (1 - *share)) : QString();
+        in.windowHi = known ? Typed(*vout * (1 + *share)) : QString();
+        return in;
+    }
+    const std::optional<double> lo = Number(Volts(in.windowLo));
+    const std::optional<double> hi = Number(Volts(in.windowHi));
+    const bool known = vout && lo && hi && *vout > 0 && *lo <= *vout && *vout <= *hi;
+    in.windowPercent = known ? Typed(std::min(*vout - *lo, *hi - *vout) / *vout * 100) : QString();
+    return in;
+}
 
 DesignerInputs MainWindowCase(const QString& vout, const QString& voutMin, const QString& voutMax,
                               const QString& vsense, const QString& vsenseMin,
@@ -68,6 +97,42 @@ DesignerInputs MainWindowCase(const QString& vout, const QString& voutMin, const
     inputs.rangeLo = QStringLiteral("1k");
     inputs.rangeHi = QStringLiteral("97.6k");
     inputs.sort = QStringLiteral("margin");
+    return inputs;
+}
+
+DesignerInputs ForwardCase(const QString& r1, const QString& r2, const QString& vsense,
+                           const QString& vsenseMin, const QString& vsenseMax,
+                           std::optional<double> tol1, std::optional<double> tol2) {
+    DesignerInputs inputs;
+    inputs.vsense = vsense;
+    inputs.vsenseMin = vsenseMin;
+    inputs.vsenseMax = vsenseMax;
+    const double t1 = tol1.value_or(1);
+    const double t2 = tol2.value_or(1);
+    const bool fivePercent = t1 >= 5 && t2 >= 5;
+    inputs.series = fivePercent ? QStringLiteral("E24") : QStringLiteral("E96+E24");
+    inputs.tol1 = Typed(t1);
+    inputs.tol2 = Typed(t2);
+    inputs.sort = QStringLiteral("margin");
+
+    const std::optional<double> upper = Number(Ohms(r1));
+    const std::optional<double> lower = Number(Ohms(r2));
+    const std::optional<double> vs = Number(Volts(vsense));
+    if (!upper || !lower || !vs || *upper <= 0 || *lower <= 0 || *vs <= 0) {
+        inputs.vout.clear();  // no pair to start from: the designer asks for a target
+        return inputs;
+    }
+    inputs.vout = Typed(*vs * (1 + *upper / *lower));
+    double spread = 0;
+    for (const QString& bound : {vsenseMin, vsenseMax}) {
+        if (const std::optional<double> v = Number(Volts(bound))) {
+            spread = std::max(spread, std::abs(*v - *vs) / *vs * 100);
+        }
+    }
+    inputs.windowMode = WindowMode::Percent;
+    inputs.windowPercent = Typed(t1 + t2 + spread);
+    if (std::min(*upper, *lower) < 1e3) inputs.rangeLo = Typed(std::min(*upper, *lower));
+    if (std::max(*upper, *lower) > 1e6) inputs.rangeHi = Typed(std::max(*upper, *lower));
     return inputs;
 }
 

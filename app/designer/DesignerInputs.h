@@ -4,6 +4,7 @@
 // gets the same message as on the command line).
 
 #include <QString>
+#include <optional>
 
 #include "design/Acceptance.h"
 #include "design/DesignOptions.h"
@@ -70,6 +71,25 @@ struct DesignerInputs {
 DesignerInputs MainWindowCase(const QString& vout, const QString& voutMin, const QString& voutMax,
                               const QString& vsense, const QString& vsenseMin,
                               const QString& vsenseMax, bool onePercent);
+
+// The same inputs with the output window in the other mode, converted from the current one: a
+// percentage becomes the voltages it spans around the target; two voltages become the largest
+// percentage that stays inside both (so a window that is not centred on the target is narrowed,
+// never widened, and no pair it accepts leaves the voltages typed). A window that cannot be
+// converted (a field that is not a number, a target outside the two voltages) leaves the new
+// fields empty, so that the next run asks for them rather than running on older values.
+DesignerInputs WithWindowMode(DesignerInputs inputs, WindowMode mode);
+
+// The case of the main window's forward mode: its typed pair and Vsense fields, and the tolerance
+// of each resistor in percent (nothing where none is chosen: 1 %). The target is the pair's
+// nominal output; the window around it is as wide as the two tolerances and the spread of Vsense
+// can move an output, so that the typed pair is among the rows, with every pair that holds the
+// output as closely; the series is the tolerances' class (E24 when both are 5 %, else E96 with
+// E24), over the default range widened to take in both resistors. A field that holds no number
+// leaves what it decides empty or at its default, for the designer to ask for.
+DesignerInputs ForwardCase(const QString& r1, const QString& r2, const QString& vsense,
+                           const QString& vsenseMin, const QString& vsenseMax,
+                           std::optional<double> tol1, std::optional<double> tol2);
 
 // The texts the engine parses. Blanks are dropped, a unit typed after a number (3.3V, 4.7kΩ,
 // 100nA) is taken off, a percentage typed without its sign gets one, and an empty optional

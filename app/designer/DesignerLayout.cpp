@@ -162,7 +162,8 @@ void DesignerWindow::createRegulatorGroup(GroupFlowLayout* row) {
     g.grid->addWidget(Fixed(g.box, QStringLiteral("A")), 2, 4);
 }
 
-// The values: series or stock list, range, exclusions and tolerances.
+// The values: series or stock list, range, tolerances (or the search for their class) and
+// exclusions.
 void DesignerWindow::createResistorsGroup(GroupFlowLayout* row) {
     const InputGroup g = addGroup(row, QT_TR_NOOP("Resistors"));
     w_.seriesCombo = Named(new QComboBox(g.box), "seriesCombo");
@@ -196,6 +197,9 @@ void DesignerWindow::createResistorsGroup(GroupFlowLayout* row) {
     w_.excludeEdit = Named(new QLineEdit(g.box), "excludeEdit");
     g.grid->addWidget(addLabel(g.box, QT_TR_NOOP("Exclude")), 4, 0);
     g.grid->addWidget(w_.excludeEdit, 4, 1, 1, 3);
+    // The class search sets the two tolerances above in their place.
+    w_.findClassCheck = Named(new QCheckBox(g.box), "findClassCheck");
+    g.grid->addWidget(w_.findClassCheck, 5, 0, 1, 5);
 }
 
 // Limits on the divider, and the order of the rows.
@@ -214,7 +218,10 @@ void DesignerWindow::createLimitsGroup(GroupFlowLayout* row) {
     g.grid->addWidget(addLabel(g.box, QT_TR_NOOP("× largest |Ipin|")), 2, 2, 1, 3);
 
     w_.sortCombo = Choices(g.box, "sortCombo", {"margin", "error", "current", "table", "yield"});
-    g.grid->addWidget(addLabel(g.box, QT_TR_NOOP("Order")), 3, 0);
+    // Alt+O reaches the order from the keyboard.
+    QLabel* order = addLabel(g.box, QT_TR_NOOP("&Order"));
+    order->setBuddy(w_.sortCombo);
+    g.grid->addWidget(order, 3, 0);
     g.grid->addWidget(w_.sortCombo, 3, 1, 1, 4);
     w_.targetCurrentEdit = NumberEdit(g.box, "targetCurrentEdit");
     g.grid->addWidget(addLabel(g.box, QT_TR_NOOP("Target current")), 4, 0);
@@ -254,8 +261,6 @@ void DesignerWindow::createStatisticsGroup(GroupFlowLayout* row) {
     w_.tempHiEdit = NumberEdit(g.box, "tempHiEdit");
     addBoundsRow(g, 5, QT_TR_NOOP("Temperature"), w_.tempLoEdit, w_.tempHiEdit,
                  QStringLiteral("°C"));
-    w_.findClassCheck = Named(new QCheckBox(g.box), "findClassCheck");
-    g.grid->addWidget(w_.findClassCheck, 6, 0, 1, 5);
 }
 
 // The table and the picture side by side.
@@ -267,6 +272,8 @@ QWidget* DesignerWindow::createTable(QWidget* parent) {
     w_.table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     w_.table->setAlternatingRowColors(true);
     w_.table->setWordWrap(false);
+    // Tab leaves the table for the next control; the arrow keys move inside it.
+    w_.table->setTabKeyNavigation(false);
     w_.table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Rows of one fixed height keep scrolling through many thousands of rows smooth.
     QHeaderView* rowsHeader = w_.table->verticalHeader();

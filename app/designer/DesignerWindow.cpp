@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -14,11 +15,13 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -106,6 +109,18 @@ void DesignerWindow::connectControls() {
             [this] { updatePicture(); });
     connect(w_.picture, &BandPicture::rowClicked, this, [this](int row) { selectRow(row); });
     w_.copyButton->setEnabled(false);
+
+    // Escape stops a listing from anywhere in the window; while none runs, Escape is left to
+    // the controls (a list's popup, a dialog).
+    stopAction_ = new QAction(this);
+    stopAction_->setShortcut(QKeySequence(Qt::Key_Escape));
+    stopAction_->setShortcutContext(Qt::WindowShortcut);
+    stopAction_->setEnabled(false);
+    addAction(stopAction_);
+    connect(stopAction_, &QAction::triggered, this, [this] { stopRun(); });
+    // The table's menu sorts by a column from the keyboard as a header click does.
+    w_.table->installEventFilter(this);
+    w_.table->viewport()->installEventFilter(this);
 }
 
 void DesignerWindow::retranslate() {
@@ -113,8 +128,10 @@ void DesignerWindow::retranslate() {
     for (auto& [box, title] : groups_) box->setTitle(tr(title));
     for (auto& [label, text] : labels_) label->setText(tr(text));
     retranslateChoices();
-    w_.findClassCheck->setText(tr("Find the loosest tolerance class"));
-    w_.stopButton->setText(tr("Stop"));
+    // Every button and the order's label carry a mnemonic (Alt and the underlined letter); the
+    // Chinese texts put it after the word, "复制行(&C)", as Chinese Windows programs do.
+    w_.findClassCheck->setText(tr("&Find the loosest tolerance class"));
+    w_.stopButton->setText(tr("S&top"));
     w_.stopButton->setToolTip(tr("Stop working out the yields; the last results stay"));
     for (const InputField& input : InputFields()) {
         QWidget* field = ControlOf(input, w_);
@@ -125,11 +142,11 @@ void DesignerWindow::retranslate() {
     }
     w_.valuesButton->setToolTip(
         tr("Choose a stock list: one value per line, optionally with its tolerance"));
-    w_.copyButton->setText(tr("Copy rows"));
+    w_.copyButton->setText(tr("&Copy rows"));
     w_.copyButton->setToolTip(tr("Copy the selected rows, tab-separated, for a spreadsheet"));
-    w_.saveRowsButton->setText(tr("Save rows…"));
-    w_.savePictureButton->setText(tr("Save picture…"));
-    w_.resetButton->setText(tr("Reset"));
+    w_.saveRowsButton->setText(tr("&Save rows…"));
+    w_.savePictureButton->setText(tr("Save &picture…"));
+    w_.resetButton->setText(tr("&Reset"));
     w_.resetButton->setToolTip(tr("Put every input back to its default"));
     updateStatusBar();
     w_.picture->update();
@@ -165,12 +182,28 @@ void DesignerWindow::retranslateChoices() {
     }
 }
 
+int DesignerWindow::heightBesideInputs() const {
+    // The table's header, its first rows and its scroll bar, the buttons and the status bar.
+    const QTableView* table = w_.table;
+    const int tableHeight = table->horizontalHeader()->sizeHint().height() +
+                            MinTableRows * table->verticalHeader()->defaultSectionSize() +
+                            table->horizontalScrollBar()->sizeHint().height() +
+                            2 * table->frameWidth();
+    const QLayout* outer = centralWidget()->layout();
+    const QMargins m = outer->contentsMargins();
+    return tableHeight + w_.resetButton->sizeHint().height() + statusBar()->sizeHint().height() +
+           m.top() + m.bottom() + 2 * outer->spacing();
+}
+
 void DesignerWindow::fitInputsHeight() {
-    // The rows the groups need at this width, up to half the window.
+    // The rows the groups need at this width, up to half the window and never so far that the
+    // table shows fewer than its first rows; three lines of inputs at least, scrolling.
     const QWidget* inputs = inputsArea_->widget();
     const int width = inputsArea_->width();
     const int needed = inputs->layout()->heightForWidth(width);
-    const int share = std::max(height() / 2, 120);
+    const int share =
+        std::max(std::min(std::max(height() / 2, 120), height() - heightBesideInputs()),
+                 3 * fontMetrics().height());
     if (needed <= share) {
         inputsArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         inputsArea_->setFixedHeight(needed);
@@ -181,6 +214,10 @@ void DesignerWindow::fitInputsHeight() {
 }
 
 bool DesignerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == w_.table || watched == w_.table->viewport()) &&
+        event->type() == QEvent::ContextMenu) {
+        return openTableMenu(watched, static_cast<QContextMenuEvent*>(event));
+    }
     if (watched == inputsArea_ && event->type() == QEvent::Resize) {
         const auto* resize = static_cast<QResizeEvent*>(event);
         if (resize->size().width() != resize->oldSize().width()) fitInputsHeight();
@@ -208,8 +245,10 @@ void DesignerWindow::connectInputs() {
     connect(w_.acceptCombo, &QComboBox::currentIndexChanged, this,
             [this] { updateStatisticsFields(); });
     connect(w_.findClassCheck, &QCheckBox::toggled, this, [this] { updateStatisticsFields(); });
-    connect(w_.windowModeCombo, &QComboBox::currentIndexChanged, this,
-            [this] { updateWindowMode(); });
+    connect(w_.windowModeCombo, &QComboBox::currentIndexChanged, this, [this] {
+        convertWindow();
+        updateWindowMode();
+    });
     connect(w_.valuesEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { w_.seriesCombo->setEnabled(text.trimmed().isEmpty()); });
     // A new ranking puts the table back into the engine's order.
@@ -229,8 +268,25 @@ void DesignerWindow::updateStatisticsFields() {
     w_.tol2Edit->setEnabled(!findClass);
 }
 
+// The user switched the window's mode: the window stays the one designed for, now in the other
+// fields, rather than the other fields' older values taking its place.
+void DesignerWindow::convertWindow() {
+    const WindowMode mode = PercentWindow(w_) ? WindowMode::Percent : WindowMode::Volts;
+    if (fillingInputs_ || mode == windowMode_) return;
+    DesignerInputs in = inputs();
+    in.windowMode = windowMode_;
+    const DesignerInputs converted = WithWindowMode(in, mode);
+    if (mode == WindowMode::Percent) {
+        w_.windowPercentEdit->setText(converted.windowPercent);
+    } else {
+        w_.windowLoEdit->setText(converted.windowLo);
+        w_.windowHiEdit->setText(converted.windowHi);
+    }
+}
+
 void DesignerWindow::updateWindowMode() {
     const bool percent = PercentWindow(w_);
+    windowMode_ = percent ? WindowMode::Percent : WindowMode::Volts;
     w_.windowPercentEdit->setVisible(percent);
     w_.windowPercentUnit->setVisible(percent);
     for (QWidget* w :
@@ -243,7 +299,9 @@ void DesignerWindow::updateWindowMode() {
 DesignerInputs DesignerWindow::inputs() const { return ReadInputs(w_); }
 
 void DesignerWindow::setInputs(const DesignerInputs& in) {
+    fillingInputs_ = true;
     WriteInputs(w_, in);
+    fillingInputs_ = false;
     w_.seriesCombo->setEnabled(in.values.trimmed().isEmpty());
     updateWindowMode();
     updateStatisticsFields();
@@ -253,6 +311,46 @@ void DesignerWindow::resetInputs() {
     setInputs(DesignerInputs{});
     showEngineOrder();
     runNow();
+}
+
+// Copy, and the sort of a header click for the column of the cell; the rows can go back to the
+// order the Order input chose.
+void DesignerWindow::showTableMenu(const QModelIndex& index, const QPoint& global) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("tableMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy = menu->addAction(tr("&Copy rows"), this, [this] { copySelectedRows(); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(w_.table->selectionModel()->hasSelection());
+    menu->addSeparator();
+    if (index.isValid()) {
+        const int column = index.column();
+        const QString name = proxy_->headerData(column, Qt::Horizontal).toString();
+        menu->addAction(tr("Sort by %1, &ascending").arg(name), this,
+                        [this, column] { w_.table->sortByColumn(column, Qt::AscendingOrder); });
+        menu->addAction(tr("Sort by %1, &descending").arg(name), this,
+                        [this, column] { w_.table->sortByColumn(column, Qt::DescendingOrder); });
+    }
+    menu->addAction(tr("&Back to the chosen order"), this, [this] { showEngineOrder(); });
+    menu->popup(global);
+}
+
+// The table's menu from the mouse (on the cell under it) or from the keyboard, the menu key or
+// Shift+F10 (on the current cell, where the menu then stands).
+bool DesignerWindow::openTableMenu(QObject* watched, QContextMenuEvent* event) {
+    QWidget* viewport = w_.table->viewport();
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        const QPoint at =
+            watched == viewport ? event->pos() : viewport->mapFrom(w_.table, event->pos());
+        showTableMenu(w_.table->indexAt(at), event->globalPos());
+        return true;
+    }
+    const QModelIndex current = w_.table->currentIndex();
+    const QPoint global = current.isValid()
+                              ? viewport->mapToGlobal(w_.table->visualRect(current).center())
+                              : event->globalPos();
+    showTableMenu(current, global);
+    return true;
 }
 
 void DesignerWindow::showEngineOrder() {
@@ -290,6 +388,7 @@ bool DesignerWindow::cancelRun() {
 }
 
 void DesignerWindow::setRunning(bool running) {
+    stopAction_->setEnabled(running);
     w_.progressBar->setVisible(running);
     w_.stopButton->setVisible(running);
     if (running) {
@@ -501,7 +600,12 @@ Band DesignerWindow::bandOf(int proxyRow) const {
     b.vmin = r.vmin_v;
     b.vmax = r.vmax_v;
     b.vnom = r.vnom_v;
-    b.fits = !model_->showsMisses();
+    // By RSS or by yield a pair is accepted whose worst case still leaves the window: its bar
+    // says so, as the worst-case method's closest misses do.
+    const bool worstInside =
+        windowLo_ && windowHi_ && r.vmin_v >= *windowLo_ && r.vmax_v <= *windowHi_;
+    const bool byStatistics = model_->hasRss() || model_->hasYield();
+    b.fits = !model_->showsMisses() && (!byStatistics || worstInside);
     b.row = proxyRow;
     return b;
 }
@@ -521,6 +625,7 @@ void DesignerWindow::updatePicture() {
     scene.windowHi = windowHi_;
     scene.target = target_;
     scene.total = proxy_->rowCount();
+    if (!model_->showsMisses()) scene.found = status_.feasibleCount();
     const int first = std::min(scene.total, BandPicture::MaxBands);
     for (int row = 0; row < first; ++row) scene.bands.push_back(bandOf(row));
     // A selected row further down joins the picture in the last place.
@@ -568,9 +673,17 @@ void DesignerWindow::loadGeometry() {
     const QRect available =
         screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
     // Wide enough on a full-HD screen for the five input groups to stand in one row; a smaller
-    // screen wraps them onto a second.
-    resize(std::min(1720, available.width() * 9 / 10), std::min(900, available.height() * 9 / 10));
-    move(available.center() - rect().center());
+    // screen wraps them under each other. A laptop's screen (1366 x 768) is taken whole, as its
+    // user would: every input and ten rows of the table need all of it.
+    if (available.width() < 1600 || available.height() < 900) {
+        resize(available.size() - QSize(0, TitleBarAllowance));
+        move(available.topLeft());
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        resize(std::min(1720, available.width() * 9 / 10),
+               std::min(900, available.height() * 9 / 10));
+        move(available.center() - rect().center());
+    }
     // The table's twelve columns want the larger share; the picture stays legible in the
     // rest.
     splitter_->setSizes({width() * 62 / 100, width() * 38 / 100});

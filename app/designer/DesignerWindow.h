@@ -21,11 +21,15 @@
 #include "app/designer/DesignerWidgets.h"
 #include "design/Design.h"
 
+class QAction;
 class QGridLayout;
 class QGroupBox;
 class QLayout;
 class QLabel;
 class QLineEdit;
+class QContextMenuEvent;
+class QModelIndex;
+class QPoint;
 class QScrollArea;
 class QSplitter;
 
@@ -43,6 +47,8 @@ public:
     static constexpr std::size_t DisplayLimit = 100'000;
     // Input settles this long before the engine runs.
     static constexpr int DebounceMs = 200;
+    // The table's rows that stay in view however many rows the inputs take.
+    static constexpr int MinTableRows = 10;
 
     // A designer inside another window (the main window) closes with it and does not keep the
     // program running on its own.
@@ -125,6 +131,10 @@ private:
     // The inputs take the height their rows need at the window's width, scrolling beyond a
     // share of the window.
     void fitInputsHeight();
+    // The height the table's first rows, the buttons and the status bar take.
+    int heightBesideInputs() const;
+    // Room left for a title bar where the window takes a screen's whole height.
+    static constexpr int TitleBarAllowance = 30;
     void retranslate();
     void retranslateChoices();
     void connectInputs();
@@ -134,6 +144,8 @@ private:
     bool cancelRun();
     // Drops a header sort: the rows stand in the engine's order again.
     void showEngineOrder();
+    void showTableMenu(const QModelIndex& index, const QPoint& global);
+    bool openTableMenu(QObject* watched, QContextMenuEvent* event);
     // limitedHere: the window, not the user, bounded the rows to DisplayLimit.
     void showOutcome(DesignOutcome outcome, const rezmora::design::DesignRequest& request,
                      bool limitedHere);
@@ -152,6 +164,7 @@ private:
     void setHelpTip(QWidget* field);
     void setNotice(const QString& notice);
     void updateStatusBar();
+    void convertWindow();
     void updateWindowMode();
     void updatePicture();
     // The band of a row of the table as the picture draws it.
@@ -173,6 +186,7 @@ private:
     std::vector<std::pair<QGroupBox*, const char*>> groups_;
     std::vector<std::pair<QLabel*, const char*>> labels_;
     QTimer debounce_;
+    QAction* stopAction_ = nullptr;
     AcceptanceRunner* runner_ = nullptr;
     std::unique_ptr<DesignerExport> export_;
     // The request of the run on the worker thread, for showing its outcome.
@@ -184,6 +198,10 @@ private:
     std::optional<double> windowHi_;
     std::optional<double> target_;
     bool columnsSized_ = false;
+    // The window's mode as last shown, and whether setInputs is filling the controls (which
+    // converts nothing).
+    WindowMode windowMode_ = WindowMode::Percent;
+    bool fillingInputs_ = false;
 };
 
 }  // namespace designer

@@ -1,7 +1,8 @@
 #pragma once
-// Lays the designer's input groups out left to right and starts a new row where the next group
-// would not fit even at its least width: a wide window keeps them in one row, a narrow one
-// shows every field without scrolling sideways.
+// Lays the designer's input groups out left to right; a group that would not fit even at its
+// least width goes under the groups above it where it stands highest (beneath a short one): a
+// wide window keeps them in one row, a narrow one shows every field without scrolling sideways
+// and in as little height as it can.
 
 #include <QLayout>
 #include <QList>

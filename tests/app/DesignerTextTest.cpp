@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "app/designer/DesignerInputs.h"
 #include "app/designer/EngineeringText.h"
@@ -79,6 +81,53 @@ TEST(DesignerText, engineering_notation_rounds_once_and_carries_into_the_prefix)
     EXPECT_EQ(designer::SignedPercent(-0.0004), "0.000 %");
     EXPECT_EQ(designer::SignedPercent(0.0005), "+0.001 %");  // 0.00050000000000000001
     EXPECT_EQ(designer::Volts(3.3), "3.30000 V");
+}
+
+// The main window's forward case: the typed pair's output as the target, a window as wide as its
+// tolerances and the reference's spread, a range that takes in both resistors, and no target at
+// all when the pair is not a pair of numbers.
+TEST(DesignerCase, forward_case_starts_from_the_typed_pair) {
+    DesignerInputs in =
+        designer::ForwardCase("470", "2.2M", "1.25", "1.25", "1.25", 5.0, std::nullopt);
+    EXPECT_EQ(in.vout, "1.25027");
+    EXPECT_EQ(in.windowPercent, "6");
+    EXPECT_EQ(in.series, "E96+E24");  // one resistor left at 1 %
+    EXPECT_EQ(in.tol1, "5");
+    EXPECT_EQ(in.tol2, "1");
+    EXPECT_EQ(in.rangeLo, "470");
+    EXPECT_EQ(in.rangeHi, "2.2e+06");
+
+    in = designer::ForwardCase("10k", "10k", "0.8", "0.79", "0.81", 5.0, 5.0);
+    EXPECT_EQ(in.vout, "1.6");
+    EXPECT_EQ(in.windowPercent, "11.25");
+    EXPECT_EQ(in.series, "E24");
+    EXPECT_EQ(in.rangeLo, "1k");
+    EXPECT_EQ(in.rangeHi, "1M");
+
+    for (const char* bad : {"", "abc", "0", "-5"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(designer::ForwardCase(bad, "10K", "0.8", "", "", 1.0, 1.0).vout, "");
+        EXPECT_EQ(designer::ForwardCase("10K", "10K", bad, "", "", 1.0, 1.0).vout, "");
+    }
+}
+
+// A window converted between its modes, and one that cannot be.
+TEST(DesignerCase, window_converts_between_percent_and_volts) {
+    DesignerInputs in;
+    in.vout = "12V";
+    in.windowPercent = "±2";
+    in = designer::WithWindowMode(in, designer::WindowMode::Volts);
+    EXPECT_EQ(in.windowLo, "11.76");
+    EXPECT_EQ(in.windowHi, "12.24");
+    in.windowHi = "12.6";  // off centre: the narrower side
+    in = designer::WithWindowMode(in, designer::WindowMode::Percent);
+    EXPECT_EQ(in.windowPercent, "2");
+    for (const auto& [lo, hi] : {std::pair{"12.1", "12.6"}, std::pair{"x", "12.6"}}) {
+        in.windowMode = designer::WindowMode::Volts;
+        in.windowLo = lo;
+        in.windowHi = hi;
+        EXPECT_EQ(designer::WithWindowMode(in, designer::WindowMode::Percent).windowPercent, "");
+    }
 }
 
 TEST(DesignerText, typed_units_blanks_and_percent_signs_become_the_engines_option_texts) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -13,6 +15,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -20,7 +23,9 @@
 #include <QWindow>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -35,6 +40,7 @@
 #include "app/designer/DesignerLanguage.h"
 #include "app/designer/DesignerWindow.h"
 #include "app/designer/EngineeringText.h"
+#include "app/designer/InputTable.h"
 #include "core/ReverseSearch.h"
 #include "design/Design.h"
 #include "forms/Colors.h"
@@ -47,6 +53,7 @@ using designer::DesignerInputs;
 using designer::DesignerWidgets;
 using designer::DesignerWindow;
 using designer::DesignTableModel;
+using designer::InputField;
 using designer::WindowMode;
 
 // The design engine's worked case: 3.3 V in 3.168 to 3.432 V, Vs 0.8 V +/- 1.5 %, E96 at 1 %.
@@ -386,6 +393,86 @@ TEST_F(DesignerTest, cancel_of_a_slow_run_stops_it_and_keeps_the_last_results) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->workersEnding() == 0; }, 10000));
 }
 
+// The window without a mouse: Tab leaves the table at once (the arrows move inside it), Escape
+// stops a listing wherever the focus is, Alt+O reaches the order, and the table's menu, opened
+// from the keyboard, sorts by the current column.
+TEST_F(DesignerTest, keyboard_leaves_the_table_stops_a_run_and_chooses_the_order) {
+    run(WorkedCase());
+    QTableView* table = window->widgets().table;
+    ASSERT_GT(shownCount(), 100);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    table->setFocus();
+    table->setCurrentIndex(window->proxy()->index(0, 0));
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(table->currentIndex().row(), 1);
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), table);
+    EXPECT_TRUE(window->isAncestorOf(QApplication::focusWidget()));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window->widgets().sortCombo);
+
+    // The menu of the current cell, as the menu key opens it.
+    table->setFocus();
+    table->setCurrentIndex(window->proxy()->index(0, DesignTableModel::Vnom));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                              table->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(table, &menuKey);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* descending = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->text().contains("descending")) descending = a;
+    }
+    ASSERT_NE(descending, nullptr);
+    descending->trigger();
+    menu->close();
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), DesignTableModel::Vnom);
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_GE(shown(0).vnom_v, shown(shownCount() - 1).vnom_v);
+
+    window->setInputs(SlowYieldCase());
+    window->runNow();
+    ASSERT_TRUE(window->running());
+    window->widgets().voutEdit->setFocus();
+    QTest::keyClick(window->widgets().voutEdit, Qt::Key_Escape);
+    EXPECT_FALSE(window->running());
+    EXPECT_TRUE(window->statusText().startsWith("Stopped")) << window->statusText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->workersEnding() == 0; }, 10000));
+}
+
+// Every button has a mnemonic of its own, in English and in Chinese, where it follows the word
+// in brackets.
+TEST_F(DesignerTest, buttons_have_mnemonics_in_both_languages) {
+    const DesignerWidgets& w = window->widgets();
+    for (const QLocale& language : {QLocale(QLocale::English), QLocale(QLocale::Chinese)}) {
+        designer::UseDesignerLanguage(language);
+        QCoreApplication::sendPostedEvents();
+        std::set<QKeySequence> keys;
+        for (const QAbstractButton* button : std::initializer_list<const QAbstractButton*>{
+                 w.copyButton, w.saveRowsButton, w.savePictureButton, w.resetButton, w.stopButton,
+                 w.findClassCheck}) {
+            SCOPED_TRACE(button->text().toStdString());
+            const QKeySequence key = QKeySequence::mnemonic(button->text());
+            EXPECT_FALSE(key.isEmpty());
+            EXPECT_TRUE(keys.insert(key).second);
+            if (language.language() == QLocale::Chinese) {
+                EXPECT_TRUE(button->text().contains(QRegularExpression(R"(\(&[A-Z]\))")));
+            }
+        }
+    }
+    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    QCoreApplication::sendPostedEvents();
+    window->widgets().voutEdit->setText("5");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->widgets().voutEdit->setFocus();
+    QTest::keyClick(window->widgets().voutEdit, Qt::Key_R, Qt::AltModifier);
+    // A mnemonic presses the button as a short animated click.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->inputs() == DesignerInputs{}; }, 2000));
+}
+
 TEST_F(DesignerTest, a_newer_input_cancels_the_older_run_whose_rows_never_show) {
     QSignalSpy spy(window.get(), &DesignerWindow::resultsChanged);
     window->setInputs(SlowYieldCase());
@@ -660,6 +747,82 @@ TEST_F(DesignerTest, input_groups_wrap_on_a_narrow_window_and_never_overlap) {
     EXPECT_GT(window->widgets().table->height(), 150);
 }
 
+// Switching the window's mode keeps the window designed for: 3.3 V +/- 3 % becomes 3.201 to
+// 3.399 V and back, rather than the other fields' older volts; a window that cannot be converted
+// leaves the fields empty, and the run says so instead of listing pairs.
+TEST_F(DesignerTest, switching_the_window_mode_converts_the_window) {
+    DesignerInputs in = WorkedCase();
+    in.windowMode = WindowMode::Percent;
+    in.windowPercent = "3";
+    in.windowLo = "3";  // stale volts from an earlier use
+    in.windowHi = "3.6";
+    run(in);
+    const std::size_t percentCount = window->feasibleCount();
+    QComboBox* mode = window->widgets().windowModeCombo;
+    mode->setFocus();
+    QTest::keyClick(mode, Qt::Key_Down);  // to "from - to", as a user switches it
+    ASSERT_EQ(window->inputs().windowMode, WindowMode::Volts);
+    EXPECT_EQ(window->inputs().windowLo, "3.201");
+    EXPECT_EQ(window->inputs().windowHi, "3.399");
+    window->runNow();
+    EXPECT_EQ(window->feasibleCount(), percentCount);
+
+    // Back: an off-centre window gives the percentage that stays inside it.
+    window->widgets().windowLoEdit->setText("3.2");
+    QTest::keyClick(mode, Qt::Key_Up);
+    ASSERT_EQ(window->inputs().windowMode, WindowMode::Percent);
+    EXPECT_EQ(window->inputs().windowPercent, "3");
+
+    window->widgets().windowPercentEdit->setText("abc");
+    QTest::keyClick(mode, Qt::Key_Down);
+    EXPECT_EQ(window->inputs().windowLo, "");
+    EXPECT_EQ(window->inputs().windowHi, "");
+    window->runNow();
+    EXPECT_TRUE(window->statusText().contains("empty")) << window->statusText().toStdString();
+
+    // Filling the inputs (a saved use, the main window's case) converts nothing.
+    run(in);
+    EXPECT_EQ(window->inputs(), in);
+}
+
+// A 1366 x 768 laptop screen, less a 40-pixel panel and the title bar: every input shows without
+// scrolling, "Find the loosest tolerance class" among them, and the table keeps ten rows; in
+// Chinese too. On a smaller window (a larger scale) the table still keeps its ten rows and the
+// inputs scroll.
+TEST_F(DesignerTest, small_screen_shows_every_input_and_ten_rows) {
+    run(WorkedCase());
+    const auto layOut = [&](int width, int height) {
+        window->resize(width, height);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    const auto tableRows = [&] {
+        const QTableView* table = window->widgets().table;
+        return table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
+    };
+    for (const QLocale& language : {QLocale(QLocale::English), QLocale(QLocale::Chinese)}) {
+        SCOPED_TRACE(language.name().toStdString());
+        designer::UseDesignerLanguage(language);
+        QCoreApplication::sendPostedEvents();
+        layOut(1366, 768 - 40 - 30);
+        const QList<QGroupBox*> groups = window->findChildren<QGroupBox*>();
+        const QWidget* inputs = groups.front()->parentWidget();
+        const QWidget* area = inputs->parentWidget();  // the scroll area's viewport
+        EXPECT_LE(inputs->height(), area->height());
+        for (const InputField& field : designer::InputFields()) {
+            const QWidget* control = designer::ControlOf(field, window->widgets());
+            if (!control->isVisible()) continue;
+            const QRect shown(control->mapTo(area, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(area->rect().contains(shown)) << field.key;
+        }
+        EXPECT_GE(tableRows(), 10);
+    }
+    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    QCoreApplication::sendPostedEvents();
+    layOut(960 * 9 / 10, 540 * 9 / 10);  // 1920 x 1080 at scale 2
+    EXPECT_GE(tableRows(), 10);
+}
+
 TEST_F(DesignerTest, caption_and_texts_follow_the_language) {
     EXPECT_EQ(window->windowTitle(), "Divider designer");
     for (const QLocale& chinese :
@@ -667,12 +830,73 @@ TEST_F(DesignerTest, caption_and_texts_follow_the_language) {
         ASSERT_TRUE(designer::UseDesignerLanguage(chinese));
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8("电阻组合设计"));
-        EXPECT_EQ(window->widgets().resetButton->text(), QString::fromUtf8("重置"));
+        EXPECT_EQ(window->widgets().resetButton->text(), QString::fromUtf8("重置(&R)"));
     }
     EXPECT_FALSE(designer::UseDesignerLanguage(QLocale::c()));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(window->windowTitle(), "Divider designer");
-    EXPECT_EQ(window->widgets().resetButton->text(), "Reset");
+    EXPECT_EQ(window->widgets().resetButton->text(), "&Reset");
+}
+
+// The picture says what the table says: by RSS a pair whose worst case leaves the window is
+// drawn as leaving it; the header names the rows drawn by the numbers the table shows, a far
+// selected row among them, and the pairs that fit beyond the rows listed; after a sort the table
+// numbers its rows in the order shown.
+TEST_F(DesignerTest, picture_agrees_with_the_table) {
+    DesignerInputs in = WorkedCase();
+    in.windowMode = WindowMode::Percent;
+    in.windowPercent = "2";
+    in.accept = "rss";
+    run(in);
+    const designer::BandScene& scene = window->widgets().picture->scene();
+    ASSERT_FALSE(scene.bands.empty());
+    int leaving = 0;
+    for (int row = 0; row < shownCount(); ++row) {
+        const rd::DesignRow& r = shown(row);
+        const bool inside = r.vmin_v >= *scene.windowLo && r.vmax_v <= *scene.windowHi;
+        if (inside) continue;
+        ++leaving;
+        window->widgets().table->selectRow(row);  // drawn, the last band when far down
+        EXPECT_FALSE(scene.bands.back().fits) << row;
+    }
+    EXPECT_GT(leaving, 0);
+    window->widgets().table->clearSelection();
+    for (int row = 0; row < static_cast<int>(scene.bands.size()); ++row) {
+        const rd::DesignRow& r = shown(row);
+        EXPECT_EQ(scene.bands[static_cast<std::size_t>(row)].fits,
+                  r.vmin_v >= *scene.windowLo && r.vmax_v <= *scene.windowHi);
+    }
+
+    run(WorkedCase());
+    ASSERT_GT(shownCount(), 200);
+    window->widgets().table->selectRow(199);
+    std::vector<int> drawn(designer::BandPicture::MaxBands);
+    std::iota(drawn.begin(), drawn.end(), 0);
+    drawn.back() = static_cast<int>(scene.bands.size()) - 1;  // the selected row, last
+    EXPECT_EQ(designer::BandPicture::HeaderText(scene, drawn),
+              QString("Pairs 1–29 and 200 of %1, in the table's order").arg(shownCount()));
+
+    // The table's vertical header counts the rows as shown, whatever the sort.
+    clickHeader(DesignTableModel::Vnom);
+    QAbstractItemModel* model = window->widgets().table->model();
+    EXPECT_EQ(model->headerData(0, Qt::Vertical).toInt(), 1);
+    EXPECT_EQ(model->headerData(1, Qt::Vertical).toInt(), 2);
+
+    // More pairs fit than the table lists.
+    in = WorkedCase();
+    in.series = "E192";
+    in.rangeLo = "100";
+    in.rangeHi = "10M";
+    in.windowMode = WindowMode::Percent;
+    in.windowPercent = "60";
+    run(in);
+    ASSERT_GT(window->feasibleCount(), DesignerWindow::DisplayLimit);
+    std::vector<int> first(designer::BandPicture::MaxBands);
+    std::iota(first.begin(), first.end(), 0);
+    EXPECT_EQ(designer::BandPicture::HeaderText(window->widgets().picture->scene(), first),
+              QString("Pairs 1–30 of the first %1 of %2 that fit, in the table's order")
+                  .arg(DesignerWindow::DisplayLimit)
+                  .arg(window->feasibleCount()));
 }
 
 TEST(DesignerPicture, legend_names_only_what_the_bands_show) {
@@ -701,6 +925,9 @@ TEST(DesignerPicture, legend_names_only_what_the_bands_show) {
 
     scene.bands = {fits, fits};
     QString svg = legendOf(scene);
+    // The unit follows the last tick label rather than standing on the first.
+    EXPECT_FALSE(svg.contains(">V<"));
+    EXPECT_TRUE(svg.contains(QRegularExpression(R"(>\d+\.\d+ V<)")));
     EXPECT_TRUE(svg.contains(">worst case<"));
     EXPECT_FALSE(svg.contains(">RSS<"));
     EXPECT_FALSE(svg.contains("leaves the window"));
@@ -770,6 +997,60 @@ TEST_F(MainWindowDesigner, popup_item_opens_the_designer_with_the_main_windows_c
         EXPECT_EQ(designed, classic);
     }
     // One designer per main window.
+    EXPECT_EQ(form->findChildren<DesignerWindow*>().size(), 1);
+}
+
+// Ctrl+D on the main window opens the designer with the current case in either mode, whatever
+// holds the focus: in the reverse mode also when the search found nothing and the result list
+// (with its popup item) is disabled; in the forward mode around the typed pair's output.
+TEST_F(MainWindowDesigner, ctrl_d_opens_the_designer_with_the_case_in_either_mode) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsFolder());
+    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    // No E24 pair gives 3.3 V within +/- 0.01 % of a 0.8 V reference.
+    setReverseInputs("3.3", "3.2997", "3.3003", "0.8");
+    click(form->Button1);  // finds nothing at once, with no listing to run
+    QCoreApplication::processEvents();
+    ASSERT_EQ(PairResults.count.load(), 0u);
+    EXPECT_FALSE(form->Memo1->isEnabled());
+    form->Edit3->setFocus();
+    QTest::keyClick(form->Edit3, Qt::Key_D, Qt::ControlModifier);
+    auto* designerWindow = form->findChild<DesignerWindow*>();
+    ASSERT_NE(designerWindow, nullptr);
+    EXPECT_TRUE(designerWindow->isVisible());
+    EXPECT_EQ(designerWindow->inputs().windowLo, "3.2997");
+    EXPECT_EQ(designerWindow->inputs().windowHi, "3.3003");
+    EXPECT_EQ(form->Edit3->text(), "3.3");  // the key typed nothing
+    designerWindow->close();
+
+    click(form->RadioButton2);
+    QCoreApplication::processEvents();
+    form->Edit1->setText("33K");
+    form->Edit2->setText("10K");
+    form->Edit4->setText("0.6");
+    form->Edit6->setText("0.594");
+    form->Edit7->setText("0.606");
+    form->ComboBox1->setCurrentIndex(1);  // 1 %
+    form->ComboBox2->setCurrentIndex(1);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+    form->Edit1->setFocus();
+    QTest::keyClick(form->Edit1, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(form->Edit1->text(), "33K");
+    ASSERT_TRUE(designerWindow->isVisible());
+    const DesignerInputs in = designerWindow->inputs();
+    EXPECT_EQ(in.vout, "2.58");  // 0.6 V x (1 + 33k / 10k)
+    EXPECT_EQ(in.windowMode, WindowMode::Percent);
+    EXPECT_EQ(in.windowPercent, "3");  // 1 % + 1 % + the reference's 1 %
+    EXPECT_EQ(in.series, "E96+E24");
+    EXPECT_EQ(in.vsense, "0.6");
+    // The typed pair is among the rows.
+    const auto& rows = designerWindow->model()->rows();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const rd::DesignRow& r) {
+        return std::lround(r.r1_ohm) == 33000 && std::lround(r.r2_ohm) == 10000;
+    }));
     EXPECT_EQ(form->findChildren<DesignerWindow*>().size(), 1);
 }
 

@@ -8,8 +8,20 @@
         <translation>没有可显示的电阻组合</translation>
     </message>
     <message>
-        <source>Pairs 1–%1 of %2, in the table&apos;s order</source>
-        <translation>按表格顺序显示第 1–%1 组（共 %2 组）</translation>
+        <source>Pairs 1–%1</source>
+        <translation>第 1–%1 组</translation>
+    </message>
+    <message>
+        <source>Pairs 1–%1 and %2</source>
+        <translation>第 1–%1 组及第 %2 组</translation>
+    </message>
+    <message>
+        <source>of %1, in the table&apos;s order</source>
+        <translation>（共 %1 组，按表格顺序）</translation>
+    </message>
+    <message>
+        <source>of the first %1 of %2 that fit, in the table&apos;s order</source>
+        <translation>（共 %2 组符合，列出前 %1 组，按表格顺序）</translation>
     </message>
     <message>
         <source>worst case</source>
@@ -250,8 +262,8 @@
         <translation>× 最大 |Ipin|</translation>
     </message>
     <message>
-        <source>Order</source>
-        <translation>排序</translation>
+        <source>&amp;Order</source>
+        <translation>排序(&amp;O)</translation>
     </message>
     <message>
         <source>Target current</source>
@@ -328,24 +340,24 @@ adj: Vout = Vs·(1 + R2/R1) + I·R2</translation>
         <translation>选择库存清单：每行一个阻值，可附精度</translation>
     </message>
     <message>
-        <source>Copy rows</source>
-        <translation>复制行</translation>
+        <source>&amp;Copy rows</source>
+        <translation>复制行(&amp;C)</translation>
     </message>
     <message>
         <source>Copy the selected rows, tab-separated, for a spreadsheet</source>
         <translation>复制选中的行（制表符分隔，可粘贴到电子表格）</translation>
     </message>
     <message>
-        <source>Save rows…</source>
-        <translation>保存结果…</translation>
+        <source>&amp;Save rows…</source>
+        <translation>保存结果(&amp;S)…</translation>
     </message>
     <message>
-        <source>Save picture…</source>
-        <translation>保存图片…</translation>
+        <source>Save &amp;picture…</source>
+        <translation>保存图片(&amp;P)…</translation>
     </message>
     <message>
-        <source>Reset</source>
-        <translation>重置</translation>
+        <source>&amp;Reset</source>
+        <translation>重置(&amp;R)</translation>
     </message>
     <message>
         <source>Put every input back to its default</source>
@@ -664,12 +676,32 @@ RSS：标称输出及其平方和根范围都在范围内
         <translation>正态分布，σ = t/3</translation>
     </message>
     <message>
-        <source>Find the loosest tolerance class</source>
-        <translation>寻找最宽松的精度等级</translation>
+        <source>&amp;Find the loosest tolerance class</source>
+        <translation>寻找最宽松的精度等级(&amp;F)</translation>
     </message>
     <message>
-        <source>Stop</source>
-        <translation>停止</translation>
+        <source>S&amp;top</source>
+        <translation>停止(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Sort by %1, &amp;ascending</source>
+        <translation>按%1升序排列(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Sort by %1, &amp;descending</source>
+        <translation>按%1降序排列(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Back to the chosen order</source>
+        <translation>恢复所选的排序(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>排序</translation>
+    </message>
+    <message>
+        <source>Find the loosest tolerance class</source>
+        <translation>寻找最宽松的精度等级</translation>
     </message>
     <message>
         <source>Stop working out the yields; the last results stay</source>
