@@ -11,6 +11,13 @@ namespace designer {
 
 namespace rd = rezmora::design;
 
+namespace {
+
+// Stopped listings still ending beside which a new one starts at once.
+constexpr std::size_t MaxEnding = 1;
+
+}  // namespace
+
 DesignOutcome RunListing(const rd::StatisticsRequest& request,
                          const rd::AcceptanceProgress& progress,
                          const std::function<void(double tolerance)>& onClass) {
@@ -89,8 +96,15 @@ void AcceptanceRunner::start(rd::StatisticsRequest request) {
     auto run = std::make_shared<Run>();
     run->request = std::move(request);
     run->request.acceptance.monteCarlo.stop = run->stop.get_token();
-    Run* raw = run.get();
     current_ = run;
+    // A stopped listing that cannot be interrupted still works out its candidates: the new one
+    // starts beside one such listing, but not beside two, so that at most two hold memory.
+    if (stopping_.size() <= MaxEnding) launch(run);
+    progressTimer_.start();
+}
+
+void AcceptanceRunner::launch(const std::shared_ptr<Run>& run) {
+    Run* raw = run.get();
     try {
         run->thread = std::thread([this, raw] {
             raw->work();
@@ -105,14 +119,14 @@ void AcceptanceRunner::start(rd::StatisticsRequest request) {
         QMetaObject::invokeMethod(
             this, [this, raw] { collect(raw); }, Qt::QueuedConnection);
     }
-    progressTimer_.start();
 }
 
 void AcceptanceRunner::stop() {
     progressTimer_.stop();
     if (!current_) return;
     current_->stop.request_stop();
-    stopping_.push_back(std::move(current_));
+    // A run still waiting for its thread has nothing to end.
+    if (current_->thread.joinable()) stopping_.push_back(std::move(current_));
     current_.reset();
 }
 
@@ -143,6 +157,9 @@ void AcceptanceRunner::collect(Run* raw) {
     if (it == stopping_.end()) return;
     (*it)->join();
     stopping_.erase(it);
+    if (stopping_.size() <= MaxEnding && current_ && !current_->thread.joinable()) {
+        launch(current_);
+    }
 }
 
 }  // namespace designer

@@ -11,6 +11,7 @@ void DesignerStatus::setResult(std::size_t found, std::size_t shown, bool capped
     hasResult_ = true;
     inputError_ = false;
     errorText_.clear();
+    stale_ = false;
 }
 
 void DesignerStatus::setClassSearch(const DesignOutcome& outcome) {
@@ -29,8 +30,11 @@ void DesignerStatus::setError(const QString& message) {
 
 QString DesignerStatus::statusText(bool running, const DesignTableModel& model) const {
     if (inputError_) return errorText_;
-    if (running) return tr("Working out yields…");
-    if (!notice_.isEmpty()) return notice_;
+    if (running) return listingYields_ ? tr("Working out yields…") : tr("Listing the pairs…");
+    // Stale rows say so whatever else the line says, for as long as they are shown.
+    const QString stale = stale_ && hasResult_ ? staleText() : QString();
+    if (!notice_.isEmpty()) return stale.isEmpty() ? notice_ : notice_ + QLatin1Char(' ') + stale;
+    if (!stale.isEmpty()) return stale;
     if (!hasResult_) return QString();
     if (model.showsMisses()) {
         const QString text = missesText(model);
@@ -56,8 +60,18 @@ QString DesignerStatus::missesText(const DesignTableModel& model) const {
         "widen the window or choose finer tolerances.");
 }
 
+QString DesignerStatus::staleText() {
+    return tr("The rows shown were listed for earlier inputs, not for those above.");
+}
+
 QString DesignerStatus::countText() const {
     if (!hasResult_) return QString();
+    // The count goes with the rows: for as long as they are stale, it says so too.
+    if (stale_) return tr("%1 (earlier inputs)").arg(freshCountText());
+    return freshCountText();
+}
+
+QString DesignerStatus::freshCountText() const {
     if (capped_) {
         return tr("Pairs found: %1 (the first %2 shown)").arg(feasibleCount_).arg(shownCount_);
     }
@@ -67,8 +81,13 @@ QString DesignerStatus::countText() const {
     return tr("Pairs found: %1").arg(feasibleCount_);
 }
 
-QString DesignerStatus::progressText(const AcceptanceRunner::Progress& progress) {
-    QString text = tr("Working out yields: %1 of %2 pairs").arg(progress.done).arg(progress.total);
+QString DesignerStatus::progressText(const AcceptanceRunner::Progress& progress) const {
+    // Only yields count their pairs as they go; the other methods list them in one step.
+    QString text =
+        !listingYields_ ? tr("Listing the pairs…")
+        : progress.total
+            ? tr("Working out yields: %1 of %2 pairs").arg(progress.done).arg(progress.total)
+            : tr("Working out yields…");
     if (progress.toleranceClass) {
         text = tr("Tolerance class ±%1 %: %2")
                    .arg(QString::number(*progress.toleranceClass * 100, 'g', 4), text);

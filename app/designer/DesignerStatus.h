@@ -23,6 +23,11 @@ public:
     // What the tolerance class search found, or nothing when it did not run.
     void setClassSearch(const DesignOutcome& outcome);
     void setError(const QString& message);
+    // The rows shown belong to earlier inputs, until the next result.
+    void setStale(bool stale) { stale_ = stale; }
+    bool stale() const { return stale_; }
+    // What the listing now running works out: yields, or the pairs alone.
+    void setListing(bool yields) { listingYields_ = yields; }
     // Until the next run.
     void setNotice(const QString& notice) { notice_ = notice; }
 
@@ -30,9 +35,13 @@ public:
     std::size_t feasibleCount() const { return feasibleCount_; }
     QString statusText(bool running, const DesignTableModel& model) const;
     QString countText() const;
-    static QString progressText(const AcceptanceRunner::Progress& progress);
+    QString progressText(const AcceptanceRunner::Progress& progress) const;
+
+    // What the status line says while the rows shown belong to earlier inputs.
+    static QString staleText();
 
 private:
+    QString freshCountText() const;
     QString missesText(const DesignTableModel& model) const;
 
     QString classText_;  // what the tolerance class search found
@@ -43,6 +52,8 @@ private:
     bool inputError_ = false;
     QString errorText_;
     QString notice_;  // what the last copy or save did
+    bool listingYields_ = false;
+    bool stale_ = false;
 };
 
 }  // namespace designer

@@ -99,13 +99,12 @@ void DesignerWindow::connectControls() {
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, [this] { updatePicture(); });
     connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { updatePicture(); });
     connect(w_.table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        w_.copyButton->setEnabled(w_.table->selectionModel()->hasSelection());
+        updateExportButtons();
         updatePicture();
     });
     connect(w_.table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { updatePicture(); });
     connect(w_.picture, &BandPicture::rowClicked, this, [this](int row) { selectRow(row); });
-    w_.copyButton->setEnabled(false);
 }
 
 void DesignerWindow::retranslate() {
@@ -115,7 +114,7 @@ void DesignerWindow::retranslate() {
     retranslateChoices();
     w_.findClassCheck->setText(tr("Find the loosest tolerance class"));
     w_.stopButton->setText(tr("Stop"));
-    w_.stopButton->setToolTip(tr("Stop working out the yields; the last results stay"));
+    w_.stopButton->setToolTip(tr("Stop the listing; the last results stay"));
     for (const InputField& input : InputFields()) {
         QWidget* field = ControlOf(input, w_);
         if (input.tip != nullptr && !isMarked(field)) field->setToolTip(tr(input.tip));
@@ -126,7 +125,6 @@ void DesignerWindow::retranslate() {
     w_.valuesButton->setToolTip(
         tr("Choose a stock list: one value per line, optionally with its tolerance"));
     w_.copyButton->setText(tr("Copy rows"));
-    w_.copyButton->setToolTip(tr("Copy the selected rows, tab-separated, for a spreadsheet"));
     w_.saveRowsButton->setText(tr("Save rows…"));
     w_.savePictureButton->setText(tr("Save picture…"));
     w_.resetButton->setText(tr("Reset"));
@@ -279,7 +277,14 @@ void DesignerWindow::scheduleRun() {
 }
 
 void DesignerWindow::stopRun() {
-    if (cancelRun()) setNotice(tr("Stopped: the results of the last complete listing stay."));
+    if (!cancelRun()) return;
+    markStale();
+    setNotice(tr("Stopped: the results of the last complete listing stay."));
+}
+
+void DesignerWindow::markStale() {
+    model_->setStale(true);
+    status_.setStale(true);
 }
 
 bool DesignerWindow::cancelRun() {
@@ -307,7 +312,7 @@ void DesignerWindow::showProgress(const AcceptanceRunner::Progress& progress) {
         w_.progressBar->setRange(0, static_cast<int>(Steps));
         w_.progressBar->setValue(static_cast<int>(progress.done * Steps / progress.total));
     }
-    w_.statusLabel->setText(DesignerStatus::progressText(progress));
+    w_.statusLabel->setText(status_.progressText(progress));
 }
 
 void DesignerWindow::runNow() {
@@ -332,15 +337,14 @@ void DesignerWindow::runNow() {
         // The table holds a bounded number of rows; the count found stays the full one.
         const bool limitedHere = !request.design.top.has_value();
         if (limitedHere) request.design.top = DisplayLimit;
-        if (request.acceptance.method == rd::AcceptMethod::Yield) {
-            // Seconds of sampling go to the worker; its outcome arrives through the runner.
-            runRequest_ = request.design;
-            runLimitedHere_ = limitedHere;
-            runner_->start(std::move(request));
-            setRunning(true);
-            return;
-        }
-        showOutcome(RunListing(request), request.design, limitedHere);
+        // Every listing goes to the worker: a wide one takes seconds by any method, and the
+        // window keeps answering meanwhile. Its outcome arrives through the runner.
+        runRequest_ = request.design;
+        runLimitedHere_ = limitedHere;
+        status_.setListing(request.acceptance.method == rd::AcceptMethod::Yield);
+        runner_->start(std::move(request));
+        setRunning(true);
+        return;
     } catch (...) {
         showFailure(std::current_exception());
     }
@@ -430,6 +434,8 @@ void DesignerWindow::fitColumns() {
 
 void DesignerWindow::showError(const QString& message, const std::vector<QWidget*>& fields) {
     status_.setError(message);
+    // The rows stay, but they no longer answer the inputs.
+    markStale();
     for (QWidget* field : fields) {
         forms::SetColor(field, forms::FieldPink);
         field->setToolTip(message);
@@ -463,6 +469,27 @@ void DesignerWindow::updateStatusBar() {
     const QString sheet = status_.error() ? QStringLiteral("color: #b02020;") : QString();
     if (w_.statusLabel->styleSheet() != sheet) w_.statusLabel->setStyleSheet(sheet);
     w_.countLabel->setText(countText());
+    updateExportButtons();
+}
+
+// A button that cannot act is disabled, and its tip says why.
+void DesignerWindow::updateExportButtons() {
+    const bool rows = proxy_->rowCount() > 0;
+    const bool current = rows && !status_.stale() && !status_.error();
+    const QString why = !rows             ? tr("There are no rows to export.")
+                        : status_.error() ? tr("The inputs hold an error: put it right first.")
+                        : !current        ? DesignerStatus::staleText()
+                                          : QString();
+    const bool selected = w_.table->selectionModel()->hasSelection();
+    w_.copyButton->setEnabled(current && selected);
+    w_.copyButton->setToolTip(
+        !current    ? why
+        : !selected ? tr("Select rows in the table to copy them (Ctrl+A selects all).")
+                    : tr("Copy the selected rows, tab-separated, for a spreadsheet"));
+    w_.saveRowsButton->setEnabled(current);
+    w_.saveRowsButton->setToolTip(current ? tr("Save every row as CSV or JSON") : why);
+    w_.savePictureButton->setEnabled(current);
+    w_.savePictureButton->setToolTip(current ? tr("Save the band picture as PNG or SVG") : why);
 }
 
 bool DesignerWindow::isMarked(const QWidget* field) const {
@@ -531,10 +558,8 @@ void DesignerWindow::updatePicture() {
             if (scene.bands[i].row == selected) scene.selected = static_cast<int>(i);
         }
     }
-    const bool any = scene.total > 0;
     w_.picture->setScene(std::move(scene));
-    w_.savePictureButton->setEnabled(any);
-    w_.saveRowsButton->setEnabled(any);
+    updateExportButtons();
 }
 
 void DesignerWindow::copySelectedRows() { report(export_->copySelectedRows()); }

@@ -152,6 +152,9 @@ private:
     void setHelpTip(QWidget* field);
     void setNotice(const QString& notice);
     void updateStatusBar();
+    void updateExportButtons();
+    // The rows shown no longer answer the inputs: a stopped listing, an input error.
+    void markStale();
     void updateWindowMode();
     void updatePicture();
     // The band of a row of the table as the picture draws it.

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -103,7 +104,13 @@ protected:
 
     void run(const DesignerInputs& in) {
         window->setInputs(in);
+        listNow();
+    }
+
+    // Every listing is worked out on the worker: this waits for its outcome.
+    void listNow() {
         window->runNow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running(); }, 60000));
     }
 
     // Proxy row -> the engine's row it shows.
@@ -211,7 +218,7 @@ TEST_F(DesignerTest, header_click_sorts_by_the_number_and_keeps_the_engines_orde
 
     // A new ranking puts the table back into the engine's order.
     window->widgets().sortCombo->setCurrentIndex(window->widgets().sortCombo->findData("margin"));
-    window->runNow();
+    listNow();
     rd::DesignRequest byMargin = WorkedRequest();
     byMargin.sort = rd::SortOrder::Margin;
     std::vector<rd::DesignRow> inView;
@@ -262,7 +269,7 @@ TEST_F(DesignerTest, invalid_field_marks_itself_names_itself_and_keeps_the_last_
 
         // Put right, the mark goes and the rows come back.
         window->setInputs(WorkedCase());
-        window->runNow();
+        listNow();
         EXPECT_FALSE(window->isMarked(field));
         EXPECT_NE(forms::ColorOf(field), forms::FieldPink);
         EXPECT_FALSE(field->toolTip().isEmpty());  // back to saying how to fill it
@@ -412,6 +419,171 @@ TEST_F(DesignerTest, a_newer_input_cancels_the_older_run_whose_rows_never_show) 
     const rd::StatisticsRequest request = YieldRequest();
     EXPECT_EQ(window->model()->statistics().yieldPct,
               rd::RunAcceptance(request.design, request.acceptance).yieldPct);
+}
+
+// E192 over six decades, 3.3 V +/- 60 % by the RSS band: about a million candidates, a listing
+// of a second or more that the engine cannot interrupt.
+DesignerInputs WideRssCase() {
+    DesignerInputs in = WorkedCase();
+    in.windowMode = WindowMode::Percent;
+    in.windowPercent = "60";
+    in.series = "E192";
+    in.rangeLo = "10";
+    in.rangeHi = "10M";
+    in.tol1 = "";
+    in.tol2 = "";
+    in.accept = "rss";
+    return in;
+}
+
+TEST_F(DesignerTest, every_listing_runs_on_the_worker_with_progress_and_stop) {
+    struct Case {
+        const char* name;
+        void (*edit)(DesignerInputs&);
+    };
+    const Case cases[] = {
+        {"worst case", [](DesignerInputs&) {}},
+        {"rss", [](DesignerInputs& in) { in.accept = "rss"; }},
+        {"class search", [](DesignerInputs& in) { in.findClass = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignerInputs in = WorkedCase();
+        c.edit(in);
+        window->setInputs(in);
+        window->runNow();
+        // The outcome comes back through the event loop: runNow returned at once.
+        EXPECT_TRUE(window->running());
+        EXPECT_TRUE(window->widgets().progressBar->isVisible());
+        EXPECT_TRUE(window->widgets().stopButton->isVisible());
+        EXPECT_FALSE(window->statusText().startsWith("Working out yields"))
+            << window->statusText().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running(); }, 60000));
+        EXPECT_GT(window->feasibleCount(), 0u);
+    }
+
+    // A wide RSS listing stops at once; its rows never arrive, the last ones stay.
+    run(WorkedCase());
+    const std::vector<rd::DesignRow> good = window->model()->rows();
+    QSignalSpy spy(window.get(), &DesignerWindow::resultsChanged);
+    window->setInputs(WideRssCase());
+    window->runNow();
+    ASSERT_TRUE(window->running());
+    QTest::mouseClick(window->widgets().stopButton, Qt::LeftButton);
+    EXPECT_FALSE(window->running());
+    EXPECT_TRUE(window->statusText().startsWith("Stopped")) << window->statusText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->workersEnding() == 0; }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(window->model()->rows(), good);
+
+    // Opened with such inputs kept, the window lists them after it is on show.
+    window->setInputs(WideRssCase());
+    window.reset();
+    window = std::make_unique<DesignerWindow>();
+    window->restoreLastUse();
+    EXPECT_TRUE(window->running());
+    windowtest::ShowAndWait(window.get());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running(); }, 60000));
+    EXPECT_GT(window->feasibleCount(), 0u);
+    EXPECT_TRUE(window->model()->hasRss());
+}
+
+// Every cell of the table is drawn in grey italics.
+bool DrawnStale(const DesignerWindow& window) {
+    const auto* proxy = window.proxy();
+    if (proxy->rowCount() == 0) return false;
+    for (int c : {0, DesignTableModel::ColumnCount - 1}) {
+        for (int r : {0, proxy->rowCount() - 1}) {
+            const QModelIndex index = proxy->index(r, c);
+            if (!index.data(Qt::FontRole).value<QFont>().italic()) return false;
+            if (!index.data(Qt::ForegroundRole).isValid()) return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(DesignerTest, rows_of_earlier_inputs_say_so_until_new_rows_replace_them) {
+    run(WorkedCase());
+    const QString count = window->countText();
+    EXPECT_FALSE(DrawnStale(*window));
+    EXPECT_FALSE(window->proxy()->index(0, 0).data(Qt::FontRole).value<QFont>().italic());
+
+    struct Case {
+        const char* name;
+        void (*leave)(DesignerWindow&);
+    };
+    const Case cases[] = {
+        {"an input error",
+         [](DesignerWindow& w) {
+             w.widgets().voutEdit->setText("abc");
+             w.runNow();
+         }},
+        {"a stopped listing",
+         [](DesignerWindow& w) {
+             w.setInputs(SlowYieldCase());
+             w.runNow();
+             w.stopRun();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(WorkedCase());
+        c.leave(*window);
+        EXPECT_TRUE(DrawnStale(*window));
+        EXPECT_TRUE(window->countText().contains("earlier inputs"))
+            << window->countText().toStdString();
+        // Still so once another notice has come and gone.
+        QTemporaryDir dir;
+        window->saveRows(dir.filePath("rows.csv"), rd::RowFormat::Csv);
+        EXPECT_TRUE(DrawnStale(*window));
+        EXPECT_TRUE(window->countText().contains("earlier inputs"));
+
+        // New rows are current again.
+        run(WorkedCase());
+        EXPECT_FALSE(DrawnStale(*window));
+        EXPECT_EQ(window->countText(), count);
+        EXPECT_TRUE(window->statusText().isEmpty()) << window->statusText().toStdString();
+    }
+    // Once the stopped listing's notice is gone, the status line says it in words.
+    window->setInputs(SlowYieldCase());
+    window->runNow();
+    window->stopRun();
+    window->widgets().table->selectRow(0);
+    window->copySelectedRows();
+    EXPECT_TRUE(window->statusText().contains("earlier inputs"))
+        << window->statusText().toStdString();
+}
+
+TEST_F(DesignerTest, export_buttons_act_or_say_why_not) {
+    const DesignerWidgets& w = window->widgets();
+    // The very first inputs in error: nothing to save, and the tips say why.
+    w.voutEdit->setText("");
+    window->runNow();
+    for (QPushButton* button : {w.copyButton, w.saveRowsButton, w.savePictureButton}) {
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+    }
+
+    run(WorkedCase());
+    EXPECT_TRUE(w.saveRowsButton->isEnabled());
+    EXPECT_TRUE(w.savePictureButton->isEnabled());
+    // Copy acts on a selection: without one it is off and says what it needs.
+    w.table->clearSelection();
+    EXPECT_FALSE(w.copyButton->isEnabled());
+    EXPECT_TRUE(w.copyButton->toolTip().contains("Select"))
+        << w.copyButton->toolTip().toStdString();
+    w.table->selectRow(2);
+    EXPECT_TRUE(w.copyButton->isEnabled());
+
+    // An error under the rows: they no longer answer the inputs and are not exported.
+    w.voutEdit->setText("3.3.3");
+    window->runNow();
+    for (QPushButton* button : {w.copyButton, w.saveRowsButton, w.savePictureButton}) {
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+        EXPECT_TRUE(button->toolTip().contains("error")) << button->toolTip().toStdString();
+    }
 }
 
 TEST_F(DesignerTest, rss_rows_carry_their_bands_and_the_class_search_names_its_class) {
@@ -617,6 +789,7 @@ TEST_F(DesignerTest, inputs_come_back_on_the_next_use_and_reset_restores_the_def
 
     window->resetInputs();
     EXPECT_EQ(window->inputs(), DesignerInputs{});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running(); }, 60000));
     EXPECT_GT(window->feasibleCount(), 0u);
 }
 
@@ -756,7 +929,7 @@ TEST_F(MainWindowDesigner, popup_item_opens_the_designer_with_the_main_windows_c
         // exactly on a bound, where the classic search's extended precision may decide otherwise
         // than the engine's doubles: 9.09k / 3.24k at 1 % gives exactly 3 V.)
         click(form->Button1);
-        ASSERT_TRUE(WaitUntil([&] { return listingDone(); }));
+        ASSERT_TRUE(WaitUntil([&] { return listingDone() && !designerWindow->running(); }));
         std::set<std::pair<long, long>> classic;
         for (std::uint32_t i = 0; i < PairResults.count.load(); ++i) {
             classic.emplace(std::lround(PairResults.records[i].R1 * 1000),

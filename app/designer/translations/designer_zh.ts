@@ -672,10 +672,6 @@ RSS：标称输出及其平方和根范围都在范围内
         <translation>停止</translation>
     </message>
     <message>
-        <source>Stop working out the yields; the last results stay</source>
-        <translation>停止计算良率；保留上次的结果</translation>
-    </message>
-    <message>
         <source>Stopped: the results of the last complete listing stay.</source>
         <translation>已停止：保留上次完整计算的结果。</translation>
     </message>
@@ -730,6 +726,42 @@ RSS：标称输出及其平方和根范围都在范围内
     <message>
         <source>0</source>
         <translation>0</translation>
+    </message>
+    <message>
+        <source>Listing the pairs…</source>
+        <translation>正在列出组合…</translation>
+    </message>
+    <message>
+        <source>Stop the listing; the last results stay</source>
+        <translation>停止列出；保留上次的结果</translation>
+    </message>
+    <message>
+        <source>The rows shown were listed for earlier inputs, not for those above.</source>
+        <translation>表中的组合是按先前的输入列出的，并非上方的输入。</translation>
+    </message>
+    <message>
+        <source>%1 (earlier inputs)</source>
+        <translation>%1（先前的输入）</translation>
+    </message>
+    <message>
+        <source>There are no rows to export.</source>
+        <translation>没有可导出的组合。</translation>
+    </message>
+    <message>
+        <source>The inputs hold an error: put it right first.</source>
+        <translation>输入有误：请先改正。</translation>
+    </message>
+    <message>
+        <source>Select rows in the table to copy them (Ctrl+A selects all).</source>
+        <translation>请先在表中选择要复制的行（Ctrl+A 全选）。</translation>
+    </message>
+    <message>
+        <source>Save every row as CSV or JSON</source>
+        <translation>将所有行保存为 CSV 或 JSON</translation>
+    </message>
+    <message>
+        <source>Save the band picture as PNG or SVG</source>
+        <translation>将图片保存为 PNG 或 SVG</translation>
     </message>
 </context>
 </TS>
