@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "design/Acceptance.h"
@@ -26,7 +27,14 @@ struct DesignOutcome {
     bool classSearched = false;            // the tolerance classes were tried
     std::optional<double> toleranceClass;  // the loosest class with a pair, when searched
     std::exception_ptr error;              // a DesignOptionError, bad_alloc, ...
+    // When the limits on current and resistance leave no pair at all: the options of those
+    // that leave none even alone (such as "--idiv-min").
+    std::vector<std::string> limitsLeavingNone;
 };
+
+// The options of the limits on current and resistance the request sets, in the order of the
+// window's fields.
+std::vector<std::string> LimitsSet(const rezmora::design::DesignRequest& request);
 
 // Lists the pairs of the request on the calling thread; AcceptanceStopped passes through.
 DesignOutcome RunListing(const rezmora::design::StatisticsRequest& request,

@@ -1,6 +1,10 @@
 #include "app/designer/DesignerStatus.h"
 
+#include <QStringList>
+#include <utility>
+
 #include "app/designer/DesignTableModel.h"
+#include "app/designer/InputTable.h"
 
 namespace designer {
 
@@ -23,6 +27,36 @@ void DesignerStatus::setClassSearch(const DesignOutcome& outcome) {
                      : tr("No tolerance class down to ±0.1 % gives a pair.");
 }
 
+void DesignerStatus::setLimits(std::vector<std::string> set, std::vector<std::string> leavingNone) {
+    limitsSet_ = std::move(set);
+    limitsLeavingNone_ = std::move(leavingNone);
+}
+
+namespace {
+
+// The fields' labels of these options, in the window's language.
+QString Labels(const std::vector<std::string>& options) {
+    QStringList labels;
+    for (const std::string& option : options) labels << FieldLabel(option);
+    return labels.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString DesignerStatus::noPairText() const {
+    if (!limitsLeavingNone_.empty()) {
+        return tr("No pair meets the limits on current and resistance: %1 leaves none, even "
+                  "alone. Loosen it to see pairs.")
+            .arg(Labels(limitsLeavingNone_));
+    }
+    if (!limitsSet_.empty()) {
+        return tr("No pair meets the limits on current and resistance together (%1): loosen one "
+                  "of them to see pairs.")
+            .arg(Labels(limitsSet_));
+    }
+    return tr("No pair can be formed from the values in use.");
+}
+
 void DesignerStatus::setError(const QString& message) {
     inputError_ = true;
     errorText_ = message;
@@ -36,11 +70,20 @@ QString DesignerStatus::statusText(bool running, const DesignTableModel& model) 
     if (!notice_.isEmpty()) return stale.isEmpty() ? notice_ : notice_ + QLatin1Char(' ') + stale;
     if (!stale.isEmpty()) return stale;
     if (!hasResult_) return QString();
+    QString text;
     if (model.showsMisses()) {
-        const QString text = missesText(model);
-        return classText_.isEmpty() ? text : classText_ + QLatin1Char(' ') + text;
+        text = missesText(model);
+        // Pairs outside the limits were never candidates, as the command line says too.
+        if (!limitsSet_.empty()) {
+            text += QLatin1Char(' ') + tr("Only pairs within the limits on current and "
+                                          "resistance (%1) were tried.")
+                                           .arg(Labels(limitsSet_));
+        }
+    } else if (model.rowCount() == 0) {
+        text = noPairText();
     }
-    return classText_;
+    if (classText_.isEmpty()) return text;
+    return text.isEmpty() ? classText_ : classText_ + QLatin1Char(' ') + text;
 }
 
 // No pair fits: the closest misses are listed, and what would let a pair fit.

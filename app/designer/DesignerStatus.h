@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QString>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "app/designer/AcceptanceRunner.h"
 
@@ -23,6 +25,9 @@ public:
     // What the tolerance class search found, or nothing when it did not run.
     void setClassSearch(const DesignOutcome& outcome);
     void setError(const QString& message);
+    // The options of the limits on current and resistance the listing had, and those that
+    // leave no pair even alone.
+    void setLimits(std::vector<std::string> set, std::vector<std::string> leavingNone);
     // The rows shown belong to earlier inputs, until the next result.
     void setStale(bool stale) { stale_ = stale; }
     bool stale() const { return stale_; }
@@ -43,6 +48,8 @@ public:
 private:
     QString freshCountText() const;
     QString missesText(const DesignTableModel& model) const;
+    // What to say when the table is empty although the inputs are valid.
+    QString noPairText() const;
 
     QString classText_;  // what the tolerance class search found
     std::size_t feasibleCount_ = 0;
@@ -54,6 +61,8 @@ private:
     QString notice_;  // what the last copy or save did
     bool listingYields_ = false;
     bool stale_ = false;
+    std::vector<std::string> limitsSet_;
+    std::vector<std::string> limitsLeavingNone_;
 };
 
 }  // namespace designer

@@ -371,6 +371,7 @@ void DesignerWindow::showOutcome(DesignOutcome outcome, const rd::DesignRequest&
         return;
     }
     status_.setClassSearch(outcome);
+    status_.setLimits(LimitsSet(request), std::move(outcome.limitsLeavingNone));
     showResult(std::move(outcome.result), request, limitedHere);
 }
 

@@ -711,6 +711,64 @@ TEST_F(DesignerTest, no_fitting_pair_shows_the_closest_misses) {
     }
 }
 
+TEST_F(DesignerTest, limits_that_leave_no_pair_are_named) {
+    struct Case {
+        const char* name;
+        void (*edit)(DesignerInputs&);
+        std::vector<const char*> named;  // the labels the status names
+        const char* unnamed;             // a label it must not name
+    };
+    const Case cases[] = {
+        // 1 A through a divider of kilohms: none, whatever else is set.
+        {"one limit alone",
+         [](DesignerInputs& in) {
+             in.idivMin = "1";
+             in.rtotMax = "100M";
+         },
+         {"Divider current min"},
+         "R1 + R2 max"},
+        {"by RSS",
+         [](DesignerInputs& in) {
+             in.accept = "rss";
+             in.idivMin = "1";
+         },
+         {"Divider current min"},
+         "R1 + R2"},
+        // 10 uA at most needs R2 of 80 kOhm or more, beyond R1 + R2 of 50 kOhm.
+        {"two limits together",
+         [](DesignerInputs& in) {
+             in.idivMax = "10u";
+             in.rtotMax = "50k";
+         },
+         {"Divider current max", "R1 + R2 max"},
+         "R1 + R2 min"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignerInputs in = WorkedCase();
+        c.edit(in);
+        run(in);
+        EXPECT_EQ(window->feasibleCount(), 0u);
+        EXPECT_EQ(shownCount(), 0);
+        const QString status = window->statusText();
+        for (const char* label : c.named) {
+            EXPECT_TRUE(status.contains(label)) << status.toStdString();
+        }
+        EXPECT_FALSE(status.contains(c.unnamed)) << status.toStdString();
+        EXPECT_FALSE(status.contains("--")) << status.toStdString();
+    }
+
+    // Closest misses under a limit say that only pairs within it were tried.
+    DesignerInputs in = WorkedCase();
+    in.windowLo = "3.29";
+    in.windowHi = "3.31";
+    in.idivMax = "1m";
+    run(in);
+    ASSERT_TRUE(window->model()->showsMisses());
+    EXPECT_TRUE(window->statusText().contains("Divider current max"))
+        << window->statusText().toStdString();
+}
+
 TEST_F(DesignerTest, copy_puts_the_selected_rows_tab_separated_on_the_clipboard) {
     run(WorkedCase());
     window->widgets().table->selectionModel()->select(

@@ -763,5 +763,21 @@ RSS：标称输出及其平方和根范围都在范围内
         <source>Save the band picture as PNG or SVG</source>
         <translation>将图片保存为 PNG 或 SVG</translation>
     </message>
+    <message>
+        <source>No pair meets the limits on current and resistance: %1 leaves none, even alone. Loosen it to see pairs.</source>
+        <translation>没有组合满足电流和电阻的限制：即使单独使用，%1 也不留下任何组合。请放宽它。</translation>
+    </message>
+    <message>
+        <source>No pair meets the limits on current and resistance together (%1): loosen one of them to see pairs.</source>
+        <translation>没有组合同时满足电流和电阻的限制（%1）：请放宽其中之一。</translation>
+    </message>
+    <message>
+        <source>No pair can be formed from the values in use.</source>
+        <translation>所用的阻值组不成任何组合。</translation>
+    </message>
+    <message>
+        <source>Only pairs within the limits on current and resistance (%1) were tried.</source>
+        <translation>只尝试了满足电流和电阻限制（%1）的组合。</translation>
+    </message>
 </context>
 </TS>
