@@ -57,6 +57,11 @@ QString DesignerStatus::noPairText() const {
     return tr("No pair can be formed from the values in use.");
 }
 
+void DesignerStatus::setRangeLeftOut(std::size_t leftOut, std::size_t stockCount) {
+    rangeLeftOut_ = leftOut;
+    stockCount_ = stockCount;
+}
+
 void DesignerStatus::setError(const QString& message) {
     inputError_ = true;
     errorText_ = message;
@@ -82,8 +87,16 @@ QString DesignerStatus::statusText(bool running, const DesignTableModel& model) 
     } else if (model.rowCount() == 0) {
         text = noPairText();
     }
-    if (classText_.isEmpty()) return text;
-    return text.isEmpty() ? classText_ : classText_ + QLatin1Char(' ') + text;
+    QStringList parts;
+    if (!classText_.isEmpty()) parts << classText_;
+    if (!text.isEmpty()) parts << text;
+    // A range cuts a stock list only when the user asks for it, and then says by how much.
+    if (rangeLeftOut_ > 0) {
+        parts << tr("The range leaves out %1 of the stock list's %2 values.")
+                     .arg(rangeLeftOut_)
+                     .arg(stockCount_);
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 // No pair fits: the closest misses are listed, and what would let a pair fit.

@@ -25,6 +25,8 @@ public:
     // What the tolerance class search found, or nothing when it did not run.
     void setClassSearch(const DesignOutcome& outcome);
     void setError(const QString& message);
+    // The values of the stock list the range leaves out, of all its values.
+    void setRangeLeftOut(std::size_t leftOut, std::size_t stockCount);
     // The options of the limits on current and resistance the listing had, and those that
     // leave no pair even alone.
     void setLimits(std::vector<std::string> set, std::vector<std::string> leavingNone);
@@ -61,6 +63,8 @@ private:
     QString notice_;  // what the last copy or save did
     bool listingYields_ = false;
     bool stale_ = false;
+    std::size_t rangeLeftOut_ = 0;
+    std::size_t stockCount_ = 0;
     std::vector<std::string> limitsSet_;
     std::vector<std::string> limitsLeavingNone_;
 };

@@ -112,6 +112,7 @@ void DesignerWindow::retranslate() {
     for (auto& [box, title] : groups_) box->setTitle(tr(title));
     for (auto& [label, text] : labels_) label->setText(tr(text));
     retranslateChoices();
+    updateRangePlaceholders();
     w_.findClassCheck->setText(tr("Find the loosest tolerance class"));
     w_.stopButton->setText(tr("Stop"));
     w_.stopButton->setToolTip(tr("Stop the listing; the last results stay"));
@@ -208,8 +209,7 @@ void DesignerWindow::connectInputs() {
     connect(w_.findClassCheck, &QCheckBox::toggled, this, [this] { updateStatisticsFields(); });
     connect(w_.windowModeCombo, &QComboBox::currentIndexChanged, this,
             [this] { updateWindowMode(); });
-    connect(w_.valuesEdit, &QLineEdit::textChanged, this,
-            [this](const QString& text) { w_.seriesCombo->setEnabled(text.trimmed().isEmpty()); });
+    connect(w_.valuesEdit, &QLineEdit::textChanged, this, [this] { stockListChanged(); });
     // A new ranking puts the table back into the engine's order.
     connect(w_.sortCombo, &QComboBox::currentIndexChanged, this, [this] { showEngineOrder(); });
 }
@@ -238,11 +238,32 @@ void DesignerWindow::updateWindowMode() {
     }
 }
 
+void DesignerWindow::stockListChanged() {
+    const bool stock = !w_.valuesEdit->text().trimmed().isEmpty();
+    w_.seriesCombo->setEnabled(!stock);
+    // The range was the series'; a stock list is meant whole until the user bounds it.
+    if (stock && !stockList_) {
+        w_.rangeLoEdit->clear();
+        w_.rangeHiEdit->clear();
+    }
+    stockList_ = stock;
+    updateRangePlaceholders();
+}
+
+// An empty range is the series' default, or the whole stock list.
+void DesignerWindow::updateRangePlaceholders() {
+    w_.rangeLoEdit->setPlaceholderText(stockList_ ? tr("whole list") : QStringLiteral("1k"));
+    w_.rangeHiEdit->setPlaceholderText(stockList_ ? tr("whole list") : QStringLiteral("1M"));
+}
+
 DesignerInputs DesignerWindow::inputs() const { return ReadInputs(w_); }
 
 void DesignerWindow::setInputs(const DesignerInputs& in) {
     WriteInputs(w_, in);
-    w_.seriesCombo->setEnabled(in.values.trimmed().isEmpty());
+    // The inputs' own range stands, with a stock list too.
+    stockList_ = !in.values.trimmed().isEmpty();
+    w_.seriesCombo->setEnabled(!stockList_);
+    updateRangePlaceholders();
     updateWindowMode();
     updateStatisticsFields();
 }
@@ -372,6 +393,14 @@ void DesignerWindow::showOutcome(DesignOutcome outcome, const rd::DesignRequest&
     }
     status_.setClassSearch(outcome);
     status_.setLimits(LimitsSet(request), std::move(outcome.limitsLeavingNone));
+    std::size_t leftOut = 0;
+    if (request.range) {
+        leftOut = static_cast<std::size_t>(
+            std::count_if(request.stock.begin(), request.stock.end(), [&](const rd::StockValue& v) {
+                return v.ohms < request.range->lo || v.ohms > request.range->hi;
+            }));
+    }
+    status_.setRangeLeftOut(leftOut, request.stock.size());
     showResult(std::move(outcome.result), request, limitedHere);
 }
 

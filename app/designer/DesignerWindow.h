@@ -156,6 +156,8 @@ private:
     // The rows shown no longer answer the inputs: a stopped listing, an input error.
     void markStale();
     void updateWindowMode();
+    void stockListChanged();
+    void updateRangePlaceholders();
     void updatePicture();
     // The band of a row of the table as the picture draws it.
     Band bandOf(int proxyRow) const;
@@ -187,6 +189,7 @@ private:
     std::optional<double> windowHi_;
     std::optional<double> target_;
     bool columnsSized_ = false;
+    bool stockList_ = false;  // the values come from a stock list
 };
 
 }  // namespace designer

@@ -769,6 +769,45 @@ TEST_F(DesignerTest, limits_that_leave_no_pair_are_named) {
         << window->statusText().toStdString();
 }
 
+TEST_F(DesignerTest, stock_list_is_used_whole_until_a_range_is_set_and_then_says_what_it_cuts) {
+    // Five of the six values lie outside the series' range of 1k to 1M.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("stock.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("100\n150\n330\n470\n680k\n2.2M\n");
+    }
+    DesignerInputs in;  // the defaults, with their range of 1k to 1M
+    in.tol1 = "1";
+    in.tol2 = "1";
+    run(in);
+    const DesignerWidgets& w = window->widgets();
+    w.valuesEdit->setText(path);
+    EXPECT_TRUE(w.rangeLoEdit->text().isEmpty());
+    EXPECT_TRUE(w.rangeHiEdit->text().isEmpty());
+    EXPECT_FALSE(w.rangeLoEdit->placeholderText().isEmpty());
+    listNow();
+    // 0.8 V x (1 + 470 / 150) = 3.307 V, as the command line finds without --range.
+    ASSERT_EQ(shownCount(), 1) << window->statusText().toStdString();
+    EXPECT_EQ(shown(0).r1_ohm, 470);
+    EXPECT_EQ(shown(0).r2_ohm, 150);
+    EXPECT_FALSE(window->statusText().contains("leaves out")) << window->statusText().toStdString();
+
+    // A range the user sets holds, and the status line says how much of the list it cuts.
+    w.rangeLoEdit->setText("1k");
+    w.rangeHiEdit->setText("1M");
+    listNow();
+    EXPECT_EQ(window->feasibleCount(), 0u);
+    EXPECT_TRUE(window->statusText().contains("leaves out 5 of the stock list's 6 values"))
+        << window->statusText().toStdString();
+    // Kept inputs come back with their range.
+    const DesignerInputs kept = window->inputs();
+    window->setInputs(DesignerInputs{});
+    window->setInputs(kept);
+    EXPECT_EQ(w.rangeLoEdit->text(), "1k");
+}
+
 TEST_F(DesignerTest, copy_puts_the_selected_rows_tab_separated_on_the_clipboard) {
     run(WorkedCase());
     window->widgets().table->selectionModel()->select(

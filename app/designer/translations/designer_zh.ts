@@ -779,5 +779,13 @@ RSS：标称输出及其平方和根范围都在范围内
         <source>Only pairs within the limits on current and resistance (%1) were tried.</source>
         <translation>只尝试了满足电流和电阻限制（%1）的组合。</translation>
     </message>
+    <message>
+        <source>The range leaves out %1 of the stock list&apos;s %2 values.</source>
+        <translation>阻值范围排除了库存清单 %2 个阻值中的 %1 个。</translation>
+    </message>
+    <message>
+        <source>whole list</source>
+        <translation>整个清单</translation>
+    </message>
 </context>
 </TS>
