@@ -421,15 +421,15 @@ TEST_F(DesignerTest, a_newer_input_cancels_the_older_run_whose_rows_never_show) 
               rd::RunAcceptance(request.design, request.acceptance).yieldPct);
 }
 
-// E192 over six decades, 3.3 V +/- 60 % by the RSS band: about a million candidates, a listing
-// of a second or more that the engine cannot interrupt.
+// E192 over three decades, 3.3 V +/- 60 % by the RSS band: a listing the engine cannot
+// interrupt (kept short: Stop is pressed before its outcome can arrive in any case).
 DesignerInputs WideRssCase() {
     DesignerInputs in = WorkedCase();
     in.windowMode = WindowMode::Percent;
     in.windowPercent = "60";
     in.series = "E192";
-    in.rangeLo = "10";
-    in.rangeHi = "10M";
+    in.rangeLo = "1k";
+    in.rangeHi = "1M";
     in.tol1 = "";
     in.tol2 = "";
     in.accept = "rss";
