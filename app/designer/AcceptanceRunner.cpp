@@ -11,6 +11,57 @@ namespace designer {
 
 namespace rd = rezmora::design;
 
+namespace {
+
+// Stopped listings still ending beside which a new one starts at once.
+constexpr std::size_t MaxEnding = 1;
+
+struct Limit {
+    const char* option;
+    std::optional<double> rd::DesignRequest::*bound;
+};
+constexpr Limit Limits[] = {
+    {"--idiv-min", &rd::DesignRequest::idivMin},     {"--idiv-max", &rd::DesignRequest::idivMax},
+    {"--rtot-min", &rd::DesignRequest::rtotMin},     {"--rtot-max", &rd::DesignRequest::rtotMax},
+    {"--bias-ratio", &rd::DesignRequest::biasRatio},
+};
+
+bool NoPairAtAll(const rd::AcceptanceResult& result) {
+    return result.design.rows.empty() && result.design.closestMisses.empty();
+}
+
+// With several limits set, the ones that leave no pair even alone: each is tried with the
+// others lifted. The RSS band stands in for yields, which it lists from the same candidates
+// without drawing samples.
+std::vector<std::string> LimitsLeavingNone(const rd::StatisticsRequest& request) {
+    const std::vector<std::string> set = LimitsSet(request.design);
+    if (set.size() <= 1) return set;
+    rd::AcceptanceOptions options = request.acceptance;
+    if (options.method == rd::AcceptMethod::Yield) options.method = rd::AcceptMethod::Rss;
+    options.sortByYield = false;
+    std::vector<std::string> leavingNone;
+    for (const Limit& limit : Limits) {
+        if (!(request.design.*limit.bound)) continue;
+        rd::DesignRequest alone = request.design;
+        for (const Limit& other : Limits) {
+            if (other.bound != limit.bound) (alone.*other.bound).reset();
+        }
+        alone.top = 1;
+        if (NoPairAtAll(rd::RunAcceptance(alone, options))) leavingNone.push_back(limit.option);
+    }
+    return leavingNone;
+}
+
+}  // namespace
+
+std::vector<std::string> LimitsSet(const rd::DesignRequest& request) {
+    std::vector<std::string> set;
+    for (const Limit& limit : Limits) {
+        if (request.*limit.bound) set.push_back(limit.option);
+    }
+    return set;
+}
+
 DesignOutcome RunListing(const rd::StatisticsRequest& request,
                          const rd::AcceptanceProgress& progress,
                          const std::function<void(double tolerance)>& onClass) {
@@ -25,6 +76,7 @@ DesignOutcome RunListing(const rd::StatisticsRequest& request,
         } else {
             outcome.result = rd::RunAcceptance(request.design, request.acceptance, progress);
         }
+        if (NoPairAtAll(outcome.result)) outcome.limitsLeavingNone = LimitsLeavingNone(request);
     } catch (const rd::AcceptanceStopped&) {
         throw;
     } catch (...) {
@@ -89,8 +141,15 @@ void AcceptanceRunner::start(rd::StatisticsRequest request) {
     auto run = std::make_shared<Run>();
     run->request = std::move(request);
     run->request.acceptance.monteCarlo.stop = run->stop.get_token();
-    Run* raw = run.get();
     current_ = run;
+    // A stopped listing that cannot be interrupted still works out its candidates: the new one
+    // starts beside one such listing, but not beside two, so that at most two hold memory.
+    if (stopping_.size() <= MaxEnding) launch(run);
+    progressTimer_.start();
+}
+
+void AcceptanceRunner::launch(const std::shared_ptr<Run>& run) {
+    Run* raw = run.get();
     try {
         run->thread = std::thread([this, raw] {
             raw->work();
@@ -105,14 +164,14 @@ void AcceptanceRunner::start(rd::StatisticsRequest request) {
         QMetaObject::invokeMethod(
             this, [this, raw] { collect(raw); }, Qt::QueuedConnection);
     }
-    progressTimer_.start();
 }
 
 void AcceptanceRunner::stop() {
     progressTimer_.stop();
     if (!current_) return;
     current_->stop.request_stop();
-    stopping_.push_back(std::move(current_));
+    // A run still waiting for its thread has nothing to end.
+    if (current_->thread.joinable()) stopping_.push_back(std::move(current_));
     current_.reset();
 }
 
@@ -143,6 +202,9 @@ void AcceptanceRunner::collect(Run* raw) {
     if (it == stopping_.end()) return;
     (*it)->join();
     stopping_.erase(it);
+    if (stopping_.size() <= MaxEnding && current_ && !current_->thread.joinable()) {
+        launch(current_);
+    }
 }
 
 }  // namespace designer

@@ -1,7 +1,11 @@
 #pragma once
-// Runs the designer's listings: at once for the worst case and the RSS band, which take
-// milliseconds, and on a worker thread for Monte Carlo yields, which can take seconds. A worker's
-// run can be stopped, and a new run stops the one before it, whose outcome then never arrives.
+// Runs the designer's listings on a worker thread, every method alike: a worst case or RSS
+// listing over many decades at a wide window takes seconds too, not only Monte Carlo yields. A run
+// can be stopped, and a new run stops the one before it, whose outcome then never arrives. The
+// engine ends a stopped yield listing (and a class search between classes) early; a worst case or
+// RSS listing cannot be interrupted, so its thread runs to its end and its outcome is dropped. To
+// keep such abandoned runs from piling up (each holds its own candidates), a new run waits while
+// two are still ending.
 
 #include <QObject>
 #include <QTimer>
@@ -10,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "design/Acceptance.h"
@@ -22,7 +27,14 @@ struct DesignOutcome {
     bool classSearched = false;            // the tolerance classes were tried
     std::optional<double> toleranceClass;  // the loosest class with a pair, when searched
     std::exception_ptr error;              // a DesignOptionError, bad_alloc, ...
+    // When the limits on current and resistance leave no pair at all: the options of those
+    // that leave none even alone (such as "--idiv-min").
+    std::vector<std::string> limitsLeavingNone;
 };
+
+// The options of the limits on current and resistance the request sets, in the order of the
+// window's fields.
+std::vector<std::string> LimitsSet(const rezmora::design::DesignRequest& request);
 
 // Lists the pairs of the request on the calling thread; AcceptanceStopped passes through.
 DesignOutcome RunListing(const rezmora::design::StatisticsRequest& request,
@@ -40,7 +52,8 @@ public:
     // Stops every run and waits for its thread: nothing outlives the window.
     ~AcceptanceRunner() override;
 
-    // Starts the request on a worker thread; a run still going is stopped first.
+    // Starts the request on a worker thread; a run still going is stopped first. The new run
+    // waits for its thread while two stopped ones still work: running() is true all the same.
     void start(rezmora::design::StatisticsRequest request);
     // Stops the current run; its outcome is dropped. Nothing happens when none runs.
     void stop();
@@ -63,8 +76,8 @@ signals:
 
 private:
     struct Run;
+    void launch(const std::shared_ptr<Run>& run);
     void collect(Run* run);
-    void retire();
 
     std::shared_ptr<Run> current_;
     std::vector<std::shared_ptr<Run>> stopping_;  // stopped, their threads still ending

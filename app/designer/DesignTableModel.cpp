@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <utility>
 
 #include "app/designer/EngineeringText.h"
@@ -21,8 +22,18 @@ void DesignTableModel::setRows(std::vector<DesignRow> rows, bool misses, RowStat
     beginResetModel();
     rows_ = std::move(rows);
     misses_ = misses;
+    stale_ = false;
     statistics_ = std::move(statistics);
     endResetModel();
+}
+
+void DesignTableModel::setStale(bool stale) {
+    if (stale == stale_) return;
+    stale_ = stale;
+    if (!rows_.empty()) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1),
+                         {Qt::ForegroundRole, Qt::FontRole});
+    }
 }
 
 const DesignRow& DesignTableModel::row(int sourceRow) const {
@@ -100,9 +111,16 @@ QVariant DesignTableModel::data(const QModelIndex& index, int role) const {
             }
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::ForegroundRole:
+            if (stale_) return QBrush(QColor(0x80, 0x80, 0x80));
             // A pair that leaves the window shows the amount it misses by in red.
             if (index.column() == Margin && r.margin_v < 0) return QBrush(QColor(0xB0, 0x20, 0x20));
             return {};
+        case Qt::FontRole: {
+            if (!stale_) return {};
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
         default: return {};
     }
 }

@@ -50,6 +50,10 @@ public:
     const std::vector<rezmora::design::DesignRow>& rows() const { return rows_; }
     const rezmora::design::DesignRow& row(int sourceRow) const;
     bool showsMisses() const { return misses_; }
+    // The rows belong to earlier inputs (a stopped listing, an input error): they are drawn in
+    // grey italics until new rows replace them.
+    void setStale(bool stale);
+    bool stale() const { return stale_; }
     bool hasRss() const { return !statistics_.rss.empty(); }
     bool hasYield() const { return !statistics_.yieldPct.empty(); }
     const RowStatistics& statistics() const { return statistics_; }
@@ -63,6 +67,7 @@ public:
 private:
     std::vector<rezmora::design::DesignRow> rows_;
     bool misses_ = false;
+    bool stale_ = false;
     RowStatistics statistics_;
 };
 

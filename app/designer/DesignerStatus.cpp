@@ -1,6 +1,10 @@
 #include "app/designer/DesignerStatus.h"
 
+#include <QStringList>
+#include <utility>
+
 #include "app/designer/DesignTableModel.h"
+#include "app/designer/InputTable.h"
 
 namespace designer {
 
@@ -11,6 +15,7 @@ void DesignerStatus::setResult(std::size_t found, std::size_t shown, bool capped
     hasResult_ = true;
     inputError_ = false;
     errorText_.clear();
+    stale_ = false;
 }
 
 void DesignerStatus::setClassSearch(const DesignOutcome& outcome) {
@@ -22,6 +27,41 @@ void DesignerStatus::setClassSearch(const DesignOutcome& outcome) {
                      : tr("No tolerance class down to ±0.1 % gives a pair.");
 }
 
+void DesignerStatus::setLimits(std::vector<std::string> set, std::vector<std::string> leavingNone) {
+    limitsSet_ = std::move(set);
+    limitsLeavingNone_ = std::move(leavingNone);
+}
+
+namespace {
+
+// The fields' labels of these options, in the window's language.
+QString Labels(const std::vector<std::string>& options) {
+    QStringList labels;
+    for (const std::string& option : options) labels << FieldLabel(option);
+    return labels.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString DesignerStatus::noPairText() const {
+    if (!limitsLeavingNone_.empty()) {
+        return tr("No pair meets the limits on current and resistance: %1 leaves none, even "
+                  "alone. Loosen it to see pairs.")
+            .arg(Labels(limitsLeavingNone_));
+    }
+    if (!limitsSet_.empty()) {
+        return tr("No pair meets the limits on current and resistance together (%1): loosen one "
+                  "of them to see pairs.")
+            .arg(Labels(limitsSet_));
+    }
+    return tr("No pair can be formed from the values in use.");
+}
+
+void DesignerStatus::setRangeLeftOut(std::size_t leftOut, std::size_t stockCount) {
+    rangeLeftOut_ = leftOut;
+    stockCount_ = stockCount;
+}
+
 void DesignerStatus::setError(const QString& message) {
     inputError_ = true;
     errorText_ = message;
@@ -29,14 +69,34 @@ void DesignerStatus::setError(const QString& message) {
 
 QString DesignerStatus::statusText(bool running, const DesignTableModel& model) const {
     if (inputError_) return errorText_;
-    if (running) return tr("Working out yields…");
-    if (!notice_.isEmpty()) return notice_;
+    if (running) return listingYields_ ? tr("Working out yields…") : tr("Listing the pairs…");
+    // Stale rows say so whatever else the line says, for as long as they are shown.
+    const QString stale = stale_ && hasResult_ ? staleText() : QString();
+    if (!notice_.isEmpty()) return stale.isEmpty() ? notice_ : notice_ + QLatin1Char(' ') + stale;
+    if (!stale.isEmpty()) return stale;
     if (!hasResult_) return QString();
+    QString text;
     if (model.showsMisses()) {
-        const QString text = missesText(model);
-        return classText_.isEmpty() ? text : classText_ + QLatin1Char(' ') + text;
+        text = missesText(model);
+        // Pairs outside the limits were never candidates, as the command line says too.
+        if (!limitsSet_.empty()) {
+            text += QLatin1Char(' ') + tr("Only pairs within the limits on current and "
+                                          "resistance (%1) were tried.")
+                                           .arg(Labels(limitsSet_));
+        }
+    } else if (model.rowCount() == 0) {
+        text = noPairText();
     }
-    return classText_;
+    QStringList parts;
+    if (!classText_.isEmpty()) parts << classText_;
+    if (!text.isEmpty()) parts << text;
+    // A range cuts a stock list only when the user asks for it, and then says by how much.
+    if (rangeLeftOut_ > 0) {
+        parts << tr("The range leaves out %1 of the stock list's %2 values.")
+                     .arg(rangeLeftOut_)
+                     .arg(stockCount_);
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 // No pair fits: the closest misses are listed, and what would let a pair fit.
@@ -56,8 +116,18 @@ QString DesignerStatus::missesText(const DesignTableModel& model) const {
         "widen the window or choose finer tolerances.");
 }
 
+QString DesignerStatus::staleText() {
+    return tr("The rows shown were listed for earlier inputs, not for those above.");
+}
+
 QString DesignerStatus::countText() const {
     if (!hasResult_) return QString();
+    // The count goes with the rows: for as long as they are stale, it says so too.
+    if (stale_) return tr("%1 (earlier inputs)").arg(freshCountText());
+    return freshCountText();
+}
+
+QString DesignerStatus::freshCountText() const {
     if (capped_) {
         return tr("Pairs found: %1 (the first %2 shown)").arg(feasibleCount_).arg(shownCount_);
     }
@@ -67,8 +137,13 @@ QString DesignerStatus::countText() const {
     return tr("Pairs found: %1").arg(feasibleCount_);
 }
 
-QString DesignerStatus::progressText(const AcceptanceRunner::Progress& progress) {
-    QString text = tr("Working out yields: %1 of %2 pairs").arg(progress.done).arg(progress.total);
+QString DesignerStatus::progressText(const AcceptanceRunner::Progress& progress) const {
+    // Only yields count their pairs as they go; the other methods list them in one step.
+    QString text =
+        !listingYields_ ? tr("Listing the pairs…")
+        : progress.total
+            ? tr("Working out yields: %1 of %2 pairs").arg(progress.done).arg(progress.total)
+            : tr("Working out yields…");
     if (progress.toleranceClass) {
         text = tr("Tolerance class ±%1 %: %2")
                    .arg(QString::number(*progress.toleranceClass * 100, 'g', 4), text);

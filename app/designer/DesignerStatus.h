@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QString>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "app/designer/AcceptanceRunner.h"
 
@@ -23,6 +25,16 @@ public:
     // What the tolerance class search found, or nothing when it did not run.
     void setClassSearch(const DesignOutcome& outcome);
     void setError(const QString& message);
+    // The values of the stock list the range leaves out, of all its values.
+    void setRangeLeftOut(std::size_t leftOut, std::size_t stockCount);
+    // The options of the limits on current and resistance the listing had, and those that
+    // leave no pair even alone.
+    void setLimits(std::vector<std::string> set, std::vector<std::string> leavingNone);
+    // The rows shown belong to earlier inputs, until the next result.
+    void setStale(bool stale) { stale_ = stale; }
+    bool stale() const { return stale_; }
+    // What the listing now running works out: yields, or the pairs alone.
+    void setListing(bool yields) { listingYields_ = yields; }
     // Until the next run.
     void setNotice(const QString& notice) { notice_ = notice; }
 
@@ -30,10 +42,16 @@ public:
     std::size_t feasibleCount() const { return feasibleCount_; }
     QString statusText(bool running, const DesignTableModel& model) const;
     QString countText() const;
-    static QString progressText(const AcceptanceRunner::Progress& progress);
+    QString progressText(const AcceptanceRunner::Progress& progress) const;
+
+    // What the status line says while the rows shown belong to earlier inputs.
+    static QString staleText();
 
 private:
+    QString freshCountText() const;
     QString missesText(const DesignTableModel& model) const;
+    // What to say when the table is empty although the inputs are valid.
+    QString noPairText() const;
 
     QString classText_;  // what the tolerance class search found
     std::size_t feasibleCount_ = 0;
@@ -43,6 +61,12 @@ private:
     bool inputError_ = false;
     QString errorText_;
     QString notice_;  // what the last copy or save did
+    bool listingYields_ = false;
+    bool stale_ = false;
+    std::size_t rangeLeftOut_ = 0;
+    std::size_t stockCount_ = 0;
+    std::vector<std::string> limitsSet_;
+    std::vector<std::string> limitsLeavingNone_;
 };
 
 }  // namespace designer

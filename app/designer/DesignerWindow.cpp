@@ -102,14 +102,12 @@ void DesignerWindow::connectControls() {
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, [this] { updatePicture(); });
     connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { updatePicture(); });
     connect(w_.table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        w_.copyButton->setEnabled(w_.table->selectionModel()->hasSelection());
+        updateExportButtons();
         updatePicture();
     });
     connect(w_.table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { updatePicture(); });
     connect(w_.picture, &BandPicture::rowClicked, this, [this](int row) { selectRow(row); });
-    w_.copyButton->setEnabled(false);
-
     // Escape stops a listing from anywhere in the window; while none runs, Escape is left to
     // the controls (a list's popup, a dialog).
     stopAction_ = new QAction(this);
@@ -128,11 +126,12 @@ void DesignerWindow::retranslate() {
     for (auto& [box, title] : groups_) box->setTitle(tr(title));
     for (auto& [label, text] : labels_) label->setText(tr(text));
     retranslateChoices();
+    updateRangePlaceholders();
     // Every button and the order's label carry a mnemonic (Alt and the underlined letter); the
     // Chinese texts put it after the word, "复制行(&C)", as Chinese Windows programs do.
     w_.findClassCheck->setText(tr("&Find the loosest tolerance class"));
     w_.stopButton->setText(tr("S&top"));
-    w_.stopButton->setToolTip(tr("Stop working out the yields; the last results stay"));
+    w_.stopButton->setToolTip(tr("Stop the listing; the last results stay"));
     for (const InputField& input : InputFields()) {
         QWidget* field = ControlOf(input, w_);
         if (input.tip != nullptr && !isMarked(field)) field->setToolTip(tr(input.tip));
@@ -143,7 +142,6 @@ void DesignerWindow::retranslate() {
     w_.valuesButton->setToolTip(
         tr("Choose a stock list: one value per line, optionally with its tolerance"));
     w_.copyButton->setText(tr("&Copy rows"));
-    w_.copyButton->setToolTip(tr("Copy the selected rows, tab-separated, for a spreadsheet"));
     w_.saveRowsButton->setText(tr("&Save rows…"));
     w_.savePictureButton->setText(tr("Save &picture…"));
     w_.resetButton->setText(tr("&Reset"));
@@ -249,8 +247,7 @@ void DesignerWindow::connectInputs() {
         convertWindow();
         updateWindowMode();
     });
-    connect(w_.valuesEdit, &QLineEdit::textChanged, this,
-            [this](const QString& text) { w_.seriesCombo->setEnabled(text.trimmed().isEmpty()); });
+    connect(w_.valuesEdit, &QLineEdit::textChanged, this, [this] { stockListChanged(); });
     // A new ranking puts the table back into the engine's order.
     connect(w_.sortCombo, &QComboBox::currentIndexChanged, this, [this] { showEngineOrder(); });
 }
@@ -296,13 +293,34 @@ void DesignerWindow::updateWindowMode() {
     }
 }
 
+void DesignerWindow::stockListChanged() {
+    const bool stock = !w_.valuesEdit->text().trimmed().isEmpty();
+    w_.seriesCombo->setEnabled(!stock);
+    // The range was the series'; a stock list is meant whole until the user bounds it.
+    if (stock && !stockList_) {
+        w_.rangeLoEdit->clear();
+        w_.rangeHiEdit->clear();
+    }
+    stockList_ = stock;
+    updateRangePlaceholders();
+}
+
+// An empty range is the series' default, or the whole stock list.
+void DesignerWindow::updateRangePlaceholders() {
+    w_.rangeLoEdit->setPlaceholderText(stockList_ ? tr("whole list") : QStringLiteral("1k"));
+    w_.rangeHiEdit->setPlaceholderText(stockList_ ? tr("whole list") : QStringLiteral("1M"));
+}
+
 DesignerInputs DesignerWindow::inputs() const { return ReadInputs(w_); }
 
 void DesignerWindow::setInputs(const DesignerInputs& in) {
     fillingInputs_ = true;
     WriteInputs(w_, in);
     fillingInputs_ = false;
-    w_.seriesCombo->setEnabled(in.values.trimmed().isEmpty());
+    // The inputs' own range stands, with a stock list too.
+    stockList_ = !in.values.trimmed().isEmpty();
+    w_.seriesCombo->setEnabled(!stockList_);
+    updateRangePlaceholders();
     updateWindowMode();
     updateStatisticsFields();
 }
@@ -377,7 +395,14 @@ void DesignerWindow::scheduleRun() {
 }
 
 void DesignerWindow::stopRun() {
-    if (cancelRun()) setNotice(tr("Stopped: the results of the last complete listing stay."));
+    if (!cancelRun()) return;
+    markStale();
+    setNotice(tr("Stopped: the results of the last complete listing stay."));
+}
+
+void DesignerWindow::markStale() {
+    model_->setStale(true);
+    status_.setStale(true);
 }
 
 bool DesignerWindow::cancelRun() {
@@ -406,7 +431,7 @@ void DesignerWindow::showProgress(const AcceptanceRunner::Progress& progress) {
         w_.progressBar->setRange(0, static_cast<int>(Steps));
         w_.progressBar->setValue(static_cast<int>(progress.done * Steps / progress.total));
     }
-    w_.statusLabel->setText(DesignerStatus::progressText(progress));
+    w_.statusLabel->setText(status_.progressText(progress));
 }
 
 void DesignerWindow::runNow() {
@@ -431,15 +456,14 @@ void DesignerWindow::runNow() {
         // The table holds a bounded number of rows; the count found stays the full one.
         const bool limitedHere = !request.design.top.has_value();
         if (limitedHere) request.design.top = DisplayLimit;
-        if (request.acceptance.method == rd::AcceptMethod::Yield) {
-            // Seconds of sampling go to the worker; its outcome arrives through the runner.
-            runRequest_ = request.design;
-            runLimitedHere_ = limitedHere;
-            runner_->start(std::move(request));
-            setRunning(true);
-            return;
-        }
-        showOutcome(RunListing(request), request.design, limitedHere);
+        // Every listing goes to the worker: a wide one takes seconds by any method, and the
+        // window keeps answering meanwhile. Its outcome arrives through the runner.
+        runRequest_ = request.design;
+        runLimitedHere_ = limitedHere;
+        status_.setListing(request.acceptance.method == rd::AcceptMethod::Yield);
+        runner_->start(std::move(request));
+        setRunning(true);
+        return;
     } catch (...) {
         showFailure(std::current_exception());
     }
@@ -466,6 +490,15 @@ void DesignerWindow::showOutcome(DesignOutcome outcome, const rd::DesignRequest&
         return;
     }
     status_.setClassSearch(outcome);
+    status_.setLimits(LimitsSet(request), std::move(outcome.limitsLeavingNone));
+    std::size_t leftOut = 0;
+    if (request.range) {
+        leftOut = static_cast<std::size_t>(
+            std::count_if(request.stock.begin(), request.stock.end(), [&](const rd::StockValue& v) {
+                return v.ohms < request.range->lo || v.ohms > request.range->hi;
+            }));
+    }
+    status_.setRangeLeftOut(leftOut, request.stock.size());
     showResult(std::move(outcome.result), request, limitedHere);
 }
 
@@ -529,6 +562,8 @@ void DesignerWindow::fitColumns() {
 
 void DesignerWindow::showError(const QString& message, const std::vector<QWidget*>& fields) {
     status_.setError(message);
+    // The rows stay, but they no longer answer the inputs.
+    markStale();
     for (QWidget* field : fields) {
         forms::SetColor(field, forms::FieldPink);
         field->setToolTip(message);
@@ -562,6 +597,27 @@ void DesignerWindow::updateStatusBar() {
     const QString sheet = status_.error() ? QStringLiteral("color: #b02020;") : QString();
     if (w_.statusLabel->styleSheet() != sheet) w_.statusLabel->setStyleSheet(sheet);
     w_.countLabel->setText(countText());
+    updateExportButtons();
+}
+
+// A button that cannot act is disabled, and its tip says why.
+void DesignerWindow::updateExportButtons() {
+    const bool rows = proxy_->rowCount() > 0;
+    const bool current = rows && !status_.stale() && !status_.error();
+    const QString why = !rows             ? tr("There are no rows to export.")
+                        : status_.error() ? tr("The inputs hold an error: put it right first.")
+                        : !current        ? DesignerStatus::staleText()
+                                          : QString();
+    const bool selected = w_.table->selectionModel()->hasSelection();
+    w_.copyButton->setEnabled(current && selected);
+    w_.copyButton->setToolTip(
+        !current    ? why
+        : !selected ? tr("Select rows in the table to copy them (Ctrl+A selects all).")
+                    : tr("Copy the selected rows, tab-separated, for a spreadsheet"));
+    w_.saveRowsButton->setEnabled(current);
+    w_.saveRowsButton->setToolTip(current ? tr("Save every row as CSV or JSON") : why);
+    w_.savePictureButton->setEnabled(current);
+    w_.savePictureButton->setToolTip(current ? tr("Save the band picture as PNG or SVG") : why);
 }
 
 bool DesignerWindow::isMarked(const QWidget* field) const {
@@ -636,10 +692,8 @@ void DesignerWindow::updatePicture() {
             if (scene.bands[i].row == selected) scene.selected = static_cast<int>(i);
         }
     }
-    const bool any = scene.total > 0;
     w_.picture->setScene(std::move(scene));
-    w_.savePictureButton->setEnabled(any);
-    w_.saveRowsButton->setEnabled(any);
+    updateExportButtons();
 }
 
 void DesignerWindow::copySelectedRows() { report(export_->copySelectedRows()); }

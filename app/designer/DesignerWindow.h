@@ -165,7 +165,12 @@ private:
     void setNotice(const QString& notice);
     void updateStatusBar();
     void convertWindow();
+    void updateExportButtons();
+    // The rows shown no longer answer the inputs: a stopped listing, an input error.
+    void markStale();
     void updateWindowMode();
+    void stockListChanged();
+    void updateRangePlaceholders();
     void updatePicture();
     // The band of a row of the table as the picture draws it.
     Band bandOf(int proxyRow) const;
@@ -202,6 +207,7 @@ private:
     // converts nothing).
     WindowMode windowMode_ = WindowMode::Percent;
     bool fillingInputs_ = false;
+    bool stockList_ = false;  // the values come from a stock list
 };
 
 }  // namespace designer

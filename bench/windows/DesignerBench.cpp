@@ -1,17 +1,21 @@
 // The designer window with many rows, offscreen: a new result from the inputs to the filled
 // table and picture, a header sort over every row, one repaint of the band picture, a listing
 // by Monte Carlo yield from the inputs to the filled table, and how soon a stopped yield run's
-// worker thread has ended.
+// worker thread has ended; and how soon the window answers a keystroke while the widest RSS
+// listing runs, with the program's peak memory.
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 #include "app/designer/BandPicture.h"
@@ -46,21 +50,34 @@ DesignerInputs ManyRows(int windowPercent) {
 
 void Settle() { QCoreApplication::processEvents(); }
 
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+// Every listing is worked out on the worker: this runs one and waits for its rows.
+void ListNow(DesignerWindow& window) {
+    window.runNow();
+    WaitFor([&] { return !window.running(); }, 600000);
+    Settle();
+}
+
 // The window on screen with the listing of the benchmark's window width (its argument).
 void ShowManyRows(DesignerWindow& window, const benchmark::State& state) {
     window.show();
     window.setInputs(ManyRows(static_cast<int>(state.range(0))));
-    window.runNow();
-    Settle();
+    ListNow(window);
 }
 
 void BM_DesignerRunWithManyRows(benchmark::State& state) {
     DesignerWindow window;
     ShowManyRows(window, state);
-    for (auto _ : state) {
-        window.runNow();
-        Settle();
-    }
+    for (auto _ : state) ListNow(window);
     state.counters["rows"] = static_cast<double>(window.model()->rowCount());
 }
 BENCHMARK(BM_DesignerRunWithManyRows)
@@ -112,16 +129,6 @@ DesignerInputs YieldListing(const char* samples) {
     return in;
 }
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
 void BM_DesignerYieldListing(benchmark::State& state) {
     DesignerWindow window;
     window.show();
@@ -163,6 +170,74 @@ void BM_DesignerStopLatency(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DesignerStopLatency)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// E192 from 1 mOhm to 1000 GOhm, 3.3 V +/- 89 % by the RSS band: millions of candidates, a
+// listing of many seconds that the engine cannot interrupt.
+DesignerInputs WidestRssListing() {
+    DesignerInputs in = ManyRows(89);
+    in.rangeLo = "1m";
+    in.rangeHi = "1000G";
+    in.tol1 = "";
+    in.tol2 = "";
+    in.accept = "rss";
+    return in;
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// From a key press posted to the table (down or up a row) to the moment the table has moved its
+// current row, while the widest RSS listing works on the worker: the event loop's answer to a
+// keystroke. The listing's length and the peak memory go out as counters.
+void BM_DesignerKeystrokeDuringWidestRssListing(benchmark::State& state) {
+    DesignerWindow window;
+    window.show();
+    window.setInputs(ManyRows(3));
+    ListNow(window);
+    QTableView* table = window.widgets().table;
+    table->setFocus();
+    table->selectRow(1);
+    QElapsedTimer listing;
+    listing.start();
+    window.setInputs(WidestRssListing());
+    window.runNow();
+    double slowest = 0;
+    bool down = true;
+    for (auto _ : state) {
+        if (!window.running()) {
+            state.SkipWithError("the listing ended before the keystrokes");
+            break;
+        }
+        const int before = table->currentIndex().row();
+        QElapsedTimer timer;
+        timer.start();
+        const Qt::Key key = down ? Qt::Key_Down : Qt::Key_Up;
+        QCoreApplication::postEvent(table, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        QCoreApplication::postEvent(table, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+        if (!WaitFor([&] { return table->currentIndex().row() != before; }, 60000)) {
+            state.SkipWithError("the keystroke was not answered");
+            break;
+        }
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+        slowest = std::max(slowest, seconds);
+        state.SetIterationTime(seconds);
+        down = !down;
+        // Keystrokes a tenth of a second apart, as a fast typist's.
+        WaitFor([] { return false; }, 100);
+    }
+    state.counters["slowest_ms"] = slowest * 1e3;
+    if (!WaitFor([&] { return !window.running(); }, 600000)) state.SkipWithError("no end");
+    state.counters["listing_s"] = static_cast<double>(listing.elapsed()) * 1e-3;
+    state.counters["rows"] = static_cast<double>(window.model()->rowCount());
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_DesignerKeystrokeDuringWidestRssListing)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(30);
 
 }  // namespace
 

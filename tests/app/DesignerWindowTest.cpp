@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -110,7 +111,13 @@ protected:
 
     void run(const DesignerInputs& in) {
         window->setInputs(in);
+        listNow();
+    }
+
+    // Every listing is worked out on the worker: this waits for its outcome.
+    void listNow() {
         window->runNow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running(); }, 60000));
     }
 
     // Proxy row -> the engine's row it shows.
@@ -218,7 +225,7 @@ TEST_F(DesignerTest, header_click_sorts_by_the_number_and_keeps_the_engines_orde
 
     // A new ranking puts the table back into the engine's order.
     window->widgets().sortCombo->setCurrentIndex(window->widgets().sortCombo->findData("margin"));
-    window->runNow();
+    listNow();
     rd::DesignRequest byMargin = WorkedRequest();
     byMargin.sort = rd::SortOrder::Margin;
     std::vector<rd::DesignRow> inView;
@@ -269,7 +276,7 @@ TEST_F(DesignerTest, invalid_field_marks_itself_names_itself_and_keeps_the_last_
 
         // Put right, the mark goes and the rows come back.
         window->setInputs(WorkedCase());
-        window->runNow();
+        listNow();
         EXPECT_FALSE(window->isMarked(field));
         EXPECT_NE(forms::ColorOf(field), forms::FieldPink);
         EXPECT_FALSE(field->toolTip().isEmpty());  // back to saying how to fill it
@@ -501,6 +508,171 @@ TEST_F(DesignerTest, a_newer_input_cancels_the_older_run_whose_rows_never_show) 
               rd::RunAcceptance(request.design, request.acceptance).yieldPct);
 }
 
+// E192 over three decades, 3.3 V +/- 60 % by the RSS band: a listing the engine cannot
+// interrupt (kept short: Stop is pressed before its outcome can arrive in any case).
+DesignerInputs WideRssCase() {
+    DesignerInputs in = WorkedCase();
+    in.windowMode = WindowMode::Percent;
+    in.windowPercent = "60";
+    in.series = "E192";
+    in.rangeLo = "1k";
+    in.rangeHi = "1M";
+    in.tol1 = "";
+    in.tol2 = "";
+    in.accept = "rss";
+    return in;
+}
+
+TEST_F(DesignerTest, every_listing_runs_on_the_worker_with_progress_and_stop) {
+    struct Case {
+        const char* name;
+        void (*edit)(DesignerInputs&);
+    };
+    const Case cases[] = {
+        {"worst case", [](DesignerInputs&) {}},
+        {"rss", [](DesignerInputs& in) { in.accept = "rss"; }},
+        {"class search", [](DesignerInputs& in) { in.findClass = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignerInputs in = WorkedCase();
+        c.edit(in);
+        window->setInputs(in);
+        window->runNow();
+        // The outcome comes back through the event loop: runNow returned at once.
+        EXPECT_TRUE(window->running());
+        EXPECT_TRUE(window->widgets().progressBar->isVisible());
+        EXPECT_TRUE(window->widgets().stopButton->isVisible());
+        EXPECT_FALSE(window->statusText().startsWith("Working out yields"))
+            << window->statusText().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running(); }, 60000));
+        EXPECT_GT(window->feasibleCount(), 0u);
+    }
+
+    // A wide RSS listing stops at once; its rows never arrive, the last ones stay.
+    run(WorkedCase());
+    const std::vector<rd::DesignRow> good = window->model()->rows();
+    QSignalSpy spy(window.get(), &DesignerWindow::resultsChanged);
+    window->setInputs(WideRssCase());
+    window->runNow();
+    ASSERT_TRUE(window->running());
+    QTest::mouseClick(window->widgets().stopButton, Qt::LeftButton);
+    EXPECT_FALSE(window->running());
+    EXPECT_TRUE(window->statusText().startsWith("Stopped")) << window->statusText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->workersEnding() == 0; }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(window->model()->rows(), good);
+
+    // Opened with such inputs kept, the window lists them after it is on show.
+    window->setInputs(WideRssCase());
+    window.reset();
+    window = std::make_unique<DesignerWindow>();
+    window->restoreLastUse();
+    EXPECT_TRUE(window->running());
+    windowtest::ShowAndWait(window.get());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running(); }, 60000));
+    EXPECT_GT(window->feasibleCount(), 0u);
+    EXPECT_TRUE(window->model()->hasRss());
+}
+
+// Every cell of the table is drawn in grey italics.
+bool DrawnStale(const DesignerWindow& window) {
+    const auto* proxy = window.proxy();
+    if (proxy->rowCount() == 0) return false;
+    for (int c : {0, DesignTableModel::ColumnCount - 1}) {
+        for (int r : {0, proxy->rowCount() - 1}) {
+            const QModelIndex index = proxy->index(r, c);
+            if (!index.data(Qt::FontRole).value<QFont>().italic()) return false;
+            if (!index.data(Qt::ForegroundRole).isValid()) return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(DesignerTest, rows_of_earlier_inputs_say_so_until_new_rows_replace_them) {
+    run(WorkedCase());
+    const QString count = window->countText();
+    EXPECT_FALSE(DrawnStale(*window));
+    EXPECT_FALSE(window->proxy()->index(0, 0).data(Qt::FontRole).value<QFont>().italic());
+
+    struct Case {
+        const char* name;
+        void (*leave)(DesignerWindow&);
+    };
+    const Case cases[] = {
+        {"an input error",
+         [](DesignerWindow& w) {
+             w.widgets().voutEdit->setText("abc");
+             w.runNow();
+         }},
+        {"a stopped listing",
+         [](DesignerWindow& w) {
+             w.setInputs(SlowYieldCase());
+             w.runNow();
+             w.stopRun();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(WorkedCase());
+        c.leave(*window);
+        EXPECT_TRUE(DrawnStale(*window));
+        EXPECT_TRUE(window->countText().contains("earlier inputs"))
+            << window->countText().toStdString();
+        // Still so once another notice has come and gone.
+        QTemporaryDir dir;
+        window->saveRows(dir.filePath("rows.csv"), rd::RowFormat::Csv);
+        EXPECT_TRUE(DrawnStale(*window));
+        EXPECT_TRUE(window->countText().contains("earlier inputs"));
+
+        // New rows are current again.
+        run(WorkedCase());
+        EXPECT_FALSE(DrawnStale(*window));
+        EXPECT_EQ(window->countText(), count);
+        EXPECT_TRUE(window->statusText().isEmpty()) << window->statusText().toStdString();
+    }
+    // Once the stopped listing's notice is gone, the status line says it in words.
+    window->setInputs(SlowYieldCase());
+    window->runNow();
+    window->stopRun();
+    window->widgets().table->selectRow(0);
+    window->copySelectedRows();
+    EXPECT_TRUE(window->statusText().contains("earlier inputs"))
+        << window->statusText().toStdString();
+}
+
+TEST_F(DesignerTest, export_buttons_act_or_say_why_not) {
+    const DesignerWidgets& w = window->widgets();
+    // The very first inputs in error: nothing to save, and the tips say why.
+    w.voutEdit->setText("");
+    window->runNow();
+    for (QPushButton* button : {w.copyButton, w.saveRowsButton, w.savePictureButton}) {
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+    }
+
+    run(WorkedCase());
+    EXPECT_TRUE(w.saveRowsButton->isEnabled());
+    EXPECT_TRUE(w.savePictureButton->isEnabled());
+    // Copy acts on a selection: without one it is off and says what it needs.
+    w.table->clearSelection();
+    EXPECT_FALSE(w.copyButton->isEnabled());
+    EXPECT_TRUE(w.copyButton->toolTip().contains("Select"))
+        << w.copyButton->toolTip().toStdString();
+    w.table->selectRow(2);
+    EXPECT_TRUE(w.copyButton->isEnabled());
+
+    // An error under the rows: they no longer answer the inputs and are not exported.
+    w.voutEdit->setText("3.3.3");
+    window->runNow();
+    for (QPushButton* button : {w.copyButton, w.saveRowsButton, w.savePictureButton}) {
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+        EXPECT_TRUE(button->toolTip().contains("error")) << button->toolTip().toStdString();
+    }
+}
+
 TEST_F(DesignerTest, rss_rows_carry_their_bands_and_the_class_search_names_its_class) {
     DesignerInputs in = WorkedCase();
     in.accept = "rss";
@@ -626,6 +798,103 @@ TEST_F(DesignerTest, no_fitting_pair_shows_the_closest_misses) {
     }
 }
 
+TEST_F(DesignerTest, limits_that_leave_no_pair_are_named) {
+    struct Case {
+        const char* name;
+        void (*edit)(DesignerInputs&);
+        std::vector<const char*> named;  // the labels the status names
+        const char* unnamed;             // a label it must not name
+    };
+    const Case cases[] = {
+        // 1 A through a divider of kilohms: none, whatever else is set.
+        {"one limit alone",
+         [](DesignerInputs& in) {
+             in.idivMin = "1";
+             in.rtotMax = "100M";
+         },
+         {"Divider current min"},
+         "R1 + R2 max"},
+        {"by RSS",
+         [](DesignerInputs& in) {
+             in.accept = "rss";
+             in.idivMin = "1";
+         },
+         {"Divider current min"},
+         "R1 + R2"},
+        // 10 uA at most needs R2 of 80 kOhm or more, beyond R1 + R2 of 50 kOhm.
+        {"two limits together",
+         [](DesignerInputs& in) {
+             in.idivMax = "10u";
+             in.rtotMax = "50k";
+         },
+         {"Divider current max", "R1 + R2 max"},
+         "R1 + R2 min"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignerInputs in = WorkedCase();
+        c.edit(in);
+        run(in);
+        EXPECT_EQ(window->feasibleCount(), 0u);
+        EXPECT_EQ(shownCount(), 0);
+        const QString status = window->statusText();
+        for (const char* label : c.named) {
+            EXPECT_TRUE(status.contains(label)) << status.toStdString();
+        }
+        EXPECT_FALSE(status.contains(c.unnamed)) << status.toStdString();
+        EXPECT_FALSE(status.contains("--")) << status.toStdString();
+    }
+
+    // Closest misses under a limit say that only pairs within it were tried.
+    DesignerInputs in = WorkedCase();
+    in.windowLo = "3.29";
+    in.windowHi = "3.31";
+    in.idivMax = "1m";
+    run(in);
+    ASSERT_TRUE(window->model()->showsMisses());
+    EXPECT_TRUE(window->statusText().contains("Divider current max"))
+        << window->statusText().toStdString();
+}
+
+TEST_F(DesignerTest, stock_list_is_used_whole_until_a_range_is_set_and_then_says_what_it_cuts) {
+    // Five of the six values lie outside the series' range of 1k to 1M.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("stock.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("100\n150\n330\n470\n680k\n2.2M\n");
+    }
+    DesignerInputs in;  // the defaults, with their range of 1k to 1M
+    in.tol1 = "1";
+    in.tol2 = "1";
+    run(in);
+    const DesignerWidgets& w = window->widgets();
+    w.valuesEdit->setText(path);
+    EXPECT_TRUE(w.rangeLoEdit->text().isEmpty());
+    EXPECT_TRUE(w.rangeHiEdit->text().isEmpty());
+    EXPECT_FALSE(w.rangeLoEdit->placeholderText().isEmpty());
+    listNow();
+    // 0.8 V x (1 + 470 / 150) = 3.307 V, as the command line finds without --range.
+    ASSERT_EQ(shownCount(), 1) << window->statusText().toStdString();
+    EXPECT_EQ(shown(0).r1_ohm, 470);
+    EXPECT_EQ(shown(0).r2_ohm, 150);
+    EXPECT_FALSE(window->statusText().contains("leaves out")) << window->statusText().toStdString();
+
+    // A range the user sets holds, and the status line says how much of the list it cuts.
+    w.rangeLoEdit->setText("1k");
+    w.rangeHiEdit->setText("1M");
+    listNow();
+    EXPECT_EQ(window->feasibleCount(), 0u);
+    EXPECT_TRUE(window->statusText().contains("leaves out 5 of the stock list's 6 values"))
+        << window->statusText().toStdString();
+    // Kept inputs come back with their range.
+    const DesignerInputs kept = window->inputs();
+    window->setInputs(DesignerInputs{});
+    window->setInputs(kept);
+    EXPECT_EQ(w.rangeLoEdit->text(), "1k");
+}
+
 TEST_F(DesignerTest, copy_puts_the_selected_rows_tab_separated_on_the_clipboard) {
     run(WorkedCase());
     window->widgets().table->selectionModel()->select(
@@ -704,6 +973,7 @@ TEST_F(DesignerTest, inputs_come_back_on_the_next_use_and_reset_restores_the_def
 
     window->resetInputs();
     EXPECT_EQ(window->inputs(), DesignerInputs{});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running(); }, 60000));
     EXPECT_GT(window->feasibleCount(), 0u);
 }
 
@@ -983,7 +1253,7 @@ TEST_F(MainWindowDesigner, popup_item_opens_the_designer_with_the_main_windows_c
         // exactly on a bound, where the classic search's extended precision may decide otherwise
         // than the engine's doubles: 9.09k / 3.24k at 1 % gives exactly 3 V.)
         click(form->Button1);
-        ASSERT_TRUE(WaitUntil([&] { return listingDone(); }));
+        ASSERT_TRUE(WaitUntil([&] { return listingDone() && !designerWindow->running(); }));
         std::set<std::pair<long, long>> classic;
         for (std::uint32_t i = 0; i < PairResults.count.load(); ++i) {
             classic.emplace(std::lround(PairResults.records[i].R1 * 1000),
@@ -1046,7 +1316,9 @@ TEST_F(MainWindowDesigner, ctrl_d_opens_the_designer_with_the_case_in_either_mod
     EXPECT_EQ(in.windowPercent, "3");  // 1 % + 1 % + the reference's 1 %
     EXPECT_EQ(in.series, "E96+E24");
     EXPECT_EQ(in.vsense, "0.6");
-    // The typed pair is among the rows.
+    // The typed pair is among the rows, once the worker has listed them.
+    designerWindow->runNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !designerWindow->running(); }, 60000));
     const auto& rows = designerWindow->model()->rows();
     EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const rd::DesignRow& r) {
         return std::lround(r.r1_ohm) == 33000 && std::lround(r.r2_ohm) == 10000;

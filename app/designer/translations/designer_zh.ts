@@ -704,10 +704,6 @@ RSS：标称输出及其平方和根范围都在范围内
         <translation>寻找最宽松的精度等级</translation>
     </message>
     <message>
-        <source>Stop working out the yields; the last results stay</source>
-        <translation>停止计算良率；保留上次的结果</translation>
-    </message>
-    <message>
         <source>Stopped: the results of the last complete listing stay.</source>
         <translation>已停止：保留上次完整计算的结果。</translation>
     </message>
@@ -762,6 +758,66 @@ RSS：标称输出及其平方和根范围都在范围内
     <message>
         <source>0</source>
         <translation>0</translation>
+    </message>
+    <message>
+        <source>Listing the pairs…</source>
+        <translation>正在列出组合…</translation>
+    </message>
+    <message>
+        <source>Stop the listing; the last results stay</source>
+        <translation>停止列出；保留上次的结果</translation>
+    </message>
+    <message>
+        <source>The rows shown were listed for earlier inputs, not for those above.</source>
+        <translation>表中的组合是按先前的输入列出的，并非上方的输入。</translation>
+    </message>
+    <message>
+        <source>%1 (earlier inputs)</source>
+        <translation>%1（先前的输入）</translation>
+    </message>
+    <message>
+        <source>There are no rows to export.</source>
+        <translation>没有可导出的组合。</translation>
+    </message>
+    <message>
+        <source>The inputs hold an error: put it right first.</source>
+        <translation>输入有误：请先改正。</translation>
+    </message>
+    <message>
+        <source>Select rows in the table to copy them (Ctrl+A selects all).</source>
+        <translation>请先在表中选择要复制的行（Ctrl+A 全选）。</translation>
+    </message>
+    <message>
+        <source>Save every row as CSV or JSON</source>
+        <translation>将所有行保存为 CSV 或 JSON</translation>
+    </message>
+    <message>
+        <source>Save the band picture as PNG or SVG</source>
+        <translation>将图片保存为 PNG 或 SVG</translation>
+    </message>
+    <message>
+        <source>No pair meets the limits on current and resistance: %1 leaves none, even alone. Loosen it to see pairs.</source>
+        <translation>没有组合满足电流和电阻的限制：即使单独使用，%1 也不留下任何组合。请放宽它。</translation>
+    </message>
+    <message>
+        <source>No pair meets the limits on current and resistance together (%1): loosen one of them to see pairs.</source>
+        <translation>没有组合同时满足电流和电阻的限制（%1）：请放宽其中之一。</translation>
+    </message>
+    <message>
+        <source>No pair can be formed from the values in use.</source>
+        <translation>所用的阻值组不成任何组合。</translation>
+    </message>
+    <message>
+        <source>Only pairs within the limits on current and resistance (%1) were tried.</source>
+        <translation>只尝试了满足电流和电阻限制（%1）的组合。</translation>
+    </message>
+    <message>
+        <source>The range leaves out %1 of the stock list&apos;s %2 values.</source>
+        <translation>阻值范围排除了库存清单 %2 个阻值中的 %1 个。</translation>
+    </message>
+    <message>
+        <source>whole list</source>
+        <translation>整个清单</translation>
     </message>
 </context>
 </TS>
