@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -337,6 +338,14 @@ int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& e
     } catch (const FrameworkError& e) {
         out.flush();
         err << ProgramName << ": " << e.what() << '\n';
+        return ExitBadInput;
+    } catch (const std::bad_alloc&) {
+        // A listing holds at most --top rows, and a million without it; what still runs out
+        // of memory says so instead of aborting.
+        out.flush();
+        err << ProgramName
+            << ": out of memory; narrow --window or --range, or keep fewer rows "
+               "with --top\n";
         return ExitBadInput;
     }
 }

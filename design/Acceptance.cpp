@@ -269,6 +269,7 @@ AcceptanceResult RunListing(const DesignRequest& request, const AcceptanceOption
 double YieldDrawBound(const DesignRequest& request, const AcceptanceOptions& options,
                       bool findClass) {
     if (options.method != AcceptMethod::Yield) return 0;
+    ValidateDesignRequest(request);
     std::vector<std::size_t> candidates;
     if (findClass) {
         for (double tolerance : ToleranceClasses) {

@@ -71,7 +71,7 @@ AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOpt
                                const AcceptanceProgress& progress = {});
 
 // The most Monte Carlo samples a Yield listing (findClass: a search of every class) may draw
-// over all its passes, for a progress line to show; 0 for the other methods. Expects a valid
+// over all its passes, for a progress line to show; 0 for the other methods. Validates the
 // request. A listing whose bound is over the limit is refused before it draws.
 double YieldDrawBound(const DesignRequest& request, const AcceptanceOptions& options,
                       bool findClass);

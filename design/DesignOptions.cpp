@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 
 #include "design/Candidates.h"
@@ -405,14 +406,21 @@ std::size_t ParseTop(const std::string& text) {
     return top;
 }
 
-// One line, at most MaxStockLine characters; false at the end of the input.
-bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+// One line, at most MaxStockLine characters; false at the end of the input. A read that fails
+// (a file buffer throws then, as on /proc/self/mem) ends the input with failed set.
+bool ReadLine(std::istream& in, std::string& line, bool& tooLong, bool& failed) {
     line.clear();
     tooLong = false;
     std::streambuf* buffer = in.rdbuf();
     if (buffer == nullptr) return false;
     for (;;) {
-        const int c = buffer->sbumpc();
+        int c = 0;
+        try {
+            c = buffer->sbumpc();
+        } catch (const std::exception&) {
+            failed = true;
+            return false;
+        }
         if (c == std::char_traits<char>::eof()) return !line.empty();
         if (c == '\n') return true;
         if (line.size() == MaxStockLine) {
@@ -440,8 +448,11 @@ std::vector<StockValue> ParseStockList(std::istream& in, std::string_view fileNa
     const auto place = [&] {
         return QuotedInput(fileName) + " line " + std::to_string(number) + ": ";
     };
-    while (ReadLine(in, line, tooLong)) {
+    bool failed = false;
+    while (ReadLine(in, line, tooLong, failed)) {
         ++number;
+        // Editors on some systems start a UTF-8 file with a byte-order mark.
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         if (tooLong)
             Fail("--values",
                  place() + "longer than " + std::to_string(MaxStockLine) + " characters");
@@ -480,7 +491,7 @@ std::vector<StockValue> ParseStockList(std::istream& in, std::string_view fileNa
         }
         values.push_back({*ohms, tolerance, number});
     }
-    if (in.bad()) Fail("--values", "cannot read " + QuotedInput(fileName));
+    if (failed || in.bad()) Fail("--values", "cannot read " + QuotedInput(fileName));
     if (values.empty()) Fail("--values", QuotedInput(fileName) + " lists no value");
     return values;
 }

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <ios>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -282,6 +284,44 @@ TEST(DesignOptions, a_bad_stock_line_names_the_file_the_line_and_its_text) {
     }
     std::istringstream endless(std::string(5000, '1'));
     EXPECT_THROW(ParseStockList(endless, "zeros"), DesignOptionError);
+}
+
+// A buffer that fails part way, as a file buffer does on a read error: it throws.
+class FailingBuffer : public std::streambuf {
+protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+};
+
+TEST(DesignOptions, a_stock_list_that_cannot_be_read_part_way_is_refused) {
+    FailingBuffer buffer;
+    std::istream in(&buffer);
+    try {
+        ParseStockList(in, "stock.txt");
+        ADD_FAILURE() << "a failed read was taken";
+    } catch (const DesignOptionError& e) {
+        EXPECT_STREQ(e.what(), "--values: cannot read 'stock.txt'");
+    }
+    // The same through the file itself, where the system has one that fails to read.
+    if (std::ifstream("/proc/self/mem")) {
+        DesignOptionTexts t = Valid();
+        t.series.reset();
+        t.values = "/proc/self/mem";
+        EXPECT_EQ(ErrorOf(t), "--values: cannot read '/proc/self/mem'");
+    }
+}
+
+TEST(DesignOptions, a_byte_order_mark_before_the_first_value_is_skipped) {
+    std::istringstream in(
+        "\xEF\xBB\xBF"
+        "10k 1%\n4k7\n");
+    const auto values = ParseStockList(in, "stock.txt");
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].ohms, 10e3);
+    // Only at the start of the list.
+    std::istringstream later(
+        "10k\n\xEF\xBB\xBF"
+        "4k7\n");
+    EXPECT_THROW(ParseStockList(later, "stock.txt"), DesignOptionError);
 }
 
 TEST(DesignOptions, stock_file_problems_stop_the_listing) {
