@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <ios>
+#include <limits>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -47,10 +48,14 @@ TEST(DesignOptions, si_numbers_read_prefixes_and_the_prefix_as_point) {
         EXPECT_EQ(*value, g.value) << g.text;  // the same double as the decimal literal
     }
     for (const char* bad :
-         {"",   "k",   "4k7k", "4.7k5", "1e",     "1e+",  "1e3k", "abc", "3,3",  " 3",   "3 ",
-          "1x", "--1", ".",    "1e400", "1e-400", "0x10", "inf",  "nan", "4k.7", "1.2.3"}) {
+         {"",   "k",  "4k7k", "4.7k5", "1e",    "1e+",  "1e3k", "abc", "3,3",  " 3",
+          "3 ", "1x", "--1",  ".",     "1e400", "0x10", "inf",  "nan", "4k.7", "1.2.3"}) {
         EXPECT_FALSE(ParseSiNumber(bad).has_value()) << bad;
     }
+    // Too small for a double is still a number, the smallest of its sign, for the checks to
+    // refuse as too small.
+    EXPECT_EQ(ParseSiNumber("1e-400"), std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(ParseSiNumber("-1e-400"), -std::numeric_limits<double>::denorm_min());
     EXPECT_EQ(ParsePercent("1%"), 0.01);
     EXPECT_EQ(ParsePercent("0.1%"), 0.001);
     EXPECT_EQ(ParsePercent("0.7%"), 0.007);  // the double nearest 0.007, which 0.7 / 100 is not
@@ -117,6 +122,28 @@ TEST(DesignOptions, each_bad_value_alone_is_refused_naming_its_option_and_text) 
          "--vout: '3,3' is not a number such as 3.3, 800m, 100n or 4k7"},
         {&DesignOptionTexts::vout, "0", "--vout", "--vout: '0' must be above zero"},
         {&DesignOptionTexts::vout, "2M", "--vout", "--vout: '2M' must be at most 1M"},
+        {&DesignOptionTexts::vout, "1e-307", "--vout",
+         "--vout: '1e-307' is too small: it must be at least 1u"},
+        {&DesignOptionTexts::vout, "", "--vout",
+         "--vout: empty: give the target output voltage, such as --vout 3.3"},
+        {&DesignOptionTexts::window, "", "--window",
+         "--window: empty: give the output window as LO:HI in volts or as a percentage of "
+         "--vout, such as 3.168:3.432 or 4%"},
+        {&DesignOptionTexts::vsense, "1e-300", "--vsense",
+         "--vsense: '1e-300' is too small: it must be at least 1u"},
+        {&DesignOptionTexts::vsense, "", "--vsense",
+         "--vsense: empty: give the regulator's reference voltage, such as --vsense 0.8"},
+        {&DesignOptionTexts::vsenseMin, "999n", "--vsense-min",
+         "--vsense-min: '999n' is too small: it must be at least 1u"},
+        {&DesignOptionTexts::ipin, "1e-400", "--ipin",
+         "--ipin: '1e-400' is too small: it must be 0 or at least 1e-15 A in magnitude"},
+        {&DesignOptionTexts::ipinMin, "-1e-16", "--ipin-min",
+         "--ipin-min: '-1e-16' is too small: it must be 0 or at least 1e-15 A in magnitude"},
+        {&DesignOptionTexts::idivMin, "1e-20", "--idiv-min",
+         "--idiv-min: '1e-20' is too small: it must be at least 1e-15 A"},
+        {&DesignOptionTexts::targetCurrent, "1e-16", "--target-current",
+         "--target-current: '1e-16' is too small: it must be at least 1e-15 A"},
+        {&DesignOptionTexts::top, "", "--top", "--top: empty: give a value, or leave --top out"},
         {&DesignOptionTexts::window, "3.168", "--window",
          "--window: '3.168' is not LO:HI in volts or a percentage of --vout, such as "
          "3.168:3.432 or 4%"},
