@@ -179,25 +179,37 @@ std::size_t CountCandidates(const DesignRequest& request) {
 // hours.
 constexpr double MaxYieldDraws = 2e9;
 
-// The most samples a yield run draws: every candidate of every class tried, and the full runs of
-// the closest misses of the last one when nothing fits. candidates: per class; the last is the
-// one whose misses are shown.
-double DrawBound(const std::vector<std::size_t>& candidates, std::size_t samples) {
+// How a yield run counts, and the most samples it then draws. Every class tried but the last
+// stops each pair's run once it cannot reach the minimum. So does the last one when there is
+// room for a second, full pass over its pairs for the closest misses, should none be accepted;
+// otherwise it counts every pair in full at once, which gives the misses' yields without that
+// pass. candidates: per class, the last being the one whose misses are shown.
+struct YieldPlan {
+    bool lastStopsEarly = true;
+    double draws = 0;
+};
+
+YieldPlan PlanYields(const std::vector<std::size_t>& candidates, std::size_t samples) {
     double pairs = 0;
     for (std::size_t c : candidates) pairs += static_cast<double>(c);
-    if (!candidates.empty()) pairs += static_cast<double>(candidates.back());
-    return pairs * static_cast<double>(samples);
+    const double passes = pairs * static_cast<double>(samples);
+    const double misses =
+        candidates.empty() ? 0
+                           : static_cast<double>(candidates.back()) * static_cast<double>(samples);
+    if (passes + misses <= MaxYieldDraws) return {true, passes + misses};
+    return {false, passes};
 }
 
-void CheckDrawBound(const std::vector<std::size_t>& candidates, std::size_t samples) {
-    const double draws = DrawBound(candidates, samples);
-    if (draws <= MaxYieldDraws) return;
+YieldPlan CheckedPlan(const std::vector<std::size_t>& candidates, std::size_t samples) {
+    const YieldPlan plan = PlanYields(candidates, samples);
+    if (plan.draws <= MaxYieldDraws) return plan;
     std::size_t most = 0;
     for (std::size_t c : candidates) most = std::max(most, c);
     throw DesignOptionError(
         "--accept", "the yields of up to " + std::to_string(most) + " pairs at " +
                         std::to_string(samples) + " samples each would draw up to " +
-                        ToChars(draws, std::chars_format::scientific, 2) + " samples, more than " +
+                        ToChars(plan.draws, std::chars_format::scientific, 2) +
+                        " samples, more than " +
                         ToChars(MaxYieldDraws, std::chars_format::scientific, 0) +
                         ", and take too long; narrow --window or --range, or lower --samples");
 }
@@ -215,10 +227,13 @@ void RowsOf(const PairModel& pairs, const std::vector<Pair>& kept, bool withYiel
 }
 
 // Lists an Rss or Yield request that is known to be valid and, for Yield, within the draws.
-// Without missesWanted a Yield listing with no pair skips the closest misses' full runs.
+// Without missesWanted a Yield listing with no pair skips the closest misses' full runs; without
+// stopEarly it counts every pair in full, the misses' yields with them. Either way the same
+// pairs are accepted with the same yields: a run stops early only once it cannot reach the
+// minimum.
 AcceptanceResult RunListing(const DesignRequest& request, const AcceptanceOptions& options,
                             const AcceptanceProgress& progress, std::size_t candidateCount,
-                            bool missesWanted) {
+                            bool missesWanted, bool stopEarly) {
     AcceptanceResult result;
     const std::vector<Candidate> values = BuildCandidates(request);
     const PairModel pairs(request, values);
@@ -242,15 +257,17 @@ AcceptanceResult RunListing(const DesignRequest& request, const AcceptanceOption
                 }
             });
     } else {
-        ForEachYield(pairs, request, values.size(), options, true, candidateCount, progress,
+        ForEachYield(pairs, request, values.size(), options, stopEarly, candidateCount, progress,
                      [&](const Pair& p) {
                          if (p.yieldPct >= 0 && YieldAccepts(p.vnom, p.yieldPct,
                                                              options.minYieldPct, request.window)) {
                              accepted.Add(p);
+                         } else if (!stopEarly) {
+                             misses.Add(p);
                          }
                      });
         // The closest misses show their yields: only now are the full runs worth their time.
-        if (accepted.Seen() == 0 && missesWanted) {
+        if (accepted.Seen() == 0 && missesWanted && stopEarly) {
             ForEachYield(pairs, request, values.size(), options, false, candidateCount, progress,
                          [&](const Pair& p) { misses.Add(p); });
         }
@@ -278,7 +295,7 @@ double YieldDrawBound(const DesignRequest& request, const AcceptanceOptions& opt
     } else {
         candidates.push_back(CountCandidates(request));
     }
-    return DrawBound(candidates, options.monteCarlo.samples);
+    return PlanYields(candidates, options.monteCarlo.samples).draws;
 }
 
 AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOptions& options,
@@ -291,10 +308,11 @@ AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOpt
     }
     ValidateDesignRequest(request);
     const std::size_t candidates = CountCandidates(request);
+    bool stopEarly = true;
     if (options.method == AcceptMethod::Yield) {
-        CheckDrawBound({candidates}, options.monteCarlo.samples);
+        stopEarly = CheckedPlan({candidates}, options.monteCarlo.samples).lastStopsEarly;
     }
-    return RunListing(request, options, progress, candidates, true);
+    return RunListing(request, options, progress, candidates, true, stopEarly);
 }
 
 DesignRequest WithToleranceClass(const DesignRequest& request, double tolerance) {
@@ -332,15 +350,17 @@ ClassSearch FindToleranceClass(const DesignRequest& request, const AcceptanceOpt
         ValidateDesignRequest(classes.back());
         candidates.push_back(CountCandidates(classes.back()));
     }
+    bool lastStopsEarly = true;
     if (options.method == AcceptMethod::Yield) {
-        CheckDrawBound(candidates, options.monteCarlo.samples);
+        lastStopsEarly = CheckedPlan(candidates, options.monteCarlo.samples).lastStopsEarly;
     }
     for (std::size_t c = 0; c < classes.size(); ++c) {
         if (options.monteCarlo.stop.stop_requested()) throw AcceptanceStopped();
         if (onClass) onClass(ToleranceClasses[c]);
         // Only the finest class's misses are shown.
+        const bool last = c + 1 == classes.size();
         search.result =
-            RunListing(classes[c], options, progress, candidates[c], c + 1 == classes.size());
+            RunListing(classes[c], options, progress, candidates[c], last, !last || lastStopsEarly);
         if (search.result.design.feasibleCount > 0) {
             search.tolerance = ToleranceClasses[c];
             return search;

@@ -491,31 +491,36 @@ TEST(Acceptance, every_method_refuses_more_rows_than_the_row_limit_whatever_top_
 }
 
 // The draws of every pass (the accepting runs, and the misses' full runs when nothing fits) and
-// of every class a search may try count against one bound, checked before the first draw.
+// of every class a search may try count against one bound, checked before the first draw. Where
+// a second pass for the misses would not fit, the pairs are counted in full at once instead.
 TEST(Acceptance, a_yield_run_is_bounded_over_all_its_passes_and_classes_before_it_draws) {
-    DesignRequest request = Regulator();
-    request.range = OhmRange{1e4, 1e5};
+    const DesignRequest request = Regulator();
     const AcceptanceResult rss = RunAcceptance(request, Method(AcceptMethod::Rss));
-    const double candidates = static_cast<double>(rss.candidateCount);
-    ASSERT_GT(candidates, 2.0);
+    const std::size_t pairs = rss.candidateCount;
+    const double candidates = static_cast<double>(pairs);
+    ASSERT_GT(pairs, 220u);  // so that 10 million samples a pair are more than 2e9 draws
 
-    // Samples such that one pass stays within 2e9 draws but two do not.
-    const auto samples = static_cast<std::size_t>(1.5e9 / candidates);
-    AcceptanceOptions yield = Method(AcceptMethod::Yield, 99, samples);
-    EXPECT_EQ(YieldDrawBound(request, yield, false), 2 * candidates * samples);
-    EXPECT_EQ(YieldDrawBound(request, yield, true), 7 * candidates * samples);
+    const auto draws = [&](std::size_t samples, bool findClass) {
+        return YieldDrawBound(request, Method(AcceptMethod::Yield, 99, samples), findClass);
+    };
+    EXPECT_EQ(draws(500, false), 2 * candidates * 500);  // room for the misses' pass
+    EXPECT_EQ(draws(500, true), 7 * candidates * 500);   // six classes and those misses
+    const auto onePass = static_cast<std::size_t>(1.5e9 / candidates);
+    EXPECT_EQ(draws(onePass, false), candidates * onePass);  // counted in full at once
+    EXPECT_EQ(YieldDrawBound(request, Method(AcceptMethod::Rss), true), 0);
+
+    const auto tooMany = static_cast<std::size_t>(2.1e9 / candidates) + 1;
     try {
-        RunAcceptance(request, yield);
+        RunAcceptance(request, Method(AcceptMethod::Yield, 99, tooMany));
         ADD_FAILURE() << "a run over the bound was not refused";
     } catch (const DesignOptionError& e) {
         EXPECT_EQ(e.option(), "--accept");
         EXPECT_NE(std::string(e.what()).find("would draw up to"), std::string::npos) << e.what();
     }
-    // Six classes and the misses of the last: a search each of whose classes stays within the
-    // bound is refused as a whole.
-    yield.monteCarlo.samples = static_cast<std::size_t>(0.5e9 / candidates);
-    EXPECT_THROW(FindToleranceClass(request, yield), DesignOptionError);
-    EXPECT_EQ(YieldDrawBound(request, Method(AcceptMethod::Rss), true), 0);
+    // A search each of whose classes stays within the bound is refused as a whole.
+    const auto perClass = static_cast<std::size_t>(0.5e9 / candidates);
+    EXPECT_THROW(FindToleranceClass(request, Method(AcceptMethod::Yield, 99, perClass)),
+                 DesignOptionError);
 }
 
 TEST(AcceptanceWriter, yield_column_follows_the_engines_columns_in_every_format) {
