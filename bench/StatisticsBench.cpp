@@ -2,6 +2,7 @@
 // repeats the per-pair count for every candidate pair of a listing, so both are measured here.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstddef>
 
@@ -94,5 +95,36 @@ void BM_YieldAcceptance(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(candidates);
 }
 BENCHMARK(BM_YieldAcceptance)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The RSS listing's widest case: E192 over fifteen decades (2881 values) for 10 V from a 0.8 V
+// reference in 1 V to 1 MV, some 3 million pairs accepted of which the best ten are kept
+// (`rezmora-calc design --vout 10 --window 1:1M --vsense 0.8 --series E192 --range 1m:1000G
+// --tol 0.5% --top 10 --accept rss`). The time and the process's peak memory (maxrss_kb, which
+// follows the kept rows, not the candidates) are what the listing is held to: under a second
+// and 50 MB.
+void BM_RssListingKeepsTheBest(benchmark::State& state) {
+    DesignRequest request;
+    request.vout = 10;
+    request.window = {1, 1e6};
+    request.vs = {0.8, 0.8, 0.8};
+    request.series = {rezmora::ESeries::E192};
+    request.range = OhmRange{1e-3, 1e12};
+    request.tol1 = 0.005;
+    request.tol2 = 0.005;
+    request.top = static_cast<std::size_t>(state.range(0));
+    AcceptanceOptions options;
+    options.method = AcceptMethod::Rss;
+    std::size_t accepted = 0;
+    for (auto _ : state) {
+        const AcceptanceResult result = RunAcceptance(request, options);
+        accepted = result.design.feasibleCount;
+        benchmark::DoNotOptimize(result.design.rows.data());
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["accepted"] = static_cast<double>(accepted);
+    state.counters["maxrss_kb"] = static_cast<double>(usage.ru_maxrss);
+}
+BENCHMARK(BM_RssListingKeepsTheBest)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "core/ReverseSearch.h"
 #include "core/Series.h"
 #include "core/ValueText.h"
+#include "design/Text.h"
 
 namespace rezmora::cli {
 
@@ -257,7 +259,64 @@ int UsageError(std::ostream& err, const std::string& message) {
     return ExitBadInput;
 }
 
+// The letters one word needs changed, added or dropped to become another.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+constexpr std::string_view Commands[] = {"forward", "reverse", "design", "analyze"};
+
+// A first word that is no command, named with the nearest command when one is close.
+std::optional<std::string> UnknownCommand(const std::vector<std::string>& args) {
+    if (args.empty() || args[0].empty() || args[0][0] == '-') return std::nullopt;
+    if (std::find(std::begin(Commands), std::end(Commands), args[0]) != std::end(Commands)) {
+        return std::nullopt;
+    }
+    std::string message = "unknown command " + design::QuotedInput(args[0]);
+    std::string_view nearest;
+    std::size_t best = 3;  // a slip of up to two letters
+    for (std::string_view command : Commands) {
+        const std::size_t distance = EditDistance(args[0], command);
+        if (distance < best) {
+            best = distance;
+            nearest = command;
+        }
+    }
+    if (!nearest.empty()) message += "; did you mean '" + std::string(nearest) + "'?";
+    return message;
+}
+
+// design and analyze read "--window=" as an empty --window rather than letting it take the
+// next argument, which their parsers then name as empty.
+void SplitEmptyOptions(std::vector<std::string>& args) {
+    if (args.empty() || (args[0] != "design" && args[0] != "analyze")) return;
+    for (std::size_t k = 1; k < args.size(); ++k) {
+        const std::string& arg = args[k];
+        if (arg == "--") return;
+        if (arg.size() > 3 && arg.starts_with("--") && arg.find('=') == arg.size() - 1) {
+            args[k].pop_back();
+            args.insert(args.begin() + static_cast<std::ptrdiff_t>(k) + 1, std::string());
+            ++k;
+        }
+    }
+}
+
 int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+    if (const std::optional<std::string> unknown = UnknownCommand(args)) {
+        return UsageError(err, *unknown);
+    }
+    SplitEmptyOptions(args);
     CLI::App app(
         "Computes the feedback divider of a voltage regulator, Vout = Vsense x (1 + R1/R2): the "
         "output of a given pair (forward), every standard pair whose worst-case output stays "
@@ -337,6 +396,14 @@ int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& e
     } catch (const FrameworkError& e) {
         out.flush();
         err << ProgramName << ": " << e.what() << '\n';
+        return ExitBadInput;
+    } catch (const std::bad_alloc&) {
+        // A listing holds at most --top rows, and a million without it; what still runs out
+        // of memory says so instead of aborting.
+        out.flush();
+        err << ProgramName
+            << ": out of memory; narrow --window or --range, or keep fewer rows "
+               "with --top\n";
         return ExitBadInput;
     }
 }

@@ -126,6 +126,13 @@ int RunStatisticsDesign(const DesignOptionTexts& design, const StatisticsOptionT
         const AcceptanceProgress progress = [&line](std::size_t done, std::size_t total) {
             line.Update(done, total);
         };
+        if (progressToTerminal && request.acceptance.method == AcceptMethod::Yield) {
+            line.Estimate(
+                "at most " +
+                ToChars(YieldDrawBound(request.design, request.acceptance, request.findClass),
+                        std::chars_format::scientific, 2) +
+                " samples in all");
+        }
         AcceptanceResult result;
         std::optional<double> found;
         if (request.findClass) {
@@ -201,7 +208,8 @@ void ProgressLine::Update(std::size_t done, std::size_t total) {
     if (width_ > 0 && done < total && now - lastDrawn_ < std::chrono::milliseconds(100)) return;
     lastDrawn_ = now;
     const std::string text = "rezmora-calc: " + stage_ + "yields of " + std::to_string(done) +
-                             " of " + std::to_string(total) + " pairs";
+                             " of " + std::to_string(total) + " pairs" +
+                             (estimate_.empty() ? "" : " (" + estimate_ + ")");
     // Blanks over whatever a longer line left behind.
     const std::size_t blanks = width_ > text.size() ? width_ - text.size() : 0;
     err_ << '\r' << text << std::string(blanks, ' ') << std::flush;

@@ -51,6 +51,8 @@ public:
 
     // What is being done, shown before the counts ("class 1%: ").
     void Stage(std::string stage) { stage_ = std::move(stage); }
+    // What the whole run may cost, shown after the counts ("at most 1.2e+09 samples").
+    void Estimate(std::string estimate) { estimate_ = std::move(estimate); }
     void Update(std::size_t done, std::size_t total);
     void Finish();
 
@@ -62,6 +64,7 @@ private:
     Clock::time_point lastDrawn_{};
     std::size_t width_ = 0;  // characters of the line on screen, 0 when none is
     std::string stage_;
+    std::string estimate_;
 };
 
 }  // namespace rezmora::cli

@@ -19,10 +19,6 @@ namespace rezmora::design {
 
 namespace {
 
-// A yield listing draws at most this many samples in all (about half a minute on two cores):
-// a wider search is refused with a hint rather than left running for hours.
-constexpr double MaxYieldDraws = 2e9;
-
 // One pair whose nominal output lies in the window and that passes the filters, with what
 // accepting it needs besides the engine's numbers.
 struct Pair : Hit {
@@ -36,13 +32,14 @@ RssBand BandOf(const PairModel& pairs, const Pair& p) {
     return RssBandOf(pairs.Model(), r1.ohms, r1.tolR1, r2.ohms, r2.tolR2);
 }
 
-// Every pair with its nominal output inside the window and within the filters, in table order.
-// With the other resistor fixed, the nominal output falls (or stays) as the resistor holding
-// the reference grows, in the rounded arithmetic too, so each fixed value's partners inside the
-// window form one run that two bisections find.
-std::vector<Pair> NominalCandidates(const PairModel& pairs, const OutputWindow& window,
-                                    std::size_t count, bool fb) {
-    std::vector<Pair> found;
+// Calls each(i1, i2) for every pair with its nominal output inside the window and within the
+// filters. With the other resistor fixed, the nominal output falls (or stays) as the resistor
+// holding the reference grows, in the rounded arithmetic too, so each fixed value's partners
+// inside the window form one run that two bisections find. The pairs come one at a time, so
+// that a listing holds only what it keeps, whatever the number of candidates.
+template <typename Each>
+void ForEachCandidate(const PairModel& pairs, const OutputWindow& window, std::size_t count,
+                      bool fb, Each each) {
     for (std::size_t outer = 0; outer < count; ++outer) {
         const auto nominal = [&](std::size_t k) {
             return fb ? pairs.Nominal(outer, k) : pairs.Nominal(k, outer);
@@ -56,17 +53,16 @@ std::vector<Pair> NominalCandidates(const PairModel& pairs, const OutputWindow& 
             const std::size_t i2 = fb ? k : outer;
             const double vnom = nominal(k);
             if (vnom >= window.lo && vnom <= window.hi && pairs.PassesFilters(i1, i2)) {
-                Pair p;
-                static_cast<Hit&>(p) = pairs.MakeHit(i1, i2, pairs.Worst(i1, i2));
-                found.push_back(p);
+                each(i1, i2);
             }
         }
     }
-    // The adjustable topology runs over R2 outside: back to R1, then R2.
-    if (!fb) {
-        std::sort(found.begin(), found.end(), TableOrder<Pair>);
-    }
-    return found;
+}
+
+Pair MakePair(const PairModel& pairs, std::size_t i1, std::size_t i2) {
+    Pair p;
+    static_cast<Hit&>(p) = pairs.MakeHit(i1, i2, pairs.Worst(i1, i2));
+    return p;
 }
 
 // The listing's order: by yield, the highest yield, then |error|, then table order; otherwise
@@ -89,21 +85,40 @@ private:
 
 // The closest misses: the greatest miss key (the band's room, or the yield), then |error|, then
 // table order.
-bool MissOrder(const Pair& a, const Pair& b) {
-    if (a.missKey != b.missKey) return a.missKey > b.missKey;
-    if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
-    return TableOrder(a, b);
+struct MissOrder {
+    bool operator()(const Pair& a, const Pair& b) const {
+        if (a.missKey != b.missKey) return a.missKey > b.missKey;
+        if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
+        return TableOrder(a, b);
+    }
+};
+
+using AcceptedKeeper = BestKeeper<Pair, PairOrder>;
+using MissKeeper = BestKeeper<Pair, MissOrder>;
+
+AcceptedKeeper KeeperFor(const DesignRequest& request, const AcceptanceOptions& options,
+                         std::size_t valueCount) {
+    return AcceptedKeeper(PairOrder(request.sort, options.sortByYield), request.top,
+                          request.rowLimit, 4 * valueCount);
 }
 
-// The samples inside the window of every pair, shared out over the threads pair by pair. The
-// calling thread works too and reports the progress (a progress call that throws stops the
-// listing and is thrown again).
+MissKeeper KeeperOfMisses() {
+    return MissKeeper(MissOrder{}, ClosestMissCount, ClosestMissCount, ClosestMissCount);
+}
+
+// The pairs a yield listing counts in one block: enough to keep the threads busy, few enough to
+// cost little memory.
+constexpr std::size_t YieldBlock = 8192;
+
+// The samples inside the window of every pair of a block, shared out over the threads pair by
+// pair. The calling thread works too and reports the progress (a progress call that throws
+// stops the listing and is thrown again): before pairs were done in earlier blocks.
 // With `stopEarly`, a pair's run stops as soon as too many samples fall outside for the
 // minimum: its yield is then left at -1, below every real one.
-void CountYields(const PairModel& pairs, std::vector<Pair>& found, const AcceptanceOptions& options,
-                 const OutputWindow& window, bool stopEarly, const AcceptanceProgress& progress) {
+void CountYields(const PairModel& pairs, std::vector<Pair>& block, const AcceptanceOptions& options,
+                 const OutputWindow& window, bool stopEarly, const AcceptanceProgress& progress,
+                 std::size_t before, std::size_t total) {
     const ModelInputs& model = pairs.Model();
-    const std::size_t total = found.size();
     const std::size_t samples = options.monteCarlo.samples;
     const std::size_t needed = SamplesNeeded(options.minYieldPct, samples);
     const std::size_t maxOutside = !stopEarly ? samples : needed > samples ? 0 : samples - needed;
@@ -117,110 +132,187 @@ void CountYields(const PairModel& pairs, std::vector<Pair>& found, const Accepta
     };
     const std::stop_token& stop = options.monteCarlo.stop;
     ForEachIndex(
-        total, options.monteCarlo.threads,
+        block.size(), options.monteCarlo.threads,
         [&](std::size_t k, bool onCallingThread) {
-            yieldOf(found[k]);
+            yieldOf(block[k]);
             const std::size_t finished = ++done;
-            if (onCallingThread && progress) progress(finished, total);
+            if (onCallingThread && progress) progress(before + finished, total);
         },
         stop);
     if (stop.stop_requested()) throw AcceptanceStopped();
+}
+
+// Calls each(pair) for every candidate with its yield counted, block by block.
+template <typename Each>
+void ForEachYield(const PairModel& pairs, const DesignRequest& request, std::size_t count,
+                  const AcceptanceOptions& options, bool stopEarly, std::size_t total,
+                  const AcceptanceProgress& progress, Each each) {
+    std::vector<Pair> block;
+    block.reserve(std::min(total, YieldBlock));
+    std::size_t before = 0;
+    const auto countBlock = [&] {
+        CountYields(pairs, block, options, request.window, stopEarly, progress, before, total);
+        for (const Pair& p : block) each(p);
+        before += block.size();
+        block.clear();
+    };
+    ForEachCandidate(pairs, request.window, count, request.topology == Topology::Fb,
+                     [&](std::size_t i1, std::size_t i2) {
+                         block.push_back(MakePair(pairs, i1, i2));
+                         if (block.size() == YieldBlock) countBlock();
+                     });
+    if (!block.empty()) countBlock();
     if (progress) progress(total, total);
 }
 
-// The pairs whose RSS band stays inside the window; every pair keeps how far its band does.
-std::vector<Pair> RssAccepted(const PairModel& pairs, std::vector<Pair>& found,
-                              const OutputWindow& window) {
-    std::vector<Pair> accepted;
-    for (Pair& p : found) {
-        const RssBand band = BandOf(pairs, p);
-        p.missKey = std::min(band.lo - window.lo, window.hi - band.hi);
-        if (RssAccepts(band, window)) accepted.push_back(p);
-    }
-    return accepted;
+std::size_t CountCandidates(const DesignRequest& request) {
+    const std::vector<Candidate> values = BuildCandidates(request, false);
+    const PairModel pairs(request, values);
+    std::size_t count = 0;
+    ForEachCandidate(pairs, request.window, values.size(), request.topology == Topology::Fb,
+                     [&](std::size_t, std::size_t) { ++count; });
+    return count;
 }
 
-// The pairs whose yield reaches the minimum; every pair keeps its yield.
-std::vector<Pair> YieldAccepted(const PairModel& pairs, std::vector<Pair>& found,
-                                const AcceptanceOptions& options, const OutputWindow& window,
-                                const AcceptanceProgress& progress) {
-    const double draws =
-        static_cast<double>(found.size()) * static_cast<double>(options.monteCarlo.samples);
-    if (draws > MaxYieldDraws) {
-        throw DesignOptionError("--accept", "the yields of " + std::to_string(found.size()) +
-                                                " pairs at " +
-                                                std::to_string(options.monteCarlo.samples) +
-                                                " samples each would take too long; narrow "
-                                                "--window or --range, or lower --samples");
+// A yield listing draws at most this many samples in all, over every pass and every class (about
+// half a minute on two cores): a wider search is refused with a hint rather than left running for
+// hours.
+constexpr double MaxYieldDraws = 2e9;
+
+// How a yield run counts, and the most samples it then draws. Every class tried but the last
+// stops each pair's run once it cannot reach the minimum. So does the last one when there is
+// room for a second, full pass over its pairs for the closest misses, should none be accepted;
+// otherwise it counts every pair in full at once, which gives the misses' yields without that
+// pass. candidates: per class, the last being the one whose misses are shown.
+struct YieldPlan {
+    bool lastStopsEarly = true;
+    double draws = 0;
+};
+
+YieldPlan PlanYields(const std::vector<std::size_t>& candidates, std::size_t samples) {
+    double pairs = 0;
+    for (std::size_t c : candidates) pairs += static_cast<double>(c);
+    const double passes = pairs * static_cast<double>(samples);
+    const double misses =
+        candidates.empty() ? 0
+                           : static_cast<double>(candidates.back()) * static_cast<double>(samples);
+    if (passes + misses <= MaxYieldDraws) return {true, passes + misses};
+    return {false, passes};
+}
+
+YieldPlan CheckedPlan(const std::vector<std::size_t>& candidates, std::size_t samples) {
+    const YieldPlan plan = PlanYields(candidates, samples);
+    if (plan.draws <= MaxYieldDraws) return plan;
+    std::size_t most = 0;
+    for (std::size_t c : candidates) most = std::max(most, c);
+    throw DesignOptionError(
+        "--accept", "the yields of up to " + std::to_string(most) + " pairs at " +
+                        std::to_string(samples) + " samples each would draw up to " +
+                        ToChars(plan.draws, std::chars_format::scientific, 2) +
+                        " samples, more than " +
+                        ToChars(MaxYieldDraws, std::chars_format::scientific, 0) +
+                        ", and take too long; narrow --window or --range, or lower --samples");
+}
+
+void RowsOf(const PairModel& pairs, const std::vector<Pair>& kept, bool withYields,
+            std::vector<DesignRow>& rows, std::vector<RssBand>& bands,
+            std::vector<double>& yields) {
+    rows.reserve(kept.size());
+    bands.reserve(kept.size());
+    for (const Pair& p : kept) {
+        rows.push_back(pairs.Row(p));
+        bands.push_back(BandOf(pairs, p));
+        if (withYields) yields.push_back(p.yieldPct);
     }
-    CountYields(pairs, found, options, window, true, progress);
-    std::vector<Pair> accepted;
-    for (const Pair& p : found) {
-        if (p.yieldPct >= 0 && YieldAccepts(p.vnom, p.yieldPct, options.minYieldPct, window)) {
-            accepted.push_back(p);
+}
+
+// Lists an Rss or Yield request that is known to be valid and, for Yield, within the draws.
+// Without missesWanted a Yield listing with no pair skips the closest misses' full runs; without
+// stopEarly it counts every pair in full, the misses' yields with them. Either way the same
+// pairs are accepted with the same yields: a run stops early only once it cannot reach the
+// minimum.
+AcceptanceResult RunListing(const DesignRequest& request, const AcceptanceOptions& options,
+                            const AcceptanceProgress& progress, std::size_t candidateCount,
+                            bool missesWanted, bool stopEarly) {
+    AcceptanceResult result;
+    const std::vector<Candidate> values = BuildCandidates(request);
+    const PairModel pairs(request, values);
+    const bool fb = request.topology == Topology::Fb;
+    result.design.valueCount = values.size();
+    result.candidateCount = candidateCount;
+
+    AcceptedKeeper accepted = KeeperFor(request, options, values.size());
+    MissKeeper misses = KeeperOfMisses();
+    const bool yields = options.method == AcceptMethod::Yield;
+    if (!yields) {
+        ForEachCandidate(
+            pairs, request.window, values.size(), fb, [&](std::size_t i1, std::size_t i2) {
+                Pair p = MakePair(pairs, i1, i2);
+                const RssBand band = BandOf(pairs, p);
+                p.missKey = std::min(band.lo - request.window.lo, request.window.hi - band.hi);
+                if (RssAccepts(band, request.window)) {
+                    accepted.Add(p);
+                } else {
+                    misses.Add(p);
+                }
+            });
+    } else {
+        ForEachYield(pairs, request, values.size(), options, stopEarly, candidateCount, progress,
+                     [&](const Pair& p) {
+                         if (p.yieldPct >= 0 && YieldAccepts(p.vnom, p.yieldPct,
+                                                             options.minYieldPct, request.window)) {
+                             accepted.Add(p);
+                         } else if (!stopEarly) {
+                             misses.Add(p);
+                         }
+                     });
+        // The closest misses show their yields: only now are the full runs worth their time.
+        if (accepted.Seen() == 0 && missesWanted && stopEarly) {
+            ForEachYield(pairs, request, values.size(), options, false, candidateCount, progress,
+                         [&](const Pair& p) { misses.Add(p); });
         }
     }
-    // The closest misses show their yields: only now are the full runs worth their time.
-    if (accepted.empty()) CountYields(pairs, found, options, window, false, progress);
-    return accepted;
-}
-
-// The rows of the accepted pairs in the listing's order with top applied or, when none is
-// accepted, the closest misses.
-void ListPairs(const PairModel& pairs, const DesignRequest& request,
-               const AcceptanceOptions& options, std::vector<Pair>& accepted,
-               std::vector<Pair>& found, AcceptanceResult& result) {
-    const bool withYields = options.method == AcceptMethod::Yield;
-    const std::size_t shown = std::min(accepted.size(), request.top.value_or(accepted.size()));
-    const PairOrder order(request.sort, options.sortByYield);
-    std::partial_sort(accepted.begin(), accepted.begin() + static_cast<std::ptrdiff_t>(shown),
-                      accepted.end(), order);
-    for (std::size_t k = 0; k < shown; ++k) {
-        result.design.rows.push_back(pairs.Row(accepted[k]));
-        result.rss.push_back(BandOf(pairs, accepted[k]));
-        if (withYields) result.yieldPct.push_back(accepted[k].yieldPct);
+    result.design.feasibleCount = accepted.Seen();
+    RowsOf(pairs, accepted.Take(), yields, result.design.rows, result.rss, result.yieldPct);
+    if (result.design.feasibleCount == 0) {
+        RowsOf(pairs, misses.Take(), yields, result.design.closestMisses, result.missRss,
+               result.missYieldPct);
     }
-    if (!accepted.empty()) return;
-    const std::size_t misses = std::min(found.size(), ClosestMissCount);
-    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(misses),
-                      found.end(), MissOrder);
-    for (std::size_t k = 0; k < misses; ++k) {
-        result.design.closestMisses.push_back(pairs.Row(found[k]));
-        result.missRss.push_back(BandOf(pairs, found[k]));
-        if (withYields) result.missYieldPct.push_back(found[k].yieldPct);
-    }
+    return result;
 }
 
 }  // namespace
 
+double YieldDrawBound(const DesignRequest& request, const AcceptanceOptions& options,
+                      bool findClass) {
+    if (options.method != AcceptMethod::Yield) return 0;
+    ValidateDesignRequest(request);
+    std::vector<std::size_t> candidates;
+    if (findClass) {
+        for (double tolerance : ToleranceClasses) {
+            candidates.push_back(CountCandidates(WithToleranceClass(request, tolerance)));
+        }
+    } else {
+        candidates.push_back(CountCandidates(request));
+    }
+    return PlanYields(candidates, options.monteCarlo.samples).draws;
+}
+
 AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOptions& options,
                                const AcceptanceProgress& progress) {
     ValidateAcceptanceOptions(options);
-    AcceptanceResult result;
     if (options.method == AcceptMethod::Worst) {
+        AcceptanceResult result;
         result.design = RunDesign(request);
         return result;
     }
     ValidateDesignRequest(request);
-    const std::vector<Candidate> values = BuildCandidates(request);
-    const PairModel pairs(request, values);
-    std::vector<Pair> found =
-        NominalCandidates(pairs, request.window, values.size(), request.topology == Topology::Fb);
-    result.candidateCount = found.size();
-    result.design.valueCount = values.size();
-
-    std::vector<Pair> accepted =
-        options.method == AcceptMethod::Rss
-            ? RssAccepted(pairs, found, request.window)
-            : YieldAccepted(pairs, found, options, request.window, progress);
-    result.design.feasibleCount = accepted.size();
-    if (!request.top && accepted.size() > request.rowLimit) {
-        throw DesignOptionError("--top", "more than " + std::to_string(request.rowLimit) +
-                                             " pairs fit; narrow --window or --range, or keep "
-                                             "the best with --top");
+    const std::size_t candidates = CountCandidates(request);
+    bool stopEarly = true;
+    if (options.method == AcceptMethod::Yield) {
+        stopEarly = CheckedPlan({candidates}, options.monteCarlo.samples).lastStopsEarly;
     }
-    ListPairs(pairs, request, options, accepted, found, result);
-    return result;
+    return RunListing(request, options, progress, candidates, true, stopEarly);
 }
 
 DesignRequest WithToleranceClass(const DesignRequest& request, double tolerance) {
@@ -235,12 +327,42 @@ ClassSearch FindToleranceClass(const DesignRequest& request, const AcceptanceOpt
                                const AcceptanceProgress& progress,
                                const std::function<void(double tolerance)>& onClass) {
     ClassSearch search;
+    if (options.method == AcceptMethod::Worst) {
+        for (double tolerance : ToleranceClasses) {
+            if (options.monteCarlo.stop.stop_requested()) throw AcceptanceStopped();
+            if (onClass) onClass(tolerance);
+            search.result =
+                RunAcceptance(WithToleranceClass(request, tolerance), options, progress);
+            if (search.result.design.feasibleCount > 0) {
+                search.tolerance = tolerance;
+                return search;
+            }
+        }
+        return search;
+    }
+    // Every class is checked and its candidates counted before the first is listed, so that
+    // the whole search, not each class, stays within the draws.
+    ValidateAcceptanceOptions(options);
+    std::vector<DesignRequest> classes;
+    std::vector<std::size_t> candidates;
     for (double tolerance : ToleranceClasses) {
+        classes.push_back(WithToleranceClass(request, tolerance));
+        ValidateDesignRequest(classes.back());
+        candidates.push_back(CountCandidates(classes.back()));
+    }
+    bool lastStopsEarly = true;
+    if (options.method == AcceptMethod::Yield) {
+        lastStopsEarly = CheckedPlan(candidates, options.monteCarlo.samples).lastStopsEarly;
+    }
+    for (std::size_t c = 0; c < classes.size(); ++c) {
         if (options.monteCarlo.stop.stop_requested()) throw AcceptanceStopped();
-        if (onClass) onClass(tolerance);
-        search.result = RunAcceptance(WithToleranceClass(request, tolerance), options, progress);
+        if (onClass) onClass(ToleranceClasses[c]);
+        // Only the finest class's misses are shown.
+        const bool last = c + 1 == classes.size();
+        search.result =
+            RunListing(classes[c], options, progress, candidates[c], last, !last || lastStopsEarly);
         if (search.result.design.feasibleCount > 0) {
-            search.tolerance = tolerance;
+            search.tolerance = ToleranceClasses[c];
             return search;
         }
     }

@@ -63,11 +63,18 @@ public:
 // Validates the request and the options (DesignOptionError naming --accept, --samples or
 // --sort) and lists the accepted pairs, or throws AcceptanceStopped when asked to stop. Worst runs
 // the engine itself; Rss and Yield try every pair whose nominal output lies in the window (bounds
-// included) and passes the filters. Yields are computed on options.monteCarlo.threads threads (0:
-// one per core), each pair's from its own seeded run, so the result does not depend on the thread
-// count.
+// included) and passes the filters, and hold only the rows they keep (top, or at most
+// request.rowLimit, beyond which they are refused as the engine's listing is). Yields are
+// computed on options.monteCarlo.threads threads (0: one per core), each pair's from its own
+// seeded run, so the result does not depend on the thread count.
 AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOptions& options,
                                const AcceptanceProgress& progress = {});
+
+// The most Monte Carlo samples a Yield listing (findClass: a search of every class) may draw
+// over all its passes, for a progress line to show; 0 for the other methods. Validates the
+// request. A listing whose bound is over the limit is refused before it draws.
+double YieldDrawBound(const DesignRequest& request, const AcceptanceOptions& options,
+                      bool findClass);
 
 // The classes --find-class tries, loosest first.
 inline constexpr double ToleranceClasses[] = {0.05, 0.02, 0.01, 0.005, 0.0025, 0.001};

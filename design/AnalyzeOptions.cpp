@@ -129,6 +129,12 @@ void ParseModel(const AnalyzeOptionTexts& args, AnalyzeRequest& request) {
 }  // namespace
 
 AnalyzeRequest ParseAnalyzeOptions(const AnalyzeOptionTexts& args) {
+    RefuseEmptyTexts(args.model);
+    const std::pair<const char*, const std::optional<std::string>*> own[] = {
+        {"--tcr", &args.tcr},   {"--tcr1", &args.tcr1},         {"--tcr2", &args.tcr2},
+        {"--temp", &args.temp}, {"--dist", &args.dist},         {"--samples", &args.samples},
+        {"--seed", &args.seed}, {"--min-yield", &args.minYield}};
+    for (const auto& [option, text] : own) RefuseEmpty(option, *text);
     AnalyzeRequest request;
     request.r1 = Ohms("R1", args.r1);
     request.r2 = Ohms("R2", args.r2);

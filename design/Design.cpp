@@ -78,65 +78,27 @@ private:
     SortOrder sort_;
 };
 
-// Keeps the first `limit` pairs of the order as they arrive. With a limit the kept ones form a
-// heap with the last kept on top, so that memory follows the pairs kept rather than the pairs
-// seen; without one they are sorted once at the end.
-class HitKeeper {
+// The engine's keeper, which writes its rows out of the pair model.
+class HitKeeper : public BestKeeper<Hit, HitOrder> {
 public:
-    HitKeeper(SortOrder sort, std::optional<std::size_t> limit, std::size_t rowLimit,
-              std::size_t expected)
-        : order_(sort), limit_(limit), rowLimit_(rowLimit) {
-        // Room for a few partners per value up front: untouched room costs nothing, and the
-        // list need not be copied as it grows.
-        hits_.reserve(std::min({expected, rowLimit, limit.value_or(expected)}));
-    }
-
-    void Add(const Hit& hit) {
-        ++seen_;
-        if (!limit_ || hits_.size() < *limit_) {
-            if (hits_.size() == rowLimit_) {
-                throw DesignOptionError(
-                    "--top", "more than " + std::to_string(rowLimit_) +
-                                 " pairs fit; narrow --window or --range, or keep the best with "
-                                 "--top");
-            }
-            hits_.push_back(hit);
-            if (limit_) std::push_heap(hits_.begin(), hits_.end(), order_);
-        } else if (order_(hit, hits_.front())) {
-            std::pop_heap(hits_.begin(), hits_.end(), order_);
-            hits_.back() = hit;
-            std::push_heap(hits_.begin(), hits_.end(), order_);
-        }
-    }
-
-    std::size_t Seen() const { return seen_; }
+    using BestKeeper::BestKeeper;
 
     std::vector<DesignRow> Rows(const PairModel& pairs) {
-        if (limit_) {
-            std::sort_heap(hits_.begin(), hits_.end(), order_);
-        } else if (!std::is_sorted(hits_.begin(), hits_.end(), order_)) {
-            std::sort(hits_.begin(), hits_.end(), order_);
-        }
+        const std::vector<Hit> hits = Take();
         std::vector<DesignRow> rows;
-        rows.reserve(hits_.size());
-        for (const Hit& hit : hits_) rows.push_back(pairs.Row(hit));
+        rows.reserve(hits.size());
+        for (const Hit& hit : hits) rows.push_back(pairs.Row(hit));
         return rows;
     }
-
-private:
-    HitOrder order_;
-    std::optional<std::size_t> limit_;
-    std::size_t rowLimit_;
-    std::size_t seen_ = 0;
-    std::vector<Hit> hits_;
 };
 
 HitKeeper ListKeeper(const DesignRequest& request, std::size_t valueCount) {
-    return HitKeeper(request.sort, request.top, request.rowLimit, 4 * valueCount);
+    return HitKeeper(HitOrder(request.sort), request.top, request.rowLimit, 4 * valueCount);
 }
 
 HitKeeper MissKeeper() {
-    return HitKeeper(SortOrder::Margin, ClosestMissCount, ClosestMissCount, ClosestMissCount);
+    return HitKeeper(HitOrder(SortOrder::Margin), ClosestMissCount, ClosestMissCount,
+                     ClosestMissCount);
 }
 
 // The values in the place whose tolerance varies along a pair's partners (R2 under a feedback

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 
 #include "design/Candidates.h"
@@ -106,6 +108,13 @@ std::optional<double> ParseDecimal(std::string_view text, bool allowPrefix, int 
     double value = 0;
     const auto [end, error] =
         std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+    // A number too small for a double is still a number: the smallest one of its sign, which
+    // the checks then refuse as too small instead of calling 1e-400 no number at all.
+    if (error == std::errc::result_out_of_range && end == decimal.data() + decimal.size() &&
+        exponent + extraExponent < 0) {
+        const double tiny = std::numeric_limits<double>::denorm_min();
+        return decimal.front() == '-' ? -tiny : tiny;
+    }
     if (error != std::errc() || end != decimal.data() + decimal.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
@@ -323,11 +332,14 @@ private:
     }
 
     void Limits(const char* minName, TextField minField, const std::optional<double>& min,
-                const char* maxName, TextField maxField, const std::optional<double>& max) const {
+                const char* maxName, TextField maxField, const std::optional<double>& max,
+                bool amps) const {
         if (min && !(*min > 0 && std::isfinite(*min)))
             Fail(minName, Shown(minField, *min) + " must be above zero");
         if (max && !(*max > 0 && std::isfinite(*max)))
             Fail(maxName, Shown(maxField, *max) + " must be above zero");
+        if (amps && min) CheckAmps(minName, Shown(minField, *min), *min);
+        if (amps && max) CheckAmps(maxName, Shown(maxField, *max), *max);
         if (min && max && !(*min <= *max)) {
             Fail(minName,
                  Shown(minField, *min) + " is above " + maxName + " (" + Raw(maxField, *max) + ")");
@@ -336,9 +348,9 @@ private:
 
     void CheckFilters() const {
         Limits("--idiv-min", &DesignOptionTexts::idivMin, r_.idivMin, "--idiv-max",
-               &DesignOptionTexts::idivMax, r_.idivMax);
+               &DesignOptionTexts::idivMax, r_.idivMax, true);
         Limits("--rtot-min", &DesignOptionTexts::rtotMin, r_.rtotMin, "--rtot-max",
-               &DesignOptionTexts::rtotMax, r_.rtotMax);
+               &DesignOptionTexts::rtotMax, r_.rtotMax, false);
         if (r_.biasRatio && !(*r_.biasRatio > 0 && std::isfinite(*r_.biasRatio))) {
             Fail("--bias-ratio",
                  Shown(&DesignOptionTexts::biasRatio, *r_.biasRatio) + " must be above zero");
@@ -349,6 +361,11 @@ private:
         if (r_.targetCurrent && !(*r_.targetCurrent > 0 && std::isfinite(*r_.targetCurrent))) {
             Fail("--target-current", Shown(&DesignOptionTexts::targetCurrent, *r_.targetCurrent) +
                                          " must be above zero");
+        }
+        if (r_.targetCurrent) {
+            CheckAmps("--target-current",
+                      Shown(&DesignOptionTexts::targetCurrent, *r_.targetCurrent),
+                      *r_.targetCurrent);
         }
         if (r_.sort == SortOrder::Current && !r_.targetCurrent) {
             Fail("--sort", "'current' needs --target-current, the divider current to aim for");
@@ -405,14 +422,21 @@ std::size_t ParseTop(const std::string& text) {
     return top;
 }
 
-// One line, at most MaxStockLine characters; false at the end of the input.
-bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+// One line, at most MaxStockLine characters; false at the end of the input. A read that fails
+// (a file buffer throws then, as on /proc/self/mem) ends the input with failed set.
+bool ReadLine(std::istream& in, std::string& line, bool& tooLong, bool& failed) {
     line.clear();
     tooLong = false;
     std::streambuf* buffer = in.rdbuf();
     if (buffer == nullptr) return false;
     for (;;) {
-        const int c = buffer->sbumpc();
+        int c = 0;
+        try {
+            c = buffer->sbumpc();
+        } catch (const std::exception&) {
+            failed = true;
+            return false;
+        }
         if (c == std::char_traits<char>::eof()) return !line.empty();
         if (c == '\n') return true;
         if (line.size() == MaxStockLine) {
@@ -440,8 +464,11 @@ std::vector<StockValue> ParseStockList(std::istream& in, std::string_view fileNa
     const auto place = [&] {
         return QuotedInput(fileName) + " line " + std::to_string(number) + ": ";
     };
-    while (ReadLine(in, line, tooLong)) {
+    bool failed = false;
+    while (ReadLine(in, line, tooLong, failed)) {
         ++number;
+        // Editors on some systems start a UTF-8 file with a byte-order mark.
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         if (tooLong)
             Fail("--values",
                  place() + "longer than " + std::to_string(MaxStockLine) + " characters");
@@ -480,7 +507,7 @@ std::vector<StockValue> ParseStockList(std::istream& in, std::string_view fileNa
         }
         values.push_back({*ohms, tolerance, number});
     }
-    if (in.bad()) Fail("--values", "cannot read " + QuotedInput(fileName));
+    if (failed || in.bad()) Fail("--values", "cannot read " + QuotedInput(fileName));
     if (values.empty()) Fail("--values", QuotedInput(fileName) + " lists no value");
     return values;
 }
@@ -527,7 +554,39 @@ SortOrder ParseSort(const std::string& text) {
 
 }  // namespace
 
+void optiontext::RefuseEmptyTexts(const DesignOptionTexts& texts) {
+    using Field = std::optional<std::string> DesignOptionTexts::*;
+    const std::pair<const char*, Field> fields[] = {
+        {"--vout", &DesignOptionTexts::vout},
+        {"--window", &DesignOptionTexts::window},
+        {"--vsense", &DesignOptionTexts::vsense},
+        {"--vsense-min", &DesignOptionTexts::vsenseMin},
+        {"--vsense-max", &DesignOptionTexts::vsenseMax},
+        {"--ipin", &DesignOptionTexts::ipin},
+        {"--ipin-min", &DesignOptionTexts::ipinMin},
+        {"--ipin-max", &DesignOptionTexts::ipinMax},
+        {"--topology", &DesignOptionTexts::topology},
+        {"--series", &DesignOptionTexts::series},
+        {"--values", &DesignOptionTexts::values},
+        {"--range", &DesignOptionTexts::range},
+        {"--exclude", &DesignOptionTexts::exclude},
+        {"--tol", &DesignOptionTexts::tol},
+        {"--tol1", &DesignOptionTexts::tol1},
+        {"--tol2", &DesignOptionTexts::tol2},
+        {"--idiv-min", &DesignOptionTexts::idivMin},
+        {"--idiv-max", &DesignOptionTexts::idivMax},
+        {"--rtot-min", &DesignOptionTexts::rtotMin},
+        {"--rtot-max", &DesignOptionTexts::rtotMax},
+        {"--bias-ratio", &DesignOptionTexts::biasRatio},
+        {"--sort", &DesignOptionTexts::sort},
+        {"--target-current", &DesignOptionTexts::targetCurrent},
+        {"--top", &DesignOptionTexts::top},
+    };
+    for (const auto& [option, field] : fields) RefuseEmpty(option, texts.*field);
+}
+
 DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
+    RefuseEmptyTexts(texts);
     DesignRequest r;
     if (!texts.vout) Fail("--vout", "missing: give the target output voltage, such as --vout 3.3");
     r.vout = Number("--vout", *texts.vout);

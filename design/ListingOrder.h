@@ -3,9 +3,15 @@
 // the same request lists its pairs the same way in both. A row is anything with the indices i1
 // and i2 into the ascending values, errorPct, margin and currentDistance.
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "design/Design.h"
+#include "design/OptionError.h"
 
 namespace rezmora::design {
 
@@ -42,5 +48,59 @@ bool ListedBefore(SortOrder sort, const Row& a, const Row& b) {
     }
     return TableOrder(a, b);
 }
+
+// Keeps the first `limit` rows of a total order as they arrive. With a limit the kept ones form
+// a heap with the last kept on top, so that memory follows the rows kept rather than the rows
+// seen; without one they are sorted once at the end. Either way no more than rowLimit rows are
+// held: one more is refused, naming --top, whatever the limit, so that every listing follows
+// the same rule.
+template <typename Row, typename Order>
+class BestKeeper {
+public:
+    BestKeeper(Order order, std::optional<std::size_t> limit, std::size_t rowLimit,
+               std::size_t expected)
+        : order_(order), limit_(limit), rowLimit_(rowLimit) {
+        // Room for a few rows up front: untouched room costs nothing, and the list need not be
+        // copied as it grows.
+        rows_.reserve(std::min({expected, rowLimit, limit.value_or(expected)}));
+    }
+
+    void Add(const Row& row) {
+        ++seen_;
+        if (!limit_ || rows_.size() < *limit_) {
+            if (rows_.size() == rowLimit_) {
+                throw DesignOptionError(
+                    "--top", "more than " + std::to_string(rowLimit_) +
+                                 " pairs fit; narrow --window or --range, or keep the best with "
+                                 "--top");
+            }
+            rows_.push_back(row);
+            if (limit_) std::push_heap(rows_.begin(), rows_.end(), order_);
+        } else if (order_(row, rows_.front())) {
+            std::pop_heap(rows_.begin(), rows_.end(), order_);
+            rows_.back() = row;
+            std::push_heap(rows_.begin(), rows_.end(), order_);
+        }
+    }
+
+    std::size_t Seen() const { return seen_; }
+
+    // The kept rows in order; the keeper is spent.
+    std::vector<Row> Take() {
+        if (limit_) {
+            std::sort_heap(rows_.begin(), rows_.end(), order_);
+        } else if (!std::is_sorted(rows_.begin(), rows_.end(), order_)) {
+            std::sort(rows_.begin(), rows_.end(), order_);
+        }
+        return std::move(rows_);
+    }
+
+private:
+    Order order_;
+    std::optional<std::size_t> limit_;
+    std::size_t rowLimit_;
+    std::size_t seen_ = 0;
+    std::vector<Row> rows_;
+};
 
 }  // namespace rezmora::design

@@ -42,10 +42,33 @@ std::optional<std::pair<double, double>> Interval(std::string_view text) {
 void CheckVolts(const char* option, const std::string& shown, double value) {
     if (!(value > 0)) Fail(option, shown + " must be above zero");
     if (!(value <= MaxVolts)) Fail(option, shown + " must be at most 1M");
+    if (value < MinVolts) Fail(option, shown + " is too small: it must be at least 1u");
 }
 
 void CheckPinAmps(const char* option, const std::string& shown, double value) {
     if (!(std::fabs(value) <= MaxPinAmps)) Fail(option, shown + " must lie within -1 to 1 A");
+    if (value != 0 && std::fabs(value) < MinAmps) {
+        Fail(option, shown + " is too small: it must be 0 or at least 1e-15 A in magnitude");
+    }
+}
+
+void CheckAmps(const char* option, const std::string& shown, double value) {
+    if (!(value > 0 && std::isfinite(value))) Fail(option, shown + " must be above zero");
+    if (value < MinAmps) Fail(option, shown + " is too small: it must be at least 1e-15 A");
+}
+
+void RefuseEmpty(const char* option, const std::optional<std::string>& text) {
+    if (!text || !text->empty()) return;
+    const std::string_view name(option);
+    std::string give = "a value, or leave " + std::string(name) + " out";
+    if (name == "--vout") give = "the target output voltage, such as --vout 3.3";
+    if (name == "--window") {
+        give =
+            "the output window as LO:HI in volts or as a percentage of --vout, such as "
+            "3.168:3.432 or 4%";
+    }
+    if (name == "--vsense") give = "the regulator's reference voltage, such as --vsense 0.8";
+    Fail(option, "empty: give " + give);
 }
 
 void CheckOhms(const char* option, const std::string& shown, double value) {

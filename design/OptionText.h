@@ -13,11 +13,19 @@
 #include "design/Model.h"
 #include "design/OptionError.h"
 
+namespace rezmora::design {
+struct DesignOptionTexts;
+}
+
 namespace rezmora::design::optiontext {
 
 // Bounds that keep every product and quotient of the model far inside the double range.
 inline constexpr double MaxVolts = 1e6;
 inline constexpr double MaxPinAmps = 1;
+// Below these a voltage or a current is a typing slip: its quotients (the error in percent of
+// --vout) leave the double range, and its cells run to hundreds of digits.
+inline constexpr double MinVolts = 1e-6;
+inline constexpr double MinAmps = 1e-15;
 inline constexpr double MinOhms = 1e-3;
 inline constexpr double MaxOhms = 1e12;
 
@@ -39,10 +47,18 @@ double Percent(const char* option, const std::string& text);
 // "LO:HI", both parts numbers with SI prefixes.
 std::optional<std::pair<double, double>> Interval(std::string_view text);
 
-// A voltage: above zero, at most MaxVolts.
+// A voltage: from MinVolts to MaxVolts.
 void CheckVolts(const char* option, const std::string& shown, double value);
-// A pin current: within -MaxPinAmps to MaxPinAmps.
+// A pin current: within -MaxPinAmps to MaxPinAmps, and 0 or at least MinAmps in magnitude.
 void CheckPinAmps(const char* option, const std::string& shown, double value);
+// A current bound or target: from MinAmps up.
+void CheckAmps(const char* option, const std::string& shown, double value);
+
+// A text that was given but is empty ("--window=" on the command line, window='' in Python):
+// named as empty, with what to give, rather than read as a bad value or missed.
+void RefuseEmpty(const char* option, const std::optional<std::string>& text);
+// The same for every text of a design, in the order of its fields.
+void RefuseEmptyTexts(const DesignOptionTexts& texts);
 // A resistance: within MinOhms to MaxOhms.
 void CheckOhms(const char* option, const std::string& shown, double value);
 // A tolerance: Fraction.

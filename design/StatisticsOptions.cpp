@@ -226,6 +226,13 @@ void CheckFindClass(const DesignOptionTexts& design) {
 StatisticsRequest ParseStatisticsOptions(DesignOptionTexts design,
                                          const StatisticsOptionTexts& statistics) {
     StatisticsRequest r;
+    optiontext::RefuseEmptyTexts(design);
+    const std::pair<const char*, const std::optional<std::string>*> texts[] = {
+        {"--accept", &statistics.accept},   {"--tcr", &statistics.tcr},
+        {"--tcr1", &statistics.tcr1},       {"--tcr2", &statistics.tcr2},
+        {"--temp", &statistics.temp},       {"--dist", &statistics.dist},
+        {"--samples", &statistics.samples}, {"--seed", &statistics.seed}};
+    for (const auto& [option, text] : texts) optiontext::RefuseEmpty(option, *text);
     // --sort yield is the statistics' key: the engine sees table order.
     if (design.sort && SameText(*design.sort, "yield")) {
         design.sort.reset();

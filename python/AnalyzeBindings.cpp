@@ -182,8 +182,11 @@ void BindAnalyze(py::module_& module) {
         "to_dict($self, /)\n--\n\nThe fields as a dict, keyed and ordered as rezmora-calc "
         "analyze's JSON record.");
     type.def("__repr__", &Repr);
-    type.def("__eq__", [](const AnalyzeResult& a, const AnalyzeResult& b) {
-        return a.fields.equal(b.fields);
+    // Anything else is for Python to compare (NotImplemented), as its own types do.
+    type.def("__eq__", [](const AnalyzeResult& a, const py::object& b) -> py::object {
+        if (!py::isinstance<AnalyzeResult>(b))
+            return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+        return py::bool_(a.fields.equal(b.cast<const AnalyzeResult&>().fields));
     });
     type.attr("__hash__") = py::none();
 

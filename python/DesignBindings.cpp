@@ -37,6 +37,8 @@ py::list Series(const py::handle& series, const py::handle& lo, const py::handle
     texts.vout = "1";
     texts.window = "0.5:2";
     texts.vsense = "0.5";
+    // None would read as the default series here, where a series is what is asked for.
+    if (series.is_none()) throw py::type_error("series: expected a text or a list, not NoneType");
     texts.series = OptionalJoinedText(series, "series", '+');
     texts.range = NumberText(lo, "lo") + ":" + NumberText(hi, "hi");
     std::vector<double> values;

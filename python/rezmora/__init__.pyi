@@ -5,11 +5,11 @@ from typing import Iterable, Iterator, Literal, Sequence, Tuple, Union
 
 __version__: str
 
-Number = Union[int, float]
+_Number = Union[int, float]
 # A number, or a text as the command line reads it: "3.3", "100n", "4k7", "2.2M".
-NumberOrText = Union[int, float, str]
+_NumberOrText = Union[int, float, str]
 # A tolerance: a fraction (0.01) or a percentage text ("1%").
-Tolerance = Union[float, str]
+_Tolerance = Union[float, str]
 
 COLUMNS: Tuple[str, ...]
 
@@ -65,35 +65,35 @@ class DesignResult(list[DesignRow]):
 
 def design(
     *,
-    vout: NumberOrText | None = None,
-    window: Tuple[NumberOrText, NumberOrText] | str | None = None,
-    vsense: NumberOrText | Tuple[NumberOrText, NumberOrText, NumberOrText] | None = None,
-    vsense_min: NumberOrText | None = None,
-    vsense_max: NumberOrText | None = None,
-    ipin: NumberOrText | Tuple[NumberOrText, NumberOrText, NumberOrText] | None = None,
-    ipin_min: NumberOrText | None = None,
-    ipin_max: NumberOrText | None = None,
+    vout: _NumberOrText | None = None,
+    window: Tuple[_NumberOrText, _NumberOrText] | str | None = None,
+    vsense: _NumberOrText | Tuple[_NumberOrText, _NumberOrText, _NumberOrText] | None = None,
+    vsense_min: _NumberOrText | None = None,
+    vsense_max: _NumberOrText | None = None,
+    ipin: _NumberOrText | Tuple[_NumberOrText, _NumberOrText, _NumberOrText] | None = None,
+    ipin_min: _NumberOrText | None = None,
+    ipin_max: _NumberOrText | None = None,
     topology: Literal["fb", "adj"] | None = None,
     series: str | Sequence[str] | None = None,
     values: str | os.PathLike[str] | None = None,
-    range: Tuple[NumberOrText, NumberOrText] | str | None = None,
-    exclude: Sequence[NumberOrText] | str | None = None,
-    tol: Tolerance | None = None,
-    tol1: Tolerance | None = None,
-    tol2: Tolerance | None = None,
-    idiv_min: NumberOrText | None = None,
-    idiv_max: NumberOrText | None = None,
-    rtot_min: NumberOrText | None = None,
-    rtot_max: NumberOrText | None = None,
-    bias_ratio: NumberOrText | None = None,
+    range: Tuple[_NumberOrText, _NumberOrText] | str | None = None,
+    exclude: Sequence[_NumberOrText] | str | None = None,
+    tol: _Tolerance | None = None,
+    tol1: _Tolerance | None = None,
+    tol2: _Tolerance | None = None,
+    idiv_min: _NumberOrText | None = None,
+    idiv_max: _NumberOrText | None = None,
+    rtot_min: _NumberOrText | None = None,
+    rtot_max: _NumberOrText | None = None,
+    bias_ratio: _NumberOrText | None = None,
     sort: Literal["table", "error", "margin", "current", "yield"] | None = None,
-    target_current: NumberOrText | None = None,
+    target_current: _NumberOrText | None = None,
     top: int | str | None = None,
     accept: str | None = None,
-    tcr: NumberOrText | None = None,
-    tcr1: NumberOrText | None = None,
-    tcr2: NumberOrText | None = None,
-    temp: Tuple[NumberOrText, NumberOrText] | str | None = None,
+    tcr: _NumberOrText | None = None,
+    tcr1: _NumberOrText | None = None,
+    tcr2: _NumberOrText | None = None,
+    temp: Tuple[_NumberOrText, _NumberOrText] | str | None = None,
     dist: Literal["uniform", "normal"] | None = None,
     samples: int | str | None = None,
     seed: int | str | None = None,
@@ -158,35 +158,35 @@ class AnalyzeResult:
     def to_dict(self) -> dict[str, Union[float, int, str, bool, None]]: ...
 
 def analyze(
-    r1: NumberOrText,
-    r2: NumberOrText,
+    r1: _NumberOrText,
+    r2: _NumberOrText,
     *,
-    vsense: NumberOrText | Tuple[NumberOrText, NumberOrText, NumberOrText] | None = None,
-    vsense_min: NumberOrText | None = None,
-    vsense_max: NumberOrText | None = None,
-    ipin: NumberOrText | Tuple[NumberOrText, NumberOrText, NumberOrText] | None = None,
-    ipin_min: NumberOrText | None = None,
-    ipin_max: NumberOrText | None = None,
+    vsense: _NumberOrText | Tuple[_NumberOrText, _NumberOrText, _NumberOrText] | None = None,
+    vsense_min: _NumberOrText | None = None,
+    vsense_max: _NumberOrText | None = None,
+    ipin: _NumberOrText | Tuple[_NumberOrText, _NumberOrText, _NumberOrText] | None = None,
+    ipin_min: _NumberOrText | None = None,
+    ipin_max: _NumberOrText | None = None,
     topology: Literal["fb", "adj"] | None = None,
-    tol: Tolerance | None = None,
-    tol1: Tolerance | None = None,
-    tol2: Tolerance | None = None,
-    tcr: NumberOrText | None = None,
-    tcr1: NumberOrText | None = None,
-    tcr2: NumberOrText | None = None,
-    temp: Tuple[NumberOrText, NumberOrText] | str | None = None,
-    vout: NumberOrText | None = None,
-    window: Tuple[NumberOrText, NumberOrText] | str | None = None,
+    tol: _Tolerance | None = None,
+    tol1: _Tolerance | None = None,
+    tol2: _Tolerance | None = None,
+    tcr: _NumberOrText | None = None,
+    tcr1: _NumberOrText | None = None,
+    tcr2: _NumberOrText | None = None,
+    temp: Tuple[_NumberOrText, _NumberOrText] | str | None = None,
+    vout: _NumberOrText | None = None,
+    window: Tuple[_NumberOrText, _NumberOrText] | str | None = None,
     dist: Literal["uniform", "normal"] | None = None,
     samples: int | str | None = None,
     seed: int | str | None = None,
-    min_yield: NumberOrText | None = None,
+    min_yield: _NumberOrText | None = None,
 ) -> AnalyzeResult:
     """One resistor pair by worst case, RSS band and Monte Carlo run, and with a window
     whether each accepts it."""
 
 def series(
-    series: str | Sequence[str], lo: NumberOrText = 1e3, hi: NumberOrText = 1e6
+    series: str | Sequence[str], lo: _NumberOrText = 1e3, hi: _NumberOrText = 1e6
 ) -> list[float]:
     """The values of a standard series (or a union "E96+E24") from lo to hi ohms."""
 
@@ -206,12 +206,12 @@ class ForwardResult:
     def texts(self) -> list[str]: ...
 
 def forward(
-    r1: NumberOrText,
-    r2: NumberOrText,
+    r1: _NumberOrText,
+    r2: _NumberOrText,
     *,
-    vsense: NumberOrText = 1.0,
-    vsense_min: NumberOrText | None = None,
-    vsense_max: NumberOrText | None = None,
+    vsense: _NumberOrText = 1.0,
+    vsense_min: _NumberOrText | None = None,
+    vsense_max: _NumberOrText | None = None,
     tol1: Literal["5%", "1%"] | float | None = None,
     tol2: Literal["5%", "1%"] | float | None = None,
 ) -> ForwardResult:
@@ -241,13 +241,13 @@ class ReverseResult(list[ReversePair]):
     lines: list[str]
 
 def reverse(
-    vout: NumberOrText,
-    vout_min: NumberOrText,
-    vout_max: NumberOrText,
+    vout: _NumberOrText,
+    vout_min: _NumberOrText,
+    vout_max: _NumberOrText,
     *,
-    vsense: NumberOrText = 1.0,
-    vsense_min: NumberOrText | None = None,
-    vsense_max: NumberOrText | None = None,
+    vsense: _NumberOrText = 1.0,
+    vsense_min: _NumberOrText | None = None,
+    vsense_max: _NumberOrText | None = None,
     tol: Literal["5%", "1%"] | float = "5%",
 ) -> ReverseResult:
     """Every E24 (5%) or E96+E24 (1%) pair of 1 to 97.6 kilo-ohm that keeps the output in the window."""

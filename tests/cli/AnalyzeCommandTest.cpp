@@ -246,6 +246,10 @@ TEST(AnalyzeCommand, bad_input_exits_2_naming_the_option_and_printing_nothing_el
     };
     const std::vector<Case> cases = {
         {{"--samples", "0"}, "--samples: '0' is not a sample count: at least 1 is needed"},
+        {{"--vout", "1e-307"}, "--vout: '1e-307' is too small: it must be at least 1u"},
+        {{"--ipin", "1e-400"},
+         "--ipin: '1e-400' is too small: it must be 0 or at least 1e-15 A in magnitude"},
+        {{"--samples="}, "--samples: empty: give a value, or leave --samples out"},
         {{"--samples", "-5"}, "--samples: '-5' is not a sample count: at least 1 is needed"},
         {{"--samples", "1e12"},
          "--samples: '1e12' is more than 10000000, the most samples one run draws"},

@@ -128,6 +128,14 @@ TEST(DesignCommand, bad_input_exits_2_naming_the_option_and_the_text) {
          "E48, E96 or E192, or a union such as E96+E24\n"},
         {{"--ipin-min", "-50u", "--ipin", "-60u"},
          "rezmora-calc: --ipin-min: '-50u' is above --ipin (-60u)\n"},
+        // "--opt=" is the option left empty, never the next argument taken as its value.
+        {{"--top=", "--sort=error"},
+         "rezmora-calc: --top: empty: give a value, or leave --top out\n"},
+        {{"--accept=", "--top", "3"},
+         "rezmora-calc: --accept: empty: give a value, or leave --accept out\n"},
+        {{"--ipin", "1e-400"},
+         "rezmora-calc: --ipin: '1e-400' is too small: it must be 0 or at least 1e-15 A in "
+         "magnitude\n"},
     };
     for (const auto& c : cases) {
         const Outcome run = Calc(Regulator(c.extra));
@@ -141,6 +149,28 @@ TEST(DesignCommand, bad_input_exits_2_naming_the_option_and_the_text) {
               "rezmora-calc: --vsense: missing: give the regulator's reference "
               "voltage, such as --vsense 0.8\n");
     EXPECT_EQ(Calc(Regulator({"--vout"})).status, ExitBadInput);  // CLI11: no value
+    const Outcome empty = Calc({"design", "--window=", "--vout=3.3", "--vsense", "0.8"});
+    EXPECT_EQ(empty.status, ExitBadInput);
+    EXPECT_EQ(empty.err,
+              "rezmora-calc: --window: empty: give the output window as LO:HI in volts or as a "
+              "percentage of --vout, such as 3.168:3.432 or 4%\n");
+}
+
+TEST(DesignCommand, an_unknown_command_is_named_with_the_nearest_one) {
+    const struct {
+        const char* command;
+        const char* err;
+    } cases[] = {
+        {"desing", "rezmora-calc: unknown command 'desing'; did you mean 'design'?\n"},
+        {"analyse", "rezmora-calc: unknown command 'analyse'; did you mean 'analyze'?\n"},
+        {"frobnicate", "rezmora-calc: unknown command 'frobnicate'\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Calc({c.command, "--vout", "3.3"});
+        EXPECT_EQ(run.status, ExitBadInput) << c.command;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.err);
+    }
 }
 
 TEST(DesignCommand, a_bad_stock_list_line_lists_nothing) {

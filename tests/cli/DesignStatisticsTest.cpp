@@ -157,4 +157,14 @@ TEST(ProgressLine, draws_only_when_enabled_and_late_and_wipes_itself) {
     const std::string blank(last.size(), ' ');
     EXPECT_EQ(late.str(),
               "\r" + text + "\r" + last + "\r" + blank + "\r" + "\r" + last + "\r" + blank + "\r");
+
+    std::ostringstream estimated;
+    {
+        ProgressLine line(estimated, true, std::chrono::seconds(0));
+        line.Estimate("at most 1.2e+09 samples in all");
+        line.Update(5, 10);
+    }
+    const std::string withEstimate =
+        "\rrezmora-calc: yields of 5 of 10 pairs (at most 1.2e+09 samples in all)";
+    EXPECT_EQ(estimated.str().substr(0, withEstimate.size()), withEstimate);
 }

@@ -453,6 +453,76 @@ TEST(FindClass, finds_nothing_when_even_the_finest_class_misses_and_keeps_its_mi
     EXPECT_FALSE(search.result.design.closestMisses.empty());
 }
 
+TEST(FindClass, a_yield_search_that_finds_nothing_shows_the_finest_classs_misses) {
+    DesignRequest request = Regulator();
+    request.range = OhmRange{1e4, 1e5};
+    request.window = {3.3 * 0.99, 3.3 * 1.01};  // narrower than the reference's own spread
+    const AcceptanceOptions yield = Method(AcceptMethod::Yield, 99.9, 500);
+    const ClassSearch search = FindToleranceClass(request, yield);
+    EXPECT_FALSE(search.tolerance);
+    const AcceptanceResult finest =
+        RunAcceptance(WithToleranceClass(request, std::end(ToleranceClasses)[-1]), yield);
+    ASSERT_FALSE(finest.design.closestMisses.empty());
+    EXPECT_EQ(search.result.design.closestMisses, finest.design.closestMisses);
+    EXPECT_EQ(search.result.missYieldPct, finest.missYieldPct);
+}
+
+// A listing holds at most rowLimit rows in every method: a larger --top is refused once more
+// pairs than that are accepted, and a smaller one keeps its head with the count exact.
+TEST(Acceptance, every_method_refuses_more_rows_than_the_row_limit_whatever_top_asks) {
+    for (const AcceptanceOptions& options : {Method(AcceptMethod::Worst), Method(AcceptMethod::Rss),
+                                             Method(AcceptMethod::Yield, 50, 200)}) {
+        DesignRequest request = Regulator();
+        request.window = {3.3 * 0.92, 3.3 * 1.08};
+        const AcceptanceResult all = RunAcceptance(request, options);
+        const std::size_t fit = all.design.feasibleCount;
+        ASSERT_GT(fit, 10u);
+        request.rowLimit = fit - 1;
+        request.top = fit + 10;
+        EXPECT_THROW(RunAcceptance(request, options), DesignOptionError);
+        request.top.reset();
+        EXPECT_THROW(RunAcceptance(request, options), DesignOptionError);
+        request.top = 7;
+        const AcceptanceResult head = RunAcceptance(request, options);
+        EXPECT_EQ(head.design.feasibleCount, fit);
+        EXPECT_EQ(head.design.rows,
+                  std::vector<DesignRow>(all.design.rows.begin(), all.design.rows.begin() + 7));
+    }
+}
+
+// The draws of every pass (the accepting runs, and the misses' full runs when nothing fits) and
+// of every class a search may try count against one bound, checked before the first draw. Where
+// a second pass for the misses would not fit, the pairs are counted in full at once instead.
+TEST(Acceptance, a_yield_run_is_bounded_over_all_its_passes_and_classes_before_it_draws) {
+    const DesignRequest request = Regulator();
+    const AcceptanceResult rss = RunAcceptance(request, Method(AcceptMethod::Rss));
+    const std::size_t pairs = rss.candidateCount;
+    const double candidates = static_cast<double>(pairs);
+    ASSERT_GT(pairs, 220u);  // so that 10 million samples a pair are more than 2e9 draws
+
+    const auto draws = [&](std::size_t samples, bool findClass) {
+        return YieldDrawBound(request, Method(AcceptMethod::Yield, 99, samples), findClass);
+    };
+    EXPECT_EQ(draws(500, false), 2 * candidates * 500);  // room for the misses' pass
+    EXPECT_EQ(draws(500, true), 7 * candidates * 500);   // six classes and those misses
+    const auto onePass = static_cast<std::size_t>(1.5e9 / candidates);
+    EXPECT_EQ(draws(onePass, false), candidates * onePass);  // counted in full at once
+    EXPECT_EQ(YieldDrawBound(request, Method(AcceptMethod::Rss), true), 0);
+
+    const auto tooMany = static_cast<std::size_t>(2.1e9 / candidates) + 1;
+    try {
+        RunAcceptance(request, Method(AcceptMethod::Yield, 99, tooMany));
+        ADD_FAILURE() << "a run over the bound was not refused";
+    } catch (const DesignOptionError& e) {
+        EXPECT_EQ(e.option(), "--accept");
+        EXPECT_NE(std::string(e.what()).find("would draw up to"), std::string::npos) << e.what();
+    }
+    // A search each of whose classes stays within the bound is refused as a whole.
+    const auto perClass = static_cast<std::size_t>(0.5e9 / candidates);
+    EXPECT_THROW(FindToleranceClass(request, Method(AcceptMethod::Yield, 99, perClass)),
+                 DesignOptionError);
+}
+
 TEST(AcceptanceWriter, yield_column_follows_the_engines_columns_in_every_format) {
     DesignRow row;
     row.r1_ohm = 33e3;

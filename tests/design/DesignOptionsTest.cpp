@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <ios>
+#include <limits>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -45,10 +48,14 @@ TEST(DesignOptions, si_numbers_read_prefixes_and_the_prefix_as_point) {
         EXPECT_EQ(*value, g.value) << g.text;  // the same double as the decimal literal
     }
     for (const char* bad :
-         {"",   "k",   "4k7k", "4.7k5", "1e",     "1e+",  "1e3k", "abc", "3,3",  " 3",   "3 ",
-          "1x", "--1", ".",    "1e400", "1e-400", "0x10", "inf",  "nan", "4k.7", "1.2.3"}) {
+         {"",   "k",  "4k7k", "4.7k5", "1e",    "1e+",  "1e3k", "abc", "3,3",  " 3",
+          "3 ", "1x", "--1",  ".",     "1e400", "0x10", "inf",  "nan", "4k.7", "1.2.3"}) {
         EXPECT_FALSE(ParseSiNumber(bad).has_value()) << bad;
     }
+    // Too small for a double is still a number, the smallest of its sign, for the checks to
+    // refuse as too small.
+    EXPECT_EQ(ParseSiNumber("1e-400"), std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(ParseSiNumber("-1e-400"), -std::numeric_limits<double>::denorm_min());
     EXPECT_EQ(ParsePercent("1%"), 0.01);
     EXPECT_EQ(ParsePercent("0.1%"), 0.001);
     EXPECT_EQ(ParsePercent("0.7%"), 0.007);  // the double nearest 0.007, which 0.7 / 100 is not
@@ -115,6 +122,28 @@ TEST(DesignOptions, each_bad_value_alone_is_refused_naming_its_option_and_text) 
          "--vout: '3,3' is not a number such as 3.3, 800m, 100n or 4k7"},
         {&DesignOptionTexts::vout, "0", "--vout", "--vout: '0' must be above zero"},
         {&DesignOptionTexts::vout, "2M", "--vout", "--vout: '2M' must be at most 1M"},
+        {&DesignOptionTexts::vout, "1e-307", "--vout",
+         "--vout: '1e-307' is too small: it must be at least 1u"},
+        {&DesignOptionTexts::vout, "", "--vout",
+         "--vout: empty: give the target output voltage, such as --vout 3.3"},
+        {&DesignOptionTexts::window, "", "--window",
+         "--window: empty: give the output window as LO:HI in volts or as a percentage of "
+         "--vout, such as 3.168:3.432 or 4%"},
+        {&DesignOptionTexts::vsense, "1e-300", "--vsense",
+         "--vsense: '1e-300' is too small: it must be at least 1u"},
+        {&DesignOptionTexts::vsense, "", "--vsense",
+         "--vsense: empty: give the regulator's reference voltage, such as --vsense 0.8"},
+        {&DesignOptionTexts::vsenseMin, "999n", "--vsense-min",
+         "--vsense-min: '999n' is too small: it must be at least 1u"},
+        {&DesignOptionTexts::ipin, "1e-400", "--ipin",
+         "--ipin: '1e-400' is too small: it must be 0 or at least 1e-15 A in magnitude"},
+        {&DesignOptionTexts::ipinMin, "-1e-16", "--ipin-min",
+         "--ipin-min: '-1e-16' is too small: it must be 0 or at least 1e-15 A in magnitude"},
+        {&DesignOptionTexts::idivMin, "1e-20", "--idiv-min",
+         "--idiv-min: '1e-20' is too small: it must be at least 1e-15 A"},
+        {&DesignOptionTexts::targetCurrent, "1e-16", "--target-current",
+         "--target-current: '1e-16' is too small: it must be at least 1e-15 A"},
+        {&DesignOptionTexts::top, "", "--top", "--top: empty: give a value, or leave --top out"},
         {&DesignOptionTexts::window, "3.168", "--window",
          "--window: '3.168' is not LO:HI in volts or a percentage of --vout, such as "
          "3.168:3.432 or 4%"},
@@ -282,6 +311,44 @@ TEST(DesignOptions, a_bad_stock_line_names_the_file_the_line_and_its_text) {
     }
     std::istringstream endless(std::string(5000, '1'));
     EXPECT_THROW(ParseStockList(endless, "zeros"), DesignOptionError);
+}
+
+// A buffer that fails part way, as a file buffer does on a read error: it throws.
+class FailingBuffer : public std::streambuf {
+protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+};
+
+TEST(DesignOptions, a_stock_list_that_cannot_be_read_part_way_is_refused) {
+    FailingBuffer buffer;
+    std::istream in(&buffer);
+    try {
+        ParseStockList(in, "stock.txt");
+        ADD_FAILURE() << "a failed read was taken";
+    } catch (const DesignOptionError& e) {
+        EXPECT_STREQ(e.what(), "--values: cannot read 'stock.txt'");
+    }
+    // The same through the file itself, where the system has one that fails to read.
+    if (std::ifstream("/proc/self/mem")) {
+        DesignOptionTexts t = Valid();
+        t.series.reset();
+        t.values = "/proc/self/mem";
+        EXPECT_EQ(ErrorOf(t), "--values: cannot read '/proc/self/mem'");
+    }
+}
+
+TEST(DesignOptions, a_byte_order_mark_before_the_first_value_is_skipped) {
+    std::istringstream in(
+        "\xEF\xBB\xBF"
+        "10k 1%\n4k7\n");
+    const auto values = ParseStockList(in, "stock.txt");
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].ohms, 10e3);
+    // Only at the start of the list.
+    std::istringstream later(
+        "10k\n\xEF\xBB\xBF"
+        "4k7\n");
+    EXPECT_THROW(ParseStockList(later, "stock.txt"), DesignOptionError);
 }
 
 TEST(DesignOptions, stock_file_problems_stop_the_listing) {

@@ -120,7 +120,19 @@ REFUSED = {
     "unknown_distribution": ((33e3, 10e3, _base(dist="gauss")),
                              ["33k", "10k", "--vsense", "0.8", "--window", "3.2:3.5", "--dist",
                               "gauss"]),
+    "empty_vsense": ((33e3, 10e3, _base(vsense="")),
+                     ["33k", "10k", "--vsense=", "--window", "3.2:3.5"]),
+    "vsense_too_small": ((33e3, 10e3, _base(vsense=1e-9)),
+                         ["33k", "10k", "--vsense", "1e-9", "--window", "3.2:3.5"]),
 }
+
+
+def test_a_result_compared_with_anything_else_is_left_to_python():
+    result = rezmora.analyze(33e3, 10e3, vsense=0.8)
+    assert result.__eq__(5) is NotImplemented
+    assert (result == 5) is False
+    assert result != "text"
+    assert result == rezmora.analyze(33e3, 10e3, vsense=0.8)
 
 
 @pytest.mark.parametrize("case", REFUSED.values(), ids=REFUSED.keys())

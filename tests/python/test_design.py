@@ -159,6 +159,19 @@ REFUSED = {
     "missing_stock_list": (dict(vout=3.3, window="3%", vsense=0.8, values="/nonexistent/stock"),
                            ["--vout", "3.3", "--window", "3%", "--vsense", "0.8", "--values",
                             "/nonexistent/stock"]),
+    # A file that opens but fails to read part way.
+    "unreadable_stock_list": (dict(vout=3.3, window="3%", vsense=0.8, values="/proc/self/mem"),
+                              ["--vout", "3.3", "--window", "3%", "--vsense", "0.8", "--values",
+                               "/proc/self/mem"]),
+    "empty_window": (dict(vout=3.3, window="", vsense=0.8),
+                     ["--vout", "3.3", "--window=", "--vsense", "0.8"]),
+    "empty_top": (dict(vout=3.3, window="3%", vsense=0.8, top=""),
+                  ["--vout", "3.3", "--window", "3%", "--vsense", "0.8", "--top="]),
+    "vout_too_small": (dict(vout=1e-307, window=(0, 1), vsense=0.8),
+                       ["--vout", "1e-307", "--window", "0:1", "--vsense", "0.8"]),
+    "pin_current_below_a_double": (dict(vout=3.3, window="3%", vsense=0.8, ipin="1e-400"),
+                                   ["--vout", "3.3", "--window", "3%", "--vsense", "0.8", "--ipin",
+                                    "1e-400"]),
 }
 
 
@@ -176,6 +189,11 @@ def test_a_refused_value_raises_the_command_lines_message(calc, case):
 def test_a_refused_number_is_quoted_in_its_shortest_form():
     with pytest.raises(rezmora.OptionError, match=r"^--vsense-min: '0\.9' is above --vsense \(0\.8\)$"):
         rezmora.design(vout=3.3, window="3%", vsense=(0.8, 0.9, 0.812))
+
+
+def test_series_needs_a_series():
+    with pytest.raises(TypeError, match="^series: expected a text or a list, not NoneType$"):
+        rezmora.series(None)
 
 
 @pytest.mark.parametrize("keywords, error, text", [

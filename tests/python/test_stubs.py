@@ -22,6 +22,29 @@ def test_every_public_name_has_a_stub_and_every_stub_a_name():
     assert {name for name in stubbed if not name.startswith("_")} - public == set()
 
 
+def _stub_top_level_names():
+    names = set()
+    for node in STUBS.body:
+        if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
+            names.add(node.name)
+        elif isinstance(node, ast.AnnAssign):
+            names.add(node.target.id)
+        elif isinstance(node, ast.Assign):
+            names |= {target.id for target in node.targets if isinstance(target, ast.Name)}
+    return names
+
+
+def test_the_stubs_export_exactly_the_modules_public_attributes():
+    # A public name only the stubs have would pass an editor's check and fail at run time.
+    stubbed = {name for name in _stub_top_level_names() if not name.startswith("_")}
+    stubbed.add("__version__")
+    attributes = {name for name in dir(rezmora)
+                  if not name.startswith("_") and not inspect.ismodule(getattr(rezmora, name))}
+    attributes.add("__version__")
+    assert stubbed - attributes == set()
+    assert attributes - stubbed == set()
+
+
 def test_the_stubs_keywords_and_defaults_are_the_functions():
     for name, node in _stub_functions().items():
         runtime = inspect.signature(getattr(rezmora, name))
