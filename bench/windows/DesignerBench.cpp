@@ -172,7 +172,7 @@ void BM_DesignerStopLatency(benchmark::State& state) {
 BENCHMARK(BM_DesignerStopLatency)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // E192 from 1 mOhm to 1000 GOhm, 3.3 V +/- 89 % by the RSS band: millions of candidates, a
-// listing of many seconds that the engine cannot interrupt.
+// listing the engine cannot interrupt.
 DesignerInputs WidestRssListing() {
     DesignerInputs in = ManyRows(89);
     in.rangeLo = "1m";
@@ -225,8 +225,9 @@ void BM_DesignerKeystrokeDuringWidestRssListing(benchmark::State& state) {
         slowest = std::max(slowest, seconds);
         state.SetIterationTime(seconds);
         down = !down;
-        // Keystrokes a tenth of a second apart, as a fast typist's.
-        WaitFor([] { return false; }, 100);
+        // Keystrokes 20 ms apart, faster than anyone types, so that several land while the
+        // listing runs now that it takes well under a second.
+        WaitFor([] { return false; }, 20);
     }
     state.counters["slowest_ms"] = slowest * 1e3;
     if (!WaitFor([&] { return !window.running(); }, 600000)) state.SkipWithError("no end");
@@ -237,7 +238,7 @@ void BM_DesignerKeystrokeDuringWidestRssListing(benchmark::State& state) {
 BENCHMARK(BM_DesignerKeystrokeDuringWidestRssListing)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(30);
+    ->Iterations(5);
 
 }  // namespace
 
