@@ -247,6 +247,96 @@ std::vector<Candidate> BuildCandidates(const DesignRequest& request, bool withCo
     return values;
 }
 
+namespace {
+
+// The partners of one value in the outer place that share one inner part: R2s of an R1 for a
+// feedback pin, R1s of an R2 for an adjustable regulator, ascending.
+class PartnerRun {
+public:
+    PartnerRun(const PairModel& pairs, bool fb, std::size_t outer,
+               const std::vector<std::size_t>& members)
+        : pairs_(pairs), fb_(fb), outer_(outer), members_(members) {}
+
+    std::size_t size() const { return members_.size(); }
+    std::size_t i1(std::size_t k) const { return fb_ ? outer_ : members_[k]; }
+    std::size_t i2(std::size_t k) const { return fb_ ? members_[k] : outer_; }
+    WorstCase worst(std::size_t k) const { return pairs_.Worst(i1(k), i2(k)); }
+    Hit hit(std::size_t k, const WorstCase& w) const { return pairs_.MakeHit(i1(k), i2(k), w); }
+
+    // The end of the partners that pass the filters which hold up to some partner and fail
+    // beyond it (a larger inner value lowers the current and raises R1 + R2 and the bias).
+    template <typename Check>
+    std::size_t filterEnd(std::size_t end, bool asked, Check check) const {
+        if (!asked) return end;
+        return FirstFailing(0, end, [&](std::size_t k) { return (pairs_.*check)(i1(k), i2(k)); });
+    }
+    // The beginning of those that pass the filters which fail up to some partner and hold
+    // beyond it.
+    template <typename Check>
+    std::size_t filterBegin(std::size_t begin, std::size_t end, bool asked, Check check) const {
+        if (!asked) return begin;
+        return FirstFailing(begin, end,
+                            [&](std::size_t k) { return !(pairs_.*check)(i1(k), i2(k)); });
+    }
+
+private:
+    const PairModel& pairs_;
+    bool fb_;
+    std::size_t outer_;
+    const std::vector<std::size_t>& members_;
+};
+
+// The partners that fit form one run; the searches find its ends, and every pair at and just
+// beyond them is checked again with the full test, so nothing the walk would list is lost or
+// added. The run's ends are kept in the part: the next outer value's run lies close by.
+void ListFittingRun(const DesignRequest& request, const PairModel& pairs, const PartnerRun& run,
+                    InnerPart& part, HitKeeper& rows) {
+    std::size_t end = FirstFailingNear(0, run.size(), part.lastEnd,
+                                       [&](std::size_t k) { return pairs.LowOk(run.worst(k)); });
+    end = run.filterEnd(end, request.idivMin.has_value(), &PairModel::IdivMinOk);
+    end = run.filterEnd(end, request.rtotMax.has_value(), &PairModel::RtotMaxOk);
+    end = run.filterEnd(end, request.biasRatio.has_value(), &PairModel::BiasOk);
+    std::size_t begin = FirstFailingNear(
+        0, end, part.lastBegin, [&](std::size_t k) { return !pairs.HighOk(run.worst(k)); });
+    begin = run.filterBegin(begin, end, request.idivMax.has_value(), &PairModel::IdivMaxOk);
+    begin = run.filterBegin(begin, end, request.rtotMin.has_value(), &PairModel::RtotMinOk);
+    part.lastBegin = begin;
+    part.lastEnd = end;
+
+    const std::size_t from = begin > 0 ? begin - 1 : 0;
+    const std::size_t to = std::min(run.size(), end + 1);
+    for (std::size_t k = from; k < to; ++k) {
+        const WorstCase w = run.worst(k);
+        if (pairs.Fits(w) && pairs.PassesFilters(run.i1(k), run.i2(k))) rows.Add(run.hit(k, w));
+    }
+}
+
+// Along one run of partners within the filters, vmin - lo falls and hi - vmax rises, so their
+// minimum, the margin, climbs to where they cross and falls after it: the best misses of the
+// run lie around the crossing, and ties with the last taken are taken too.
+void ListClosestMisses(const DesignRequest& request, const PairModel& pairs, const PartnerRun& run,
+                       HitKeeper& misses) {
+    std::size_t end = run.filterEnd(run.size(), true, &PairModel::IdivMinOk);
+    end = run.filterEnd(end, true, &PairModel::RtotMaxOk);
+    end = run.filterEnd(end, true, &PairModel::BiasOk);
+    std::size_t begin = run.filterBegin(0, end, true, &PairModel::IdivMaxOk);
+    begin = run.filterBegin(begin, end, true, &PairModel::RtotMinOk);
+    if (begin >= end) return;
+
+    const auto margin = [&](std::size_t k) { return pairs.Margin(run.worst(k)); };
+    const std::size_t cross = FirstFailing(begin, end, [&](std::size_t k) {
+        const WorstCase w = run.worst(k);
+        return w.vmin - request.window.lo > request.window.hi - w.vmax;
+    });
+    std::size_t from = cross >= begin + ClosestMissCount ? cross - ClosestMissCount : begin;
+    std::size_t to = std::min(end, cross + ClosestMissCount);
+    while (from > begin && margin(from - 1) == margin(from)) --from;
+    while (to < end && margin(to) == margin(to - 1)) ++to;
+    for (std::size_t k = from; k < to; ++k) misses.Add(run.hit(k, run.worst(k)));
+}
+
+}  // namespace
+
 DesignResult RunDesign(const DesignRequest& request) {
     ValidateDesignRequest(request);
     const std::vector<Candidate> values = BuildCandidates(request);
@@ -255,95 +345,17 @@ DesignResult RunDesign(const DesignRequest& request) {
     std::vector<InnerPart> parts = InnerParts(values, request.topology);
 
     HitKeeper rows = ListKeeper(request, values.size());
-    // For each value in the outer place, the partners that fit form one run of its inner part;
-    // the searches find the run's ends, and every pair at and just beyond them is checked again
-    // with the full test, so nothing the walk would list is lost or added.
     for (std::size_t outer = 0; outer < values.size(); ++outer) {
         for (InnerPart& part : parts) {
-            const std::vector<std::size_t>& members = part.members;
-            const auto i1 = [&](std::size_t k) { return fb ? outer : members[k]; };
-            const auto i2 = [&](std::size_t k) { return fb ? members[k] : outer; };
-            const auto worst = [&](std::size_t k) { return pairs.Worst(i1(k), i2(k)); };
-
-            // Tests that hold up to some partner and fail beyond it.
-            std::size_t end = FirstFailingNear(0, members.size(), part.lastEnd, [&](std::size_t k) {
-                return pairs.LowOk(worst(k));
-            });
-            if (request.idivMin) {
-                end = FirstFailing(0, end,
-                                   [&](std::size_t k) { return pairs.IdivMinOk(i1(k), i2(k)); });
-            }
-            if (request.rtotMax) {
-                end = FirstFailing(0, end,
-                                   [&](std::size_t k) { return pairs.RtotMaxOk(i1(k), i2(k)); });
-            }
-            if (request.biasRatio) {
-                end =
-                    FirstFailing(0, end, [&](std::size_t k) { return pairs.BiasOk(i1(k), i2(k)); });
-            }
-            // Tests that fail up to some partner and hold beyond it.
-            std::size_t begin = FirstFailingNear(
-                0, end, part.lastBegin, [&](std::size_t k) { return !pairs.HighOk(worst(k)); });
-            if (request.idivMax) {
-                begin = FirstFailing(begin, end,
-                                     [&](std::size_t k) { return !pairs.IdivMaxOk(i1(k), i2(k)); });
-            }
-            if (request.rtotMin) {
-                begin = FirstFailing(begin, end,
-                                     [&](std::size_t k) { return !pairs.RtotMinOk(i1(k), i2(k)); });
-            }
-            part.lastBegin = begin;
-            part.lastEnd = end;
-
-            const std::size_t from = begin > 0 ? begin - 1 : 0;
-            const std::size_t to = std::min(members.size(), end + 1);
-            for (std::size_t k = from; k < to; ++k) {
-                const WorstCase w = worst(k);
-                if (pairs.Fits(w) && pairs.PassesFilters(i1(k), i2(k))) {
-                    rows.Add(pairs.MakeHit(i1(k), i2(k), w));
-                }
-            }
+            ListFittingRun(request, pairs, PartnerRun(pairs, fb, outer, part.members), part, rows);
         }
     }
-
     HitKeeper misses = MissKeeper();
     if (rows.Seen() == 0) {
-        // Along one run of partners within the filters, vmin - lo falls and hi - vmax rises, so
-        // their minimum, the margin, climbs to where they cross and falls after it: the best
-        // misses of the run lie around the crossing, and ties with the last taken are taken too.
         for (std::size_t outer = 0; outer < values.size(); ++outer) {
             for (const InnerPart& part : parts) {
-                const std::vector<std::size_t>& members = part.members;
-                const auto i1 = [&](std::size_t k) { return fb ? outer : members[k]; };
-                const auto i2 = [&](std::size_t k) { return fb ? members[k] : outer; };
-                const auto worst = [&](std::size_t k) { return pairs.Worst(i1(k), i2(k)); };
-                const auto margin = [&](std::size_t k) { return pairs.Margin(worst(k)); };
-
-                std::size_t end = members.size();
-                end = FirstFailing(0, end,
-                                   [&](std::size_t k) { return pairs.IdivMinOk(i1(k), i2(k)); });
-                end = FirstFailing(0, end,
-                                   [&](std::size_t k) { return pairs.RtotMaxOk(i1(k), i2(k)); });
-                end =
-                    FirstFailing(0, end, [&](std::size_t k) { return pairs.BiasOk(i1(k), i2(k)); });
-                std::size_t begin = FirstFailing(
-                    0, end, [&](std::size_t k) { return !pairs.IdivMaxOk(i1(k), i2(k)); });
-                begin = FirstFailing(begin, end,
-                                     [&](std::size_t k) { return !pairs.RtotMinOk(i1(k), i2(k)); });
-                if (begin >= end) continue;
-
-                const std::size_t cross = FirstFailing(begin, end, [&](std::size_t k) {
-                    const WorstCase w = worst(k);
-                    return w.vmin - request.window.lo > request.window.hi - w.vmax;
-                });
-                std::size_t from =
-                    cross >= begin + ClosestMissCount ? cross - ClosestMissCount : begin;
-                std::size_t to = std::min(end, cross + ClosestMissCount);
-                while (from > begin && margin(from - 1) == margin(from)) --from;
-                while (to < end && margin(to) == margin(to - 1)) ++to;
-                for (std::size_t k = from; k < to; ++k) {
-                    misses.Add(pairs.MakeHit(i1(k), i2(k), worst(k)));
-                }
+                ListClosestMisses(request, pairs, PartnerRun(pairs, fb, outer, part.members),
+                                  misses);
             }
         }
     }
