@@ -312,17 +312,43 @@ void SplitEmptyOptions(std::vector<std::string>& args) {
     }
 }
 
-int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
-    if (const std::optional<std::string> unknown = UnknownCommand(args)) {
-        return UsageError(err, *unknown);
-    }
-    SplitEmptyOptions(args);
-    CLI::App app(
-        "Computes the feedback divider of a voltage regulator, Vout = Vsense x (1 + R1/R2): the "
-        "output of a given pair (forward), every standard pair whose worst-case output stays "
-        "inside a window as the desktop program lists them (reverse), or the general design "
-        "engine over any series and range with pin current, filters and ranking (design).",
-        ProgramName);
+// The classic commands, as the desktop program's two modes.
+CLI::App* AddForwardCommand(CLI::App& app, ForwardArgs& forward) {
+    CLI::App* command = app.add_subcommand(
+        "forward",
+        "Prints the output voltage of the divider R1 (output to feedback pin) over R2 (feedback "
+        "pin to ground). Resistors are written as in the program's fields: a number with an "
+        "optional trailing K for kilo-ohms (4.7K); only their ratio matters. With --tol1 and "
+        "--tol2 both given, also prints the lowest and highest output under the tolerances and "
+        "the Vsense spread.");
+    command->add_option("R1", forward.r1, "Upper resistor, e.g. 4.7K")->required();
+    command->add_option("R2", forward.r2, "Lower resistor, e.g. 1.5K")->required();
+    AddSenseOptions(*command, forward.sense);
+    AddTolerance(*command, "--tol1", forward.tol1, "Tolerance of R1");
+    AddTolerance(*command, "--tol2", forward.tol2, "Tolerance of R2");
+    return command;
+}
+
+CLI::App* AddReverseCommand(CLI::App& app, ReverseArgs& reverse) {
+    CLI::App* command = app.add_subcommand(
+        "reverse",
+        "Lists every pair of standard values whose output stays within VOUT_MIN to VOUT_MAX at "
+        "the worst case of the resistor tolerance and the Vsense spread, by ascending R1, then "
+        "R2: E24 values for 5% parts, E96 and E24 values for 1%, from 1 to 97.6 kilo-ohm. At "
+        "most 4560 pairs are listed; a note then says that there are too many.");
+    command->add_option("VOUT", reverse.vout, "Nominal output voltage")->required();
+    command->add_option("VOUT_MIN", reverse.voutMin, "Lowest acceptable output voltage")
+        ->required();
+    command->add_option("VOUT_MAX", reverse.voutMax, "Highest acceptable output voltage")
+        ->required();
+    AddSenseOptions(*command, reverse.sense);
+    AddTolerance(*command, "--tol", reverse.tol, "Tolerance of both resistors, default 5%");
+    command->add_flag("--csv", reverse.csv,
+                      "Print a table: r1_kohm,r2_kohm,vout_v,vout_min_v,vout_max_v");
+    return command;
+}
+
+void SetUpApp(CLI::App& app) {
     app.set_version_flag("--version", std::string(ProgramName) + " " + REZMORA_VERSION,
                          "Print the version and exit");
     app.set_help_flag("-h,--help", "Print this help and exit");
@@ -332,43 +358,12 @@ int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& e
     app.allow_extras();
     // Set before the commands are added: they take the formatter over from the app.
     app.formatter(std::make_shared<HelpFormatter>());
+}
 
-    ForwardArgs forward;
-    CLI::App* forwardCommand = app.add_subcommand(
-        "forward",
-        "Prints the output voltage of the divider R1 (output to feedback pin) over R2 (feedback "
-        "pin to ground). Resistors are written as in the program's fields: a number with an "
-        "optional trailing K for kilo-ohms (4.7K); only their ratio matters. With --tol1 and "
-        "--tol2 both given, also prints the lowest and highest output under the tolerances and "
-        "the Vsense spread.");
-    forwardCommand->add_option("R1", forward.r1, "Upper resistor, e.g. 4.7K")->required();
-    forwardCommand->add_option("R2", forward.r2, "Lower resistor, e.g. 1.5K")->required();
-    AddSenseOptions(*forwardCommand, forward.sense);
-    AddTolerance(*forwardCommand, "--tol1", forward.tol1, "Tolerance of R1");
-    AddTolerance(*forwardCommand, "--tol2", forward.tol2, "Tolerance of R2");
-
-    ReverseArgs reverse;
-    CLI::App* reverseCommand = app.add_subcommand(
-        "reverse",
-        "Lists every pair of standard values whose output stays within VOUT_MIN to VOUT_MAX at "
-        "the worst case of the resistor tolerance and the Vsense spread, by ascending R1, then "
-        "R2: E24 values for 5% parts, E96 and E24 values for 1%, from 1 to 97.6 kilo-ohm. At "
-        "most 4560 pairs are listed; a note then says that there are too many.");
-    reverseCommand->add_option("VOUT", reverse.vout, "Nominal output voltage")->required();
-    reverseCommand->add_option("VOUT_MIN", reverse.voutMin, "Lowest acceptable output voltage")
-        ->required();
-    reverseCommand->add_option("VOUT_MAX", reverse.voutMax, "Highest acceptable output voltage")
-        ->required();
-    AddSenseOptions(*reverseCommand, reverse.sense);
-    AddTolerance(*reverseCommand, "--tol", reverse.tol, "Tolerance of both resistors, default 5%");
-    reverseCommand->add_flag("--csv", reverse.csv,
-                             "Print a table: r1_kohm,r2_kohm,vout_v,vout_min_v,vout_max_v");
-
-    const std::unique_ptr<DesignCommand> design = AddDesignCommand(app);
-    const std::unique_ptr<AnalyzeCommand> analyze = AddAnalyzeCommand(app);
-
-    app.footer(Footer);
-
+// Parses args into the commands' options; the exit status when that already ends the run
+// (help, version, a usage error).
+std::optional<int> Parse(CLI::App& app, std::vector<std::string> args, std::ostream& out,
+                         std::ostream& err) {
     try {
         std::reverse(args.begin(), args.end());  // CLI11 consumes the vector from its back
         app.parse(args);
@@ -381,18 +376,18 @@ int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& e
     }
     std::vector<std::string> extras = app.remaining(true);
     std::erase(extras, "--");  // the separator before positional values is no value itself
-    if (!extras.empty()) {
-        std::string message = extras.size() > 1 ? "The following arguments were not expected:"
-                                                : "The following argument was not expected:";
-        for (const std::string& extra : extras) message += ' ' + extra;
-        return UsageError(err, message);
-    }
+    if (extras.empty()) return std::nullopt;
+    std::string message = extras.size() > 1 ? "The following arguments were not expected:"
+                                            : "The following argument was not expected:";
+    for (const std::string& extra : extras) message += ' ' + extra;
+    return UsageError(err, message);
+}
 
+// Runs the chosen command; the calculation's errors and running out of memory become messages.
+template <typename Command>
+int RunChosen(Command run, std::ostream& out, std::ostream& err) {
     try {
-        if (design->Chosen()) return design->Run(out, err);
-        if (analyze->Chosen()) return analyze->Run(out, err);
-        if (*forwardCommand) return RunForward(forward, out, err);
-        return RunReverse(reverse, out, err);
+        return run();
     } catch (const FrameworkError& e) {
         out.flush();
         err << ProgramName << ": " << e.what() << '\n';
@@ -406,6 +401,37 @@ int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& e
                "with --top\n";
         return ExitBadInput;
     }
+}
+
+int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+    if (const std::optional<std::string> unknown = UnknownCommand(args)) {
+        return UsageError(err, *unknown);
+    }
+    SplitEmptyOptions(args);
+    CLI::App app(
+        "Computes the feedback divider of a voltage regulator, Vout = Vsense x (1 + R1/R2): the "
+        "output of a given pair (forward), every standard pair whose worst-case output stays "
+        "inside a window as the desktop program lists them (reverse), or the general design "
+        "engine over any series and range with pin current, filters and ranking (design).",
+        ProgramName);
+    SetUpApp(app);
+    ForwardArgs forward;
+    const CLI::App* forwardCommand = AddForwardCommand(app, forward);
+    ReverseArgs reverse;
+    AddReverseCommand(app, reverse);
+    const std::unique_ptr<DesignCommand> design = AddDesignCommand(app);
+    const std::unique_ptr<AnalyzeCommand> analyze = AddAnalyzeCommand(app);
+    app.footer(Footer);
+
+    if (const std::optional<int> ended = Parse(app, std::move(args), out, err)) return *ended;
+    return RunChosen(
+        [&] {
+            if (design->Chosen()) return design->Run(out, err);
+            if (analyze->Chosen()) return analyze->Run(out, err);
+            if (*forwardCommand) return RunForward(forward, out, err);
+            return RunReverse(reverse, out, err);
+        },
+        out, err);
 }
 
 }  // namespace
