@@ -94,6 +94,7 @@ struct AcceptanceRunner::Run {
     Progress progress;
     DesignOutcome outcome;
     bool stopped = false;
+    bool ended = false;  // the outcome is in
     std::thread thread;
 
     void work() {
@@ -117,6 +118,12 @@ struct AcceptanceRunner::Run {
         const std::lock_guard lock(mutex);
         outcome = std::move(result);
         stopped = wasStopped;
+        ended = true;
+    }
+
+    bool hasEnded() {
+        const std::lock_guard lock(mutex);
+        return ended;
     }
 
     void join() {
@@ -125,6 +132,11 @@ struct AcceptanceRunner::Run {
 };
 
 AcceptanceRunner::AcceptanceRunner(QObject* parent) : QObject(parent) {
+    // A worker says only that some run has ended, by a queued signal that carries nothing it
+    // made: what it hands over passes through the run's own lock, which every checker of
+    // threads sees, not through Qt's event queue, which one built without that checker hides.
+    connect(this, &AcceptanceRunner::runEnded, this, &AcceptanceRunner::collectEnded,
+            Qt::QueuedConnection);
     progressTimer_.setInterval(ProgressIntervalMs);
     connect(&progressTimer_, &QTimer::timeout, this, [this] {
         if (current_) emit progressed(progress());
@@ -154,16 +166,29 @@ void AcceptanceRunner::launch(const std::shared_ptr<Run>& run) {
         run->thread = std::thread([this, raw] {
             raw->work();
             // Delivered on the window's thread; dropped with this object if it is gone first
-            // (its destructor waits for this thread, so `this` is alive while it posts).
-            QMetaObject::invokeMethod(
-                this, [this, raw] { collect(raw); }, Qt::QueuedConnection);
+            // (its destructor waits for this thread, so `this` is alive while it emits).
+            emit runEnded();
         });
     } catch (const std::system_error&) {
         // No thread to be had: the listing says so instead of running.
-        run->outcome.error = std::current_exception();
-        QMetaObject::invokeMethod(
-            this, [this, raw] { collect(raw); }, Qt::QueuedConnection);
+        {
+            const std::lock_guard lock(run->mutex);
+            run->outcome.error = std::current_exception();
+            run->ended = true;
+        }
+        emit runEnded();
     }
+}
+
+void AcceptanceRunner::collectEnded() {
+    // Held here, since what the window does with one outcome (start another run) may drop the
+    // runner's own hold on the others.
+    std::vector<std::shared_ptr<Run>> ended;
+    if (current_ && current_->hasEnded()) ended.push_back(current_);
+    for (const auto& run : stopping_) {
+        if (run->hasEnded()) ended.push_back(run);
+    }
+    for (const auto& run : ended) collect(run.get());
 }
 
 void AcceptanceRunner::stop() {

@@ -73,11 +73,15 @@ signals:
     void progressed(const designer::AcceptanceRunner::Progress& progress);
     // The current run came to an end, with rows or an error (not when it was stopped).
     void finished(const designer::DesignOutcome& outcome);
+    // A worker's run has ended; for the runner itself, queued to the window's thread.
+    void runEnded();
 
 private:
     struct Run;
     void launch(const std::shared_ptr<Run>& run);
     void collect(Run* run);
+    // Collects every run whose outcome is in.
+    void collectEnded();
 
     std::shared_ptr<Run> current_;
     std::vector<std::shared_ptr<Run>> stopping_;  // stopped, their threads still ending
