@@ -39,10 +39,15 @@ std::string OhmsText(double ohms) {
 
 AnalysisResult RunAnalysis(const AnalyzeRequest& request) {
     const ModelInputs& model = request.model;
-    const WorstCase worst = WorstCaseOf(model, request.r1, request.r2);
-    const RssBand rss = RssBandOf(model, request.r1, request.r2);
-    const MonteCarloSummary mc =
-        MonteCarlo(model, request.r1, request.r2, request.monteCarlo, request.window);
+    return AnalysisOf(
+        request, WorstCaseOf(model, request.r1, request.r2),
+        RssBandOf(model, request.r1, request.r2),
+        MonteCarlo(model, request.r1, request.r2, request.monteCarlo, request.window));
+}
+
+AnalysisResult AnalysisOf(const AnalyzeRequest& request, const WorstCase& worst, const RssBand& rss,
+                          const MonteCarloSummary& mc) {
+    const ModelInputs& model = request.model;
     AnalysisResult a;
     a.r1Ohm = request.r1;
     a.r2Ohm = request.r2;

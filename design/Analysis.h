@@ -21,6 +21,10 @@ struct AnalyzeRequest {
     double r1 = 0;
     double r2 = 0;
     ModelInputs model;  // tolerances already widened by the temperature drift
+    // The drift's part of model.t1 and model.t2 (TemperatureDrift in Statistics.h), so that the
+    // resistors' own tolerances can be told apart from it: model.t1 - drift1 is R1's own.
+    double drift1 = 0;
+    double drift2 = 0;
     TemperatureRange temp;
     std::optional<double> vout;
     std::optional<OutputWindow> window;
@@ -64,6 +68,12 @@ struct AnalysisResult {
 // Runs every method on the request; the Monte Carlo run shares its samples out over the
 // threads its options ask for.
 AnalysisResult RunAnalysis(const AnalyzeRequest& request);
+
+// The analysis from the methods' own results, each computed for the request's pair and model:
+// what RunAnalysis puts together, for a caller that runs a method its own way (the pair's
+// details count the Monte Carlo outputs into a histogram as well).
+AnalysisResult AnalysisOf(const AnalyzeRequest& request, const WorstCase& worst, const RssBand& rss,
+                          const MonteCarloSummary& mc);
 
 // The record's names of a topology ("fb", "adj") and a distribution ("uniform", "normal").
 const char* TopologyName(Topology topology);
