@@ -131,13 +131,8 @@ void WriteText(std::ostream& out, const AnalyzeRequest& request, const AnalysisR
         << ", yield of " << ToChars(*a.minYieldPct) << " %: " << YesNo(*a.acceptYield) << '\n';
 }
 
-// One record: the keys and their values as text, the same for CSV and JSON. Absent values are
-// empty in CSV and null in JSON.
-struct Field {
-    const char* key;
-    std::optional<std::string> value;
-    bool quoted = false;
-};
+// One record: the keys and their values as text, the same for CSV and JSON.
+using Field = RecordField;
 
 template <typename T, typename Format>
 std::optional<std::string> IfGiven(const std::optional<T>& value, Format format) {
@@ -210,6 +205,17 @@ void WriteJson(std::ostream& out, const std::vector<Field>& fields) {
 }
 
 }  // namespace
+
+void WriteAnalysisRecord(std::ostream& out, RowFormat format, const AnalysisResult& result,
+                         std::span<const RecordField> more) {
+    std::vector<Field> fields = Fields(result);
+    fields.insert(fields.end(), more.begin(), more.end());
+    if (format == RowFormat::Json) {
+        WriteJson(out, fields);
+    } else {
+        WriteCsv(out, fields);
+    }
+}
 
 void WriteAnalysis(std::ostream& out, RowFormat format, const AnalyzeRequest& request,
                    const AnalysisResult& result) {

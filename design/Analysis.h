@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <span>
+#include <string>
 
 #include "design/Acceptance.h"
 #include "design/Design.h"
@@ -78,6 +80,19 @@ AnalysisResult AnalysisOf(const AnalyzeRequest& request, const WorstCase& worst,
 // The record's names of a topology ("fb", "adj") and a distribution ("uniform", "normal").
 const char* TopologyName(Topology topology);
 const char* DistributionName(Distribution distribution);
+
+// One key of a record and its value as text: absent values are empty in CSV and null in JSON;
+// a value that is not quoted goes into JSON as it is (a number, true, false or an array).
+struct RecordField {
+    const char* key;
+    std::optional<std::string> value;
+    bool quoted = false;
+};
+
+// Writes the analysis's record in Csv or Json with more keys after its own, for a caller that
+// adds to it (the pair's details).
+void WriteAnalysisRecord(std::ostream& out, RowFormat format, const AnalysisResult& result,
+                         std::span<const RecordField> more);
 
 // Writes the analysis: Text for reading, Csv as a header and one row, Json as one object; the
 // voltages in CSV and JSON with 17 significant digits, so that they read back as the very

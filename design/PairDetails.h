@@ -6,6 +6,7 @@
 // samples, so every figure here agrees with `analyze` on the same request.
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "design/Analysis.h"
@@ -102,6 +103,12 @@ struct PairDetails {
 
 // Runs the analysis and the details of the request's pair.
 PairDetails RunPairDetails(const AnalyzeRequest& request);
+
+// Writes the analysis and then the details: Text for reading; Csv and Json as the analysis's
+// record with the details' keys after its own, the histogram's bins only in JSON (an array of
+// objects: lo_v, hi_v, count, in_window).
+void WritePairDetails(std::ostream& out, RowFormat format, const AnalyzeRequest& request,
+                      const PairDetails& details);
 
 // "low", "high" for a resistor; "min", "max" for the reference and the pin current; "none".
 const char* ResistorSideName(CornerSide side);
