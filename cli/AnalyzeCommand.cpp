@@ -9,6 +9,7 @@
 #include "cli/TextOption.h"
 #include "design/Analysis.h"
 #include "design/DesignOptions.h"
+#include "design/PairDetails.h"
 
 namespace rezmora::cli {
 
@@ -51,6 +52,7 @@ Analyze examples:
 struct AnalyzeCommand::Options {
     AnalyzeOptionTexts texts;
     std::string format = "text";  // --format text|csv|json
+    bool details = false;         // --details
 };
 
 AnalyzeCommand::AnalyzeCommand(CLI::App& app) : options_(std::make_unique<Options>()) {
@@ -81,6 +83,11 @@ AnalyzeCommand::AnalyzeCommand(CLI::App& app) : options_(std::make_unique<Option
         "Percentage of samples in the window the Monte Carlo method accepts, default 99");
     add("--format", options_->format, "FORMAT",
         "text (default), csv (a header and one row) or json");
+    command_->add_flag("--details", options_->details,
+                       "Also the pair's details: the tolerances' own and drift parts, the corners "
+                       "of the worst case and their margins, each input's share of the RSS band, "
+                       "the divider current, the dissipation at the highest output and the "
+                       "marking codes; in json also the Monte Carlo histogram");
     command_->footer(Footer);
 }
 
@@ -98,7 +105,11 @@ int AnalyzeCommand::Run(std::ostream& out, std::ostream& err) const {
         err << ProgramName << ": " << e.what() << '\n';
         return ExitBadInput;
     }
-    WriteAnalysis(out, format, request, RunAnalysis(request));
+    if (options_->details) {
+        WritePairDetails(out, format, request, RunPairDetails(request));
+    } else {
+        WriteAnalysis(out, format, request, RunAnalysis(request));
+    }
     return ExitResults;
 }
 

@@ -39,10 +39,15 @@ std::string OhmsText(double ohms) {
 
 AnalysisResult RunAnalysis(const AnalyzeRequest& request) {
     const ModelInputs& model = request.model;
-    const WorstCase worst = WorstCaseOf(model, request.r1, request.r2);
-    const RssBand rss = RssBandOf(model, request.r1, request.r2);
-    const MonteCarloSummary mc =
-        MonteCarlo(model, request.r1, request.r2, request.monteCarlo, request.window);
+    return AnalysisOf(
+        request, WorstCaseOf(model, request.r1, request.r2),
+        RssBandOf(model, request.r1, request.r2),
+        MonteCarlo(model, request.r1, request.r2, request.monteCarlo, request.window));
+}
+
+AnalysisResult AnalysisOf(const AnalyzeRequest& request, const WorstCase& worst, const RssBand& rss,
+                          const MonteCarloSummary& mc) {
+    const ModelInputs& model = request.model;
     AnalysisResult a;
     a.r1Ohm = request.r1;
     a.r2Ohm = request.r2;
@@ -126,13 +131,8 @@ void WriteText(std::ostream& out, const AnalyzeRequest& request, const AnalysisR
         << ", yield of " << ToChars(*a.minYieldPct) << " %: " << YesNo(*a.acceptYield) << '\n';
 }
 
-// One record: the keys and their values as text, the same for CSV and JSON. Absent values are
-// empty in CSV and null in JSON.
-struct Field {
-    const char* key;
-    std::optional<std::string> value;
-    bool quoted = false;
-};
+// One record: the keys and their values as text, the same for CSV and JSON.
+using Field = RecordField;
 
 template <typename T, typename Format>
 std::optional<std::string> IfGiven(const std::optional<T>& value, Format format) {
@@ -205,6 +205,17 @@ void WriteJson(std::ostream& out, const std::vector<Field>& fields) {
 }
 
 }  // namespace
+
+void WriteAnalysisRecord(std::ostream& out, RowFormat format, const AnalysisResult& result,
+                         std::span<const RecordField> more) {
+    std::vector<Field> fields = Fields(result);
+    fields.insert(fields.end(), more.begin(), more.end());
+    if (format == RowFormat::Json) {
+        WriteJson(out, fields);
+    } else {
+        WriteCsv(out, fields);
+    }
+}
 
 void WriteAnalysis(std::ostream& out, RowFormat format, const AnalyzeRequest& request,
                    const AnalysisResult& result) {

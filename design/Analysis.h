@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <span>
+#include <string>
 
 #include "design/Acceptance.h"
 #include "design/Design.h"
@@ -21,6 +23,10 @@ struct AnalyzeRequest {
     double r1 = 0;
     double r2 = 0;
     ModelInputs model;  // tolerances already widened by the temperature drift
+    // The drift's part of model.t1 and model.t2 (TemperatureDrift in Statistics.h), so that the
+    // resistors' own tolerances can be told apart from it: model.t1 - drift1 is R1's own.
+    double drift1 = 0;
+    double drift2 = 0;
     TemperatureRange temp;
     std::optional<double> vout;
     std::optional<OutputWindow> window;
@@ -65,9 +71,28 @@ struct AnalysisResult {
 // threads its options ask for.
 AnalysisResult RunAnalysis(const AnalyzeRequest& request);
 
+// The analysis from the methods' own results, each computed for the request's pair and model:
+// what RunAnalysis puts together, for a caller that runs a method its own way (the pair's
+// details count the Monte Carlo outputs into a histogram as well).
+AnalysisResult AnalysisOf(const AnalyzeRequest& request, const WorstCase& worst, const RssBand& rss,
+                          const MonteCarloSummary& mc);
+
 // The record's names of a topology ("fb", "adj") and a distribution ("uniform", "normal").
 const char* TopologyName(Topology topology);
 const char* DistributionName(Distribution distribution);
+
+// One key of a record and its value as text: absent values are empty in CSV and null in JSON;
+// a value that is not quoted goes into JSON as it is (a number, true, false or an array).
+struct RecordField {
+    const char* key;
+    std::optional<std::string> value;
+    bool quoted = false;
+};
+
+// Writes the analysis's record in Csv or Json with more keys after its own, for a caller that
+// adds to it (the pair's details).
+void WriteAnalysisRecord(std::ostream& out, RowFormat format, const AnalysisResult& result,
+                         std::span<const RecordField> more);
 
 // Writes the analysis: Text for reading, Csv as a header and one row, Json as one object; the
 // voltages in CSV and JSON with 17 significant digits, so that they read back as the very

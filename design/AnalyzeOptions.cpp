@@ -7,6 +7,7 @@
 
 #include "design/DesignOptions.h"
 #include "design/OptionText.h"
+#include "design/Statistics.h"
 #include "design/Text.h"
 
 namespace rezmora::design {
@@ -124,6 +125,8 @@ void ParseModel(const AnalyzeOptionTexts& args, AnalyzeRequest& request) {
     if (args.temp) request.temp = ParseTemperatureRange("--temp", *args.temp);
     model.t1 = Widened(tol1, tcr1, request.temp, "R1");
     model.t2 = Widened(tol2, tcr2, request.temp, "R2");
+    request.drift1 = TemperatureDrift(tcr1.ppm, request.temp);
+    request.drift2 = TemperatureDrift(tcr2.ppm, request.temp);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ RssBand RssBandOf(const ModelInputs& model, double r1, double r2) {
     return RssBandOf(model, r1, model.t1, r2, model.t2);
 }
 
-RssBand RssBandOf(const ModelInputs& model, double r1, double t1, double r2, double t2) {
+RssContributions RssContributionsOf(const ModelInputs& model, double r1, double t1, double r2,
+                                    double t2) {
     // Both topologies are Vs x (1 + a/b) + I x a, with a the resistor from the output to the
     // pin that is not across the reference: R1 in fb, R2 in adj.
     const bool fb = model.topology == Topology::Fb;
@@ -41,15 +42,28 @@ RssBand RssBandOf(const ModelInputs& model, double r1, double t1, double r2, dou
 
     const double cA = ta * a * std::fabs(vs / b + i);
     const double cB = tb * std::fabs(vs) * (a / b);
-    const double cVsUp = (model.vs.max - vs) * gain;
-    const double cVsDown = (vs - model.vs.min) * gain;
-    const double cIUp = (model.ipin.max - i) * a;
-    const double cIDown = (i - model.ipin.min) * a;
+    RssContributions c;
+    c.r1 = fb ? cA : cB;
+    c.r2 = fb ? cB : cA;
+    c.vsUp = (model.vs.max - vs) * gain;
+    c.vsDown = (vs - model.vs.min) * gain;
+    c.ipinUp = (model.ipin.max - i) * a;
+    c.ipinDown = (i - model.ipin.min) * a;
+    return c;
+}
+
+RssBand RssBandOf(const ModelInputs& model, double r1, double t1, double r2, double t2) {
+    const RssContributions c = RssContributionsOf(model, r1, t1, r2, t2);
+    // The squares are added with the resistor over the pin first, as they always were, so that
+    // the band's bounds stay the very doubles every listing compared.
+    const bool fb = model.topology == Topology::Fb;
+    const double cA = fb ? c.r1 : c.r2;
+    const double cB = fb ? c.r2 : c.r1;
 
     RssBand band;
     band.vnom = NominalVout(model, r1, r2);
-    band.plus = std::sqrt(cVsUp * cVsUp + cA * cA + cB * cB + cIUp * cIUp);
-    band.minus = std::sqrt(cVsDown * cVsDown + cA * cA + cB * cB + cIDown * cIDown);
+    band.plus = std::sqrt(c.vsUp * c.vsUp + cA * cA + cB * cB + c.ipinUp * c.ipinUp);
+    band.minus = std::sqrt(c.vsDown * c.vsDown + cA * cA + cB * cB + c.ipinDown * c.ipinDown);
     band.lo = band.vnom - band.minus;
     band.hi = band.vnom + band.plus;
     return band;
@@ -193,28 +207,11 @@ double UnorderedPercentile(std::vector<double>& values, double p) {
     return below + (h - static_cast<double>(k)) * (above - below);
 }
 
-}  // namespace
-
-void SampleOutputs(const ModelInputs& model, double r1, double t1, double r2, double t2,
-                   const MonteCarloOptions& options, std::span<double> out) {
-    const Pair pair{model, r1, t1, r2, t2};
-    for (std::size_t b = 0; b < BlockCount(out.size()); ++b) FillBlock(pair, options, b, out);
-}
-
-MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double r2,
-                             const MonteCarloOptions& options, std::optional<OutputWindow> window) {
-    return MonteCarlo(model, r1, model.t1, r2, model.t2, options, window);
-}
-
-MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double t1, double r2, double t2,
-                             const MonteCarloOptions& options, std::optional<OutputWindow> window) {
+// The figures of a run's outputs; reorders them.
+MonteCarloSummary Summarise(std::vector<double>& values, std::optional<OutputWindow> window) {
     MonteCarloSummary summary;
-    const std::size_t n = options.samples;
+    const std::size_t n = values.size();
     summary.samples = n;
-    if (n == 0) return summary;
-
-    std::vector<double> values(n);
-    FillParallel({model, r1, t1, r2, t2}, options, values);
 
     // Sums in sample order, so the figures do not depend on the threads either.
     double sum = 0;
@@ -235,6 +232,40 @@ MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double t1, dou
     summary.low = UnorderedPercentile(values, LowPercentile);
     summary.high = UnorderedPercentile(values, HighPercentile);
     return summary;
+}
+
+}  // namespace
+
+void SampleOutputs(const ModelInputs& model, double r1, double t1, double r2, double t2,
+                   const MonteCarloOptions& options, std::span<double> out) {
+    const Pair pair{model, r1, t1, r2, t2};
+    for (std::size_t b = 0; b < BlockCount(out.size()); ++b) FillBlock(pair, options, b, out);
+}
+
+MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double r2,
+                             const MonteCarloOptions& options, std::optional<OutputWindow> window) {
+    return MonteCarlo(model, r1, model.t1, r2, model.t2, options, window);
+}
+
+MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double t1, double r2, double t2,
+                             const MonteCarloOptions& options, std::optional<OutputWindow> window) {
+    if (options.samples == 0) return {};
+    std::vector<double> values(options.samples);
+    FillParallel({model, r1, t1, r2, t2}, options, values);
+    return Summarise(values, window);
+}
+
+MonteCarloPicture MonteCarloWithHistogram(const ModelInputs& model, double r1, double t1, double r2,
+                                          double t2, const MonteCarloOptions& options,
+                                          std::optional<OutputWindow> window, std::size_t bins) {
+    if (options.samples == 0) return {};
+    std::vector<double> values(options.samples);
+    FillParallel({model, r1, t1, r2, t2}, options, values);
+    MonteCarloPicture picture;
+    picture.summary = Summarise(values, window);
+    // Summarise reorders the values, which counting them into bins does not mind.
+    picture.histogram = HistogramOf(values, window, bins);
+    return picture;
 }
 
 std::size_t CountInWindow(const ModelInputs& model, double r1, double t1, double r2, double t2,

@@ -12,6 +12,7 @@
 #include <stop_token>
 
 #include "design/Design.h"
+#include "design/Histogram.h"
 #include "design/Model.h"
 
 namespace rezmora::design {
@@ -55,6 +56,20 @@ struct RssBand {
 RssBand RssBandOf(const ModelInputs& model, double r1, double r2);
 // The same with the tolerances given per resistor.
 RssBand RssBandOf(const ModelInputs& model, double r1, double t1, double r2, double t2);
+
+// The one-sided contributions the band adds in quadrature, in volts, none negative: each
+// resistor's counts on both sides, the reference's and the pin current's on the side their own
+// spread reaches (minus = sqrt(vsDown^2 + r1^2 + r2^2 + ipinDown^2), plus with the Up ones).
+struct RssContributions {
+    double r1 = 0;
+    double r2 = 0;
+    double vsDown = 0;
+    double vsUp = 0;
+    double ipinDown = 0;
+    double ipinUp = 0;
+};
+RssContributions RssContributionsOf(const ModelInputs& model, double r1, double t1, double r2,
+                                    double t2);
 
 // ---- Monte Carlo ---------------------------------------------------------------------------
 
@@ -111,6 +126,16 @@ MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double r2,
 MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double t1, double r2, double t2,
                              const MonteCarloOptions& options,
                              std::optional<OutputWindow> window = std::nullopt);
+
+// The same run, its outputs also counted into a histogram of about `bins` bins (Histogram.h)
+// before they are dropped, so that the picture and the figures come from the very same samples.
+struct MonteCarloPicture {
+    MonteCarloSummary summary;
+    OutputHistogram histogram;
+};
+MonteCarloPicture MonteCarloWithHistogram(const ModelInputs& model, double r1, double t1, double r2,
+                                          double t2, const MonteCarloOptions& options,
+                                          std::optional<OutputWindow> window, std::size_t bins);
 
 // Only the number of samples inside the window, on the calling thread and without keeping the
 // samples: the same count a full run reports, for listing many pairs side by side.

@@ -1,0 +1,117 @@
+#pragma once
+// The details of one chosen pair, for a design review: its tolerances in their parts, the corners
+// that bound its worst case and the margins they leave, what each source adds to its RSS band,
+// the picture of its Monte Carlo run, its divider current, its resistors' dissipation and their
+// marking codes. It runs the pair's analysis (design/Analysis.h) itself, from one draw of the
+// samples, so every figure here agrees with `analyze` on the same request.
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "design/Analysis.h"
+#include "design/Histogram.h"
+#include "design/Model.h"
+#include "design/Statistics.h"
+
+namespace rezmora::design {
+
+// Which end of its spread an input takes at a corner; None when it has no spread (both ends are
+// the same value, as the pin current of a feedback pin that draws none).
+enum class CornerSide { None, Low, High };
+
+// One of the worst case's 16 corners: the side each input takes, the values it takes there and
+// the output they give.
+struct Corner {
+    CornerSide r1 = CornerSide::None;
+    CornerSide r2 = CornerSide::None;
+    CornerSide vs = CornerSide::None;
+    CornerSide ipin = CornerSide::None;
+    double r1Ohm = 0;
+    double r2Ohm = 0;
+    double vsV = 0;
+    double ipinA = 0;
+    double voutV = 0;
+};
+
+// The corners of the lowest and the highest output. They are walked in the order WorstCaseOf
+// walks them, the first of equal outputs kept, so their outputs are its vmin and vmax exactly.
+struct WorstCorners {
+    Corner lowest;
+    Corner highest;
+};
+WorstCorners WorstCornersOf(const ModelInputs& model, double r1, double t1, double r2, double t2);
+
+// A resistor's tolerance as a percentage and what it is made of.
+struct ToleranceParts {
+    double ownPct = 0;    // the part's own
+    double driftPct = 0;  // its drift over the operating temperatures
+    double totalPct = 0;  // what every method uses: own + drift
+};
+
+// One source's part in one side of the RSS band: its contribution (its sensitivity times its
+// deviation on that side, as the band adds it) and its share of the side's variance.
+struct RssShare {
+    double contributionV = 0;
+    double sharePct = 0;
+};
+
+// One side of the band: the root of the sum of the contributions' squares is halfWidthV, and the
+// shares add up to 100 % (all 0 when the side has no width).
+struct RssSide {
+    RssShare r1;
+    RssShare r2;
+    RssShare vs;
+    RssShare ipin;
+    double halfWidthV = 0;
+};
+
+struct PairDetails {
+    AnalysisResult analysis;  // the numbers `analyze` gives for the same request
+
+    std::optional<double> errorPct;  // (vnom - vout) / vout x 100, with a target
+    ToleranceParts tol1;
+    ToleranceParts tol2;
+
+    WorstCorners corners;  // their outputs are analysis.vminV and analysis.vmaxV
+    // With a window: how far the worst case stays inside each edge, negative where it leaves.
+    std::optional<double> marginLowV;   // vmin - window lo
+    std::optional<double> marginHighV;  // window hi - vmax
+
+    // The band is not symmetric: the reference's and the pin current's spreads may reach
+    // further one way than the other, so each side has its own shares.
+    RssSide rssMinus;  // below the nominal output; halfWidthV is analysis.rssMinusV
+    RssSide rssPlus;   // above it; analysis.rssPlusV
+
+    // The analysis's Monte Carlo outputs; its figures are analysis.meanV, stddevV, p0135V,
+    // p99865V and yieldPct.
+    OutputHistogram histogram;
+
+    // The current through the resistor that holds the reference (R2 under a feedback pin, R1
+    // under an adjustable regulator's reference), as the design listing's idiv_a counts it:
+    // nominal, and lowest with the reference at its minimum and that resistor at its highest.
+    double idivNominalA = 0;
+    double idivLowestA = 0;
+    // Each resistor's dissipation at the highest output's corner, where both are at their most
+    // whenever the current through R1 flows from the output to the pin.
+    double p1W = 0;
+    double p2W = 0;
+
+    std::string code1;  // marking codes, empty where a value has none
+    std::string code2;
+};
+
+// Runs the analysis and the details of the request's pair.
+PairDetails RunPairDetails(const AnalyzeRequest& request);
+
+// Writes the analysis and then the details: Text for reading; Csv and Json as the analysis's
+// record with the details' keys after its own, the histogram's bins only in JSON (an array of
+// objects: lo_v, hi_v, count, in_window).
+void WritePairDetails(std::ostream& out, RowFormat format, const AnalyzeRequest& request,
+                      const PairDetails& details);
+
+// "low", "high" for a resistor; "min", "max" for the reference and the pin current; "none".
+const char* ResistorSideName(CornerSide side);
+const char* SpreadSideName(CornerSide side);
+
+}  // namespace rezmora::design
