@@ -231,6 +231,14 @@ void DesignerWindow::resizeEvent(QResizeEvent* event) {
 void DesignerWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     fitInputsHeight();
+    // The window opens ready for typing the target, the first thing an engineer changes: it has
+    // the keyboard and its text (whatever case the window was opened with) is selected, so
+    // typing replaces it.
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        w_.voutEdit->setFocus(Qt::OtherFocusReason);
+        w_.voutEdit->selectAll();
+    }
 }
 
 void DesignerWindow::changeEvent(QEvent* event) {

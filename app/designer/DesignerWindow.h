@@ -203,6 +203,7 @@ private:
     std::optional<double> windowHi_;
     std::optional<double> target_;
     bool columnsSized_ = false;
+    bool shownBefore_ = false;
     // The window's mode as last shown, and whether setInputs is filling the controls (which
     // converts nothing).
     WindowMode windowMode_ = WindowMode::Percent;

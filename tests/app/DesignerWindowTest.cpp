@@ -400,6 +400,16 @@ TEST_F(DesignerTest, cancel_of_a_slow_run_stops_it_and_keeps_the_last_results) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->workersEnding() == 0; }, 10000));
 }
 
+// Opened, the window is ready for typing: the target has the keyboard, so an engineer types the
+// voltage without reaching for the mouse or a first Tab.
+TEST_F(DesignerTest, opens_with_the_target_ready_for_typing) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), window->widgets().voutEdit);
+    QTest::keyClicks(window->widgets().voutEdit, "5");
+    EXPECT_EQ(window->widgets().voutEdit->text(), "5");
+}
+
 // The window without a mouse: Tab leaves the table at once (the arrows move inside it), Escape
 // stops a listing wherever the focus is, Alt+O reaches the order, and the table's menu, opened
 // from the keyboard, sorts by the current column.
