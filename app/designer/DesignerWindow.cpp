@@ -411,6 +411,7 @@ void DesignerWindow::stopRun() {
 void DesignerWindow::markStale() {
     model_->setStale(true);
     status_.setStale(true);
+    updatePicture();
 }
 
 bool DesignerWindow::cancelRun() {
@@ -689,6 +690,7 @@ void DesignerWindow::updatePicture() {
     scene.windowHi = windowHi_;
     scene.target = target_;
     scene.total = proxy_->rowCount();
+    scene.stale = model_->stale();
     if (!model_->showsMisses()) scene.found = status_.feasibleCount();
     const int first = std::min(scene.total, BandPicture::MaxBands);
     for (int row = 0; row < first; ++row) scene.bands.push_back(bandOf(row));

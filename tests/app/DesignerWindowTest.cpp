@@ -591,6 +591,10 @@ TEST_F(DesignerTest, every_listing_runs_on_the_worker_with_progress_and_stop) {
 bool DrawnStale(const DesignerWindow& window) {
     const auto* proxy = window.proxy();
     if (proxy->rowCount() == 0) return false;
+    // The picture beside the table says it too.
+    const designer::BandScene& scene = window.widgets().picture->scene();
+    if (!scene.stale) return false;
+    if (!designer::BandPicture::HeaderText(scene, {0}).contains("earlier inputs")) return false;
     for (int c : {0, DesignTableModel::ColumnCount - 1}) {
         for (int r : {0, proxy->rowCount() - 1}) {
             const QModelIndex index = proxy->index(r, c);

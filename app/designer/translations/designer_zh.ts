@@ -51,6 +51,10 @@
         <source>worst case, leaves the window</source>
         <translation>最坏情况（超出范围）</translation>
     </message>
+    <message>
+        <source>%1 (earlier inputs)</source>
+        <translation>%1（先前的输入）</translation>
+    </message>
 </context>
 <context>
     <name>designer::DesignTableModel</name>
