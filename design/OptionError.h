@@ -12,7 +12,8 @@
 namespace rezmora::design {
 
 // What is wrong with a value, for a face that says it in its own words (the designer window in
-// its own language, with its own field names) rather than in the command line's sentence.
+// its own language, with its own field names) rather than in the command line's sentence. In
+// groups, in this order: the value alone, the value against others, a stock list.
 enum class OptionProblem : unsigned char {
     Other,            // only the sentence says what: a check of requests built in code
     Missing,          // not given, and needed
@@ -29,7 +30,8 @@ enum class OptionProblem : unsigned char {
     NearZero,         // text is neither 0 nor at least low in size
     OutsideRange,     // text lies outside low to high
     NotBelowHundred,  // text (a percentage) must be at least 0 % and below 100 %
-    Reversed,         // text (LO:HI) has its low end above its high end (a window: as MissesTarget)
+    // The value against others, or what it leaves.
+    Reversed,         // text (LO:HI) runs high to low (a window: with MissesTarget's values)
     AboveOther,       // text is above the option other, whose value is otherText
     BelowOther,       // text is below the option other, whose value is otherText
     MissesTarget,     // the window text (low to high) misses the target number, the option other
@@ -37,8 +39,8 @@ enum class OptionProblem : unsigned char {
     CannotCombine,    // the option cannot be given with the option other
     WidensTolerance,  // text widens the tolerance of other (R1, R2) to number percent
     LeavesNoValue,    // the excluded values text leave no value of the range
-    HoldsNoValue,  // the range text holds no value of the series other, or of the stock list file
-    TooMany,       // more than number: pairs fit, or values in the stock list file
+    HoldsNoValue,     // the range text holds no value of the series other or the file
+    TooMany,          // more than number: pairs fit, or values in the file
     // A stock list: file, and line where one line is at fault.
     CannotRead,    // the file cannot be read
     IsFolder,      // the file is a folder
