@@ -740,6 +740,14 @@ TEST_F(DesignerTest, invalid_statistics_mark_their_fields) {
     }
 }
 
+// A stock list in the scratch folder holding these lines.
+QString StockList(const char* lines) {
+    const QString path = SettingsFolder() + QStringLiteral("/stock.txt");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(lines);
+    return path;
+}
+
 // The engine's refusals in the window's own words: its labels, units and choices, the ends
 // of its from/to fields, and in Chinese no English word; never an option's syntax.
 TEST_F(DesignerTest, input_errors_are_said_in_the_windows_words_in_either_language) {
@@ -845,6 +853,10 @@ TEST_F(DesignerTest, input_errors_are_said_in_the_windows_words_in_either_langua
         {[](DesignerInputs& in) { in.values = "/nonexistent/stock.txt"; },
          "Stock list: cannot read “/nonexistent/stock.txt”",
          "库存清单：无法读取“/nonexistent/stock.txt”"},
+        {[](DesignerInputs& in) { in.values = StockList("10k\nabc\n"); },
+         "Stock list: line 2: “abc” is not a value with an optional tolerance, such as 10k or "
+         "10k 1%",
+         "库存清单：第 2 行：“abc”不是阻值（可附精度），例如 10k 或 10k 1%"},
     };
     // The command line's spelling: options, LO:HI, yield:P, ohms.
     const QRegularExpression syntax(QStringLiteral("--|LO:HI|yield:\\S|ohms"));
