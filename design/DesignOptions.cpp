@@ -500,6 +500,65 @@ bool ReadLine(std::istream& in, std::string& line, bool& tooLong, bool& failed) 
     }
 }
 
+// A line of a stock list, and where it is for the messages about it.
+struct StockLine {
+    std::string_view file;
+    std::size_t number;
+    std::string_view text;
+
+    std::string Place() const {
+        return QuotedInput(file) + " line " + std::to_string(number) + ": ";
+    }
+    OptionFault Fault(OptionProblem problem, std::string_view value) const {
+        return {.problem = problem,
+                .text = std::string(value),
+                .file = std::string(file),
+                .line = number};
+    }
+};
+
+// The words of a line before its comment.
+std::vector<std::string_view> StockWords(std::string_view line) {
+    const std::string_view content = line.substr(0, line.find('#'));
+    std::vector<std::string_view> words;
+    for (std::size_t p = 0; p < content.size();) {
+        if (content[p] == ' ' || content[p] == '\t' || content[p] == '\r') {
+            ++p;
+            continue;
+        }
+        const std::size_t end = content.find_first_of(" \t\r", p);
+        words.push_back(content.substr(p, end - p));
+        p = end == std::string_view::npos ? content.size() : end;
+    }
+    return words;
+}
+
+// A value with its optional tolerance, each within its bounds.
+StockValue ReadStockValue(const StockLine& line, const std::vector<std::string_view>& words) {
+    const std::optional<double> ohms = ParseSiNumber(words[0]);
+    std::optional<double> tolerance;
+    if (words.size() == 2) tolerance = ParsePercent(words[1]);
+    if (!ohms || words.size() > 2 || (words.size() == 2 && !tolerance)) {
+        Fail("--values",
+             line.Place() + QuotedInput(line.text) +
+                 " is not a value with an optional tolerance, such as 10k or 10k 1%",
+             line.Fault(OptionProblem::NotStockLine, line.text));
+    }
+    if (!(*ohms >= MinOhms && *ohms <= MaxOhms)) {
+        OptionFault fault = line.Fault(OptionProblem::OutsideRange, words[0]);
+        fault.low = MinOhms;
+        fault.high = MaxOhms;
+        Fail("--values", line.Place() + QuotedInput(words[0]) + " must lie within 1m to 1000G ohms",
+             std::move(fault));
+    }
+    if (tolerance && !Fraction(*tolerance)) {
+        Fail("--values",
+             line.Place() + QuotedInput(words[1]) + " must be at least 0% and below 100%",
+             line.Fault(OptionProblem::NotBelowHundred, words[1]));
+    }
+    return {*ohms, tolerance, line.number};
+}
+
 }  // namespace
 
 std::optional<double> ParseSiNumber(std::string_view text) { return ParseDecimal(text, true, 0); }
@@ -514,83 +573,39 @@ std::vector<StockValue> ParseStockList(std::istream& in, std::string_view fileNa
     std::string line;
     std::size_t number = 0;
     bool tooLong = false;
-    const auto place = [&] {
-        return QuotedInput(fileName) + " line " + std::to_string(number) + ": ";
-    };
-    const auto fault = [&](OptionProblem problem, std::string_view text) {
-        return OptionFault{.problem = problem,
-                           .text = std::string(text),
-                           .file = std::string(fileName),
-                           .line = number};
-    };
     bool failed = false;
     while (ReadLine(in, line, tooLong, failed)) {
         ++number;
         // Editors on some systems start a UTF-8 file with a byte-order mark.
         if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        const StockLine place{fileName, number, line};
         if (tooLong) {
-            OptionFault tooLongFault = fault(OptionProblem::LineTooLong, "");
-            tooLongFault.number = MaxStockLine;
+            OptionFault fault = place.Fault(OptionProblem::LineTooLong, "");
+            fault.number = MaxStockLine;
             Fail("--values",
-                 place() + "longer than " + std::to_string(MaxStockLine) + " characters",
-                 std::move(tooLongFault));
+                 place.Place() + "longer than " + std::to_string(MaxStockLine) + " characters",
+                 std::move(fault));
         }
-        std::string_view content(line);
-        content = content.substr(0, content.find('#'));
-        std::vector<std::string_view> words;
-        for (std::size_t p = 0; p < content.size();) {
-            if (content[p] == ' ' || content[p] == '\t' || content[p] == '\r') {
-                ++p;
-                continue;
-            }
-            const std::size_t end = content.find_first_of(" \t\r", p);
-            words.push_back(content.substr(p, end - p));
-            p = end == std::string_view::npos ? content.size() : end;
-        }
+        const std::vector<std::string_view> words = StockWords(line);
         if (words.empty()) continue;
-
-        std::optional<double> ohms = ParseSiNumber(words[0]);
-        std::optional<double> tolerance;
-        if (words.size() == 2) tolerance = ParsePercent(words[1]);
-        if (!ohms || words.size() > 2 || (words.size() == 2 && !tolerance)) {
-            Fail("--values",
-                 place() + QuotedInput(line) +
-                     " is not a value with an optional tolerance, such as 10k or 10k 1%",
-                 fault(OptionProblem::NotStockLine, line));
-        }
-        if (!(*ohms >= MinOhms && *ohms <= MaxOhms)) {
-            OptionFault outside = fault(OptionProblem::OutsideRange, words[0]);
-            outside.low = MinOhms;
-            outside.high = MaxOhms;
-            Fail("--values", place() + QuotedInput(words[0]) + " must lie within 1m to 1000G ohms",
-                 std::move(outside));
-        }
-        if (tolerance && !Fraction(*tolerance)) {
-            Fail("--values",
-                 place() + QuotedInput(words[1]) + " must be at least 0% and below 100%",
-                 fault(OptionProblem::NotBelowHundred, words[1]));
-        }
+        const StockValue value = ReadStockValue(place, words);
         if (values.size() == MaxStockValues) {
-            OptionFault tooMany{.problem = OptionProblem::TooMany,
-                                .number = MaxStockValues,
-                                .file = std::string(fileName)};
             Fail("--values",
                  QuotedInput(fileName) + " holds more than " + std::to_string(MaxStockValues) +
                      " values",
-                 std::move(tooMany));
+                 {.problem = OptionProblem::TooMany,
+                  .number = MaxStockValues,
+                  .file = std::string(fileName)});
         }
-        values.push_back({*ohms, tolerance, number});
+        values.push_back(value);
     }
-    const OptionFault ofFile{.file = std::string(fileName)};
     if (failed || in.bad()) {
-        OptionFault unread = ofFile;
-        unread.problem = OptionProblem::CannotRead;
-        Fail("--values", "cannot read " + QuotedInput(fileName), std::move(unread));
+        Fail("--values", "cannot read " + QuotedInput(fileName),
+             {.problem = OptionProblem::CannotRead, .file = std::string(fileName)});
     }
     if (values.empty()) {
-        OptionFault none = ofFile;
-        none.problem = OptionProblem::ListsNoValue;
-        Fail("--values", QuotedInput(fileName) + " lists no value", std::move(none));
+        Fail("--values", QuotedInput(fileName) + " lists no value",
+             {.problem = OptionProblem::ListsNoValue, .file = std::string(fileName)});
     }
     return values;
 }
