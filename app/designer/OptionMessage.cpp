@@ -127,10 +127,11 @@ QString OptionMessage::Describe(const rd::DesignOptionError& error,
     if (fault.problem == OptionProblem::Missing || fault.problem == OptionProblem::Empty) {
         return tr("%1: empty, type a value").arg(TypedLabel(option));
     }
-    const bool choice = fault.problem == OptionProblem::NotChoice ||
-                        fault.problem == OptionProblem::Needs ||
-                        fault.problem == OptionProblem::CannotCombine;
-    const QString label = choice ? FieldLabel(option) : TypedLabel(option);
+    // A choice, or the option as a whole, is named by the option's own field.
+    const bool whole =
+        fault.problem == OptionProblem::NotChoice || fault.problem == OptionProblem::Needs ||
+        fault.problem == OptionProblem::CannotCombine || fault.problem == OptionProblem::TooMany;
+    const QString label = whole ? FieldLabel(option) : TypedLabel(option);
     QString sentence = Sentence(error, widgets);
     if (fault.line > 0) sentence = tr("line %1: %2").arg(fault.line).arg(sentence);
     return tr("%1: %2").arg(label, sentence);
@@ -237,6 +238,11 @@ QString OptionMessage::RelationSentence(const rd::DesignOptionError& error,
         default:  // TooMany
             if (!f.file.empty()) {
                 return tr("“%1” holds more than %2 values").arg(Typed(f.file), Count(f.number));
+            }
+            if (error.option() == "--accept") {
+                return tr("the yields would draw more than %1 samples and take too long: narrow "
+                          "the window or the range, or lower the samples")
+                    .arg(Count(f.number));
             }
             return tr("more than %1 pairs fit: narrow the window or the range, or keep fewer rows")
                 .arg(Count(f.number));

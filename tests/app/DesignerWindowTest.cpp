@@ -42,6 +42,7 @@
 #include "app/designer/DesignerWindow.h"
 #include "app/designer/EngineeringText.h"
 #include "app/designer/InputTable.h"
+#include "app/designer/OptionMessage.h"
 #include "core/ReverseSearch.h"
 #include "design/Design.h"
 #include "forms/Colors.h"
@@ -885,6 +886,12 @@ TEST_F(DesignerTest, input_errors_are_said_in_the_windows_words_in_either_langua
         }
     }
     designer::UseDesignerLanguage(QLocale(QLocale::English));
+    // A refusal of the yields' work comes in the same words once the engine names it so.
+    const rd::DesignOptionError draws("--accept", "too many draws",
+                                      {.problem = rd::OptionProblem::TooMany, .number = 2e9});
+    EXPECT_EQ(designer::OptionMessage::Describe(draws, window->widgets()).toStdString(),
+              "Accept by: the yields would draw more than 2000000000 samples and take too long: "
+              "narrow the window or the range, or lower the samples");
 }
 
 TEST_F(DesignerTest, table_and_picture_share_the_selected_row) {

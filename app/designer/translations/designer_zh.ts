@@ -987,5 +987,9 @@ RSS：标称输出及其平方和根范围都在范围内
         <source>“%1” repeats the value of line %2 with another tolerance</source>
         <translation>“%1”与第 %2 行的阻值相同，但精度不同</translation>
     </message>
+    <message>
+        <source>the yields would draw more than %1 samples and take too long: narrow the window or the range, or lower the samples</source>
+        <translation>计算良率需要抽取超过 %1 个样本，耗时过长：请缩小输出范围或阻值范围，或减少样本数</translation>
+    </message>
 </context>
 </TS>
