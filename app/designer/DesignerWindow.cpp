@@ -39,6 +39,7 @@
 #include "app/designer/EngineeringText.h"
 #include "app/designer/GroupFlowLayout.h"
 #include "app/designer/InputTable.h"
+#include "app/designer/OptionMessage.h"
 #include "design/DesignOptions.h"
 #include "forms/Colors.h"
 
@@ -483,7 +484,7 @@ void DesignerWindow::showFailure(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const rd::DesignOptionError& e) {
-        showError(DescribeOptionMessage(e.what()), fieldsOf(e.option()));
+        showError(OptionMessage::Describe(e, w_), fieldsOf(e.option()));
     } catch (const std::bad_alloc&) {
         showError(tr("Not enough memory for so many pairs: narrow the range or keep fewer rows"),
                   {});

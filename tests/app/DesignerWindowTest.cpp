@@ -42,6 +42,7 @@
 #include "app/designer/DesignerWindow.h"
 #include "app/designer/EngineeringText.h"
 #include "app/designer/InputTable.h"
+#include "app/designer/OptionMessage.h"
 #include "core/ReverseSearch.h"
 #include "design/Design.h"
 #include "forms/Colors.h"
@@ -752,6 +753,159 @@ TEST_F(DesignerTest, invalid_statistics_mark_their_fields) {
         EXPECT_FALSE(window->statusText().contains("--")) << window->statusText().toStdString();
         EXPECT_EQ(window->model()->rows(), good);
     }
+}
+
+// A stock list in the scratch folder holding these lines.
+QString StockList(const char* lines) {
+    const QString path = SettingsFolder() + QStringLiteral("/stock.txt");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(lines);
+    return path;
+}
+
+// The engine's refusals in the window's own words: its labels, units and choices, the ends
+// of its from/to fields, and in Chinese no English word; never an option's syntax.
+TEST_F(DesignerTest, input_errors_are_said_in_the_windows_words_in_either_language) {
+    using Edit = void (*)(DesignerInputs&);
+    struct Case {
+        Edit edit;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {[](DesignerInputs& in) { in.vout = "3.3.3"; },
+         "Target: “3.3.3” is not a number; type one such as 3.3, 800m or 4k7",
+         "目标值：“3.3.3”不是有效的数值，请输入如 3.3、800m 或 4k7 这样的数"},
+        {[](DesignerInputs& in) { in.vout = "2MV"; }, "Target: “2M” must be at most 1 MV",
+         "目标值：“2M”不能大于 1 MV"},
+        {[](DesignerInputs& in) { in.rangeHi = ""; }, "Range: the upper end is empty",
+         "阻值范围：上限为空"},
+        {[](DesignerInputs& in) { in.tempHi = "85"; }, "Temperature: the lower end is empty",
+         "温度：下限为空"},
+        {[](DesignerInputs& in) { in.rangeLo = "abc"; },
+         "Range: the lower end “abc” is not a number", "阻值范围：下限“abc”不是有效的数值"},
+        {[](DesignerInputs& in) { in.rangeLo = "2M"; },
+         "Range: the lower end is above the upper end", "阻值范围：下限高于上限"},
+        {[](DesignerInputs& in) {
+             in.windowLo = "3.432";
+             in.windowHi = "3.168";
+         },
+         "Window: the lower end is above the upper end", "范围：下限高于上限"},
+        {[](DesignerInputs& in) {
+             in.windowLo = "3.4";
+             in.windowHi = "3.5";
+         },
+         "Window: 3.4 V to 3.5 V does not hold the target 3.3 V",
+         "范围：3.4 V 到 3.5 V 不包含目标值 3.3 V"},
+        {[](DesignerInputs& in) { in.rangeHi = "2TΩ"; },
+         "Range: the upper end “2T” must lie from 1 mΩ to 1 TΩ",
+         "阻值范围：上限“2T”必须在 1 mΩ 到 1 TΩ 之间"},
+        {[](DesignerInputs& in) {
+             in.rangeLo = "1.55k";
+             in.rangeHi = "1.57k";
+         },
+         "Range: no E96 value lies in it", "阻值范围：其中没有 E96 系列的阻值"},
+        {[](DesignerInputs& in) { in.vsenseMin = "0.9"; },
+         "Vsense min: “0.9” is above Vsense typ (0.8 V)",
+         "Vsense 最小：“0.9”高于Vsense 典型（0.8 V）"},
+        {[](DesignerInputs& in) { in.ipinMax = "2"; },
+         "Pin current max: “2” must lie from -1 A to 1 A",
+         "引脚电流最大：“2”必须在 -1 A 到 1 A 之间"},
+        {[](DesignerInputs& in) {
+             in.idivMin = "2m";
+             in.idivMax = "1mA";
+         },
+         "Divider current min: “2m” is above Divider current max (1 mA)",
+         "分压电流最小：“2m”高于分压电流最大（1 mA）"},
+        {[](DesignerInputs& in) { in.targetCurrent = "1e-16"; },
+         "Target current: “1e-16” must be at least 1 fA", "目标电流：“1e-16”不能小于 1 fA"},
+        {[](DesignerInputs& in) { in.tol2 = "150"; },
+         "Tolerance R2: “150” must be at least 0 % and below 100 %",
+         "精度 R2：“150”必须不小于 0 % 且小于 100 %"},
+        {[](DesignerInputs& in) {
+             in.windowMode = WindowMode::Percent;
+             in.windowPercent = "4.x";
+         },
+         "Window: “4.x” is not a percentage such as 1 or 0.5",
+         "范围：“4.x”不是有效的百分比，请输入如 1 或 0.5 这样的数"},
+        {[](DesignerInputs& in) { in.series = "E97"; },
+         "Series: “E97” is not a series; choose E3 to E192, or a union such as E96+E24",
+         "系列：“E97”不是有效的系列，请选择 E3 到 E192，或组合，例如 E96+E24"},
+        {[](DesignerInputs& in) { in.exclude = "910, x"; },
+         "Exclude: “x” is not a number; type one such as 3.3, 800m or 4k7",
+         "排除：“x”不是有效的数值，请输入如 3.3、800m 或 4k7 这样的数"},
+        {[](DesignerInputs& in) { in.sort = "current"; },
+         "Order: “current nearest the target” needs a value in Target current",
+         "排序：“电流最接近目标”需要先填写目标电流"},
+        {[](DesignerInputs& in) { in.sort = "yield"; },
+         "Order: “highest yield first” works only with “yield” under Accept by; choose it there",
+         "排序：“良率最高优先”仅在接受条件为“良率”时可用，请在接受条件中选择“良率”"},
+        {[](DesignerInputs& in) {
+             in.accept = "yield";
+             in.minYield = "101";
+         },
+         "Least yield: “101” must lie from 0 % to 100 %",
+         "最低良率：“101”必须在 0 % 到 100 % 之间"},
+        {[](DesignerInputs& in) {
+             in.accept = "yield";
+             in.samples = "0";
+         },
+         "Samples: “0” must be at least 1", "样本数：“0”不能小于 1"},
+        {[](DesignerInputs& in) {
+             in.tempLo = "-300";
+             in.tempHi = "85";
+         },
+         "Temperature: the lower end “-300” must be at least -273.15 °C",
+         "温度：下限“-300”不能小于 -273.15 °C"},
+        {[](DesignerInputs& in) {
+             in.tcr1 = "20000";
+             in.tempLo = "-40";
+             in.tempHi = "85";
+         },
+         "TCR R1: “20000” widens the tolerance of R1 to 131 % over the temperatures, 100 % or "
+         "more",
+         "温度系数 R1：“20000”使 R1 的精度在温度范围内放宽到 131 %，达到或超过 100 %"},
+        {[](DesignerInputs& in) { in.values = "/nonexistent/stock.txt"; },
+         "Stock list: cannot read “/nonexistent/stock.txt”",
+         "库存清单：无法读取“/nonexistent/stock.txt”"},
+        {[](DesignerInputs& in) { in.values = StockList("10k\nabc\n"); },
+         "Stock list: line 2: “abc” is not a value with an optional tolerance, such as 10k or "
+         "10k 1%",
+         "库存清单：第 2 行：“abc”不是阻值（可附精度），例如 10k 或 10k 1%"},
+    };
+    // The command line's spelling: options, LO:HI, yield:P, ohms.
+    const QRegularExpression syntax(QStringLiteral("--|LO:HI|yield:\\S|ohms"));
+    // English words outside the quoted values: the labels' Vsense and ppm are names.
+    const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
+    const QRegularExpression quoted(QStringLiteral("“[^”]*”"));
+    for (const bool chinese : {false, true}) {
+        designer::UseDesignerLanguage(chinese ? QLocale(QLocale::Chinese, QLocale::China)
+                                              : QLocale(QLocale::English));
+        QCoreApplication::sendPostedEvents();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.english);
+            DesignerInputs in = WorkedCase();
+            c.edit(in);
+            run(in);
+            const QString status = window->statusText();
+            EXPECT_EQ(status.toStdString(), chinese ? c.chinese : c.english);
+            EXPECT_FALSE(status.contains(syntax)) << status.toStdString();
+            if (!chinese) continue;
+            QString unquoted = status;
+            unquoted.remove(quoted);
+            for (const auto& m : word.globalMatch(unquoted)) {
+                EXPECT_TRUE(m.captured() == "Vsense" || m.captured() == "ppm")
+                    << status.toStdString();
+            }
+        }
+    }
+    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    // A refusal of the yields' work comes in the same words once the engine names it so.
+    const rd::DesignOptionError draws("--accept", "too many draws",
+                                      {.problem = rd::OptionProblem::TooMany, .number = 2e9});
+    EXPECT_EQ(designer::OptionMessage::Describe(draws, window->widgets()).toStdString(),
+              "Accept by: the yields would draw more than 2000000000 samples and take too long: "
+              "narrow the window or the range, or lower the samples");
 }
 
 TEST_F(DesignerTest, table_and_picture_share_the_selected_row) {
