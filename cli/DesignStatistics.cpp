@@ -148,6 +148,7 @@ int RunStatisticsDesign(const DesignOptionTexts& design, const StatisticsOptionT
         line.Finish();
 
         const bool yields = request.acceptance.method == AcceptMethod::Yield;
+        const bool bands = request.acceptance.method != AcceptMethod::Worst;
         const DesignResult& listed = result.design;
         // Tables stay clean for scripts: notes go to stderr there.
         std::ostream& note = format == RowFormat::Text ? out : err;
@@ -157,7 +158,8 @@ int RunStatisticsDesign(const DesignOptionTexts& design, const StatisticsOptionT
                      << " for both resistors.\n";
                 if (format == RowFormat::Text) out << '\n';
             }
-            WriteAcceptedRows(out, format, listed.rows, yields ? &result.yieldPct : nullptr);
+            WriteAcceptedRows(out, format, listed.rows, bands ? &result.rss : nullptr,
+                              yields ? &result.yieldPct : nullptr);
             if (format == RowFormat::Text) {
                 out << '\n'
                     << listed.feasibleCount
@@ -171,8 +173,10 @@ int RunStatisticsDesign(const DesignOptionTexts& design, const StatisticsOptionT
         }
 
         const std::vector<double> none;
+        const std::vector<RssBand> noBands;
         if (format == RowFormat::Csv) {
-            WriteAcceptedRows(out, format, {}, yields ? &none : nullptr);
+            WriteAcceptedRows(out, format, {}, bands ? &noBands : nullptr,
+                              yields ? &none : nullptr);
         }
         note << (request.findClass ? "Not even at 0.1%: no" : "No") << " pair of the "
              << listed.valueCount << " values " << Requirement(request)
@@ -186,6 +190,7 @@ int RunStatisticsDesign(const DesignOptionTexts& design, const StatisticsOptionT
         } else {
             note << MissesNote(request.acceptance.method);
             WriteAcceptedRows(note, RowFormat::Text, listed.closestMisses,
+                              bands ? &result.missRss : nullptr,
                               yields ? &result.missYieldPct : nullptr);
         }
         return ExitNoFit;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -372,24 +373,43 @@ ClassSearch FindToleranceClass(const DesignRequest& request, const AcceptanceOpt
 // ---- Writing -------------------------------------------------------------------------------
 
 void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
-                       const std::vector<double>* yields) {
-    if (yields == nullptr) {
+                       const std::vector<RssBand>* rss, const std::vector<double>* yields) {
+    if (rss == nullptr && yields == nullptr) {
         WriteRows(out, format, rows);
         return;
     }
-    if (yields->size() != rows.size()) {
-        throw std::invalid_argument("WriteAcceptedRows: one yield per row is needed");
+    if ((rss != nullptr && rss->size() != rows.size()) ||
+        (yields != nullptr && yields->size() != rows.size())) {
+        throw std::invalid_argument("WriteAcceptedRows: one band and one yield per row are needed");
     }
+    // The extra columns in order: the RSS band, then the yield last.
+    struct Extra {
+        const char* name;
+        int textDecimals;
+        std::function<double(std::size_t)> value;
+    };
+    std::vector<Extra> extras;
+    if (rss != nullptr) {
+        extras.push_back({"rss_lo_v", 5, [rss](std::size_t k) { return (*rss)[k].lo; }});
+        extras.push_back({"rss_hi_v", 5, [rss](std::size_t k) { return (*rss)[k].hi; }});
+    }
+    if (yields != nullptr) {
+        extras.push_back({"yield_pct", 3, [yields](std::size_t k) { return (*yields)[k]; }});
+    }
+    const auto exact = [](double v) { return ToChars(v, std::chars_format::general); };
     switch (format) {
         case RowFormat::Csv: {
             std::ostringstream header;
             WriteRows(header, RowFormat::Csv, {});
             std::string line = header.str();
             line.pop_back();
-            out << line << ",yield_pct\n";
+            out << line;
+            for (const Extra& e : extras) out << ',' << e.name;
+            out << '\n';
             for (std::size_t k = 0; k < rows.size(); ++k) {
-                out << CsvLine(rows[k]) << ',' << ToChars((*yields)[k], std::chars_format::general)
-                    << '\n';
+                out << CsvLine(rows[k]);
+                for (const Extra& e : extras) out << ',' << exact(e.value(k));
+                out << '\n';
             }
             return;
         }
@@ -397,24 +417,28 @@ void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<De
             for (std::size_t k = 0; k < rows.size(); ++k) {
                 std::string line = JsonLine(rows[k]);
                 line.pop_back();
-                out << line
-                    << ",\"yield_pct\":" << ToChars((*yields)[k], std::chars_format::general)
-                    << "}\n";
+                out << line;
+                for (const Extra& e : extras) out << ",\"" << e.name << "\":" << exact(e.value(k));
+                out << "}\n";
             }
             return;
         case RowFormat::Text: break;
     }
-    // The engine's table, each line with the yield as one more column.
+    // The engine's table, each line with the extra values as more columns.
     std::ostringstream table;
     WriteRows(table, RowFormat::Text, rows);
     std::istringstream lines(table.str());
     std::string line;
     constexpr std::size_t Width = 9;
     for (std::size_t k = 0; std::getline(lines, line); ++k) {
-        std::string cell =
-            k == 0 ? "yield_pct" : ToChars((*yields)[k - 1], std::chars_format::fixed, 3);
-        if (cell.size() < Width) cell.insert(0, Width - cell.size(), ' ');
-        out << line << ' ' << cell << '\n';
+        out << line;
+        for (const Extra& e : extras) {
+            std::string cell =
+                k == 0 ? e.name : ToChars(e.value(k - 1), std::chars_format::fixed, e.textDecimals);
+            if (cell.size() < Width) cell.insert(0, Width - cell.size(), ' ');
+            out << ' ' << cell;
+        }
+        out << '\n';
     }
 }
 

@@ -94,11 +94,12 @@ ClassSearch FindToleranceClass(const DesignRequest& request, const AcceptanceOpt
 // The request with the class as both tolerances, every value of a stock list included.
 DesignRequest WithToleranceClass(const DesignRequest& request, double tolerance);
 
-// Writes rows as WriteRows does, with a last column yield_pct when yields are given (one per
-// row, else std::invalid_argument): Text to three decimals, Csv and Json in the shortest exact
-// form. Without yields, exactly WriteRows.
+// Writes rows as WriteRows does, then rss_lo_v and rss_hi_v when bands are given and a last
+// column yield_pct when yields are given (one of each per row, else std::invalid_argument): Text
+// to five decimals for volts and three for the yield, Csv and Json in the shortest exact form.
+// Without either, exactly WriteRows.
 void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
-                       const std::vector<double>* yields);
+                       const std::vector<RssBand>* rss, const std::vector<double>* yields);
 
 // A design request with how its pairs are accepted, as the command line's design and the
 // designer window run it (ParseStatisticsOptions in design/DesignOptions.h reads one).

@@ -128,9 +128,12 @@ void CheckStatistics(const DesignOptionTexts& texts, const StatisticsOptionTexts
     }
     std::ostringstream sink;
     const bool yields = method == AcceptMethod::Yield;
+    const bool bands = method != AcceptMethod::Worst;
     for (RowFormat format : {RowFormat::Text, RowFormat::Csv, RowFormat::Json}) {
-        WriteAcceptedRows(sink, format, result.design.rows, yields ? &result.yieldPct : nullptr);
+        WriteAcceptedRows(sink, format, result.design.rows, bands ? &result.rss : nullptr,
+                          yields ? &result.yieldPct : nullptr);
         WriteAcceptedRows(sink, format, result.design.closestMisses,
+                          bands ? &result.missRss : nullptr,
                           yields ? &result.missYieldPct : nullptr);
     }
 }

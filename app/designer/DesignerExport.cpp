@@ -54,17 +54,19 @@ std::vector<int> DesignerExport::sourceRowsInViewOrder(bool selectedOnly) const 
     return sourceRows;
 }
 
-// The command line's writer, with its yield column when the listing has yields.
+// The command line's writer, with the RSS band and yield columns the table shows.
 void DesignerExport::writeRows(std::ostream& out, rd::RowFormat format, bool selectedOnly) const {
     std::vector<rd::DesignRow> rows;
+    std::vector<rd::RssBand> bands;
     std::vector<double> yields;
     for (int source : sourceRowsInViewOrder(selectedOnly)) {
+        const auto k = static_cast<std::size_t>(source);
         rows.push_back(model_.row(source));
-        if (model_.hasYield()) {
-            yields.push_back(model_.statistics().yieldPct[static_cast<std::size_t>(source)]);
-        }
+        if (model_.hasRss()) bands.push_back(model_.statistics().rss[k]);
+        if (model_.hasYield()) yields.push_back(model_.statistics().yieldPct[k]);
     }
-    rd::WriteAcceptedRows(out, format, rows, model_.hasYield() ? &yields : nullptr);
+    rd::WriteAcceptedRows(out, format, rows, model_.hasRss() ? &bands : nullptr,
+                          model_.hasYield() ? &yields : nullptr);
 }
 
 DesignerExport::Outcome DesignerExport::copySelectedRows() const {

@@ -347,14 +347,17 @@ TEST_F(DesignerTest, yields_are_worked_out_on_a_worker_and_show_the_engines_rows
     EXPECT_EQ(band.rssLo, expected.rss.front().lo);
     EXPECT_EQ(band.rssHi, expected.rss.front().hi);
 
-    // Saved with the command line's writer, yield column included.
+    // Saved with the command line's writer, with every column the table shows.
     QTemporaryDir dir;
     ASSERT_TRUE(window->saveRows(dir.filePath("rows.csv"), rd::RowFormat::Csv));
     std::ostringstream csv;
-    rd::WriteAcceptedRows(csv, rd::RowFormat::Csv, expected.design.rows, &expected.yieldPct);
+    rd::WriteAcceptedRows(csv, rd::RowFormat::Csv, expected.design.rows, &expected.rss,
+                          &expected.yieldPct);
     QFile file(dir.filePath("rows.csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().toStdString(), csv.str());
+    const std::string saved = file.readAll().toStdString();
+    EXPECT_EQ(saved, csv.str());
+    EXPECT_NE(saved.find(",rss_lo_v,rss_hi_v,yield_pct\n"), std::string::npos);
 
     // Back to the worst case: the statistics' columns go.
     run(WorkedCase());
