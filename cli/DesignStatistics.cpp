@@ -70,9 +70,9 @@ Acceptance, temperature and tolerance class:
   whose nominal output lies inside the window: rss keeps those whose RSS band
   (each input's one-sided contribution added in quadrature) stays inside it,
   yield:P those with at least P percent of their Monte Carlo samples inside it,
-  and their rows end with a yield_pct column. --tcr and --temp widen every
-  tolerance to t + TCR x 1e-6 x the largest distance of --temp from 25 degrees C,
-  in every method. --find-class tries 5, 2, 1, 0.5, 0.25 and 0.1% for both
+  and their rows add rss_lo_v and rss_hi_v (yield:P then yield_pct last).
+  --tcr and --temp widen every tolerance to t + TCR x 1e-6 x the largest
+  distance of --temp from 25 degrees C, in every method. --find-class tries 5, 2, 1, 0.5, 0.25 and 0.1% for both
   resistors (a stock list's own tolerances included), names the loosest class
   with an accepted pair and lists its pairs; exit status 1 if even 0.1% has
   none. A run that takes longer than half a second shows its progress on a
