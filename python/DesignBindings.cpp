@@ -110,6 +110,7 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
     design::AcceptanceResult result;
     std::optional<double> toleranceClass;
     bool yields = false;
+    bool bands = false;
     {
         // Reading the stock list, the search and the yields touch no Python object: other
         // threads run their own designs meanwhile.
@@ -118,6 +119,7 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
         // refused here with its message; without a statistics option it runs the engine alone.
         const design::StatisticsRequest request = design::ParseStatisticsOptions(texts, statistics);
         yields = request.acceptance.method == design::AcceptMethod::Yield;
+        bands = request.acceptance.method != design::AcceptMethod::Worst;
         if (request.findClass) {
             design::ClassSearch search =
                 design::FindToleranceClass(request.design, request.acceptance);
@@ -131,10 +133,11 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
     const design::DesignResult& found = result.design;
     const py::object listed =
         py::module_::import("rezmora._rezmora")
-            .attr("DesignResult")(RowList(found.rows, yields ? &result.yieldPct : nullptr));
+            .attr("DesignResult")(RowList(found.rows, bands ? &result.rss : nullptr,
+                                          yields ? &result.yieldPct : nullptr));
     listed.attr("feasible_count") = found.feasibleCount;
-    listed.attr("closest_misses") =
-        RowList(found.closestMisses, yields ? &result.missYieldPct : nullptr);
+    listed.attr("closest_misses") = RowList(found.closestMisses, bands ? &result.missRss : nullptr,
+                                            yields ? &result.missYieldPct : nullptr);
     listed.attr("value_count") = found.valueCount;
     listed.attr("tolerance_class") =
         toleranceClass ? py::object(py::float_(*toleranceClass)) : py::object(py::none());
@@ -252,7 +255,8 @@ find_class      True: the loosest tolerance class from 5 % to 0.1 % that gives a
                 (not with tol, tol1 or tol2)
 
 Returns a DesignResult: a list of DesignRow, with feasible_count, closest_misses (when
-nothing fits), value_count and tolerance_class. Rows accepted by yield carry yield_pct.
+nothing fits), value_count and tolerance_class. Rows of accept="rss" and "yield:P" carry
+their RSS band, rss_lo_v and rss_hi_v; rows accepted by yield then yield_pct.
 Raises OptionError (a ValueError) with the command line's message for a value or a
 combination that cannot be used. The search runs without the interpreter's lock, so
 threads can run designs side by side.
