@@ -211,7 +211,9 @@ void WriteAnalysis(std::ostream& out, RowFormat format, const AnalyzeRequest& re
     switch (format) {
         case RowFormat::Text: WriteText(out, request, result); break;
         case RowFormat::Csv: WriteCsv(out, Fields(result)); break;
-        case RowFormat::Json: WriteJson(out, Fields(result)); break;
+        // One object on one line is a JSON document and a JSON line alike.
+        case RowFormat::Json:
+        case RowFormat::JsonLines: WriteJson(out, Fields(result)); break;
     }
 }
 

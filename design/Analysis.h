@@ -69,9 +69,9 @@ AnalysisResult RunAnalysis(const AnalyzeRequest& request);
 const char* TopologyName(Topology topology);
 const char* DistributionName(Distribution distribution);
 
-// Writes the analysis: Text for reading, Csv as a header and one row, Json as one object; the
-// voltages in CSV and JSON with 17 significant digits, so that they read back as the very
-// doubles the comparisons saw.
+// Writes the analysis: Text for reading, Csv as a header and one row, Json and JsonLines as one
+// object on one line; the voltages in CSV and JSON with 17 significant digits, so that they read
+// back as the very doubles the comparisons saw.
 void WriteAnalysis(std::ostream& out, RowFormat format, const AnalyzeRequest& request,
                    const AnalysisResult& result);
 

@@ -53,7 +53,7 @@ TEST(DesignStatistics, yield_listing_ends_each_row_with_a_yield_at_least_the_min
 }
 
 TEST(DesignStatistics, rss_listing_writes_each_rows_band_inside_the_window) {
-    for (const char* format : {"csv", "json"}) {
+    for (const char* format : {"csv", "jsonl"}) {
         const Outcome run = Calc(Regulator({"--accept", "rss", "--format", format}));
         EXPECT_EQ(run.status, ExitResults) << format;
         const auto lines = run.lines();

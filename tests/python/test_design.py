@@ -365,7 +365,7 @@ def test_nothing_accepted_by_yield_lists_the_highest_yields_among_the_misses():
 
 def test_find_class_gives_the_loosest_class_and_its_rows(calc):
     args = [a for a in YIELD_RAIL_ARGS if a not in ("--tol", "1%")] + ["--find-class"]
-    status, out, err = calc.run("design", *args, "--format", "json")
+    status, out, err = calc.run("design", *args, "--format", "jsonl")
     assert status == 0
     assert "Loosest tolerance class with a pair: 0.5% for both resistors." in err
     keywords = {k: v for k, v in YIELD_RAIL.items() if k != "tol"}
