@@ -456,10 +456,6 @@ adj: Vout = Vs·(1 + R2/R1) + I·R2</translation>
         <translation>CSV 文件 (*.csv)</translation>
     </message>
     <message>
-        <source>JSON lines (*.json *.jsonl)</source>
-        <translation>JSON 行文件 (*.json *.jsonl)</translation>
-    </message>
-    <message>
         <source>Save rows</source>
         <translation>保存结果</translation>
     </message>
@@ -788,10 +784,6 @@ RSS：标称输出及其平方和根范围都在范围内
         <translation>请先在表中选择要复制的行（Ctrl+A 全选）。</translation>
     </message>
     <message>
-        <source>Save every row as CSV or JSON</source>
-        <translation>将所有行保存为 CSV 或 JSON</translation>
-    </message>
-    <message>
         <source>Save the band picture as PNG or SVG</source>
         <translation>将图片保存为 PNG 或 SVG</translation>
     </message>
@@ -818,6 +810,18 @@ RSS：标称输出及其平方和根范围都在范围内
     <message>
         <source>whole list</source>
         <translation>整个清单</translation>
+    </message>
+    <message>
+        <source>JSON documents (*.json)</source>
+        <translation>JSON 文档 (*.json)</translation>
+    </message>
+    <message>
+        <source>JSON lines (*.jsonl)</source>
+        <translation>JSON 行文件 (*.jsonl)</translation>
+    </message>
+    <message>
+        <source>Save every row as CSV, a JSON document or JSON lines</source>
+        <translation>将所有行保存为 CSV、JSON 文档或 JSON 行文件</translation>
     </message>
 </context>
 </TS>
