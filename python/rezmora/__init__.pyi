@@ -66,6 +66,8 @@ class DesignResult(list[DesignRow]):
     closest_misses: list[DesignRow]
     value_count: int
     tolerance_class: float | None
+    def to_json(self) -> str:
+        """The listing as one JSON document, as rezmora-calc design --format json writes it."""
 
 def design(
     *,

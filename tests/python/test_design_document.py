@@ -1,7 +1,10 @@
 """rezmora-calc design --format json: one document that a script reads whole, holding the
 conditions the engine listed under and the rows --format jsonl writes."""
 
+import copy
 import inspect
+import json
+import pickle
 
 import pytest
 
@@ -87,3 +90,57 @@ def test_nothing_fitting_lists_the_closest_misses_in_the_document(calc, tmp_path
                                                                                None)
     assert conditions["tol1_with_drift"] is None
     assert calc.design_rows(*args) == []
+
+
+# ---- DesignResult.to_json ----------------------------------------------------------------
+
+# Each case: design()'s keywords, and the command line that means the same.
+SAME_DOCUMENT = {
+    "worst_case_by_margin": (
+        dict(vout=3.3, window=(3.168, 3.432), vsense=(0.8, 0.788, 0.812), series="E24",
+             range=(1e3, 1e5), tol=0.01, sort="margin", top=5),
+        RAIL_ARGS + ["--sort", "margin", "--top", "5"]),
+    "yield_over_temperature_with_a_seed": (
+        dict(vout=3.3, window=(3.168, 3.432), vsense=(0.8, 0.788, 0.812), series="E24",
+             range=(1e3, 1e5), tol=0.01, accept="yield:99.5", sort="yield", tcr=50,
+             temp=(-40, 85), dist="normal", samples=2000, seed=2**64 - 1, top=4),
+        RAIL_ARGS + ["--accept", "yield:99.5", "--sort", "yield", "--tcr", "50", "--temp",
+                     "-40:85", "--dist", "normal", "--samples", "2000", "--seed",
+                     "18446744073709551615", "--top", "4"]),
+    "class_search_by_rss": (
+        dict(vout=3.3, window=(3.2, 3.4), vsense=(0.8, 0.788, 0.812), series="E24",
+             range=(1e3, 1e5), accept="rss", find_class=True, idiv_min="20u"),
+        ["--vout", "3.3", "--window", "3.2:3.4", "--vsense", "0.8", "--vsense-min", "0.788",
+         "--vsense-max", "0.812", "--series", "E24", "--range", "1k:100k", "--accept", "rss",
+         "--find-class", "--idiv-min", "20u"]),
+    "nothing_fits_with_the_misses": (
+        dict(vout=3.3, window=(3.29, 3.31), vsense=0.8, tol="1%", ipin=(1e-7, 0, 2e-7)),
+        ["--vout", "3.3", "--window", "3.29:3.31", "--vsense", "0.8", "--tol", "1%", "--ipin",
+         "100n", "--ipin-min", "0", "--ipin-max", "200n"]),
+}
+
+
+@pytest.mark.parametrize("case", SAME_DOCUMENT.values(), ids=SAME_DOCUMENT.keys())
+def test_to_json_is_the_command_lines_document(calc, case):
+    keywords, args = case
+    status, out, err = calc.run("design", *args, "--format", "json")
+    assert status in (0, 1), err
+    result = rezmora.design(**keywords)
+    assert result.to_json() == out
+    document = json.loads(out)
+    assert document["rows"] == [row.to_dict() for row in result]
+    assert document["closest_misses"] == [row.to_dict() for row in result.closest_misses]
+    assert document["tolerance_class"] == result.tolerance_class
+
+
+def test_to_json_outlives_changes_to_the_list_pickles_and_copies():
+    result = rezmora.design(**SAME_DOCUMENT["worst_case_by_margin"][0])
+    document = result.to_json()
+    result.reverse()
+    del result[0]
+    assert result.to_json() == document
+    for again in (pickle.loads(pickle.dumps(result)), copy.copy(result), copy.deepcopy(result)):
+        assert again == result and again.feasible_count == result.feasible_count
+        assert again.to_json() == document
+    with pytest.raises(ValueError, match="to_json"):
+        rezmora.DesignResult([]).to_json()
