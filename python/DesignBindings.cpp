@@ -65,6 +65,31 @@ py::list Series(const py::handle& series, const py::handle& lo, const py::handle
     return list;
 }
 
+// The DesignResult of a listing: its rows, what the search found besides them, and the
+// listing itself for to_json.
+py::object ResultOf(std::unique_ptr<Listing> listing) {
+    const design::AcceptanceResult& result = listing->result;
+    const design::AcceptMethod method = listing->request.acceptance.method;
+    const bool yields = method == design::AcceptMethod::Yield;
+    const bool bands = method != design::AcceptMethod::Worst;
+    const design::DesignResult& found = result.design;
+    const py::object listed =
+        py::module_::import("rezmora._rezmora")
+            .attr("DesignResult")(RowList(found.rows, bands ? &result.rss : nullptr,
+                                          yields ? &result.yieldPct : nullptr));
+    listed.attr("feasible_count") = found.feasibleCount;
+    listed.attr("closest_misses") = RowList(found.closestMisses, bands ? &result.missRss : nullptr,
+                                            yields ? &result.missYieldPct : nullptr);
+    listed.attr("value_count") = found.valueCount;
+    listed.attr("tolerance_class") = listing->toleranceClass
+                                         ? py::object(py::float_(*listing->toleranceClass))
+                                         : py::object(py::none());
+    // Kept for to_json, which writes it only when asked.
+    listed.attr(ListingAttribute) =
+        py::capsule(listing.release(), [](void* held) { delete static_cast<Listing*>(held); });
+    return listed;
+}
+
 py::object Design(const py::handle& vout, const py::handle& window, const py::handle& vsense,
                   const py::handle& vsenseMin, const py::handle& vsenseMax, const py::handle& ipin,
                   const py::handle& ipinMin, const py::handle& ipinMax, const py::handle& topology,
@@ -140,25 +165,7 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
             result = design::RunAcceptance(request.design, request.acceptance);
         }
     }
-    const design::AcceptMethod method = listing->request.acceptance.method;
-    const bool yields = method == design::AcceptMethod::Yield;
-    const bool bands = method != design::AcceptMethod::Worst;
-
-    const design::DesignResult& found = result.design;
-    const py::object listed =
-        py::module_::import("rezmora._rezmora")
-            .attr("DesignResult")(RowList(found.rows, bands ? &result.rss : nullptr,
-                                          yields ? &result.yieldPct : nullptr));
-    listed.attr("feasible_count") = found.feasibleCount;
-    listed.attr("closest_misses") = RowList(found.closestMisses, bands ? &result.missRss : nullptr,
-                                            yields ? &result.missYieldPct : nullptr);
-    listed.attr("value_count") = found.valueCount;
-    listed.attr("tolerance_class") =
-        toleranceClass ? py::object(py::float_(*toleranceClass)) : py::object(py::none());
-    // Kept for to_json, which writes it only when asked.
-    listed.attr(ListingAttribute) =
-        py::capsule(listing.release(), [](void* held) { delete static_cast<Listing*>(held); });
-    return listed;
+    return ResultOf(std::move(listing));
 }
 
 // The listing's document, as rezmora-calc design --format json writes it.
