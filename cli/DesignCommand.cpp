@@ -8,7 +8,9 @@
 #include "cli/CalcCommand.h"
 #include "cli/DesignStatistics.h"
 #include "cli/TextOption.h"
+#include "design/Acceptance.h"
 #include "design/Design.h"
+#include "design/DesignDocument.h"
 #include "design/DesignOptions.h"
 
 namespace rezmora::cli {
@@ -36,6 +38,20 @@ constexpr const char* Footer = R"(Design exit status:
         negative, a lowest value above its nominal, an empty range, a window
         that does not hold --vout, an unknown series, a bad stock list line
 
+Design output formats (--format):
+  text   an aligned table, then the count of pairs
+  csv    a header line and a line per pair; notes and misses go to stderr
+  json   one JSON document for json.load and the like:
+           {"conditions": {...}, "feasible_count": N, "value_count": N,
+            "tolerance_class": null, "rows": [...], "closest_misses": [...]}
+         conditions holds every input as the engine took it, keyed as the
+         Python module's design() keywords; closest_misses is always there,
+         empty when pairs fit
+  jsonl  a JSON object per pair and line, keyed as csv's header; when none
+         fits, nothing on stdout and the misses on stderr
+  csv, json and jsonl write numbers that read back exactly: voltages with 17
+  significant digits, ohms in full, everything else in its shortest form.
+
 Design examples:
   $ rezmora-calc design --vout 3.3 --window 3.168:3.432 --vsense 0.8 --vsense-min 0.788 --vsense-max 0.812 --series E96 --range 1k:1M --tol 1% --format csv
         Every 1% E96 pair from 1k to 1M that holds a 0.8 V +-1.5% reference's
@@ -47,7 +63,7 @@ Design examples:
 
   $ rezmora-calc design --vout 1.8 --window 3% --vsense 0.6 --ipin-min -100n --ipin-max 100n --series E96+E24 --idiv-min 20u --sort error --top 10 --format json
         The ten pairs closest to 1.8 V with at least 20 uA through the
-        divider, one JSON object per line.
+        divider, as one JSON document with the conditions they were found under.
 
   $ rezmora-calc design --vout 12 --window 11.5:12.5 --vsense 1.2 --values stock.txt --tol 5% --exclude 910,1.1k
         Pairs from a stock list, one value per line with an optional
@@ -109,7 +125,8 @@ DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>
     add("--target-current", t.targetCurrent, "A", "Divider current --sort current aims for");
     add("--top", t.top, "N", "Keep the first N pairs of the order");
     AddTextOption(*command_, "--format", options_->format, "FORMAT",
-                  "text (default), csv or json (an object per line)");
+                  "text (default), csv, json (one document: conditions, feasible_count, rows, "
+                  "closest_misses) or jsonl (an object per pair and line)");
     AddStatisticsOptions(*command_, options_->statistics);
     command_->footer(std::string(Footer) + StatisticsFooter);
 }
@@ -128,8 +145,16 @@ int DesignCommand::Run(std::ostream& out, std::ostream& err) const {
         const RowFormat format = ParseRowFormat(options_->format);
         const DesignRequest request = ParseDesignOptions(options_->texts);
         const DesignResult result = RunDesign(request);
+        if (format == RowFormat::Json) {
+            // One document, whatever was found: the notes that go with it stay on stderr.
+            StatisticsRequest record;
+            record.design = request;
+            AcceptanceResult listing;
+            listing.design = result;
+            WriteDesignDocument(out, record, listing);
+        }
         if (result.feasibleCount > 0) {
-            WriteRows(out, format, result.rows);
+            if (format != RowFormat::Json) WriteRows(out, format, result.rows);
             if (format == RowFormat::Text) {
                 out << '\n'
                     << result.feasibleCount

@@ -128,7 +128,12 @@ std::vector<double> SeriesValues(std::span<const ESeries> series, double lo, dou
 // E192 0.5 %).
 double SeriesTolerance(ESeries series);
 
-enum class RowFormat { Text, Csv, Json };
+enum class RowFormat {
+    Text,
+    Csv,
+    Json,       // one JSON document (for a design: WriteDesignDocument in DesignDocument.h)
+    JsonLines,  // one JSON object per line
+};
 
 inline constexpr std::array<std::string_view, 12> ColumnNames = {
     "r1_ohm", "r2_ohm",    "code1",    "code2",  "vnom_v",   "vmin_v",
@@ -136,9 +141,10 @@ inline constexpr std::array<std::string_view, 12> ColumnNames = {
 
 // Writes rows: Text as an aligned table under a header of the column names (values in
 // engineering notation, voltages to five decimals); Csv as the header line of ColumnNames and
-// one line per row; Json as one object per line with the same keys. Csv and Json write the
-// voltages with 17 significant digits and every other number in its shortest exact form, so
-// that reading them back gives the very doubles the comparisons saw.
+// one line per row; JsonLines as one object per line with the same keys; Json as one array of
+// those objects, an object a line. Csv and JSON write the voltages with 17 significant digits and
+// every other number in its shortest exact form, so that reading them back gives the very doubles
+// the comparisons saw.
 void WriteRows(std::ostream& out, RowFormat format, std::span<const DesignRow> rows);
 
 // One row as WriteRows writes it, without the line end.

@@ -755,7 +755,8 @@ RowFormat ParseRowFormat(std::string_view text) {
     if (SameText(text, "text")) return RowFormat::Text;
     if (SameText(text, "csv")) return RowFormat::Csv;
     if (SameText(text, "json")) return RowFormat::Json;
-    Fail("--format", QuotedInput(text) + " is not text, csv or json",
+    if (SameText(text, "jsonl")) return RowFormat::JsonLines;
+    Fail("--format", QuotedInput(text) + " is not text, csv, json or jsonl",
          {OptionProblem::NotChoice, std::string(text)});
 }
 

@@ -78,7 +78,7 @@ void ValidateDesignRequest(const DesignRequest& request);
 // --topology: "fb" or "adj".
 Topology ParseTopology(std::string_view text);
 
-// --format: "text", "csv" or "json".
+// --format: "text", "csv", "json" (one document) or "jsonl" (JSON lines).
 RowFormat ParseRowFormat(std::string_view text);
 
 // ---- The statistics' values ------------------------------------------------------------------

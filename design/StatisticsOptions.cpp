@@ -210,6 +210,9 @@ void ParseDrift(const StatisticsOptionTexts& statistics, StatisticsRequest& r) {
     const double tcr2 = tcr("--tcr2", statistics.tcr2, both);
     TemperatureRange temp;
     if (statistics.temp) temp = ParseTemperatureRange("--temp", *statistics.temp);
+    r.tcr1Ppm = tcr1;
+    r.tcr2Ppm = tcr2;
+    r.temperatures = temp;
     r.design.drift1 = TemperatureDrift(tcr1, temp);
     r.design.drift2 = TemperatureDrift(tcr2, temp);
     if (!(r.design.drift1 > 0 || r.design.drift2 > 0)) return;

@@ -1,8 +1,8 @@
 // A design lists thousands of rows, and the Python call should add little to the search: each
 // row is one small object that holds the C++ row itself, without registering it anywhere, and
-// makes the Python numbers and texts of a column only when it is read. A pair accepted by its
-// Monte Carlo yield carries that yield as a thirteenth item, yield_pct, as the command line's
-// rows do.
+// makes the Python numbers and texts of a column only when it is read. A pair of an RSS or yield
+// listing carries its RSS band after the columns, rss_lo_v and rss_hi_v, and a pair accepted by
+// its Monte Carlo yield that yield last, yield_pct, as the command line's rows do.
 
 #include "python/DesignRowType.h"
 
@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace py = pybind11;
@@ -22,17 +23,24 @@ using design::DesignRow;
 
 constexpr std::size_t ColumnCount = design::ColumnNames.size();
 
-constexpr const char* YieldColumn = "yield_pct";
+// What a listing adds after the columns, in the command line's order; a row carries the band
+// (both of its ends) or not, and the yield or not.
+constexpr std::size_t ExtraCount = 3;
+constexpr const char* ExtraColumns[ExtraCount] = {"rss_lo_v", "rss_hi_v", "yield_pct"};
+constexpr std::size_t RssLo = 0;
+constexpr std::size_t RssHi = 1;
+constexpr std::size_t Yield = 2;
+using Extras = std::array<std::optional<double>, ExtraCount>;
 
 struct RowObject {
     PyObject_HEAD DesignRow row;
-    std::optional<double> yieldPct;
+    Extras extras;
 };
 
 PyTypeObject* RowType = nullptr;
 // The column names as Python texts, for to_dict and repr.
 std::array<PyObject*, ColumnCount> ColumnKeys{};
-PyObject* YieldKey = nullptr;
+std::array<PyObject*, ExtraCount> ExtraKeys{};
 
 PyObject* Text(const std::string& text) {
     return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
@@ -59,34 +67,56 @@ PyObject* Column(const DesignRow& r, std::size_t i) {
 
 const DesignRow& RowOf(PyObject* self) { return reinterpret_cast<RowObject*>(self)->row; }
 
-const std::optional<double>& YieldOf(PyObject* self) {
-    return reinterpret_cast<RowObject*>(self)->yieldPct;
+const Extras& ExtrasOf(PyObject* self) { return reinterpret_cast<RowObject*>(self)->extras; }
+
+// The items of the row: the columns, then the extras it has.
+std::size_t ItemCount(PyObject* self) {
+    std::size_t count = ColumnCount;
+    for (const std::optional<double>& extra : ExtrasOf(self)) count += extra ? 1 : 0;
+    return count;
 }
 
-// The items of the row: the columns, and the yield when it has one.
-std::size_t ItemCount(PyObject* self) { return ColumnCount + (YieldOf(self) ? 1 : 0); }
+// Which extra item i (at or after the columns) is: its index in ExtraColumns.
+std::size_t ExtraAt(PyObject* self, std::size_t i) {
+    std::size_t k = 0;
+    for (std::size_t seen = ColumnCount; k < ExtraCount; ++k) {
+        if (!ExtrasOf(self)[k]) continue;
+        if (seen++ == i) break;
+    }
+    return k;
+}
 
-// A new reference to item i (a column, or the yield after them), or null with an exception set.
+// A new reference to item i (a column, or an extra after them), or null with an exception set.
 PyObject* ItemOf(PyObject* self, std::size_t i) {
-    if (i == ColumnCount && YieldOf(self)) return PyFloat_FromDouble(*YieldOf(self));
-    return Column(RowOf(self), i);
+    if (i < ColumnCount) return Column(RowOf(self), i);
+    const std::size_t k = ExtraAt(self, i);
+    if (k == ExtraCount) {
+        PyErr_SetString(PyExc_IndexError, "DesignRow index out of range");
+        return nullptr;
+    }
+    return PyFloat_FromDouble(*ExtrasOf(self)[k]);
 }
 
-PyObject* KeyOf(std::size_t i) { return i < ColumnCount ? ColumnKeys[i] : YieldKey; }
+PyObject* KeyOf(PyObject* self, std::size_t i) {
+    return i < ColumnCount ? ColumnKeys[i] : ExtraKeys[ExtraAt(self, i)];
+}
 
-PyObject* NewRowObject(const DesignRow& row, std::optional<double> yieldPct) {
+const char* NameOf(PyObject* self, std::size_t i) {
+    return i < ColumnCount ? design::ColumnNames[i].data() : ExtraColumns[ExtraAt(self, i)];
+}
+
+PyObject* NewRowObject(const DesignRow& row, const Extras& extras) {
     PyObject* self = RowType->tp_alloc(RowType, 0);
     if (self == nullptr) return nullptr;
     new (&reinterpret_cast<RowObject*>(self)->row) DesignRow(row);
-    new (&reinterpret_cast<RowObject*>(self)->yieldPct) std::optional<double>(yieldPct);
+    new (&reinterpret_cast<RowObject*>(self)->extras) Extras(extras);
     return self;
 }
 
 void Dealloc(PyObject* self) {
     PyTypeObject* type = Py_TYPE(self);
     reinterpret_cast<RowObject*>(self)->row.~DesignRow();
-    using OptionalDouble = std::optional<double>;
-    reinterpret_cast<RowObject*>(self)->yieldPct.~OptionalDouble();
+    reinterpret_cast<RowObject*>(self)->extras.~Extras();
     type->tp_free(self);
     Py_DECREF(type);  // every instance of a heap type holds a reference to it
 }
@@ -110,9 +140,10 @@ PyObject* GetColumn(PyObject* self, void* closure) {
     return Column(RowOf(self), reinterpret_cast<std::size_t>(closure));
 }
 
-PyObject* GetYield(PyObject* self, void*) {
-    if (!YieldOf(self)) Py_RETURN_NONE;
-    return PyFloat_FromDouble(*YieldOf(self));
+PyObject* GetExtra(PyObject* self, void* closure) {
+    const std::optional<double>& extra = ExtrasOf(self)[reinterpret_cast<std::size_t>(closure)];
+    if (!extra) Py_RETURN_NONE;
+    return PyFloat_FromDouble(*extra);
 }
 
 Py_ssize_t Length(PyObject* self) { return static_cast<Py_ssize_t>(ItemCount(self)); }
@@ -130,7 +161,7 @@ PyObject* ToDict(PyObject* self, PyObject*) {
     if (dict == nullptr) return nullptr;
     for (std::size_t i = 0; i < ItemCount(self); ++i) {
         PyObject* value = ItemOf(self, i);
-        const int failed = value == nullptr ? -1 : PyDict_SetItem(dict, KeyOf(i), value);
+        const int failed = value == nullptr ? -1 : PyDict_SetItem(dict, KeyOf(self, i), value);
         Py_XDECREF(value);
         if (failed != 0) {
             Py_DECREF(dict);
@@ -159,7 +190,7 @@ PyObject* Repr(PyObject* self) {
             return nullptr;
         }
         if (i > 0) text += ", ";
-        text += i < ColumnCount ? design::ColumnNames[i].data() : YieldColumn;
+        text += NameOf(self, i);
         text += '=';
         text += utf8;
         Py_DECREF(repr);
@@ -170,7 +201,7 @@ PyObject* Repr(PyObject* self) {
 
 PyObject* RichCompare(PyObject* a, PyObject* b, int op) {
     if ((op != Py_EQ && op != Py_NE) || !PyObject_TypeCheck(b, RowType)) Py_RETURN_NOTIMPLEMENTED;
-    const bool equal = RowOf(a) == RowOf(b) && YieldOf(a) == YieldOf(b);
+    const bool equal = RowOf(a) == RowOf(b) && ExtrasOf(a) == ExtrasOf(b);
     return PyBool_FromLong(op == Py_EQ ? equal : !equal);
 }
 
@@ -195,7 +226,8 @@ bool ReadText(PyObject* items, Py_ssize_t i, std::string& out) {
     return true;
 }
 
-// DesignRow(iterable): the twelve columns in their order, then the yield if there is one.
+// DesignRow(iterable): the twelve columns in their order, then what a listing adds after them:
+// the yield (13 items), the RSS band (14) or both (15), band first.
 PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
     PyObject* iterable = nullptr;
     if ((kwargs != nullptr && PyDict_GET_SIZE(kwargs) != 0) ||
@@ -206,12 +238,14 @@ PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
     PyObject* items = PySequence_Fast(iterable, "DesignRow needs the twelve columns");
     if (items == nullptr) return nullptr;
     DesignRow row;
-    const Py_ssize_t size = PySequence_Fast_GET_SIZE(items);
-    const bool withYield = size == static_cast<Py_ssize_t>(ColumnCount) + 1;
-    bool ok = size == static_cast<Py_ssize_t>(ColumnCount) || withYield;
+    const auto size = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(items));
+    const bool withBand = size >= ColumnCount + 2;
+    const bool withYield = size == ColumnCount + 1 || size == ColumnCount + 3;
+    bool ok = size >= ColumnCount && size <= ColumnCount + ExtraCount;
     if (!ok) {
         PyErr_SetString(PyExc_ValueError,
-                        "DesignRow needs the twelve columns, and at most a yield after them");
+                        "DesignRow needs the twelve columns, and after them at most the RSS band "
+                        "and a yield");
     }
     double* const numbers[] = {&row.r1_ohm,   &row.r2_ohm,    &row.vnom_v,   &row.vmin_v,
                                &row.vmax_v,   &row.error_pct, &row.margin_v, &row.idiv_a,
@@ -221,10 +255,16 @@ PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
         ok = ReadNumber(items, numberSlots[k], *numbers[k]);
     }
     ok = ok && ReadText(items, 2, row.code1) && ReadText(items, 3, row.code2);
-    double yieldPct = 0;
-    ok = ok && (!withYield || ReadNumber(items, static_cast<Py_ssize_t>(ColumnCount), yieldPct));
+    Extras extras;
+    auto slot = static_cast<Py_ssize_t>(ColumnCount);
+    for (std::size_t k = 0; ok && k < ExtraCount; ++k) {
+        if (k == Yield ? !withYield : !withBand) continue;
+        double value = 0;
+        ok = ReadNumber(items, slot++, value);
+        extras[k] = value;
+    }
     Py_DECREF(items);
-    return ok ? NewRowObject(row, withYield ? std::optional(yieldPct) : std::nullopt) : nullptr;
+    return ok ? NewRowObject(row, extras) : nullptr;
 }
 
 constexpr const char* ColumnDocs[ColumnCount] = {
@@ -242,20 +282,30 @@ constexpr const char* ColumnDocs[ColumnCount] = {
     "Power in the divider, vnom^2 / rtot, watts.",
 };
 
-std::array<PyGetSetDef, ColumnCount + 2> Columns() {
-    std::array<PyGetSetDef, ColumnCount + 2> getters{};
+constexpr const char* ExtraDocs[ExtraCount] = {
+    "Lower end of the RSS band, volts, for a pair of an RSS or yield listing; None otherwise.",
+    "Upper end of the RSS band, volts, for a pair of an RSS or yield listing; None otherwise.",
+    "Percentage of the Monte Carlo samples inside the window, for a pair accepted by its yield; "
+    "None otherwise.",
+};
+
+// The columns, the extras, and the closing empty entry.
+using Getters = std::array<PyGetSetDef, ColumnCount + ExtraCount + 1>;
+
+Getters Columns() {
+    Getters getters{};
     for (std::size_t i = 0; i < ColumnCount; ++i) {
         getters[i] = {design::ColumnNames[i].data(), &GetColumn, nullptr, ColumnDocs[i],
                       reinterpret_cast<void*>(i)};
     }
-    getters[ColumnCount] = {YieldColumn, &GetYield, nullptr,
-                            "Percentage of the Monte Carlo samples inside the window, for a pair "
-                            "accepted by its yield; None otherwise.",
-                            nullptr};
+    for (std::size_t k = 0; k < ExtraCount; ++k) {
+        getters[ColumnCount + k] = {ExtraColumns[k], &GetExtra, nullptr, ExtraDocs[k],
+                                    reinterpret_cast<void*>(k)};
+    }
     return getters;
 }
 // ColumnNames are literals, so their data() end in the terminating zero Python expects.
-std::array<PyGetSetDef, ColumnCount + 2> RowGetters = Columns();
+Getters RowGetters = Columns();
 
 PyMethodDef RowMethods[] = {
     {"to_dict", &ToDict, METH_NOARGS,
@@ -269,8 +319,9 @@ PyType_Slot RowSlots[] = {
     {Py_tp_doc,
      const_cast<char*>("DesignRow(columns)\n--\n\n"
                        "One resistor pair of a design, with the columns of rezmora-calc design as "
-                       "attributes and as items, in its order (COLUMNS); a pair accepted by its "
-                       "yield has yield_pct as a thirteenth item.")},
+                       "attributes and as items, in its order (COLUMNS); a pair of an RSS or "
+                       "yield listing has rss_lo_v and rss_hi_v after them, and a pair accepted "
+                       "by its yield then yield_pct.")},
     {Py_tp_new, reinterpret_cast<void*>(&New)},
     {Py_tp_dealloc, reinterpret_cast<void*>(&Dealloc)},
     {Py_tp_repr, reinterpret_cast<void*>(&Repr)},
@@ -299,17 +350,29 @@ void AddDesignRowType(py::module_& module) {
         if (ColumnKeys[i] == nullptr) throw py::error_already_set();
         columns[i] = py::reinterpret_borrow<py::str>(ColumnKeys[i]);
     }
-    YieldKey = PyUnicode_InternFromString(YieldColumn);
-    if (YieldKey == nullptr) throw py::error_already_set();
+    for (std::size_t k = 0; k < ExtraCount; ++k) {
+        ExtraKeys[k] = PyUnicode_InternFromString(ExtraColumns[k]);
+        if (ExtraKeys[k] == nullptr) throw py::error_already_set();
+    }
     module.attr("COLUMNS") = columns;
     module.attr("DesignRow") = py::handle(reinterpret_cast<PyObject*>(RowType));
 }
 
-py::list RowList(const std::vector<DesignRow>& rows, const std::vector<double>* yields) {
+py::list RowList(const std::vector<DesignRow>& rows, const std::vector<design::RssBand>* bands,
+                 const std::vector<double>* yields) {
+    if ((bands != nullptr && bands->size() != rows.size()) ||
+        (yields != nullptr && yields->size() != rows.size())) {
+        throw std::invalid_argument("RowList: one band and one yield per row are needed");
+    }
     py::list list(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        PyObject* row =
-            NewRowObject(rows[i], yields != nullptr ? std::optional((*yields)[i]) : std::nullopt);
+        Extras extras;
+        if (bands != nullptr) {
+            extras[RssLo] = (*bands)[i].lo;
+            extras[RssHi] = (*bands)[i].hi;
+        }
+        if (yields != nullptr) extras[Yield] = (*yields)[i];
+        PyObject* row = NewRowObject(rows[i], extras);
         if (row == nullptr) throw py::error_already_set();
         PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(i), row);
     }

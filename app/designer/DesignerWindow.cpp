@@ -468,7 +468,7 @@ void DesignerWindow::runNow() {
         if (limitedHere) request.design.top = DisplayLimit;
         // Every listing goes to the worker: a wide one takes seconds by any method, and the
         // window keeps answering meanwhile. Its outcome arrives through the runner.
-        runRequest_ = request.design;
+        runRequest_ = request;
         runLimitedHere_ = limitedHere;
         status_.setListing(request.acceptance.method == rd::AcceptMethod::Yield);
         runner_->start(std::move(request));
@@ -493,12 +493,15 @@ void DesignerWindow::showFailure(std::exception_ptr error) {
     }
 }
 
-void DesignerWindow::showOutcome(DesignOutcome outcome, const rd::DesignRequest& request,
+void DesignerWindow::showOutcome(DesignOutcome outcome, const rd::StatisticsRequest& listed,
                                  bool limitedHere) {
     if (outcome.error) {
         showFailure(outcome.error);
         return;
     }
+    export_->setListing(listed, outcome.toleranceClass, outcome.result.design.feasibleCount,
+                        outcome.result.design.valueCount);
+    const rd::DesignRequest& request = listed.design;
     status_.setClassSearch(outcome);
     status_.setLimits(LimitsSet(request), std::move(outcome.limitsLeavingNone));
     std::size_t leftOut = 0;
@@ -625,7 +628,8 @@ void DesignerWindow::updateExportButtons() {
         : !selected ? tr("Select rows in the table to copy them (Ctrl+A selects all).")
                     : tr("Copy the selected rows, tab-separated, for a spreadsheet"));
     w_.saveRowsButton->setEnabled(current);
-    w_.saveRowsButton->setToolTip(current ? tr("Save every row as CSV or JSON") : why);
+    w_.saveRowsButton->setToolTip(
+        current ? tr("Save every row as CSV, a JSON document or JSON lines") : why);
     w_.savePictureButton->setEnabled(current);
     w_.savePictureButton->setToolTip(current ? tr("Save the band picture as PNG or SVG") : why);
 }

@@ -20,8 +20,8 @@ class OptionError(ValueError):
 
 class DesignRow:
     """One resistor pair of a design, with the columns of rezmora-calc design as attributes
-    and as items, in its order (COLUMNS); a pair accepted by its yield has yield_pct as a
-    thirteenth item."""
+    and as items, in its order (COLUMNS); a pair of an RSS or yield listing has rss_lo_v and
+    rss_hi_v after them, and a pair accepted by its yield then yield_pct."""
 
     def __init__(self, columns: Iterable[Union[float, str]], /) -> None: ...
     @property
@@ -49,6 +49,10 @@ class DesignRow:
     @property
     def power_w(self) -> float: ...
     @property
+    def rss_lo_v(self) -> float | None: ...
+    @property
+    def rss_hi_v(self) -> float | None: ...
+    @property
     def yield_pct(self) -> float | None: ...
     def __len__(self) -> int: ...
     def __getitem__(self, index: int, /) -> Union[float, str]: ...
@@ -62,6 +66,8 @@ class DesignResult(list[DesignRow]):
     closest_misses: list[DesignRow]
     value_count: int
     tolerance_class: float | None
+    def to_json(self) -> str:
+        """The listing as one JSON document, as rezmora-calc design --format json writes it."""
 
 def design(
     *,

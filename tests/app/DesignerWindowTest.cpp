@@ -10,6 +10,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -315,6 +318,30 @@ rd::StatisticsRequest YieldRequest() {
     return r;
 }
 
+// A saved JSON document, read whole: it must parse as one.
+QJsonObject SavedDocument(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    return document.object();
+}
+
+// Saved JSON lines: each line one object.
+QJsonArray SavedLines(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QJsonArray objects;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty()) continue;
+        const QJsonDocument document = QJsonDocument::fromJson(line);
+        EXPECT_TRUE(document.isObject()) << line.toStdString();
+        objects.append(document.object());
+    }
+    return objects;
+}
+
 // Hundreds of pairs at two million samples each: half a minute of work on two cores.
 DesignerInputs SlowYieldCase() {
     DesignerInputs in = WorkedCase();
@@ -348,14 +375,30 @@ TEST_F(DesignerTest, yields_are_worked_out_on_a_worker_and_show_the_engines_rows
     EXPECT_EQ(band.rssLo, expected.rss.front().lo);
     EXPECT_EQ(band.rssHi, expected.rss.front().hi);
 
-    // Saved with the command line's writer, yield column included.
+    // Saved with the command line's writer, with every column the table shows.
     QTemporaryDir dir;
     ASSERT_TRUE(window->saveRows(dir.filePath("rows.csv"), rd::RowFormat::Csv));
     std::ostringstream csv;
-    rd::WriteAcceptedRows(csv, rd::RowFormat::Csv, expected.design.rows, &expected.yieldPct);
+    rd::WriteAcceptedRows(csv, rd::RowFormat::Csv, expected.design.rows, &expected.rss,
+                          &expected.yieldPct);
     QFile file(dir.filePath("rows.csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().toStdString(), csv.str());
+    const std::string saved = file.readAll().toStdString();
+    EXPECT_EQ(saved, csv.str());
+    EXPECT_NE(saved.find(",rss_lo_v,rss_hi_v,yield_pct\n"), std::string::npos);
+
+    // The JSON document and lines carry them too, and the document the listing's method.
+    ASSERT_TRUE(window->saveRows(dir.filePath("rows.json"), rd::RowFormat::Json));
+    ASSERT_TRUE(window->saveRows(dir.filePath("rows.jsonl"), rd::RowFormat::JsonLines));
+    const QJsonObject document = SavedDocument(dir.filePath("rows.json"));
+    const QJsonArray lines = SavedLines(dir.filePath("rows.jsonl"));
+    EXPECT_EQ(document["rows"].toArray(), lines);
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(expected.design.rows.size()));
+    EXPECT_EQ(lines[0]["rss_lo_v"].toDouble(), expected.rss.front().lo);
+    EXPECT_EQ(lines[0]["yield_pct"].toDouble(), expected.yieldPct.front());
+    EXPECT_EQ(document["conditions"]["accept"].toString(), "yield");
+    EXPECT_EQ(document["conditions"]["min_yield_pct"].toDouble(), 99);
+    EXPECT_EQ(document["closest_misses"].toArray(), QJsonArray());
 
     // Back to the worst case: the statistics' columns go.
     run(WorkedCase());
@@ -966,6 +1009,56 @@ TEST_F(DesignerTest, no_fitting_pair_shows_the_closest_misses) {
     }
 }
 
+// Nothing accepted by its RSS band: the document lists the misses the table shows, each with
+// its band, under the listing's conditions.
+TEST_F(DesignerTest, saved_json_of_an_rss_listing_without_a_fit_holds_the_misses_and_bands) {
+    DesignerInputs in = WorkedCase();
+    in.series = "E24";
+    in.windowLo = "3.29";
+    in.windowHi = "3.31";
+    in.accept = "rss";
+    run(in);
+    ASSERT_TRUE(window->model()->showsMisses());
+    ASSERT_TRUE(window->model()->hasRss());
+    QTemporaryDir dir;
+    ASSERT_TRUE(window->saveRows(dir.filePath("misses.json"), rd::RowFormat::Json));
+    ASSERT_TRUE(window->saveRows(dir.filePath("misses.jsonl"), rd::RowFormat::JsonLines));
+    const QJsonObject document = SavedDocument(dir.filePath("misses.json"));
+    EXPECT_EQ(document["feasible_count"].toInteger(), 0);
+    EXPECT_EQ(document["rows"].toArray(), QJsonArray());
+    const QJsonArray misses = document["closest_misses"].toArray();
+    EXPECT_EQ(misses, SavedLines(dir.filePath("misses.jsonl")));
+    ASSERT_EQ(misses.size(), shownCount());
+    for (int i = 0; i < shownCount(); ++i) {
+        EXPECT_EQ(misses[i]["r1_ohm"].toDouble(), shown(i).r1_ohm);
+        EXPECT_LT(misses[i]["rss_lo_v"].toDouble(), misses[i]["rss_hi_v"].toDouble());
+    }
+    EXPECT_EQ(document["conditions"]["accept"].toString(), "rss");
+    EXPECT_EQ(document["conditions"]["series"].toArray(), QJsonArray{"E24"});
+}
+
+TEST(DesignerRowsFile, the_suffix_chooses_the_format_and_a_bare_name_takes_the_filters) {
+    const struct {
+        const char* path;
+        rd::RowFormat filter;
+        const char* written;
+        rd::RowFormat format;
+    } cases[] = {
+        {"/t/pairs.csv", rd::RowFormat::Json, "/t/pairs.csv", rd::RowFormat::Csv},
+        {"/t/pairs.JSON", rd::RowFormat::Csv, "/t/pairs.JSON", rd::RowFormat::Json},
+        {"/t/pairs.jsonl", rd::RowFormat::Json, "/t/pairs.jsonl", rd::RowFormat::JsonLines},
+        {"/t/pairs", rd::RowFormat::Json, "/t/pairs.json", rd::RowFormat::Json},
+        {"/t/pairs", rd::RowFormat::JsonLines, "/t/pairs.jsonl", rd::RowFormat::JsonLines},
+        {"/t/pairs", rd::RowFormat::Csv, "/t/pairs.csv", rd::RowFormat::Csv},
+        {"/t/pairs.txt", rd::RowFormat::JsonLines, "/t/pairs.txt", rd::RowFormat::JsonLines},
+    };
+    for (const auto& c : cases) {
+        const designer::RowsFile file = designer::RowsFileFor(c.path, c.filter);
+        EXPECT_EQ(file.path, c.written);
+        EXPECT_EQ(file.format, c.format) << c.path;
+    }
+}
+
 TEST_F(DesignerTest, limits_that_leave_no_pair_are_named) {
     struct Case {
         const char* name;
@@ -1089,8 +1182,8 @@ TEST_F(DesignerTest, saved_rows_and_picture_come_from_the_engines_writer_and_the
     for (int i = 0; i < shownCount(); ++i) inView.push_back(shown(i));
 
     QTemporaryDir dir;
-    for (rd::RowFormat format : {rd::RowFormat::Csv, rd::RowFormat::Json}) {
-        const QString path = dir.filePath(format == rd::RowFormat::Csv ? "rows.csv" : "rows.json");
+    for (rd::RowFormat format : {rd::RowFormat::Csv, rd::RowFormat::JsonLines}) {
+        const QString path = dir.filePath(format == rd::RowFormat::Csv ? "rows.csv" : "rows.jsonl");
         ASSERT_TRUE(window->saveRows(path, format));
         std::ostringstream expected;
         rd::WriteRows(expected, format, inView);
@@ -1098,6 +1191,12 @@ TEST_F(DesignerTest, saved_rows_and_picture_come_from_the_engines_writer_and_the
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll().toStdString(), expected.str());
     }
+    // The JSON document: the same rows in the same order, with the listing's conditions.
+    ASSERT_TRUE(window->saveRows(dir.filePath("rows.json"), rd::RowFormat::Json));
+    const QJsonObject document = SavedDocument(dir.filePath("rows.json"));
+    EXPECT_EQ(document["rows"].toArray(), SavedLines(dir.filePath("rows.jsonl")));
+    EXPECT_EQ(document["conditions"]["window"].toArray(), (QJsonArray{3.168, 3.432}));
+    EXPECT_EQ(document["feasible_count"].toInteger(), static_cast<qint64>(window->feasibleCount()));
 
     const QString png = dir.filePath("bands.png");
     ASSERT_TRUE(window->savePicture(png));

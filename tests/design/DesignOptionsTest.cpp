@@ -498,11 +498,13 @@ TEST(DesignOptions, stock_file_problems_stop_the_listing) {
               "--values: '" + ::testing::TempDir() + "' is a folder, not a stock list");
 }
 
-TEST(DesignOptions, format_names_are_text_csv_and_json) {
+TEST(DesignOptions, format_names_are_text_csv_json_and_jsonl) {
     EXPECT_EQ(ParseRowFormat("csv"), RowFormat::Csv);
     EXPECT_EQ(ParseRowFormat("JSON"), RowFormat::Json);
+    EXPECT_EQ(ParseRowFormat("jsonl"), RowFormat::JsonLines);
     EXPECT_EQ(ParseRowFormat("text"), RowFormat::Text);
     EXPECT_THROW(ParseRowFormat("xml"), DesignOptionError);
+    EXPECT_THROW(ParseRowFormat("json-lines"), DesignOptionError);
 }
 
 // One rule for every keyword option: its words in either letter case; another word is refused.

@@ -460,10 +460,6 @@ adj: Vout = Vs·(1 + R2/R1) + I·R2</translation>
         <translation>CSV 文件 (*.csv)</translation>
     </message>
     <message>
-        <source>JSON lines (*.json *.jsonl)</source>
-        <translation>JSON 行文件 (*.json *.jsonl)</translation>
-    </message>
-    <message>
         <source>Save rows</source>
         <translation>保存结果</translation>
     </message>
@@ -792,10 +788,6 @@ RSS：标称输出及其平方和根范围都在范围内
         <translation>请先在表中选择要复制的行（Ctrl+A 全选）。</translation>
     </message>
     <message>
-        <source>Save every row as CSV or JSON</source>
-        <translation>将所有行保存为 CSV 或 JSON</translation>
-    </message>
-    <message>
         <source>Save the band picture as PNG or SVG</source>
         <translation>将图片保存为 PNG 或 SVG</translation>
     </message>
@@ -994,6 +986,18 @@ RSS：标称输出及其平方和根范围都在范围内
     <message>
         <source>the yields would draw more than %1 samples and take too long: narrow the window or the range, or lower the samples</source>
         <translation>计算良率需要抽取超过 %1 个样本，耗时过长：请缩小输出范围或阻值范围，或减少样本数</translation>
+    </message>
+    <message>
+        <source>JSON documents (*.json)</source>
+        <translation>JSON 文档 (*.json)</translation>
+    </message>
+    <message>
+        <source>JSON lines (*.jsonl)</source>
+        <translation>JSON 行文件 (*.jsonl)</translation>
+    </message>
+    <message>
+        <source>Save every row as CSV, a JSON document or JSON lines</source>
+        <translation>将所有行保存为 CSV、JSON 文档或 JSON 行文件</translation>
     </message>
 </context>
 </TS>
