@@ -25,7 +25,7 @@ constexpr const char* Description =
     "regulators, reference across R1): Vout = Vs x (1 + R2/R1) + I x R2, I flowing out of the "
     "ADJ pin into R2. Values come from the standard series over a range (default E24 from 1k to "
     "1M, each at its series' tolerance) or from a stock list. Numbers take SI prefixes (p n u m "
-    "k M G): 4.7k, 4k7, 2.2M, 100n, -50u. Each row shows R1, R2, their marking codes, the "
+    "k M G T): 4.7k, 4k7, 2.2M, 100n, -50u. Each row shows R1, R2, their marking codes, the "
     "nominal, lowest and highest output, the nominal's error against --vout, the margin (how "
     "far the worst case stays inside the window), the divider current, R1 + R2 and the "
     "divider's power.";

@@ -207,12 +207,13 @@ YieldPlan CheckedPlan(const std::vector<std::size_t>& candidates, std::size_t sa
     std::size_t most = 0;
     for (std::size_t c : candidates) most = std::max(most, c);
     throw DesignOptionError(
-        "--accept", "the yields of up to " + std::to_string(most) + " pairs at " +
-                        std::to_string(samples) + " samples each would draw up to " +
-                        ToChars(plan.draws, std::chars_format::scientific, 2) +
-                        " samples, more than " +
-                        ToChars(MaxYieldDraws, std::chars_format::scientific, 0) +
-                        ", and take too long; narrow --window or --range, or lower --samples");
+        "--accept",
+        "the yields of up to " + std::to_string(most) + " pairs at " + std::to_string(samples) +
+            " samples each would draw up to " +
+            ToChars(plan.draws, std::chars_format::scientific, 2) + " samples, more than " +
+            ToChars(MaxYieldDraws, std::chars_format::scientific, 0) +
+            ", and take too long; narrow --window or --range, or lower --samples",
+        {.problem = OptionProblem::TooMany, .number = MaxYieldDraws});
 }
 
 void RowsOf(const PairModel& pairs, const std::vector<Pair>& kept, bool withYields,

@@ -516,6 +516,9 @@ TEST(Acceptance, a_yield_run_is_bounded_over_all_its_passes_and_classes_before_i
     } catch (const DesignOptionError& e) {
         EXPECT_EQ(e.option(), "--accept");
         EXPECT_NE(std::string(e.what()).find("would draw up to"), std::string::npos) << e.what();
+        // A window words it from the bound it was refused at.
+        EXPECT_EQ(e.fault().problem, OptionProblem::TooMany);
+        EXPECT_EQ(e.fault().number, 2e9);
     }
     // A search each of whose classes stays within the bound is refused as a whole.
     const auto perClass = static_cast<std::size_t>(0.5e9 / candidates);
