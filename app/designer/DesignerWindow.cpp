@@ -484,7 +484,13 @@ void DesignerWindow::showFailure(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const rd::DesignOptionError& e) {
-        showError(OptionMessage::Describe(e, w_), fieldsOf(e.option()));
+        std::vector<QWidget*> fields = fieldsOf(e.option());
+        // A from-to pair (listed low end first) whose one end is at fault marks that end alone.
+        const rd::IntervalEnd end = e.fault().end;
+        if (fields.size() == 2 && end != rd::IntervalEnd::None) {
+            fields.erase(end == rd::IntervalEnd::Low ? fields.begin() + 1 : fields.begin());
+        }
+        showError(OptionMessage::Describe(e, w_), fields);
     } catch (const std::bad_alloc&) {
         showError(tr("Not enough memory for so many pairs: narrow the range or keep fewer rows"),
                   {});

@@ -252,6 +252,9 @@ TEST_F(DesignerTest, invalid_field_marks_itself_names_itself_and_keeps_the_last_
         {&DesignerWidgets::vsMaxEdit, "0.7", "Vsense max"},
         {&DesignerWidgets::windowHiEdit, "3.2", "Window"},
         {&DesignerWidgets::rangeLoEdit, "2M", "Range"},
+        // One end of a from-to pair at fault marks that end alone.
+        {&DesignerWidgets::rangeHiEdit, "", "Range: the upper end is empty"},
+        {&DesignerWidgets::rangeLoEdit, "abc", "Range: the lower end"},
         {&DesignerWidgets::tol2Edit, "abc", "Tolerance R2"},
     };
     for (const Case& c : cases) {
