@@ -10,14 +10,6 @@ namespace rezmora::design {
 
 namespace {
 
-void AppendChars(std::string& out, double value, std::chars_format format, int precision = -1) {
-    char text[400];
-    const auto result = precision < 0
-                            ? std::to_chars(text, text + sizeof text, value, format)
-                            : std::to_chars(text, text + sizeof text, value, format, precision);
-    out.append(text, result.ptr);
-}
-
 std::string Fixed(double value, int decimals) {
     std::string out;
     AppendChars(out, value, std::chars_format::fixed, decimals);

@@ -13,12 +13,9 @@ std::string ToChars(double value) {
 }
 
 std::string ToChars(double value, std::chars_format format, int precision) {
-    // Fixed notation of the largest doubles takes over 300 digits.
-    char text[400];
-    const auto result = precision < 0
-                            ? std::to_chars(text, text + sizeof text, value, format)
-                            : std::to_chars(text, text + sizeof text, value, format, precision);
-    return std::string(text, result.ptr);
+    std::string out;
+    AppendChars(out, value, format, precision);
+    return out;
 }
 
 std::string QuotedInput(std::string_view text) {
@@ -39,18 +36,14 @@ bool SameText(std::string_view a, std::string_view b) {
     });
 }
 
-namespace {
-
-// Without a string of its own: a listing writes a dozen numbers a row.
-void AppendChars(std::string& out, double value, std::chars_format format, int precision = -1) {
+void AppendChars(std::string& out, double value, std::chars_format format, int precision) {
+    // Fixed notation of the largest doubles takes over 300 digits.
     char text[400];
     const auto result = precision < 0
                             ? std::to_chars(text, text + sizeof text, value, format)
                             : std::to_chars(text, text + sizeof text, value, format, precision);
     out.append(text, result.ptr);
 }
-
-}  // namespace
 
 void AppendShortest(std::string& out, double value) {
     AppendChars(out, value, std::chars_format::general);

@@ -13,6 +13,9 @@ namespace rezmora::design {
 std::string ToChars(double value);
 // The double in a format, with a precision unless it is negative (then the shortest).
 std::string ToChars(double value, std::chars_format format, int precision = -1);
+// The same appended to a text, without a string of its own: a listing writes a dozen numbers a
+// row.
+void AppendChars(std::string& out, double value, std::chars_format format, int precision = -1);
 
 // Text from the user as a message quotes it: in single quotes, cut short after 60 characters,
 // and with control characters that could garble a terminal replaced by '?'.
