@@ -213,10 +213,26 @@ namespace {
 // digits with the exponent moved by two places ("0.0025" -> "0.0025e2%").
 std::string ExactPercent(double fraction) { return rezmora::design::ToChars(fraction) + "e2%"; }
 
+// A value typed with the tera prefix, which the engine's numbers stop short of though its
+// resistances reach it: "1T" becomes "1e12", "1T5" (T for the point) "1.5e12".
+QString WithTera(QString ohms) {
+    const qsizetype t = ohms.indexOf(QLatin1Char('T'));
+    if (t <= 0 || ohms.indexOf(QLatin1Char('T'), t + 1) >= 0) return ohms;
+    const QString whole = ohms.left(t);
+    const QString after = ohms.mid(t + 1);
+    const auto digits = [](const QString& text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    };
+    if (!digits(after)) return ohms;
+    if (after.isEmpty()) return whole + QStringLiteral("e12");
+    if (!digits(whole)) return ohms;
+    return whole + QLatin1Char('.') + after + QStringLiteral("e12");
+}
+
 std::optional<std::string> PairTolerance(const QString& typed, const QString& value, int place,
                                          const ListedTolerance& listed) {
     if (!WithoutBlanks(typed).isEmpty()) return Percent(typed).toStdString();
-    const std::optional<double> ohms = Number(Ohms(value));
+    const std::optional<double> ohms = Number(WithTera(Ohms(value)));
     if (!ohms || !listed) return std::nullopt;
     const std::optional<double> tolerance = listed(*ohms, place);
     if (!tolerance) return std::nullopt;
@@ -228,8 +244,8 @@ std::optional<std::string> PairTolerance(const QString& typed, const QString& va
 rezmora::design::AnalyzeOptionTexts ToAnalyzeTexts(const DesignerInputs& in, const PairTexts& pair,
                                                    const ListedTolerance& listed) {
     rezmora::design::AnalyzeOptionTexts t;
-    t.r1 = Ohms(pair.r1).toStdString();
-    t.r2 = Ohms(pair.r2).toStdString();
+    t.r1 = WithTera(Ohms(pair.r1)).toStdString();
+    t.r2 = WithTera(Ohms(pair.r2)).toStdString();
     // The model, the target and the window as the listing reads them; what chooses the values
     // (series, stock list, filters, order) is the listing's own.
     const rezmora::design::DesignOptionTexts listing = ToOptionTexts(in);

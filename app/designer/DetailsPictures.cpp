@@ -128,15 +128,18 @@ void SchematicPicture::paintEvent(QPaintEvent*) {
     const double u = fm.height();
     const auto at = [u](double x, double y) { return QPointF(x * u, y * u); };
     const bool fb = topology_ == rd::Topology::Fb;
+    // Heights in lines: the output, the sense pin, the box's bottom and the ground.
     const double outY = 2.3;
-    const double senseY = 5.7;
+    const double senseY = 5.0;
+    const double boxBottom = 8.0;
+    const double groundY = 8.8;
     const double nodeX = 11;
 
     // The regulator: its name above, its pins named inside.
     painter.setPen(Ink);
-    painter.drawText(QRectF(at(0.4, 0), at(7, 1.1)), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(at(0.4, 0), at(9, 1.1)), Qt::AlignLeft | Qt::AlignVCenter,
                      tr("regulator"));
-    const QRectF box(at(0.5, 1.2), at(6.5, 7.8));
+    const QRectF box(at(0.5, 1.2), at(6.5, boxBottom));
     painter.fillRect(box, Body);
     painter.setPen(QPen(Ink, 1.5));
     painter.drawRect(box);
@@ -146,34 +149,31 @@ void SchematicPicture::paintEvent(QPaintEvent*) {
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("OUT"));
     painter.drawText(QRectF(at(3.5, senseY - 0.5), at(6.3, senseY + 0.5)),
                      Qt::AlignRight | Qt::AlignVCenter, sense);
-    painter.drawText(QRectF(at(0.5, 6.8), at(6.5, 7.8)), Qt::AlignHCenter | Qt::AlignVCenter,
-                     QStringLiteral("GND"));
+    painter.drawText(QRectF(at(2.5, boxBottom - 1), at(4.5, boxBottom)),
+                     Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("GND"));
 
     // The reference: from ground to the feedback pin, or from the adjust pin to the output.
     painter.setPen(QPen(Reference, 1.5));
-    const double refX = 2.2;
-    const QPointF refFrom = fb ? at(refX, 6.9) : at(refX, senseY);
-    const QPointF refTo = fb ? at(refX, senseY) : at(refX, outY);
-    Arrow(painter, refFrom, refTo, u * 0.45);
-    painter.drawLine(refTo, QPointF(at(3.4, 0).x(), refTo.y()));
-    painter.drawLine(refFrom, QPointF(at(3.4, 0).x(), refFrom.y()));
-    painter.drawText(QRectF(at(0.6, (refFrom.y() + refTo.y()) / 2 / u - 0.5),
-                            at(refX - 0.1, (refFrom.y() + refTo.y()) / 2 / u + 0.5)),
-                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Vs"));
+    const double refX = 2.4;
+    const double fromY = fb ? boxBottom - 1.2 : senseY;
+    const double toY = fb ? senseY : outY;
+    Arrow(painter, at(refX, fromY), at(refX, toY), u * 0.45);
+    painter.drawLine(at(refX - 0.5, fromY), at(refX + 0.5, fromY));
+    painter.drawText(
+        QRectF(at(0.6, (fromY + toY) / 2 - 0.5), at(refX - 0.15, (fromY + toY) / 2 + 0.5)),
+        Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Vs"));
 
     // The wires, the resistors and the output terminal.
     painter.setPen(QPen(Ink, 1.5));
     painter.drawLine(at(6.5, outY), at(14.2, outY));
     painter.drawEllipse(at(14.45, outY), u * 0.25, u * 0.25);
     painter.drawLine(at(6.5, senseY), at(nodeX, senseY));
-    painter.drawLine(at(3.5, 7.8), at(3.5, 8.8));
-    GroundSymbol(painter, at(3.5, 8.8), u);
-    const QRectF r1(at(nodeX - 0.4, 3.0), at(nodeX + 0.4, 5.0));
-    const QRectF r2(at(nodeX - 0.4, 6.4), at(nodeX + 0.4, 8.2));
-    painter.drawLine(at(nodeX, outY), r1.center() - QPointF(0, r1.height() / 2));
-    painter.drawLine(QPointF(r1.center().x(), r1.bottom()), QPointF(r2.center().x(), r2.top()));
-    painter.drawLine(QPointF(r2.center().x(), r2.bottom()), at(nodeX, 8.8));
-    GroundSymbol(painter, at(nodeX, 8.8), u);
+    painter.drawLine(at(3.5, boxBottom), at(3.5, groundY));
+    GroundSymbol(painter, at(3.5, groundY), u);
+    const QRectF r1(at(nodeX - 0.4, outY + 0.6), at(nodeX + 0.4, senseY - 0.6));
+    const QRectF r2(at(nodeX - 0.4, senseY + 0.8), at(nodeX + 0.4, groundY - 0.8));
+    painter.drawLine(at(nodeX, outY), at(nodeX, groundY));
+    GroundSymbol(painter, at(nodeX, groundY), u);
     painter.fillRect(r1, Ground);
     painter.drawRect(r1);
     painter.fillRect(r2, Ground);
@@ -197,14 +197,14 @@ void SchematicPicture::paintEvent(QPaintEvent*) {
     // The pin current: into the feedback pin, out of the adjust pin into R2.
     if (pinCurrent_) {
         painter.setPen(QPen(Current, 1.5));
-        const double y = senseY - 0.45;
+        const double y = senseY + 0.45;
         if (fb) {
             Arrow(painter, at(9.6, y), at(7.6, y), u * 0.4);
         } else {
             Arrow(painter, at(7.6, y), at(9.6, y), u * 0.4);
         }
-        painter.drawText(QRectF(at(6.8, y - 1.1), at(10.4, y - 0.1)),
-                         Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("Ipin"));
+        painter.drawText(QRectF(at(6.8, y + 0.1), at(10.4, y + 1.1)),
+                         Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Ipin"));
     }
 }
 

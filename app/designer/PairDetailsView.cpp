@@ -397,8 +397,7 @@ void PairDetailsView::render() {
                          Engineering(c.r2Ohm, Ohm, 5);
         }
         if (c.vs != rd::CornerSide::None) {
-            parts << side(c.vs, tr("Vs min"), tr("Vs max")) + QLatin1Char(' ') +
-                         Engineering(c.vsV, QStringLiteral("V"), 5);
+            parts << side(c.vs, tr("Vs min"), tr("Vs max")) + QLatin1Char(' ') + Target(c.vsV);
         }
         if (c.ipin != rd::CornerSide::None) {
             parts << side(c.ipin, tr("pin current min"), tr("pin current max")) + QLatin1Char(' ') +
