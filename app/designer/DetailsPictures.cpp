@@ -196,14 +196,12 @@ void SchematicPicture::paintEvent(QPaintEvent*) {
 
     // The pin current: into the feedback pin, out of the adjust pin into R2.
     if (pinCurrent_) {
+        // Its head on the wire to the pin, its name below.
         painter.setPen(QPen(Current, 1.5));
-        const double y = senseY + 0.45;
-        if (fb) {
-            Arrow(painter, at(9.6, y), at(7.6, y), u * 0.4);
-        } else {
-            Arrow(painter, at(7.6, y), at(9.6, y), u * 0.4);
-        }
-        painter.drawText(QRectF(at(6.8, y + 0.1), at(10.4, y + 1.1)),
+        const QPointF head = at(fb ? 8.2 : 9.2, senseY);
+        const QPointF tail = at(fb ? 9.2 : 8.2, senseY);
+        Arrow(painter, tail, head, u * 0.55);
+        painter.drawText(QRectF(at(6.8, senseY + 0.2), at(10.4, senseY + 1.2)),
                          Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Ipin"));
     }
 }

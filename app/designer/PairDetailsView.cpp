@@ -135,8 +135,6 @@ void PairDetailsView::buildLayout() {
     messageLabel_->setObjectName(QStringLiteral("detailsMessage"));
     messageLabel_->setWordWrap(true);
     messageLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A line of its own, so that the details below do not jump as hints come and go.
-    messageLabel_->setMinimumHeight(messageLabel_->fontMetrics().height());
     outer->addWidget(messageLabel_);
 
     area_ = new QScrollArea(this);
@@ -228,8 +226,14 @@ void PairDetailsView::refresh() {
         rd::AnalyzeRequest request = rd::ParseAnalyzeOptions(source_(typed));
         // The details of the pair before stay in view until the new ones replace them.
         runner_->start(std::move(request));
-        hint_ = WorkingHint;
-        showMessage(tr(hint_), {}, false);
+        // Details on display stay until the new ones replace them, without a hint between.
+        if (details_) {
+            hint_ = nullptr;
+            showMessage(QString(), {}, false);
+        } else {
+            hint_ = WorkingHint;
+            showMessage(tr(hint_), {}, false);
+        }
     } catch (const rd::DesignOptionError& e) {
         runner_->cancel();
         hint_ = nullptr;
@@ -279,6 +283,7 @@ void PairDetailsView::showOutcome(const PairDetailsOutcome& outcome) {
     message_.clear();
     messageIsError_ = false;
     messageLabel_->clear();
+    messageLabel_->hide();
     render();
     setDetailsVisible(true);
     emit shown();
@@ -290,6 +295,7 @@ void PairDetailsView::showMessage(const QString& message, const std::vector<QWid
     messageIsError_ = error;
     messageLabel_->setText(message);
     messageLabel_->setStyleSheet(error ? QStringLiteral("color: %1;").arg(Bad) : QString());
+    messageLabel_->setVisible(!message.isEmpty());
     for (QWidget* field : fields) {
         forms::SetColor(field, forms::FieldPink);
         field->setToolTip(message);
@@ -403,7 +409,8 @@ void PairDetailsView::render() {
             parts << side(c.ipin, tr("pin current min"), tr("pin current max")) + QLatin1Char(' ') +
                          Engineering(c.ipinA, QStringLiteral("A"), 4);
         }
-        return parts.join(QStringLiteral(", "));
+        // The list's separator is the language's own (a Chinese comma).
+        return parts.join(tr(", "));
     };
     const auto margin = [](std::optional<double> m, const QString& text) {
         if (!m) return QString();

@@ -1061,6 +1061,10 @@ RSS：标称输出及其平方和根范围都在范围内
         <source>none</source>
         <translation>无</translation>
     </message>
+    <message>
+        <source>, </source>
+        <translation>，</translation>
+    </message>
 </context>
 <context>
     <name>designer::SchematicPicture</name>
