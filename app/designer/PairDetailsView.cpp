@@ -179,6 +179,8 @@ void PairDetailsView::buildLayout() {
     grid->setRowStretch(grid->rowCount(), 1);
     area_->setWidget(content_);
     outer->addWidget(area_, 1);
+    emptySpace_ = new QWidget(this);
+    outer->addWidget(emptySpace_, 1);
     setDetailsVisible(false);
 }
 
@@ -333,7 +335,11 @@ bool PairDetailsView::isMarked(const QWidget* field) const {
 
 QString PairDetailsView::message() const { return message_; }
 
-void PairDetailsView::setDetailsVisible(bool visible) { content_->setVisible(visible); }
+void PairDetailsView::setDetailsVisible(bool visible) {
+    area_->setVisible(visible);
+    // The fields and the hint stay at the top while no details show.
+    emptySpace_->setVisible(!visible);
+}
 
 QString PairDetailsView::figureText(const char* name) const {
     const auto* label = content_->findChild<QLabel*>(QLatin1String(name));

@@ -108,6 +108,7 @@ private:
     QLabel* messageLabel_ = nullptr;
     QScrollArea* area_ = nullptr;
     QWidget* content_ = nullptr;
+    QWidget* emptySpace_ = nullptr;  // below the hint while no details show
     SchematicPicture* schematic_ = nullptr;
     ShareChart* shares_ = nullptr;
     HistogramChart* histogram_ = nullptr;
