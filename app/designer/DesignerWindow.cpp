@@ -479,6 +479,8 @@ void DesignerWindow::runNow() {
         auto* field = qobject_cast<QLineEdit*>(ControlOf(input, w_));
         if (field != nullptr && field->text().trimmed().isEmpty()) {
             showError(tr("%1: empty, type a value").arg(FieldLabel(input.option)), {field});
+            listed_ = false;
+            w_.details->refresh();
             emit resultsChanged();
             return;
         }
@@ -501,6 +503,8 @@ void DesignerWindow::runNow() {
         w_.details->refresh();
         return;
     } catch (...) {
+        // Inputs that cannot be read list nothing: no tolerance is the listed one.
+        listed_ = false;
         showFailure(std::current_exception());
     }
     w_.details->refresh();

@@ -110,7 +110,7 @@ QLabel* PairDetailsView::addFigure(const char* name, const char* caption) {
 
 void PairDetailsView::buildLayout() {
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setContentsMargins(4, 4, 0, 0);
 
     // The check fields stay in view above the scrolling details.
     auto* check = new QHBoxLayout();

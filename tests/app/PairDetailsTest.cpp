@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSettings>
@@ -309,6 +310,64 @@ TEST_F(PairDetailsTest, selection_change_shows_the_newest_rows_details) {
     settle();
     EXPECT_EQ(view->request().model.vs.typ, 0.81);
     EXPECT_EQ(view->details()->analysis.r1Ohm, shownRow(1).r1_ohm);
+}
+
+// An empty tolerance field is the tolerance the row was listed with: the window's tolerance
+// field, else the finest series' own, a stock list's own tolerance of the value, or the class a
+// class search found (which the details then use).
+TEST_F(PairDetailsTest, empty_tolerance_is_the_one_the_rows_are_listed_with) {
+    QTemporaryDir folder;
+    const QString stock = folder.filePath("stock.txt");
+    {
+        QFile file(stock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("33k 0.1%\n10k\n3.3k 2%\n");
+    }
+    struct Listing {
+        const char* series;
+        const char* tol1;
+        bool stockList;
+        double ohms;
+        std::optional<double> expected;  // R1's, as a fraction
+    };
+    const Listing cases[] = {
+        {"E24", "", false, 33000, 0.05},
+        {"E96+E24", "", false, 33000, 0.01},
+        {"E192", "", false, 33200, 0.005},
+        {"E24", "0.5", false, 33000, 0.005},
+        {"E24", "0.5", true, 33000, 0.001},
+        {"E24", "0.5", true, 10000, 0.005},
+        // The list needs a tolerance for 10k: the inputs list nothing and know none.
+        {"E24", "", true, 33000, std::nullopt},
+    };
+    for (const Listing& c : cases) {
+        SCOPED_TRACE(std::string(c.series) + " " + c.tol1 + (c.stockList ? " stock" : ""));
+        DesignerInputs in = Case();
+        in.series = c.series;
+        in.tol1 = c.tol1;
+        in.tol2 = c.tol1;
+        in.values = c.stockList ? stock : QString();
+        in.rangeLo = c.stockList ? QString() : QStringLiteral("1k");
+        in.rangeHi = c.stockList ? QString() : QStringLiteral("1M");
+        run(in);
+        EXPECT_EQ(window->listedTolerance(c.ohms, 1), c.expected);
+    }
+
+    DesignerInputs in = Case();
+    in.series = "E24";
+    in.windowMode = WindowMode::Percent;
+    in.windowPercent = "2";
+    in.findClass = true;
+    run(in);
+    ASSERT_GT(window->proxy()->rowCount(), 0);
+    window->widgets().table->selectRow(0);
+    settle();
+    ASSERT_TRUE(view->details().has_value()) << view->message().toStdString();
+    const std::optional<double> found = window->listedTolerance(shownRow(0).r1_ohm, 1);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_LT(*found, 0.05);  // E24's own 5 % gives no pair in +/- 2 %
+    EXPECT_EQ(view->details()->analysis.vminV, shownRow(0).vmin_v);
+    EXPECT_EQ(view->details()->analysis.vmaxV, shownRow(0).vmax_v);
 }
 
 // Values that no series holds, in engineering text with a tolerance of their own.
