@@ -120,90 +120,110 @@ QSize SchematicPicture::sizeHint() const {
 
 QSize SchematicPicture::minimumSizeHint() const { return sizeHint(); }
 
-void SchematicPicture::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Ground);
-    const QFontMetricsF fm(font(), this);
-    const double u = fm.height();
-    const auto at = [u](double x, double y) { return QPointF(x * u, y * u); };
-    const bool fb = topology_ == rd::Topology::Fb;
-    // Heights in lines: the output, the sense pin, the box's bottom and the ground.
-    const double outY = 2.3;
-    const double senseY = 5.0;
-    const double boxBottom = 8.0;
-    const double groundY = 8.8;
-    const double nodeX = 11;
+namespace {
 
-    // The regulator: its name above, its pins named inside.
+// The schematic's places in lines of the font: the output's height, the sense pin's, the box's
+// bottom, the ground's and the divider's column.
+constexpr double OutY = 2.3;
+constexpr double SenseY = 5.0;
+constexpr double BoxBottom = 8.0;
+constexpr double GroundY = 8.8;
+constexpr double NodeX = 11;
+
+// A painter that places in lines of the font.
+struct Sketch {
+    QPainter& painter;
+    double u;
+    QPointF at(double x, double y) const { return {x * u, y * u}; }
+};
+
+// The regulator: its name above, its pins named inside, and the reference it holds, from ground
+// to the feedback pin or from the adjust pin to the output.
+void PaintRegulator(const Sketch& s, bool fb) {
+    QPainter& painter = s.painter;
     painter.setPen(Ink);
-    painter.drawText(QRectF(at(0.4, 0), at(9, 1.1)), Qt::AlignLeft | Qt::AlignVCenter,
-                     tr("regulator"));
-    const QRectF box(at(0.5, 1.2), at(6.5, boxBottom));
+    painter.drawText(QRectF(s.at(0.4, 0), s.at(9, 1.1)), Qt::AlignLeft | Qt::AlignVCenter,
+                     SchematicPicture::tr("regulator"));
+    const QRectF box(s.at(0.5, 1.2), s.at(6.5, BoxBottom));
     painter.fillRect(box, Body);
     painter.setPen(QPen(Ink, 1.5));
     painter.drawRect(box);
     painter.setPen(Ink);
-    const QString sense = fb ? QStringLiteral("FB") : QStringLiteral("ADJ");
-    painter.drawText(QRectF(at(3.5, outY - 0.5), at(6.3, outY + 0.5)),
+    painter.drawText(QRectF(s.at(3.5, OutY - 0.5), s.at(6.3, OutY + 0.5)),
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("OUT"));
-    painter.drawText(QRectF(at(3.5, senseY - 0.5), at(6.3, senseY + 0.5)),
-                     Qt::AlignRight | Qt::AlignVCenter, sense);
-    painter.drawText(QRectF(at(2.5, boxBottom - 1), at(4.5, boxBottom)),
+    painter.drawText(QRectF(s.at(3.5, SenseY - 0.5), s.at(6.3, SenseY + 0.5)),
+                     Qt::AlignRight | Qt::AlignVCenter,
+                     fb ? QStringLiteral("FB") : QStringLiteral("ADJ"));
+    painter.drawText(QRectF(s.at(2.5, BoxBottom - 1), s.at(4.5, BoxBottom)),
                      Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("GND"));
 
-    // The reference: from ground to the feedback pin, or from the adjust pin to the output.
     painter.setPen(QPen(Reference, 1.5));
-    const double refX = 2.4;
-    const double fromY = fb ? boxBottom - 1.2 : senseY;
-    const double toY = fb ? senseY : outY;
-    Arrow(painter, at(refX, fromY), at(refX, toY), u * 0.45);
-    painter.drawLine(at(refX - 0.5, fromY), at(refX + 0.5, fromY));
+    const double x = 2.4;
+    const double from = fb ? BoxBottom - 1.2 : SenseY;
+    const double to = fb ? SenseY : OutY;
+    Arrow(painter, s.at(x, from), s.at(x, to), s.u * 0.45);
+    painter.drawLine(s.at(x - 0.5, from), s.at(x + 0.5, from));
     painter.drawText(
-        QRectF(at(0.6, (fromY + toY) / 2 - 0.5), at(refX - 0.15, (fromY + toY) / 2 + 0.5)),
+        QRectF(s.at(0.6, (from + to) / 2 - 0.5), s.at(x - 0.15, (from + to) / 2 + 0.5)),
         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Vs"));
+}
 
-    // The wires, the resistors and the output terminal.
+// The wires, R1 and R2 with their names, the grounds and the output terminal.
+void PaintDivider(const Sketch& s, const QFont& font) {
+    QPainter& painter = s.painter;
     painter.setPen(QPen(Ink, 1.5));
-    painter.drawLine(at(6.5, outY), at(14.2, outY));
-    painter.drawEllipse(at(14.45, outY), u * 0.25, u * 0.25);
-    painter.drawLine(at(6.5, senseY), at(nodeX, senseY));
-    painter.drawLine(at(3.5, boxBottom), at(3.5, groundY));
-    GroundSymbol(painter, at(3.5, groundY), u);
-    const QRectF r1(at(nodeX - 0.4, outY + 0.6), at(nodeX + 0.4, senseY - 0.6));
-    const QRectF r2(at(nodeX - 0.4, senseY + 0.8), at(nodeX + 0.4, groundY - 0.8));
-    painter.drawLine(at(nodeX, outY), at(nodeX, groundY));
-    GroundSymbol(painter, at(nodeX, groundY), u);
-    painter.fillRect(r1, Ground);
-    painter.drawRect(r1);
-    painter.fillRect(r2, Ground);
-    painter.drawRect(r2);
+    painter.drawLine(s.at(6.5, OutY), s.at(14.2, OutY));
+    painter.drawEllipse(s.at(14.45, OutY), s.u * 0.25, s.u * 0.25);
+    painter.drawLine(s.at(6.5, SenseY), s.at(NodeX, SenseY));
+    painter.drawLine(s.at(3.5, BoxBottom), s.at(3.5, GroundY));
+    GroundSymbol(painter, s.at(3.5, GroundY), s.u);
+    const QRectF r1(s.at(NodeX - 0.4, OutY + 0.6), s.at(NodeX + 0.4, SenseY - 0.6));
+    const QRectF r2(s.at(NodeX - 0.4, SenseY + 0.8), s.at(NodeX + 0.4, GroundY - 0.8));
+    painter.drawLine(s.at(NodeX, OutY), s.at(NodeX, GroundY));
+    GroundSymbol(painter, s.at(NodeX, GroundY), s.u);
+    for (const QRectF& r : {r1, r2}) {
+        painter.fillRect(r, Ground);
+        painter.drawRect(r);
+    }
     painter.setBrush(Ink);
-    painter.drawEllipse(at(nodeX, outY), u * 0.14, u * 0.14);
-    painter.drawEllipse(at(nodeX, senseY), u * 0.14, u * 0.14);
+    painter.drawEllipse(s.at(NodeX, OutY), s.u * 0.14, s.u * 0.14);
+    painter.drawEllipse(s.at(NodeX, SenseY), s.u * 0.14, s.u * 0.14);
     painter.setBrush(Qt::NoBrush);
 
-    QFont bold = font();
+    QFont bold = font;
     bold.setBold(true);
     painter.setFont(bold);
-    painter.drawText(QPointF(at(nodeX + 0.7, 0).x(), r1.center().y() + fm.ascent() / 2 - 1),
-                     QStringLiteral("R1"));
-    painter.drawText(QPointF(at(nodeX + 0.7, 0).x(), r2.center().y() + fm.ascent() / 2 - 1),
-                     QStringLiteral("R2"));
-    painter.drawText(QRectF(at(12.6, outY - 1.4), at(16, outY - 0.3)),
+    const QFontMetricsF fm(bold, painter.device());
+    const double x = s.at(NodeX + 0.7, 0).x();
+    painter.drawText(QPointF(x, r1.center().y() + fm.ascent() / 2 - 1), QStringLiteral("R1"));
+    painter.drawText(QPointF(x, r2.center().y() + fm.ascent() / 2 - 1), QStringLiteral("R2"));
+    painter.drawText(QRectF(s.at(12.6, OutY - 1.4), s.at(16, OutY - 0.3)),
                      Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("Vout"));
-    painter.setFont(font());
+    painter.setFont(font);
+}
 
-    // The pin current: into the feedback pin, out of the adjust pin into R2.
-    if (pinCurrent_) {
-        // Its head on the wire to the pin, its name below.
-        painter.setPen(QPen(Current, 1.5));
-        const QPointF head = at(fb ? 8.2 : 9.2, senseY);
-        const QPointF tail = at(fb ? 9.2 : 8.2, senseY);
-        Arrow(painter, tail, head, u * 0.55);
-        painter.drawText(QRectF(at(6.8, senseY + 0.2), at(10.4, senseY + 1.2)),
-                         Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Ipin"));
-    }
+// The pin current into the feedback pin, or out of the adjust pin into R2: its head on the wire
+// to the pin, its name below.
+void PaintPinCurrent(const Sketch& s, bool fb) {
+    s.painter.setPen(QPen(Current, 1.5));
+    const QPointF head = s.at(fb ? 8.2 : 9.2, SenseY);
+    const QPointF tail = s.at(fb ? 9.2 : 8.2, SenseY);
+    Arrow(s.painter, tail, head, s.u * 0.55);
+    s.painter.drawText(QRectF(s.at(6.8, SenseY + 0.2), s.at(10.4, SenseY + 1.2)),
+                       Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Ipin"));
+}
+
+}  // namespace
+
+void SchematicPicture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), Ground);
+    const Sketch sketch{painter, QFontMetricsF(font(), this).height()};
+    const bool fb = topology_ == rd::Topology::Fb;
+    PaintRegulator(sketch, fb);
+    PaintDivider(sketch, font());
+    if (pinCurrent_) PaintPinCurrent(sketch, fb);
 }
 
 // ---- Shares ------------------------------------------------------------------------------------
@@ -306,6 +326,80 @@ QSize HistogramChart::minimumSizeHint() const {
     return {u * 14, u * 13};
 }
 
+namespace {
+
+std::vector<LegendEntry> HistogramLegend(const rd::OutputHistogram& histogram,
+                                         const HistogramMarks& marks) {
+    std::vector<LegendEntry> legend;
+    legend.push_back(
+        {Inside, Qt::NoPen,
+         marks.window ? HistogramChart::tr("inside the window") : HistogramChart::tr("samples")});
+    if (marks.window && std::any_of(histogram.bins.begin(), histogram.bins.end(),
+                                    [](const rd::HistogramBin& b) { return !b.inWindow; })) {
+        legend.push_back({Outside, Qt::NoPen, HistogramChart::tr("outside")});
+    }
+    legend.push_back({Ink, Qt::SolidLine, HistogramChart::tr("mean")});
+    legend.push_back({Ink, Qt::DotLine, HistogramChart::tr("0.135 % and 99.865 %")});
+    if (marks.window) legend.push_back({WindowEdge, Qt::SolidLine, HistogramChart::tr("window")});
+    if (marks.target) legend.push_back({TargetLine, Qt::DashLine, HistogramChart::tr("target")});
+    return legend;
+}
+
+// The voltage scale over the plot: the samples and the window, with a little room around.
+struct Axis {
+    double lo = 0;
+    double hi = 1;
+    QRectF plot;
+    double x(double v) const { return plot.left() + (v - lo) / (hi - lo) * plot.width(); }
+};
+
+Axis AxisOf(const rd::OutputHistogram& histogram, const HistogramMarks& marks, const QRectF& plot) {
+    Axis axis;
+    axis.lo = histogram.bins.front().lo;
+    axis.hi = histogram.bins.back().hi;
+    if (marks.window) {
+        axis.lo = std::min(axis.lo, marks.window->lo);
+        axis.hi = std::max(axis.hi, marks.window->hi);
+    }
+    const double span =
+        axis.hi > axis.lo ? axis.hi - axis.lo : std::max(std::fabs(axis.hi), 1e-3) * 0.02;
+    axis.lo -= span * 0.04;
+    axis.hi += span * 0.04;
+    axis.plot = plot;
+    return axis;
+}
+
+// Grid lines and labels at round voltages, counted rather than added up so that rounding does
+// not pile up; the unit follows the last label that fits.
+void PaintTicks(QPainter& painter, const Axis& axis, const QFontMetricsF& fm, double right) {
+    const double u = fm.height();
+    const QRectF& plot = axis.plot;
+    const double step = NiceStep(
+        (axis.hi - axis.lo) / std::max(2.0, plot.width() / (fm.horizontalAdvance("0.0000") + u)));
+    const int decimals = DecimalsFor(step);
+    std::vector<double> ticks;
+    for (long long k = std::llround(std::ceil(axis.lo / step));
+         static_cast<double>(k) * step <= axis.hi; ++k) {
+        ticks.push_back(static_cast<double>(k) * step);
+    }
+    bool unitShown = false;
+    const double baseline = plot.bottom() + 3 + fm.ascent();
+    for (std::size_t k = ticks.size(); k-- > 0;) {
+        const double gx = axis.x(ticks[k]);
+        painter.setPen(Grid);
+        painter.drawLine(QPointF(gx, plot.top()), QPointF(gx, plot.bottom()));
+        painter.setPen(Faint);
+        const QString number = QString::number(ticks[k], 'f', decimals);
+        const QString text = unitShown ? number : number + QStringLiteral(" V");
+        const double w = fm.horizontalAdvance(number);
+        if (gx - w / 2 + fm.horizontalAdvance(text) > right) continue;
+        painter.drawText(QPointF(gx - w / 2, baseline), text);
+        unitShown = true;
+    }
+}
+
+}  // namespace
+
 void HistogramChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Ground);
@@ -318,65 +412,21 @@ void HistogramChart::paintEvent(QPaintEvent*) {
         painter.drawText(rect(), Qt::AlignCenter, tr("No samples"));
         return;
     }
+    const double legendBottom = PaintLegend(painter, HistogramLegend(histogram_, marks_),
+                                            QRectF(pad, pad, width() - 2 * pad, height()), fm);
+    const Axis axis = AxisOf(histogram_, marks_,
+                             QRectF(QPointF(pad, legendBottom + u * 0.4),
+                                    QPointF(width() - pad, height() - pad - u * 1.2)));
+    const QRectF& plot = axis.plot;
+    PaintTicks(painter, axis, fm, width());
 
-    std::vector<LegendEntry> legend;
-    legend.push_back({Inside, Qt::NoPen, marks_.window ? tr("inside the window") : tr("samples")});
-    if (std::any_of(bins.begin(), bins.end(),
-                    [&](const rd::HistogramBin& b) { return marks_.window && !b.inWindow; })) {
-        legend.push_back({Outside, Qt::NoPen, tr("outside")});
-    }
-    legend.push_back({Ink, Qt::SolidLine, tr("mean")});
-    legend.push_back({Ink, Qt::DotLine, tr("0.135 % and 99.865 %")});
-    if (marks_.window) legend.push_back({WindowEdge, Qt::SolidLine, tr("window")});
-    if (marks_.target) legend.push_back({TargetLine, Qt::DashLine, tr("target")});
-    const double legendBottom =
-        PaintLegend(painter, legend, QRectF(pad, pad, width() - 2 * pad, height()), fm);
-
-    // The scale spans the samples and the window, with a little room around.
-    double lo = bins.front().lo;
-    double hi = bins.back().hi;
-    if (marks_.window) {
-        lo = std::min(lo, marks_.window->lo);
-        hi = std::max(hi, marks_.window->hi);
-    }
-    const double span = hi > lo ? hi - lo : std::max(std::fabs(hi), 1e-3) * 0.02;
-    lo -= span * 0.04;
-    hi += span * 0.04;
     std::size_t most = 1;
     for (const rd::HistogramBin& b : bins) most = std::max(most, b.count);
-    const QRectF plot(QPointF(pad, legendBottom + u * 0.4),
-                      QPointF(width() - pad, height() - pad - u * 1.2));
-    const auto x = [&](double v) { return plot.left() + (v - lo) / (hi - lo) * plot.width(); };
-    const auto y = [&](std::size_t count) {
-        return plot.bottom() -
-               static_cast<double>(count) / static_cast<double>(most) * plot.height() * 0.95;
-    };
-
-    // Ticks by count, so that rounding does not pile up along the axis.
-    const double step =
-        NiceStep((hi - lo) / std::max(2.0, plot.width() / (fm.horizontalAdvance("0.0000") + u)));
-    const int decimals = DecimalsFor(step);
-    bool unitShown = false;
-    const double baseline = plot.bottom() + 3 + fm.ascent();
-    std::vector<double> ticks;
-    for (long long k = std::llround(std::ceil(lo / step)); static_cast<double>(k) * step <= hi; ++k)
-        ticks.push_back(static_cast<double>(k) * step);
-    for (std::size_t k = ticks.size(); k-- > 0;) {
-        const double gx = x(ticks[k]);
-        painter.setPen(Grid);
-        painter.drawLine(QPointF(gx, plot.top()), QPointF(gx, plot.bottom()));
-        painter.setPen(Faint);
-        const QString number = QString::number(ticks[k], 'f', decimals);
-        const QString text = unitShown ? number : number + QStringLiteral(" V");
-        const double w = fm.horizontalAdvance(number);
-        if (gx - w / 2 + fm.horizontalAdvance(text) > width()) continue;
-        painter.drawText(QPointF(gx - w / 2, baseline), text);
-        unitShown = true;
-    }
-
     for (const rd::HistogramBin& b : bins) {
         const bool out = marks_.window && !b.inWindow;
-        const QRectF bar(QPointF(x(b.lo), y(b.count)), QPointF(x(b.hi), plot.bottom()));
+        const double top = plot.bottom() - static_cast<double>(b.count) /
+                                               static_cast<double>(most) * plot.height() * 0.95;
+        const QRectF bar(QPointF(axis.x(b.lo), top), QPointF(axis.x(b.hi), plot.bottom()));
         painter.fillRect(bar, out ? Outside : Inside);
         painter.setPen(out ? OutsideEdge : InsideEdge);
         if (b.count > 0) painter.drawLine(bar.topLeft(), bar.topRight());
@@ -385,7 +435,7 @@ void HistogramChart::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const auto mark = [&](double v, const QColor& color, Qt::PenStyle style) {
         painter.setPen(QPen(color, 2, style));
-        painter.drawLine(QPointF(x(v), plot.top()), QPointF(x(v), plot.bottom()));
+        painter.drawLine(QPointF(axis.x(v), plot.top()), QPointF(axis.x(v), plot.bottom()));
     };
     mark(marks_.low, Ink, Qt::DotLine);
     mark(marks_.high, Ink, Qt::DotLine);

@@ -364,108 +364,141 @@ void PairDetailsView::retranslate() {
     }
 }
 
+void PairDetailsView::setFigure(const char* name, const QString& html) const {
+    if (auto* label = content_->findChild<QLabel*>(QLatin1String(name))) label->setText(html);
+}
+
 void PairDetailsView::render() {
+    renderCircuit();
+    renderWorstCase();
+    renderSpread();
+    renderDivider();
+    // The tolerance fields show what an empty one stands for.
+    tol1Edit_->setPlaceholderText(QString::number(details_->tol1.ownPct, 'g', 4));
+    tol2Edit_->setPlaceholderText(QString::number(details_->tol2.ownPct, 'g', 4));
+}
+
+// The pair, its circuit and formula, its tolerances and its nominal output.
+void PairDetailsView::renderCircuit() {
     const rd::PairDetails& d = *details_;
     const rd::AnalysisResult& a = d.analysis;
-    const rd::AnalyzeRequest& r = request_;
     const bool fb = a.topology == rd::Topology::Fb;
-    const bool pin = HasPinCurrent(r.model.ipin);
-    const auto set = [this](const char* name, const QString& text) {
-        if (auto* label = content_->findChild<QLabel*>(QLatin1String(name))) label->setText(text);
-    };
-
-    set("pairLabel", tr("R1 %1, R2 %2")
-                         .arg(Engineering(a.r1Ohm, Ohm, 6), Engineering(a.r2Ohm, Ohm, 6))
-                         .toHtmlEscaped());
+    const bool pin = HasPinCurrent(request_.model.ipin);
+    setFigure("pairLabel", tr("R1 %1, R2 %2")
+                               .arg(Engineering(a.r1Ohm, Ohm, 6), Engineering(a.r2Ohm, Ohm, 6))
+                               .toHtmlEscaped());
     schematic_->setCircuit(a.topology, pin);
     QString formula = fb ? QStringLiteral("Vout = Vs · (1 + R1 / R2)")
                          : QStringLiteral("Vout = Vs · (1 + R2 / R1)");
     if (pin) formula += fb ? QStringLiteral(" + Ipin · R1") : QStringLiteral(" + Ipin · R2");
     const QString where = fb ? tr("feedback pin: Vs from FB to ground, Ipin into FB")
                              : tr("adjustable: Vs from ADJ to OUT, Ipin out of ADJ");
-    set("formulaLabel", QStringLiteral("<b>%1</b><br>%2").arg(formula, where.toHtmlEscaped()));
+    setFigure("formulaLabel",
+              QStringLiteral("<b>%1</b><br>%2").arg(formula, where.toHtmlEscaped()));
 
     const auto tolerance = [](const rd::ToleranceParts& t) {
         if (t.driftPct == 0) return Percent(t.totalPct);
         return tr("%1 + %2 drift").arg(Percent(t.ownPct), Percent(t.driftPct));
     };
-    set("toleranceLabel", tr("R1 %1, R2 %2").arg(tolerance(d.tol1), tolerance(d.tol2)));
-    set("nominalLabel", d.errorPct && r.vout
-                            ? tr("%1, %2 from the target %3")
-                                  .arg(Volts(a.vnomV), SignedPercent(*d.errorPct), Target(*r.vout))
-                            : Volts(a.vnomV));
+    setFigure("toleranceLabel",
+              tr("R1 %1, R2 %2").arg(tolerance(d.tol1), tolerance(d.tol2)).toHtmlEscaped());
+    const std::optional<double>& target = request_.vout;
+    setFigure("nominalLabel",
+              (d.errorPct && target
+                   ? tr("%1, %2 from the target %3")
+                         .arg(Volts(a.vnomV), SignedPercent(*d.errorPct), Target(*target))
+                   : Volts(a.vnomV))
+                  .toHtmlEscaped());
+}
 
-    const auto corner = [](const rd::Corner& c) {
-        QStringList parts;
-        const auto side = [](rd::CornerSide s, const QString& low, const QString& high) {
-            return s == rd::CornerSide::Low ? low : high;
-        };
-        if (c.r1 != rd::CornerSide::None) {
-            parts << side(c.r1, tr("R1 low"), tr("R1 high")) + QLatin1Char(' ') +
-                         Engineering(c.r1Ohm, Ohm, 5);
-        }
-        if (c.r2 != rd::CornerSide::None) {
-            parts << side(c.r2, tr("R2 low"), tr("R2 high")) + QLatin1Char(' ') +
-                         Engineering(c.r2Ohm, Ohm, 5);
-        }
-        if (c.vs != rd::CornerSide::None) {
-            parts << side(c.vs, tr("Vs min"), tr("Vs max")) + QLatin1Char(' ') + Target(c.vsV);
-        }
-        if (c.ipin != rd::CornerSide::None) {
-            parts << side(c.ipin, tr("pin current min"), tr("pin current max")) + QLatin1Char(' ') +
-                         Engineering(c.ipinA, QStringLiteral("A"), 4);
-        }
-        // The list's separator is the language's own (a Chinese comma).
-        return parts.join(tr(", "));
+QString PairDetailsView::cornerText(const rd::Corner& c) {
+    QStringList parts;
+    const auto side = [](rd::CornerSide s, const QString& low, const QString& high) {
+        return s == rd::CornerSide::Low ? low : high;
     };
-    const auto margin = [](std::optional<double> m, const QString& text) {
-        if (!m) return QString();
-        const QString line = QStringLiteral("<br>") + text.toHtmlEscaped();
-        return *m < 0 ? Red(line.mid(4)).prepend(QStringLiteral("<br>")) : line;
-    };
-    const std::optional<rd::OutputWindow>& w = r.window;
-    set("lowestLabel",
-        tr("%1 at %2").arg(Volts(a.vminV), corner(d.corners.lowest)).toHtmlEscaped() +
-            margin(d.marginLowV, w ? tr("margin %1 to the lower edge %2")
-                                         .arg(SignedVolts(*d.marginLowV), Target(w->lo))
-                                   : QString()));
-    set("highestLabel",
-        tr("%1 at %2").arg(Volts(a.vmaxV), corner(d.corners.highest)).toHtmlEscaped() +
-            margin(d.marginHighV, w ? tr("margin %1 to the upper edge %2")
-                                          .arg(SignedVolts(*d.marginHighV), Target(w->hi))
-                                    : QString()));
+    if (c.r1 != rd::CornerSide::None) {
+        parts << side(c.r1, tr("R1 low"), tr("R1 high")) + QLatin1Char(' ') +
+                     Engineering(c.r1Ohm, Ohm, 5);
+    }
+    if (c.r2 != rd::CornerSide::None) {
+        parts << side(c.r2, tr("R2 low"), tr("R2 high")) + QLatin1Char(' ') +
+                     Engineering(c.r2Ohm, Ohm, 5);
+    }
+    if (c.vs != rd::CornerSide::None) {
+        parts << side(c.vs, tr("Vs min"), tr("Vs max")) + QLatin1Char(' ') + Target(c.vsV);
+    }
+    if (c.ipin != rd::CornerSide::None) {
+        parts << side(c.ipin, tr("pin current min"), tr("pin current max")) + QLatin1Char(' ') +
+                     Engineering(c.ipinA, QStringLiteral("A"), 4);
+    }
+    // The list's separator is the language's own (a Chinese comma).
+    return parts.join(tr(", "));
+}
 
+// Each end of the worst case with the corner that gives it and its margin to the window's edge,
+// in red where it leaves the window.
+void PairDetailsView::renderWorstCase() {
+    const rd::PairDetails& d = *details_;
+    const rd::AnalysisResult& a = d.analysis;
+    const std::optional<rd::OutputWindow>& w = request_.window;
+    const auto end = [](double v, const rd::Corner& c, std::optional<double> margin,
+                        const QString& marginText) {
+        QString html = tr("%1 at %2").arg(Volts(v), cornerText(c)).toHtmlEscaped();
+        if (margin) {
+            const QString line = marginText.toHtmlEscaped();
+            html += QStringLiteral("<br>") + (*margin < 0 ? Red(line) : line);
+        }
+        return html;
+    };
+    setFigure(
+        "lowestLabel",
+        end(a.vminV, d.corners.lowest, d.marginLowV,
+            w ? tr("margin %1 to the lower edge %2").arg(SignedVolts(*d.marginLowV), Target(w->lo))
+              : QString()));
+    setFigure(
+        "highestLabel",
+        end(a.vmaxV, d.corners.highest, d.marginHighV,
+            w ? tr("margin %1 to the upper edge %2").arg(SignedVolts(*d.marginHighV), Target(w->hi))
+              : QString()));
+}
+
+// The RSS band and its sources, the Monte Carlo run's histogram, figures and yield.
+void PairDetailsView::renderSpread() {
+    const rd::PairDetails& d = *details_;
+    const rd::AnalysisResult& a = d.analysis;
     QString rss =
         tr("%1 to %2 (−%3, +%4)")
             .arg(Volts(a.rssLoV), Volts(a.rssHiV), Engineering(a.rssMinusV, QStringLiteral("V")),
                  Engineering(a.rssPlusV, QStringLiteral("V")))
             .toHtmlEscaped();
     if (a.acceptRss) {
-        rss += QStringLiteral(", ") + (*a.acceptRss ? tr("inside the window").toHtmlEscaped()
-                                                    : Red(tr("leaves the window").toHtmlEscaped()));
+        rss += tr(", ").toHtmlEscaped() + (*a.acceptRss
+                                               ? tr("inside the window").toHtmlEscaped()
+                                               : Red(tr("leaves the window").toHtmlEscaped()));
     }
     rss += QStringLiteral("<br>") + tr("each source's share of the band:").toHtmlEscaped();
-    set("rssLabel", rss);
+    setFigure("rssLabel", rss);
     shares_->setSides(d.rssMinus, d.rssPlus);
 
     const QString distribution =
         a.dist == rd::Distribution::Uniform ? tr("uniform") : tr("normal, σ = t/3");
-    set("monteCarloLabel",
-        tr("%1, %2 samples, seed %3")
-            .arg(distribution, QString::number(a.samples), QString::number(a.seed))
-            .toHtmlEscaped());
+    setFigure("monteCarloLabel",
+              tr("%1, %2 samples, seed %3")
+                  .arg(distribution, QString::number(a.samples), QString::number(a.seed))
+                  .toHtmlEscaped());
     HistogramMarks marks;
-    marks.window = w;
-    marks.target = r.vout;
+    marks.window = request_.window;
+    marks.target = request_.vout;
     marks.mean = a.meanV;
     marks.low = a.p0135V;
     marks.high = a.p99865V;
     histogram_->setHistogram(d.histogram, marks);
-    set("statisticsLabel", tr("mean %1, σ %2; 0.135 %: %3, 99.865 %: %4")
-                               .arg(Volts(a.meanV), Engineering(a.stddevV, QStringLiteral("V")),
-                                    Volts(a.p0135V), Volts(a.p99865V))
-                               .toHtmlEscaped());
-    QString yield;
+    setFigure("statisticsLabel",
+              tr("mean %1, σ %2; 0.135 %: %3, 99.865 %: %4")
+                  .arg(Volts(a.meanV), Engineering(a.stddevV, QStringLiteral("V")), Volts(a.p0135V),
+                       Volts(a.p99865V))
+                  .toHtmlEscaped());
+    QString yield = tr("no window, no yield").toHtmlEscaped();
     if (a.yieldPct && a.inWindow) {
         yield = tr("%1 (%2 of %3 samples inside the window)")
                     .arg(YieldText(*a.yieldPct), QString::number(*a.inWindow),
@@ -475,25 +508,25 @@ void PairDetailsView::render() {
             yield += QStringLiteral("<br>") +
                      Red(tr("below the least yield of %1").arg(Percent(*a.minYieldPct)));
         }
-    } else {
-        yield = tr("no window, no yield").toHtmlEscaped();
     }
-    set("yieldLabel", yield);
-    set("currentLabel", tr("%1 nominal, %2 lowest")
-                            .arg(Engineering(d.idivNominalA, QStringLiteral("A")),
-                                 Engineering(d.idivLowestA, QStringLiteral("A")))
-                            .toHtmlEscaped());
-    set("dissipationLabel",
-        tr("R1 %1, R2 %2 at the highest output")
-            .arg(Engineering(d.p1W, QStringLiteral("W")), Engineering(d.p2W, QStringLiteral("W")))
-            .toHtmlEscaped());
+    setFigure("yieldLabel", yield);
+}
+
+// The divider's current, its resistors' dissipation and their marking codes.
+void PairDetailsView::renderDivider() {
+    const rd::PairDetails& d = *details_;
+    setFigure("currentLabel", tr("%1 nominal, %2 lowest")
+                                  .arg(Engineering(d.idivNominalA, QStringLiteral("A")),
+                                       Engineering(d.idivLowestA, QStringLiteral("A")))
+                                  .toHtmlEscaped());
+    setFigure("dissipationLabel", tr("R1 %1, R2 %2 at the highest output")
+                                      .arg(Engineering(d.p1W, QStringLiteral("W")),
+                                           Engineering(d.p2W, QStringLiteral("W")))
+                                      .toHtmlEscaped());
     const auto code = [](const std::string& c) {
         return c.empty() ? tr("none") : QString::fromStdString(c);
     };
-    set("markingLabel", tr("R1 %1, R2 %2").arg(code(d.code1), code(d.code2)).toHtmlEscaped());
-    // The tolerance fields show what an empty one stands for.
-    tol1Edit_->setPlaceholderText(QString::number(d.tol1.ownPct, 'g', 4));
-    tol2Edit_->setPlaceholderText(QString::number(d.tol2.ownPct, 'g', 4));
+    setFigure("markingLabel", tr("R1 %1, R2 %2").arg(code(d.code1), code(d.code2)).toHtmlEscaped());
 }
 
 }  // namespace designer

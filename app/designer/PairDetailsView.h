@@ -88,8 +88,15 @@ private:
     void showMessage(const QString& message, const std::vector<QWidget*>& fields, bool error);
     void clearMarks();
     void setTips();
-    // Writes the figures of details_ in the window's language.
+    // Writes the figures of details_ in the window's language, one part of the view each.
     void render();
+    void renderCircuit();
+    void renderWorstCase();
+    void renderSpread();
+    void renderDivider();
+    void setFigure(const char* name, const QString& html) const;
+    // The inputs' sides at a corner and their values there: "R1 low 32.67 kΩ, ...".
+    static QString cornerText(const rezmora::design::Corner& corner);
     void setDetailsVisible(bool visible);
 
     TextsSource source_;
