@@ -111,8 +111,20 @@ QLabel* PairDetailsView::addFigure(const char* name, const char* caption) {
 void PairDetailsView::buildLayout() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 0, 0);
-
     // The check fields stay in view above the scrolling details.
+    outer->addLayout(createCheckRow());
+    messageLabel_ = new QLabel(this);
+    messageLabel_->setObjectName(QStringLiteral("detailsMessage"));
+    messageLabel_->setWordWrap(true);
+    messageLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    outer->addWidget(messageLabel_);
+    outer->addWidget(createFigures(), 1);
+    emptySpace_ = new QWidget(this);
+    outer->addWidget(emptySpace_, 1);
+    setDetailsVisible(false);
+}
+
+QLayout* PairDetailsView::createCheckRow() {
     auto* check = new QHBoxLayout();
     checkLabel_ = new QLabel(this);
     r1Edit_ = CheckEdit(this, "checkR1Edit", 7);
@@ -130,13 +142,11 @@ void PairDetailsView::buildLayout() {
         check->addWidget(new QLabel(QStringLiteral("%"), this));
     }
     check->addStretch();
-    outer->addLayout(check);
-    messageLabel_ = new QLabel(this);
-    messageLabel_->setObjectName(QStringLiteral("detailsMessage"));
-    messageLabel_->setWordWrap(true);
-    messageLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    outer->addWidget(messageLabel_);
+    return check;
+}
 
+// The figures in a grid of captions and values, the pictures across both columns.
+QWidget* PairDetailsView::createFigures() {
     area_ = new QScrollArea(this);
     area_->setWidgetResizable(true);
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -178,10 +188,7 @@ void PairDetailsView::buildLayout() {
     addFigure("markingLabel", QT_TR_NOOP("Marking"));
     grid->setRowStretch(grid->rowCount(), 1);
     area_->setWidget(content_);
-    outer->addWidget(area_, 1);
-    emptySpace_ = new QWidget(this);
-    outer->addWidget(emptySpace_, 1);
-    setDetailsVisible(false);
+    return area_;
 }
 
 void PairDetailsView::setTextsSource(TextsSource source) { source_ = std::move(source); }

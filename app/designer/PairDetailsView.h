@@ -19,6 +19,7 @@
 #include "design/PairDetails.h"
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QScrollArea;
 
@@ -81,6 +82,8 @@ protected:
 
 private:
     void buildLayout();
+    QLayout* createCheckRow();
+    QWidget* createFigures();
     QLabel* addFigure(const char* name, const char* caption);
     void retranslate();
     void edited();
