@@ -50,7 +50,11 @@ DesignerWindow* OpenDesignerFor(TForm1* form) {
     // One designer per main window: a second request brings it forward with the new case.
     auto* window = form->findChild<DesignerWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (window == nullptr) window = new DesignerWindow(form);
-    window->startFrom(form->RadioButton2->isChecked() ? ForwardCaseOf(form) : ReverseCaseOf(form));
+    const bool forward = form->RadioButton2->isChecked();
+    window->startFrom(forward ? ForwardCaseOf(form) : ReverseCaseOf(form));
+    // The forward mode's pair is one to check: its details show beside the pairs around it,
+    // with the tolerances the designer's fields took from the main window.
+    if (forward) window->checkPair({form->Edit1->text(), form->Edit2->text(), {}, {}});
     window->show();
     window->raise();
     window->activateWindow();

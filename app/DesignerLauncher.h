@@ -12,7 +12,8 @@ class DesignerWindow;
 
 // Opens the designer as a window of the main window (or brings the open one forward) and
 // starts it from the main window's case: in the reverse mode its Vout window, Vsense fields and
-// tolerance class; in the forward mode its typed pair, Vsense fields and tolerances.
+// tolerance class; in the forward mode its typed pair, Vsense fields and tolerances, with the
+// typed pair's details shown.
 DesignerWindow* OpenDesignerFor(TForm1* form);
 
 // The main window's key for the designer, Ctrl+D, in either mode.

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "design/Text.h"
+
 namespace designer {
 
 namespace {
@@ -202,6 +204,75 @@ rezmora::design::StatisticsOptionTexts ToStatisticsTexts(const DesignerInputs& i
     const QString hi = Celsius(in.tempHi);
     if (!lo.isEmpty() || !hi.isEmpty()) t.temp = (lo + ':' + hi).toStdString();
     t.findClass = in.findClass;
+    return t;
+}
+
+namespace {
+
+// A fraction as a percentage text that parses back to the very same double: its shortest exact
+// digits with the exponent moved by two places ("0.0025" -> "0.0025e2%").
+std::string ExactPercent(double fraction) { return rezmora::design::ToChars(fraction) + "e2%"; }
+
+// A value typed with the tera prefix, which the engine's numbers stop short of though its
+// resistances reach it: "1T" becomes "1e12", "1T5" (T for the point) "1.5e12".
+QString WithTera(QString ohms) {
+    const qsizetype t = ohms.indexOf(QLatin1Char('T'));
+    if (t <= 0 || ohms.indexOf(QLatin1Char('T'), t + 1) >= 0) return ohms;
+    const QString whole = ohms.left(t);
+    const QString after = ohms.mid(t + 1);
+    const auto digits = [](const QString& text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    };
+    if (!digits(after)) return ohms;
+    if (after.isEmpty()) return whole + QStringLiteral("e12");
+    if (!digits(whole)) return ohms;
+    return whole + QLatin1Char('.') + after + QStringLiteral("e12");
+}
+
+std::optional<std::string> PairTolerance(const QString& typed, const QString& value, int place,
+                                         const ListedTolerance& listed) {
+    if (!WithoutBlanks(typed).isEmpty()) return Percent(typed).toStdString();
+    const std::optional<double> ohms = Number(WithTera(Ohms(value)));
+    if (!ohms || !listed) return std::nullopt;
+    const std::optional<double> tolerance = listed(*ohms, place);
+    if (!tolerance) return std::nullopt;
+    return ExactPercent(*tolerance);
+}
+
+}  // namespace
+
+rezmora::design::AnalyzeOptionTexts ToAnalyzeTexts(const DesignerInputs& in, const PairTexts& pair,
+                                                   const ListedTolerance& listed) {
+    rezmora::design::AnalyzeOptionTexts t;
+    t.r1 = WithTera(Ohms(pair.r1)).toStdString();
+    t.r2 = WithTera(Ohms(pair.r2)).toStdString();
+    // The model, the target and the window as the listing reads them; what chooses the values
+    // (series, stock list, filters, order) is the listing's own.
+    const rezmora::design::DesignOptionTexts listing = ToOptionTexts(in);
+    rezmora::design::DesignOptionTexts& model = t.model;
+    model.vout = listing.vout;
+    model.window = listing.window;
+    model.topology = listing.topology;
+    model.vsense = listing.vsense;
+    model.vsenseMin = listing.vsenseMin;
+    model.vsenseMax = listing.vsenseMax;
+    model.ipin = listing.ipin;
+    model.ipinMin = listing.ipinMin;
+    model.ipinMax = listing.ipinMax;
+    model.tol1 = PairTolerance(pair.tol1, pair.r1, 1, listed);
+    model.tol2 = PairTolerance(pair.tol2, pair.r2, 2, listed);
+
+    const rezmora::design::StatisticsOptionTexts statistics = ToStatisticsTexts(in);
+    t.tcr1 = statistics.tcr1;
+    t.tcr2 = statistics.tcr2;
+    t.temp = statistics.temp;
+    // An empty field is the analysis's default, as an option left out.
+    t.dist = Given(WithoutBlanks(in.dist));
+    t.samples = Given(WithoutBlanks(in.samples));
+    t.seed = Given(WithoutBlanks(in.seed));
+    QString minimum = WithoutBlanks(in.minYield);
+    if (minimum.endsWith('%')) minimum.chop(1);
+    t.minYield = Given(minimum);
     return t;
 }
 

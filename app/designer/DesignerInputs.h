@@ -4,6 +4,7 @@
 // gets the same message as on the command line).
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "design/Acceptance.h"
@@ -100,6 +101,28 @@ rezmora::design::DesignOptionTexts ToOptionTexts(const DesignerInputs& inputs);
 // method, which is the only one that draws samples; with the class search the tolerance fields
 // are left out of ToOptionTexts, since the search sets the tolerances itself.
 rezmora::design::StatisticsOptionTexts ToStatisticsTexts(const DesignerInputs& inputs);
+
+// One pair to analyse, as typed (or as taken from a row of the table): its two values and, each
+// optional, their tolerances in percent.
+struct PairTexts {
+    QString r1;
+    QString r2;
+    QString tol1;  // empty: the tolerance the listing gives the value there
+    QString tol2;
+    bool operator==(const PairTexts&) const = default;
+};
+
+// The tolerance the listing gives a value in one place (1 for R1, 2 for R2), as a fraction
+// without the drift; nothing where it is not known (the analysis's own default then holds).
+using ListedTolerance = std::function<std::optional<double>(double ohms, int place)>;
+
+// The texts of `rezmora-calc analyze` for the pair under these inputs: the same model, window and
+// temperature drift as the listing, and the Monte Carlo options of the statistics fields (which
+// the analysis draws whatever method accepts the pairs), so that its figures are the command
+// line's for the same inputs. A tolerance left empty is the listed one, written exactly.
+rezmora::design::AnalyzeOptionTexts ToAnalyzeTexts(const DesignerInputs& inputs,
+                                                   const PairTexts& pair,
+                                                   const ListedTolerance& listed);
 
 // True when these inputs accept pairs by their Monte Carlo yield, the one method that draws
 // samples.

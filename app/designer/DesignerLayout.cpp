@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/DesignerWindow.h"
 #include "app/designer/GroupFlowLayout.h"
+#include "app/designer/PairDetailsView.h"
 
 namespace designer {
 
@@ -263,7 +265,8 @@ void DesignerWindow::createStatisticsGroup(GroupFlowLayout* row) {
                  QStringLiteral("°C"));
 }
 
-// The table and the picture side by side.
+// The table, and beside it the picture or the chosen pair's details: one at a time, so that each
+// has the whole height the table has, and the table keeps its width.
 QWidget* DesignerWindow::createTable(QWidget* parent) {
     splitter_ = new QSplitter(Qt::Horizontal, parent);
     w_.table = Named(new QTableView(splitter_), "table");
@@ -290,9 +293,14 @@ QWidget* DesignerWindow::createTable(QWidget* parent) {
     w_.table->addAction(copyAction);
     connect(copyAction, &QAction::triggered, this, [this] { copySelectedRows(); });
 
-    w_.picture = Named(new BandPicture(splitter_), "picture");
+    w_.sideTabs = Named(new QTabWidget(splitter_), "sideTabs");
+    w_.sideTabs->setDocumentMode(true);
+    w_.picture = Named(new BandPicture(w_.sideTabs), "picture");
+    w_.details = Named(new PairDetailsView(w_.sideTabs), "details");
+    w_.sideTabs->addTab(w_.picture, QString());
+    w_.sideTabs->addTab(w_.details, QString());
     splitter_->addWidget(w_.table);
-    splitter_->addWidget(w_.picture);
+    splitter_->addWidget(w_.sideTabs);
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 2);
     return splitter_;

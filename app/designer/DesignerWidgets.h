@@ -8,12 +8,14 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QTabWidget;
 class QTableView;
 class QToolButton;
 
 namespace designer {
 
 class BandPicture;
+class PairDetailsView;
 
 struct DesignerWidgets {
     QLineEdit* voutEdit = nullptr;
@@ -60,7 +62,10 @@ struct DesignerWidgets {
     QLabel* windowVoltsUnit = nullptr;
 
     QTableView* table = nullptr;
+    // Beside the table, one at a time: the band picture and the chosen pair's details.
+    QTabWidget* sideTabs = nullptr;
     BandPicture* picture = nullptr;
+    PairDetailsView* details = nullptr;
     QPushButton* copyButton = nullptr;
     QPushButton* saveRowsButton = nullptr;
     QPushButton* savePictureButton = nullptr;

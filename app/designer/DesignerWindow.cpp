@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,6 +41,7 @@
 #include "app/designer/GroupFlowLayout.h"
 #include "app/designer/InputTable.h"
 #include "app/designer/OptionMessage.h"
+#include "app/designer/PairDetailsView.h"
 #include "design/DesignOptions.h"
 #include "forms/Colors.h"
 
@@ -70,6 +72,15 @@ DesignerWindow::DesignerWindow(QWidget* parent) : QMainWindow(parent) {
             [this](const AcceptanceRunner::Progress& progress) { showProgress(progress); });
     connect(runner_, &AcceptanceRunner::finished, this, [this](const DesignOutcome& outcome) {
         setRunning(false);
+        // A class search sets the tolerances the details take where none is typed.
+        const std::optional<double> found =
+            outcome.classSearched
+                ? std::optional(outcome.toleranceClass.value_or(std::end(rd::ToleranceClasses)[-1]))
+                : std::nullopt;
+        if (found != classTolerance_) {
+            classTolerance_ = found;
+            w_.details->refresh();
+        }
         showOutcome(outcome, runRequest_, runLimitedHere_);
         emit resultsChanged();
     });
@@ -105,9 +116,19 @@ void DesignerWindow::connectControls() {
     connect(w_.table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         updateExportButtons();
         updatePicture();
+        showSelectedDetails();
     });
-    connect(w_.table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { updatePicture(); });
+    connect(w_.table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        updatePicture();
+        showSelectedDetails();
+    });
+    // A double click or Enter on a row asks why this pair: its details come forward.
+    connect(w_.table, &QAbstractItemView::activated, this, [this] { showDetailsTab(); });
+    w_.details->setTextsSource([this](const PairTexts& pair) {
+        return ToAnalyzeTexts(inputs(), pair, [this](double ohms, int place) {
+            return listedTolerance(ohms, place);
+        });
+    });
     connect(w_.picture, &BandPicture::rowClicked, this, [this](int row) { selectRow(row); });
     // Escape stops a listing from anywhere in the window; while none runs, Escape is left to
     // the controls (a list's popup, a dialog).
@@ -147,6 +168,10 @@ void DesignerWindow::retranslate() {
     w_.savePictureButton->setText(tr("Save &picture…"));
     w_.resetButton->setText(tr("&Reset"));
     w_.resetButton->setToolTip(tr("Put every input back to its default"));
+    w_.sideTabs->setTabText(0, tr("&Bands"));
+    w_.sideTabs->setTabText(1, tr("Pair &details"));
+    w_.sideTabs->setTabToolTip(1, tr("Why this pair: the selected row's details, or a pair you "
+                                     "type"));
     updateStatusBar();
     w_.picture->update();
     // Texts of another length may change how the groups wrap.
@@ -456,6 +481,8 @@ void DesignerWindow::runNow() {
         auto* field = qobject_cast<QLineEdit*>(ControlOf(input, w_));
         if (field != nullptr && field->text().trimmed().isEmpty()) {
             showError(tr("%1: empty, type a value").arg(FieldLabel(input.option)), {field});
+            listed_ = false;
+            w_.details->refresh();
             emit resultsChanged();
             return;
         }
@@ -469,14 +496,20 @@ void DesignerWindow::runNow() {
         // Every listing goes to the worker: a wide one takes seconds by any method, and the
         // window keeps answering meanwhile. Its outcome arrives through the runner.
         runRequest_ = request;
+        listed_ = true;
+        if (!request.findClass) classTolerance_.reset();
         runLimitedHere_ = limitedHere;
         status_.setListing(request.acceptance.method == rd::AcceptMethod::Yield);
         runner_->start(std::move(request));
         setRunning(true);
+        w_.details->refresh();
         return;
     } catch (...) {
+        // Inputs that cannot be read list nothing: no tolerance is the listed one.
+        listed_ = false;
         showFailure(std::current_exception());
     }
+    w_.details->refresh();
     emit resultsChanged();
 }
 
@@ -543,7 +576,9 @@ void DesignerWindow::showResult(rd::AcceptanceResult accepted, const rd::DesignR
     w_.table->setColumnHidden(DesignTableModel::Yield, !model_->hasYield());
     updateStatusBar();
     fitColumns();
+    restoringSelection_ = true;
     if (pair) selectPair(*pair);
+    restoringSelection_ = false;
     updatePicture();
 }
 
@@ -684,6 +719,47 @@ Band DesignerWindow::bandOf(int proxyRow) const {
     b.fits = !model_->showsMisses() && (!byStatistics || worstInside);
     b.row = proxyRow;
     return b;
+}
+
+void DesignerWindow::showSelectedDetails() {
+    if (restoringSelection_) return;
+    const std::optional<std::pair<double, double>> pair = selectedPair();
+    if (!pair) return;
+    // The same pair again (the current row moving within a selection) keeps what is shown.
+    const PairTexts shown = w_.details->pair();
+    if (shown.tol1.isEmpty() && shown.tol2.isEmpty() &&
+        rd::ParseSiNumber(shown.r1.toStdString()) == pair->first &&
+        rd::ParseSiNumber(shown.r2.toStdString()) == pair->second) {
+        return;
+    }
+    w_.details->showRow(pair->first, pair->second);
+}
+
+void DesignerWindow::showDetailsTab() { w_.sideTabs->setCurrentWidget(w_.details); }
+
+void DesignerWindow::checkPair(const PairTexts& pair) {
+    showDetailsTab();
+    w_.details->checkPair(pair);
+}
+
+std::optional<double> DesignerWindow::listedTolerance(double ohms, int place) const {
+    if (!listed_) return std::nullopt;
+    const rd::DesignRequest request =
+        classTolerance_ ? rd::WithToleranceClass(runRequest_.design, *classTolerance_)
+                        : runRequest_.design;
+    const std::optional<double>& typed = place == 1 ? request.tol1 : request.tol2;
+    if (!request.stock.empty()) {
+        // A value of the stock list with its own tolerance has it in either place.
+        for (const rd::StockValue& v : request.stock) {
+            if (v.ohms == ohms && v.tolerance) return v.tolerance;
+        }
+        return typed.value_or(0);
+    }
+    if (typed) return typed;
+    // The finest series' own, as for every value of a union.
+    double finest = 1;
+    for (rezmora::ESeries s : request.series) finest = std::min(finest, rd::SeriesTolerance(s));
+    return finest;
 }
 
 int DesignerWindow::selectedRow() const {

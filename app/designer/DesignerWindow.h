@@ -37,6 +37,7 @@ namespace designer {
 
 class DesignSortProxy;
 class DesignTableModel;
+class PairDetailsView;
 class GroupFlowLayout;
 
 class DesignerWindow : public QMainWindow {
@@ -89,6 +90,14 @@ public:
 
     // The controls, named for the inputs they hold.
     const DesignerWidgets& widgets() const { return w_; }
+
+    // The details of a pair beside the table, as the check fields would show them: these
+    // values (any, standard or not) with their tolerances, or the listed ones where empty.
+    void checkPair(const PairTexts& pair);
+    const PairDetailsView* detailsView() const { return w_.details; }
+    // The tolerance the listing gives a value in a place (1: R1, 2: R2), without the drift;
+    // nothing before the inputs were first read.
+    std::optional<double> listedTolerance(double ohms, int place) const;
 
     // The fields an input error marks, by the option the engine names.
     std::vector<QWidget*> fieldsOf(const std::string& option) const;
@@ -177,6 +186,9 @@ private:
     // The current row of the table when it is selected; -1 otherwise.
     int selectedRow() const;
     void selectRow(int proxyRow);
+    // The details follow a row the user selects.
+    void showSelectedDetails();
+    void showDetailsTab();
     void chooseValuesFile();
     // Shows what an export did; true when it was done.
     bool report(const DesignerExport::Outcome& outcome);
@@ -197,6 +209,11 @@ private:
     // The request of the run on the worker thread, for showing its outcome.
     rezmora::design::StatisticsRequest runRequest_;
     bool runLimitedHere_ = false;
+    // runRequest_ holds the inputs as last read, and the class the last class search found.
+    bool listed_ = false;
+    std::optional<double> classTolerance_;
+    // The window selects a row again among new rows: the details keep their pair.
+    bool restoringSelection_ = false;
     DesignerStatus status_;
     std::vector<QWidget*> marked_;
     std::optional<double> windowLo_;

@@ -999,5 +999,273 @@ RSS：标称输出及其平方和根范围都在范围内
         <source>Save every row as CSV, a JSON document or JSON lines</source>
         <translation>将所有行保存为 CSV、JSON 文档或 JSON 行文件</translation>
     </message>
+    <message>
+        <source>&amp;Bands</source>
+        <translation>输出电压范围(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Pair &amp;details</source>
+        <translation>组合详情(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Why this pair: the selected row&apos;s details, or a pair you type</source>
+        <translation>为什么选这组：所选行的详细情况，或自行输入的一组电阻</translation>
+    </message>
+</context>
+<context>
+    <name>designer::HistogramChart</name>
+    <message>
+        <source>No samples</source>
+        <translation>没有样本</translation>
+    </message>
+    <message>
+        <source>inside the window</source>
+        <translation>在输出范围内</translation>
+    </message>
+    <message>
+        <source>samples</source>
+        <translation>样本</translation>
+    </message>
+    <message>
+        <source>outside</source>
+        <translation>超出范围</translation>
+    </message>
+    <message>
+        <source>mean</source>
+        <translation>平均值</translation>
+    </message>
+    <message>
+        <source>0.135 % and 99.865 %</source>
+        <translation>0.135 % 和 99.865 % 分位点</translation>
+    </message>
+    <message>
+        <source>window</source>
+        <translation>输出范围</translation>
+    </message>
+    <message>
+        <source>target</source>
+        <translation>目标值</translation>
+    </message>
+</context>
+<context>
+    <name>designer::PairDetailsView</name>
+    <message>
+        <source>Output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>Tolerances</source>
+        <translation>精度</translation>
+    </message>
+    <message>
+        <source>Nominal</source>
+        <translation>标称输出</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>最低输出</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>最高输出</translation>
+    </message>
+    <message>
+        <source>RSS band</source>
+        <translation>RSS 范围</translation>
+    </message>
+    <message>
+        <source>Monte Carlo</source>
+        <translation>蒙特卡罗</translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <translation>分布</translation>
+    </message>
+    <message>
+        <source>Yield</source>
+        <translation>良率</translation>
+    </message>
+    <message>
+        <source>Divider current</source>
+        <translation>分压电流</translation>
+    </message>
+    <message>
+        <source>Dissipation</source>
+        <translation>功耗</translation>
+    </message>
+    <message>
+        <source>Marking</source>
+        <translation>标记代码</translation>
+    </message>
+    <message>
+        <source>Check %1: %2</source>
+        <translation>核对 %1：%2</translation>
+    </message>
+    <message>
+        <source>Check %1&apos;s tolerance: %2</source>
+        <translation>核对 %1 的精度：%2</translation>
+    </message>
+    <message>
+        <source>Not enough memory for so many samples: draw fewer</source>
+        <translation>内存不足以抽取这么多样本：请减少样本数</translation>
+    </message>
+    <message>
+        <source>Any value, standard or not: 33.2k, 4k7, 1M</source>
+        <translation>任意阻值，标准系列内外均可：33.2k、4k7、1M</translation>
+    </message>
+    <message>
+        <source>Tolerance in percent; empty: the one the pairs are listed with</source>
+        <translation>精度（百分比）；留空则取列表所用的精度</translation>
+    </message>
+    <message>
+        <source>Check a pair:</source>
+        <translation>核对一组：</translation>
+    </message>
+    <message>
+        <source>R1 %1, R2 %2</source>
+        <translation>R1 %1，R2 %2</translation>
+    </message>
+    <message>
+        <source>feedback pin: Vs from FB to ground, Ipin into FB</source>
+        <translation>反馈脚：Vs 位于 FB 与地之间，Ipin 流入 FB</translation>
+    </message>
+    <message>
+        <source>adjustable: Vs from ADJ to OUT, Ipin out of ADJ</source>
+        <translation>三端可调：Vs 位于 ADJ 与 OUT 之间，Ipin 流出 ADJ</translation>
+    </message>
+    <message>
+        <source>%1 + %2 drift</source>
+        <translation>%1 + 温漂 %2</translation>
+    </message>
+    <message>
+        <source>%1, %2 from the target %3</source>
+        <translation>%1，相对目标值 %3 的误差 %2</translation>
+    </message>
+    <message>
+        <source>R1 low</source>
+        <translation>R1 偏小</translation>
+    </message>
+    <message>
+        <source>R1 high</source>
+        <translation>R1 偏大</translation>
+    </message>
+    <message>
+        <source>R2 low</source>
+        <translation>R2 偏小</translation>
+    </message>
+    <message>
+        <source>R2 high</source>
+        <translation>R2 偏大</translation>
+    </message>
+    <message>
+        <source>Vs min</source>
+        <translation>Vs 最小</translation>
+    </message>
+    <message>
+        <source>Vs max</source>
+        <translation>Vs 最大</translation>
+    </message>
+    <message>
+        <source>pin current min</source>
+        <translation>引脚电流最小</translation>
+    </message>
+    <message>
+        <source>pin current max</source>
+        <translation>引脚电流最大</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1，取 %2</translation>
+    </message>
+    <message>
+        <source>margin %1 to the lower edge %2</source>
+        <translation>距下限 %2 的余量 %1</translation>
+    </message>
+    <message>
+        <source>margin %1 to the upper edge %2</source>
+        <translation>距上限 %2 的余量 %1</translation>
+    </message>
+    <message>
+        <source>%1 to %2 (−%3, +%4)</source>
+        <translation>%1 至 %2（−%3，+%4）</translation>
+    </message>
+    <message>
+        <source>inside the window</source>
+        <translation>在输出范围内</translation>
+    </message>
+    <message>
+        <source>leaves the window</source>
+        <translation>超出输出范围</translation>
+    </message>
+    <message>
+        <source>each source&apos;s share of the band:</source>
+        <translation>各因素在该范围中所占的比例：</translation>
+    </message>
+    <message>
+        <source>uniform</source>
+        <translation>均匀分布</translation>
+    </message>
+    <message>
+        <source>normal, σ = t/3</source>
+        <translation>正态分布，σ = t/3</translation>
+    </message>
+    <message>
+        <source>%1, %2 samples, seed %3</source>
+        <translation>%1，%2 个样本，种子 %3</translation>
+    </message>
+    <message>
+        <source>mean %1, σ %2; 0.135 %: %3, 99.865 %: %4</source>
+        <translation>平均值 %1，σ %2；0.135 % 分位点 %3，99.865 % 分位点 %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2 of %3 samples inside the window)</source>
+        <translation>%1（%3 个样本中有 %2 个在输出范围内）</translation>
+    </message>
+    <message>
+        <source>below the least yield of %1</source>
+        <translation>低于最低良率 %1</translation>
+    </message>
+    <message>
+        <source>no window, no yield</source>
+        <translation>没有输出范围，无法计算良率</translation>
+    </message>
+    <message>
+        <source>%1 nominal, %2 lowest</source>
+        <translation>标称 %1，最低 %2</translation>
+    </message>
+    <message>
+        <source>R1 %1, R2 %2 at the highest output</source>
+        <translation>最高输出时 R1 %1，R2 %2</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>，</translation>
+    </message>
+</context>
+<context>
+    <name>designer::SchematicPicture</name>
+    <message>
+        <source>regulator</source>
+        <translation>稳压芯片</translation>
+    </message>
+</context>
+<context>
+    <name>designer::ShareChart</name>
+    <message>
+        <source>below the nominal output</source>
+        <translation>低于标称输出一侧</translation>
+    </message>
+    <message>
+        <source>above the nominal output</source>
+        <translation>高于标称输出一侧</translation>
+    </message>
+    <message>
+        <source>pin current</source>
+        <translation>引脚电流</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,92 @@
+#pragma once
+// The pictures of a pair's details: the divider's schematic for its topology, each source's
+// share of the RSS band as bars, and the Monte Carlo outputs as a histogram under the window.
+// Every length is a multiple of the font's line, so that they keep their proportions at any
+// scale; the painter draws them at the screen's own pixels.
+
+#include <QWidget>
+#include <optional>
+
+#include "design/Design.h"
+#include "design/Histogram.h"
+#include "design/Model.h"
+#include "design/PairDetails.h"
+
+namespace designer {
+
+// The regulator with its output and sense pins, R1 from the output to the pin, R2 from the pin
+// to ground, the reference where it is held (from the feedback pin to ground, or across R1 under
+// an adjustable regulator) and the pin current's arrow where one flows.
+class SchematicPicture : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SchematicPicture(QWidget* parent = nullptr);
+    void setCircuit(rezmora::design::Topology topology, bool pinCurrent);
+    rezmora::design::Topology topology() const { return topology_; }
+    bool pinCurrent() const { return pinCurrent_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    rezmora::design::Topology topology_ = rezmora::design::Topology::Fb;
+    bool pinCurrent_ = false;
+};
+
+// One bar per source (R1, R2, Vs, pin current) with its share of the band's variance; two bars
+// per source, below and above the nominal output, when the band's sides differ.
+class ShareChart : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ShareChart(QWidget* parent = nullptr);
+    void setSides(const rezmora::design::RssSide& below, const rezmora::design::RssSide& above);
+    // The two sides differ in some share: both are drawn.
+    bool twoSided() const { return twoSided_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    rezmora::design::RssSide below_;
+    rezmora::design::RssSide above_;
+    bool twoSided_ = false;
+};
+
+// The histogram's bins, those inside the window in one colour and the others in another, with
+// the window's edges, the target, the mean and the 0.135 % and 99.865 % points as lines.
+struct HistogramMarks {
+    std::optional<rezmora::design::OutputWindow> window;
+    std::optional<double> target;
+    double mean = 0;
+    double low = 0;   // 0.135 %
+    double high = 0;  // 99.865 %
+};
+
+class HistogramChart : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HistogramChart(QWidget* parent = nullptr);
+    void setHistogram(rezmora::design::OutputHistogram histogram, const HistogramMarks& marks);
+    const rezmora::design::OutputHistogram& histogram() const { return histogram_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    rezmora::design::OutputHistogram histogram_;
+    HistogramMarks marks_;
+};
+
+}  // namespace designer

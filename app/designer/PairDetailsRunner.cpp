@@ -1,0 +1,113 @@
+#include "app/designer/PairDetailsRunner.h"
+
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace designer {
+
+namespace rd = rezmora::design;
+
+// The worker writes the outcome under the lock; the window's thread reads it under the lock and
+// joins the thread once it is in.
+struct PairDetailsRunner::Run {
+    std::mutex mutex;
+    PairDetailsOutcome outcome;
+    bool ended = false;
+    std::thread thread;
+
+    void work() {
+        PairDetailsOutcome result;
+        {
+            const std::lock_guard lock(mutex);
+            result.request = outcome.request;
+        }
+        try {
+            result.details = rd::RunPairDetails(result.request);
+        } catch (...) {
+            result.error = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        outcome = std::move(result);
+        ended = true;
+    }
+};
+
+PairDetailsRunner::PairDetailsRunner(QObject* parent) : QObject(parent) {
+    // The signal carries nothing the worker made: the outcome passes through the run's lock.
+    connect(this, &PairDetailsRunner::runEnded, this, &PairDetailsRunner::collect,
+            Qt::QueuedConnection);
+}
+
+PairDetailsRunner::~PairDetailsRunner() {
+    waiting_.reset();
+    if (active_ && active_->thread.joinable()) active_->thread.join();
+}
+
+void PairDetailsRunner::start(rd::AnalyzeRequest request) {
+    if (active_) {
+        activeDropped_ = true;
+        waiting_ = std::move(request);
+        return;
+    }
+    launch(std::move(request));
+}
+
+void PairDetailsRunner::cancel() {
+    waiting_.reset();
+    if (active_) activeDropped_ = true;
+}
+
+bool PairDetailsRunner::running() const { return (active_ && !activeDropped_) || waiting_; }
+
+void PairDetailsRunner::launch(rd::AnalyzeRequest request) {
+    auto run = std::make_shared<Run>();
+    run->outcome.request = std::move(request);
+    active_ = run;
+    activeDropped_ = false;
+    Run* raw = run.get();
+    try {
+        run->thread = std::thread([this, raw] {
+            raw->work();
+            // Delivered on the window's thread; this object is alive while it emits, since its
+            // destructor waits for this thread.
+            emit runEnded();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the details say so instead of appearing.
+        {
+            const std::lock_guard lock(run->mutex);
+            run->outcome.error = std::current_exception();
+            run->ended = true;
+        }
+        emit runEnded();
+    }
+}
+
+void PairDetailsRunner::collect() {
+    if (!active_) return;
+    {
+        const std::lock_guard lock(active_->mutex);
+        if (!active_->ended) return;
+    }
+    const std::shared_ptr<Run> run = std::move(active_);
+    active_.reset();
+    const bool dropped = activeDropped_;
+    activeDropped_ = false;
+    if (run->thread.joinable()) run->thread.join();
+    if (waiting_) {
+        rd::AnalyzeRequest next = std::move(*waiting_);
+        waiting_.reset();
+        launch(std::move(next));
+    }
+    if (dropped) return;
+    PairDetailsOutcome outcome;
+    {
+        const std::lock_guard lock(run->mutex);
+        outcome = std::move(run->outcome);
+    }
+    emit finished(outcome);
+}
+
+}  // namespace designer

@@ -1,0 +1,55 @@
+#pragma once
+// Works out one pair's details on a worker thread: their Monte Carlo run draws up to millions of
+// samples, which the window must not wait for. One thread at most: a request made while a run
+// goes on waits for it and replaces any request waiting before it, and the older run's outcome is
+// dropped, so that only the newest selection is shown. The engine's run cannot be interrupted;
+// it is bounded by the largest sample count, and the runner's end waits for it.
+
+#include <QObject>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "design/Analysis.h"
+#include "design/PairDetails.h"
+
+namespace designer {
+
+// What one run came to: the details of its request, or the error that stopped it.
+struct PairDetailsOutcome {
+    rezmora::design::AnalyzeRequest request;
+    std::optional<rezmora::design::PairDetails> details;
+    std::exception_ptr error;  // bad_alloc, ...
+};
+
+class PairDetailsRunner : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PairDetailsRunner(QObject* parent = nullptr);
+    ~PairDetailsRunner() override;
+
+    // Works out the request's details; whatever was asked before is dropped.
+    void start(rezmora::design::AnalyzeRequest request);
+    // Drops the run going and the one waiting: no outcome arrives until the next start.
+    void cancel();
+    // An outcome is still to come.
+    bool running() const;
+
+signals:
+    // The newest request's outcome.
+    void finished(const designer::PairDetailsOutcome& outcome);
+    // The worker's run has ended; for the runner itself, queued to the window's thread.
+    void runEnded();
+
+private:
+    struct Run;
+    void launch(rezmora::design::AnalyzeRequest request);
+    void collect();
+
+    std::shared_ptr<Run> active_;  // the run whose thread works
+    bool activeDropped_ = false;   // its outcome is no longer wanted
+    std::optional<rezmora::design::AnalyzeRequest> waiting_;
+};
+
+}  // namespace designer

@@ -1,0 +1,138 @@
+#pragma once
+// Why this pair: the details of one pair under the designer's inputs, beside its table. The pair
+// is the table's selected row or one typed into the check fields (any value, standard or not,
+// each with its tolerance or the listed one). It shows the topology's formula and schematic, the
+// tolerances, the nominal output and its error, the worst case's corners and margins, the RSS
+// band's sources, the Monte Carlo histogram and figures, the divider current, the dissipation and
+// the marking codes. The details are worked out on a worker thread.
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/designer/DesignerInputs.h"
+#include "design/Analysis.h"
+#include "design/PairDetails.h"
+
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QScrollArea;
+
+namespace designer {
+
+class HistogramChart;
+class PairDetailsRunner;
+struct PairDetailsOutcome;
+class SchematicPicture;
+class ShareChart;
+
+class PairDetailsView : public QWidget {
+    Q_OBJECT
+
+public:
+    // The typed pair settles this long before its details are worked out.
+    static constexpr int DebounceMs = 200;
+
+    explicit PairDetailsView(QWidget* parent = nullptr);
+    ~PairDetailsView() override;
+
+    // Turns a pair into the analysis's option texts under the window's current inputs.
+    using TextsSource = std::function<rezmora::design::AnalyzeOptionTexts(const PairTexts&)>;
+    void setTextsSource(TextsSource source);
+
+    // The pair in the check fields, as typed.
+    PairTexts pair() const;
+    // Fills the check fields and works the pair's details out.
+    void checkPair(const PairTexts& pair);
+    // A row of the table: its values exactly, with the tolerances it was listed with.
+    void showRow(double r1, double r2);
+    // Works the details of the pair in the fields out again, under the current inputs.
+    void refresh();
+
+    // Details are still being worked out.
+    bool computing() const;
+    // The details shown and the request they answer; nothing while an error or a hint shows.
+    const std::optional<rezmora::design::PairDetails>& details() const { return details_; }
+    const rezmora::design::AnalyzeRequest& request() const { return request_; }
+    // The hint or error above the details; empty while they show.
+    QString message() const;
+    bool isMarked(const QWidget* field) const;
+
+    QLineEdit* r1Edit() const { return r1Edit_; }
+    QLineEdit* tol1Edit() const { return tol1Edit_; }
+    QLineEdit* r2Edit() const { return r2Edit_; }
+    QLineEdit* tol2Edit() const { return tol2Edit_; }
+    const SchematicPicture* schematic() const { return schematic_; }
+    const ShareChart* shareChart() const { return shares_; }
+    const HistogramChart* histogramChart() const { return histogram_; }
+    // The text of one figure by its label's object name ("lowestLabel", "yieldLabel", ...).
+    QString figureText(const char* name) const;
+
+signals:
+    // New details, an error or a hint is on display.
+    void shown();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildLayout();
+    QLayout* createCheckRow();
+    QWidget* createFigures();
+    QLabel* addFigure(const char* name, const char* caption);
+    void retranslate();
+    void edited();
+    void showOutcome(const PairDetailsOutcome& outcome);
+    void showMessage(const QString& message, const std::vector<QWidget*>& fields, bool error);
+    void clearMarks();
+    void setTips();
+    // Writes the figures of details_ in the window's language, one part of the view each.
+    void render();
+    void renderCircuit();
+    void renderWorstCase();
+    void renderSpread();
+    void renderDivider();
+    void setFigure(const char* name, const QString& html) const;
+    // The inputs' sides at a corner and their values there: "R1 low 32.67 kΩ, ...".
+    static QString cornerText(const rezmora::design::Corner& corner);
+    void setDetailsVisible(bool visible);
+
+    TextsSource source_;
+    PairDetailsRunner* runner_ = nullptr;
+    QTimer debounce_;
+    bool filling_ = false;  // the program fills the check fields
+    // A row's values exactly as listed; dropped as soon as a field is typed into.
+    std::optional<std::pair<double, double>> rowPair_;
+
+    QLineEdit* r1Edit_ = nullptr;
+    QLineEdit* tol1Edit_ = nullptr;
+    QLineEdit* r2Edit_ = nullptr;
+    QLineEdit* tol2Edit_ = nullptr;
+    QLabel* checkLabel_ = nullptr;
+    std::vector<std::pair<QLabel*, const char*>> captions_;
+    QLabel* messageLabel_ = nullptr;
+    QScrollArea* area_ = nullptr;
+    QWidget* content_ = nullptr;
+    QWidget* emptySpace_ = nullptr;  // below the hint while no details show
+    SchematicPicture* schematic_ = nullptr;
+    ShareChart* shares_ = nullptr;
+    HistogramChart* histogram_ = nullptr;
+    std::vector<QWidget*> marked_;
+    QString message_;
+    bool messageIsError_ = false;
+    // The hint on display, untranslated, so that it follows the language; nullptr for none.
+    const char* hint_ = nullptr;
+    static constexpr const char* EmptyHint =
+        QT_TR_NOOP("Select a row of the table, or type a pair to check.");
+    static constexpr const char* WorkingHint = QT_TR_NOOP("Working the details out…");
+
+    rezmora::design::AnalyzeRequest request_;
+    std::optional<rezmora::design::PairDetails> details_;
+};
+
+}  // namespace designer
