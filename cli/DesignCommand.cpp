@@ -8,6 +8,7 @@
 #include "cli/CalcCommand.h"
 #include "cli/DesignStatistics.h"
 #include "cli/TextOption.h"
+#include "design/Acceptance.h"
 #include "design/Design.h"
 #include "design/DesignOptions.h"
 
@@ -48,6 +49,10 @@ Design examples:
   $ rezmora-calc design --vout 1.8 --window 3% --vsense 0.6 --ipin-min -100n --ipin-max 100n --series E96+E24 --idiv-min 20u --sort error --top 10 --format json
         The ten pairs closest to 1.8 V with at least 20 uA through the
         divider, one JSON object per line.
+
+  $ rezmora-calc design --vout 3.3 --window 4% --vsense 0.8 --series E96 --tol 1% --sort margin --top 5 --distinct-ratios
+        The five 1% E96 designs with the most room, each ratio once, with the
+        decades it also fits at (x10,x100).
 
   $ rezmora-calc design --vout 12 --window 11.5:12.5 --vsense 1.2 --values stock.txt --tol 5% --exclude 910,1.1k
         Pairs from a stock list, one value per line with an optional
@@ -108,6 +113,11 @@ DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>
         "--accept yield:P); ties go to |error| (margin after error), then to table order");
     add("--target-current", t.targetCurrent, "A", "Divider current --sort current aims for");
     add("--top", t.top, "N", "Keep the first N pairs of the order");
+    command_->add_flag("--distinct-ratios", t.distinctRatios,
+                       "One row per ratio: of the pairs that are one ratio at different decades "
+                       "(3.57k/1.15k, 35.7k/11.5k) only the first of the order, with a last "
+                       "column other_decades naming the others (x10,x100; in csv and json their "
+                       "count and other_r1_ohm, their R1); --top counts these rows");
     AddTextOption(*command_, "--format", options_->format, "FORMAT",
                   "text (default), csv or json (an object per line)");
     AddStatisticsOptions(*command_, options_->statistics);
@@ -128,9 +138,12 @@ int DesignCommand::Run(std::ostream& out, std::ostream& err) const {
         const RowFormat format = ParseRowFormat(options_->format);
         const DesignRequest request = ParseDesignOptions(options_->texts);
         const DesignResult result = RunDesign(request);
+        const bool ratios = request.distinctRatios;
         if (result.feasibleCount > 0) {
-            WriteRows(out, format, result.rows);
-            if (format == RowFormat::Text) {
+            WriteListedRows(out, format, result.rows, nullptr, ratios);
+            if (format == RowFormat::Text && ratios) {
+                out << '\n' << FitCountText(result, result.rows.size()) << ".\n";
+            } else if (format == RowFormat::Text) {
                 out << '\n'
                     << result.feasibleCount
                     << (result.feasibleCount == 1 ? " pair fits" : " pairs fit");
@@ -142,7 +155,7 @@ int DesignCommand::Run(std::ostream& out, std::ostream& err) const {
         }
 
         // Tables stay clean for scripts: the note and the misses go to stderr there.
-        if (format == RowFormat::Csv) WriteRows(out, format, {});
+        if (format == RowFormat::Csv) WriteListedRows(out, format, {}, nullptr, ratios);
         std::ostream& note = format == RowFormat::Text ? out : err;
         note << "No pair of the " << result.valueCount << " values keeps the worst case inside "
              << Volts(request.window.lo) << " to " << Volts(request.window.hi) << " V"
@@ -152,7 +165,7 @@ int DesignCommand::Run(std::ostream& out, std::ostream& err) const {
         } else {
             note << "Closest misses (a negative margin_v is how far the worst case leaves the "
                     "window):\n";
-            WriteRows(note, RowFormat::Text, result.closestMisses);
+            WriteListedRows(note, RowFormat::Text, result.closestMisses, nullptr, ratios);
         }
         return ExitNoFit;
     } catch (const DesignOptionError& e) {

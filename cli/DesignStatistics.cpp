@@ -112,6 +112,15 @@ bool NeedsStatistics(const DesignOptionTexts& design, const StatisticsOptionText
     return statistics.Any() || (design.sort && SameText(*design.sort, "yield"));
 }
 
+std::string FitCountText(const DesignResult& result, std::size_t shown) {
+    std::string text = std::to_string(result.feasibleCount) +
+                       (result.feasibleCount == 1 ? " pair fits, " : " pairs fit, ") +
+                       std::to_string(result.ratioCount) +
+                       (result.ratioCount == 1 ? " distinct ratio" : " distinct ratios");
+    if (shown < result.ratioCount) text += "; the first " + std::to_string(shown) + " are shown";
+    return text;
+}
+
 bool IsTerminal(const std::ostream& err) {
     return &err == &std::cerr && isatty(STDERR_FILENO) == 1;
 }
@@ -157,8 +166,11 @@ int RunStatisticsDesign(const DesignOptionTexts& design, const StatisticsOptionT
                      << " for both resistors.\n";
                 if (format == RowFormat::Text) out << '\n';
             }
-            WriteAcceptedRows(out, format, listed.rows, yields ? &result.yieldPct : nullptr);
-            if (format == RowFormat::Text) {
+            const bool ratios = request.design.distinctRatios;
+            WriteListedRows(out, format, listed.rows, yields ? &result.yieldPct : nullptr, ratios);
+            if (format == RowFormat::Text && ratios) {
+                out << '\n' << FitCountText(listed, listed.rows.size()) << ".\n";
+            } else if (format == RowFormat::Text) {
                 out << '\n'
                     << listed.feasibleCount
                     << (listed.feasibleCount == 1 ? " pair fits" : " pairs fit");
@@ -172,7 +184,8 @@ int RunStatisticsDesign(const DesignOptionTexts& design, const StatisticsOptionT
 
         const std::vector<double> none;
         if (format == RowFormat::Csv) {
-            WriteAcceptedRows(out, format, {}, yields ? &none : nullptr);
+            WriteListedRows(out, format, {}, yields ? &none : nullptr,
+                            request.design.distinctRatios);
         }
         note << (request.findClass ? "Not even at 0.1%: no" : "No") << " pair of the "
              << listed.valueCount << " values " << Requirement(request)
@@ -185,8 +198,8 @@ int RunStatisticsDesign(const DesignOptionTexts& design, const StatisticsOptionT
                            "limits.\n");
         } else {
             note << MissesNote(request.acceptance.method);
-            WriteAcceptedRows(note, RowFormat::Text, listed.closestMisses,
-                              yields ? &result.missYieldPct : nullptr);
+            WriteListedRows(note, RowFormat::Text, listed.closestMisses,
+                            yields ? &result.missYieldPct : nullptr, request.design.distinctRatios);
         }
         return ExitNoFit;
     } catch (const DesignOptionError& e) {

@@ -100,6 +100,11 @@ DesignRequest WithToleranceClass(const DesignRequest& request, double tolerance)
 void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
                        const std::vector<double>* yields);
 
+// WriteAcceptedRows, followed with ratioColumns by one row per ratio's columns
+// (WriteRatioColumns in Design.h).
+void WriteListedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
+                     const std::vector<double>* yields, bool ratioColumns);
+
 // A design request with how its pairs are accepted, as the command line's design and the
 // designer window run it (ParseStatisticsOptions in design/DesignOptions.h reads one).
 struct StatisticsRequest {

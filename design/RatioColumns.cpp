@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "design/Acceptance.h"
 #include "design/Design.h"
 
 namespace rezmora::design {
@@ -91,6 +92,17 @@ void WriteRatioColumns(std::ostream& out, RowFormat format, std::span<const Desi
         }
         out << '\n';
     }
+}
+
+void WriteListedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
+                     const std::vector<double>* yields, bool ratioColumns) {
+    if (!ratioColumns) {
+        WriteAcceptedRows(out, format, rows, yields);
+        return;
+    }
+    std::ostringstream table;
+    WriteAcceptedRows(table, format, rows, yields);
+    WriteRatioColumns(out, format, rows, table.str());
 }
 
 }  // namespace rezmora::design

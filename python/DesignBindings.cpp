@@ -62,7 +62,8 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
                   const py::handle& sort, const py::handle& targetCurrent, const py::handle& top,
                   const py::handle& accept, const py::handle& tcr, const py::handle& tcr1,
                   const py::handle& tcr2, const py::handle& temp, const py::handle& dist,
-                  const py::handle& samples, const py::handle& seed, const py::handle& findClass) {
+                  const py::handle& samples, const py::handle& seed, const py::handle& findClass,
+                  const py::handle& distinctRatios) {
     DesignOptionTexts texts;
     texts.vout = OptionalNumberText(vout, "vout");
     texts.window = OptionalPairText(window, "window");
@@ -106,6 +107,12 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
             py::str(py::type::handle_of(findClass).attr("__name__")).cast<std::string>());
     }
     statistics.findClass = findClass.cast<bool>();
+    if (!py::isinstance<py::bool_>(distinctRatios)) {
+        throw py::type_error(
+            "distinct_ratios: expected True or False, not " +
+            py::str(py::type::handle_of(distinctRatios).attr("__name__")).cast<std::string>());
+    }
+    texts.distinctRatios = distinctRatios.cast<bool>();
 
     design::AcceptanceResult result;
     std::optional<double> toleranceClass;
@@ -138,6 +145,8 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
     listed.attr("value_count") = found.valueCount;
     listed.attr("tolerance_class") =
         toleranceClass ? py::object(py::float_(*toleranceClass)) : py::object(py::none());
+    listed.attr("ratio_count") =
+        texts.distinctRatios ? py::object(py::int_(found.ratioCount)) : py::object(py::none());
     return listed;
 }
 
@@ -172,7 +181,9 @@ void BindDesign(py::module_& module) {
                 "(by the worst case, the RSS band, or the highest yields)\n"
                 "value_count     how many values the pairs were drawn from\n"
                 "tolerance_class with find_class: the loosest class that gives a pair (0.01 for "
-                "1 %), None when not even 0.1 % does or without find_class");
+                "1 %), None when not even 0.1 % does or without find_class\n"
+                "ratio_count     with distinct_ratios: the distinct ratios among the feasible "
+                "pairs, before top; None without");
 
     // The docstrings open with the signature in the interpreter's own form, so that
     // inspect.signature and notebooks see the keywords and their defaults.
@@ -210,8 +221,8 @@ messages of rezmora-calc design's --series and --range.
         py::arg("accept") = py::none(), py::arg("tcr") = py::none(), py::arg("tcr1") = py::none(),
         py::arg("tcr2") = py::none(), py::arg("temp") = py::none(), py::arg("dist") = py::none(),
         py::arg("samples") = py::none(), py::arg("seed") = py::none(),
-        py::arg("find_class") = false,
-        R"(design($module, /, *, vout=None, window=None, vsense=None, vsense_min=None, vsense_max=None, ipin=None, ipin_min=None, ipin_max=None, topology=None, series=None, values=None, range=None, exclude=None, tol=None, tol1=None, tol2=None, idiv_min=None, idiv_max=None, rtot_min=None, rtot_max=None, bias_ratio=None, sort=None, target_current=None, top=None, accept=None, tcr=None, tcr1=None, tcr2=None, temp=None, dist=None, samples=None, seed=None, find_class=False)
+        py::arg("find_class") = false, py::arg("distinct_ratios") = false,
+        R"(design($module, /, *, vout=None, window=None, vsense=None, vsense_min=None, vsense_max=None, ipin=None, ipin_min=None, ipin_max=None, topology=None, series=None, values=None, range=None, exclude=None, tol=None, tol1=None, tol2=None, idiv_min=None, idiv_max=None, rtot_min=None, rtot_max=None, bias_ratio=None, sort=None, target_current=None, top=None, accept=None, tcr=None, tcr1=None, tcr2=None, temp=None, dist=None, samples=None, seed=None, find_class=False, distinct_ratios=False)
 --
 
 Every resistor pair whose output stays inside the window: rezmora-calc design. By default
@@ -250,9 +261,13 @@ samples         Monte Carlo samples per pair, default 20000, for yields
 seed            Monte Carlo seed, default 1: the same seed gives the same yields
 find_class      True: the loosest tolerance class from 5 % to 0.1 % that gives a pair
                 (not with tol, tol1 or tol2)
+distinct_ratios True: one row per ratio, the first of the order among the pairs that are one
+                ratio at different decades (3.57k/1.15k, 35.7k/11.5k); each row's
+                other_decades and other_r1_ohm name the others; top counts these rows
 
 Returns a DesignResult: a list of DesignRow, with feasible_count, closest_misses (when
-nothing fits), value_count and tolerance_class. Rows accepted by yield carry yield_pct.
+nothing fits), value_count, tolerance_class and ratio_count. Rows accepted by yield carry
+yield_pct; with distinct_ratios, rows carry other_decades and other_r1_ohm.
 Raises OptionError (a ValueError) with the command line's message for a value or a
 combination that cannot be used. The search runs without the interpreter's lock, so
 threads can run designs side by side.

@@ -2,7 +2,8 @@
 // row is one small object that holds the C++ row itself, without registering it anywhere, and
 // makes the Python numbers and texts of a column only when it is read. A pair accepted by its
 // Monte Carlo yield carries that yield as a thirteenth item, yield_pct, as the command line's
-// rows do.
+// rows do. A row of a listing with one row per ratio carries other_decades and other_r1_ohm
+// after them (a count and a tuple of ohms), as the command line's rows do too.
 
 #include "python/DesignRowType.h"
 
@@ -11,6 +12,8 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace py = pybind11;
 
@@ -33,6 +36,7 @@ PyTypeObject* RowType = nullptr;
 // The column names as Python texts, for to_dict and repr.
 std::array<PyObject*, ColumnCount> ColumnKeys{};
 PyObject* YieldKey = nullptr;
+std::array<PyObject*, design::RatioColumnNames.size()> RatioKeys{};
 
 PyObject* Text(const std::string& text) {
     return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
@@ -63,16 +67,59 @@ const std::optional<double>& YieldOf(PyObject* self) {
     return reinterpret_cast<RowObject*>(self)->yieldPct;
 }
 
-// The items of the row: the columns, and the yield when it has one.
-std::size_t ItemCount(PyObject* self) { return ColumnCount + (YieldOf(self) ? 1 : 0); }
+bool HasRatios(PyObject* self) { return RowOf(self).other_r1_ohm.has_value(); }
 
-// A new reference to item i (a column, or the yield after them), or null with an exception set.
-PyObject* ItemOf(PyObject* self, std::size_t i) {
-    if (i == ColumnCount && YieldOf(self)) return PyFloat_FromDouble(*YieldOf(self));
-    return Column(RowOf(self), i);
+// The items of the row: the columns, the yield when it has one, the ratio columns when it has
+// them.
+std::size_t ItemCount(PyObject* self) {
+    return ColumnCount + (YieldOf(self) ? 1 : 0) + (HasRatios(self) ? RatioKeys.size() : 0);
 }
 
-PyObject* KeyOf(std::size_t i) { return i < ColumnCount ? ColumnKeys[i] : YieldKey; }
+PyObject* OtherDecades(const DesignRow& r) { return PyLong_FromSize_t(r.other_r1_ohm->size()); }
+
+PyObject* OtherR1(const DesignRow& r) {
+    const std::vector<double>& ohms = *r.other_r1_ohm;
+    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(ohms.size()));
+    if (tuple == nullptr) return nullptr;
+    for (std::size_t k = 0; k < ohms.size(); ++k) {
+        PyObject* value = PyFloat_FromDouble(ohms[k]);
+        if (value == nullptr) {
+            Py_DECREF(tuple);
+            return nullptr;
+        }
+        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(k), value);
+    }
+    return tuple;
+}
+
+// Where item i lies past the columns: 0 the yield (when the row has one), then the ratio
+// columns.
+std::size_t ExtraOf(PyObject* self, std::size_t i) {
+    return i - ColumnCount + (YieldOf(self) ? 0 : 1);
+}
+
+// A new reference to item i (a column, or the yield and the ratio columns after them), or null
+// with an exception set.
+PyObject* ItemOf(PyObject* self, std::size_t i) {
+    if (i < ColumnCount || i >= ItemCount(self)) return Column(RowOf(self), i);
+    switch (ExtraOf(self, i)) {
+        case 0: return PyFloat_FromDouble(*YieldOf(self));
+        case 1: return OtherDecades(RowOf(self));
+        default: return OtherR1(RowOf(self));
+    }
+}
+
+PyObject* KeyOf(PyObject* self, std::size_t i) {
+    if (i < ColumnCount) return ColumnKeys[i];
+    const std::size_t extra = ExtraOf(self, i);
+    return extra == 0 ? YieldKey : RatioKeys[extra - 1];
+}
+
+const char* NameOf(PyObject* self, std::size_t i) {
+    if (i < ColumnCount) return design::ColumnNames[i].data();
+    const std::size_t extra = ExtraOf(self, i);
+    return extra == 0 ? YieldColumn : design::RatioColumnNames[extra - 1].data();
+}
 
 PyObject* NewRowObject(const DesignRow& row, std::optional<double> yieldPct) {
     PyObject* self = RowType->tp_alloc(RowType, 0);
@@ -115,6 +162,16 @@ PyObject* GetYield(PyObject* self, void*) {
     return PyFloat_FromDouble(*YieldOf(self));
 }
 
+PyObject* GetOtherDecades(PyObject* self, void*) {
+    if (!HasRatios(self)) Py_RETURN_NONE;
+    return OtherDecades(RowOf(self));
+}
+
+PyObject* GetOtherR1(PyObject* self, void*) {
+    if (!HasRatios(self)) Py_RETURN_NONE;
+    return OtherR1(RowOf(self));
+}
+
 Py_ssize_t Length(PyObject* self) { return static_cast<Py_ssize_t>(ItemCount(self)); }
 
 PyObject* Item(PyObject* self, Py_ssize_t i) {
@@ -130,7 +187,7 @@ PyObject* ToDict(PyObject* self, PyObject*) {
     if (dict == nullptr) return nullptr;
     for (std::size_t i = 0; i < ItemCount(self); ++i) {
         PyObject* value = ItemOf(self, i);
-        const int failed = value == nullptr ? -1 : PyDict_SetItem(dict, KeyOf(i), value);
+        const int failed = value == nullptr ? -1 : PyDict_SetItem(dict, KeyOf(self, i), value);
         Py_XDECREF(value);
         if (failed != 0) {
             Py_DECREF(dict);
@@ -159,7 +216,7 @@ PyObject* Repr(PyObject* self) {
             return nullptr;
         }
         if (i > 0) text += ", ";
-        text += i < ColumnCount ? design::ColumnNames[i].data() : YieldColumn;
+        text += NameOf(self, i);
         text += '=';
         text += utf8;
         Py_DECREF(repr);
@@ -195,7 +252,29 @@ bool ReadText(PyObject* items, Py_ssize_t i, std::string& out) {
     return true;
 }
 
-// DesignRow(iterable): the twelve columns in their order, then the yield if there is one.
+// The ratio columns at the end of a row's items: the count, then the R1 values as a tuple or a
+// list whose length is the count. False with an exception set when they do not hold that.
+bool ReadRatios(PyObject* items, Py_ssize_t at, std::optional<std::vector<double>>& out) {
+    const std::size_t count = PyLong_AsSize_t(PySequence_Fast_GET_ITEM(items, at));
+    if (count == static_cast<std::size_t>(-1) && PyErr_Occurred()) return false;
+    PyObject* ohms = PySequence_Fast(PySequence_Fast_GET_ITEM(items, at + 1),
+                                     "other_r1_ohm must be a tuple of ohms");
+    if (ohms == nullptr) return false;
+    std::vector<double> values;
+    bool ok = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(ohms)) == count;
+    if (!ok) PyErr_SetString(PyExc_ValueError, "other_decades must count other_r1_ohm");
+    for (Py_ssize_t k = 0; ok && k < PySequence_Fast_GET_SIZE(ohms); ++k) {
+        double value = 0;
+        ok = ReadNumber(ohms, k, value);
+        values.push_back(value);
+    }
+    Py_DECREF(ohms);
+    if (ok) out = std::move(values);
+    return ok;
+}
+
+// DesignRow(iterable): the twelve columns in their order, then the yield if there is one, then
+// the ratio columns if there are (told apart by the last item, a tuple or a list).
 PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
     PyObject* iterable = nullptr;
     if ((kwargs != nullptr && PyDict_GET_SIZE(kwargs) != 0) ||
@@ -206,7 +285,11 @@ PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
     PyObject* items = PySequence_Fast(iterable, "DesignRow needs the twelve columns");
     if (items == nullptr) return nullptr;
     DesignRow row;
-    const Py_ssize_t size = PySequence_Fast_GET_SIZE(items);
+    const Py_ssize_t all = PySequence_Fast_GET_SIZE(items);
+    const bool withRatios = all >= static_cast<Py_ssize_t>(ColumnCount) + 2 &&
+                            (PyTuple_Check(PySequence_Fast_GET_ITEM(items, all - 1)) ||
+                             PyList_Check(PySequence_Fast_GET_ITEM(items, all - 1)));
+    const Py_ssize_t size = withRatios ? all - 2 : all;
     const bool withYield = size == static_cast<Py_ssize_t>(ColumnCount) + 1;
     bool ok = size == static_cast<Py_ssize_t>(ColumnCount) || withYield;
     if (!ok) {
@@ -223,6 +306,7 @@ PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
     ok = ok && ReadText(items, 2, row.code1) && ReadText(items, 3, row.code2);
     double yieldPct = 0;
     ok = ok && (!withYield || ReadNumber(items, static_cast<Py_ssize_t>(ColumnCount), yieldPct));
+    ok = ok && (!withRatios || ReadRatios(items, size, row.other_r1_ohm));
     Py_DECREF(items);
     return ok ? NewRowObject(row, withYield ? std::optional(yieldPct) : std::nullopt) : nullptr;
 }
@@ -242,8 +326,8 @@ constexpr const char* ColumnDocs[ColumnCount] = {
     "Power in the divider, vnom^2 / rtot, watts.",
 };
 
-std::array<PyGetSetDef, ColumnCount + 2> Columns() {
-    std::array<PyGetSetDef, ColumnCount + 2> getters{};
+std::array<PyGetSetDef, ColumnCount + 4> Columns() {
+    std::array<PyGetSetDef, ColumnCount + 4> getters{};
     for (std::size_t i = 0; i < ColumnCount; ++i) {
         getters[i] = {design::ColumnNames[i].data(), &GetColumn, nullptr, ColumnDocs[i],
                       reinterpret_cast<void*>(i)};
@@ -252,10 +336,18 @@ std::array<PyGetSetDef, ColumnCount + 2> Columns() {
                             "Percentage of the Monte Carlo samples inside the window, for a pair "
                             "accepted by its yield; None otherwise.",
                             nullptr};
+    getters[ColumnCount + 1] = {design::RatioColumnNames[0].data(), &GetOtherDecades, nullptr,
+                                "With one row per ratio: how many other decades the ratio is "
+                                "listed at; None otherwise.",
+                                nullptr};
+    getters[ColumnCount + 2] = {design::RatioColumnNames[1].data(), &GetOtherR1, nullptr,
+                                "With one row per ratio: R1 of the ratio's row at each other "
+                                "decade, ascending, a tuple of ohms; None otherwise.",
+                                nullptr};
     return getters;
 }
 // ColumnNames are literals, so their data() end in the terminating zero Python expects.
-std::array<PyGetSetDef, ColumnCount + 2> RowGetters = Columns();
+std::array<PyGetSetDef, ColumnCount + 4> RowGetters = Columns();
 
 PyMethodDef RowMethods[] = {
     {"to_dict", &ToDict, METH_NOARGS,
@@ -270,7 +362,8 @@ PyType_Slot RowSlots[] = {
      const_cast<char*>("DesignRow(columns)\n--\n\n"
                        "One resistor pair of a design, with the columns of rezmora-calc design as "
                        "attributes and as items, in its order (COLUMNS); a pair accepted by its "
-                       "yield has yield_pct as a thirteenth item.")},
+                       "yield has yield_pct as a thirteenth item; one of a listing with one "
+                       "row per ratio ends with other_decades and other_r1_ohm.")},
     {Py_tp_new, reinterpret_cast<void*>(&New)},
     {Py_tp_dealloc, reinterpret_cast<void*>(&Dealloc)},
     {Py_tp_repr, reinterpret_cast<void*>(&Repr)},
@@ -301,6 +394,10 @@ void AddDesignRowType(py::module_& module) {
     }
     YieldKey = PyUnicode_InternFromString(YieldColumn);
     if (YieldKey == nullptr) throw py::error_already_set();
+    for (std::size_t k = 0; k < RatioKeys.size(); ++k) {
+        RatioKeys[k] = PyUnicode_InternFromString(design::RatioColumnNames[k].data());
+        if (RatioKeys[k] == nullptr) throw py::error_already_set();
+    }
     module.attr("COLUMNS") = columns;
     module.attr("DesignRow") = py::handle(reinterpret_cast<PyObject*>(RowType));
 }

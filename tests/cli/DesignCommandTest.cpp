@@ -192,6 +192,54 @@ TEST(DesignCommand, a_bad_stock_list_line_lists_nothing) {
     std::remove(path.c_str());
 }
 
+// The cells of one CSV line; the last may be empty.
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::size_t from = 0;
+    for (std::size_t comma; (comma = line.find(',', from)) != std::string::npos; from = comma + 1)
+        cells.push_back(line.substr(from, comma - from));
+    cells.push_back(line.substr(from));
+    return cells;
+}
+
+TEST(DesignCommand, distinct_ratios_lists_one_row_per_ratio_and_still_counts_every_pair) {
+    const Outcome text = Calc(Regulator({"--sort", "margin", "--top", "2", "--distinct-ratios"}));
+    EXPECT_EQ(text.status, ExitResults);
+    const auto lines = text.lines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 21), "power_w other_decades");
+    EXPECT_EQ(lines[1].substr(0, 17), "   3.57k    1.15k");
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 9), " x10,x100");
+    EXPECT_EQ(lines[4], "328 pairs fit, 130 distinct ratios; the first 2 are shown.");
+
+    // Every fitting pair is a listed row or one of its other decades, under either method.
+    for (const char* accept : {"worst", "rss"}) {
+        const Outcome csv =
+            Calc(Regulator({"--distinct-ratios", "--accept", accept, "--format", "csv"}));
+        EXPECT_EQ(csv.status, ExitResults) << csv.err;
+        const auto rows = csv.lines();
+        const std::size_t pairs =
+            Calc(Regulator({"--accept", accept, "--format", "csv"})).lines().size() - 1;
+        ASSERT_GT(rows.size(), 2u);
+        EXPECT_EQ(rows[0].substr(rows[0].size() - 34), "power_w,other_decades,other_r1_ohm");
+        std::size_t counted = 0;
+        for (std::size_t k = 1; k < rows.size(); ++k) {
+            const auto cells = Cells(rows[k]);
+            ASSERT_EQ(cells.size(), 14u) << rows[k];
+            counted += 1 + std::stoul(cells[12]);
+        }
+        EXPECT_EQ(counted, pairs) << accept;
+        EXPECT_LT(rows.size() - 1, pairs) << accept;
+    }
+
+    // Nothing fits: the table's header carries the columns, the misses name their decades.
+    const Outcome none = Calc({"design", "--vout", "3.3", "--window", "3.29:3.31", "--vsense",
+                               "0.8", "--tol", "1%", "--distinct-ratios", "--format", "csv"});
+    EXPECT_EQ(none.status, ExitNoFit);
+    EXPECT_EQ(none.out.substr(none.out.size() - 35), "power_w,other_decades,other_r1_ohm\n");
+    EXPECT_NE(none.err.find(" x10,x100\n"), std::string::npos) << none.err;
+}
+
 TEST(DesignCommand, help_documents_the_command_and_its_examples_run) {
     const Outcome help = Calc({"design", "--help"});
     EXPECT_EQ(help.status, ExitResults);
@@ -212,7 +260,7 @@ TEST(DesignCommand, help_documents_the_command_and_its_examples_run) {
         EXPECT_EQ(run.status, ExitResults) << line << "\n" << run.err;
         ++examples;
     }
-    EXPECT_EQ(examples, 5);
+    EXPECT_EQ(examples, 6);
 }
 
 }  // namespace
