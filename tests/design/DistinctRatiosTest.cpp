@@ -231,3 +231,19 @@ TEST(DistinctRatiosWriter, ratio_columns_follow_every_other_column_in_each_forma
     EXPECT_NE(text.find(" x0.1,x10\n"), std::string::npos);
     EXPECT_EQ(OtherDecadesText(alone), "");
 }
+
+TEST(DistinctRatios, the_row_limit_counts_ratios_held_whatever_top_asks) {
+    // 328 pairs of 130 ratios fit.
+    DesignRequest r = Rail(SortOrder::Margin, 3);
+    r.distinctRatios = true;
+    r.rowLimit = 130;
+    EXPECT_EQ(RunDesign(r).rows.size(), 3u);
+    r.rowLimit = 129;
+    try {
+        RunDesign(r);
+        ADD_FAILURE() << "more ratios than the row limit were held";
+    } catch (const DesignOptionError& e) {
+        EXPECT_EQ(e.option(), "--distinct-ratios");
+    }
+    EXPECT_THROW(RunAcceptance(r, Accept(AcceptMethod::Rss)), DesignOptionError);
+}
