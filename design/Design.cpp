@@ -156,8 +156,11 @@ std::size_t FirstFailingNear(std::size_t lo, std::size_t hi, std::size_t guess, 
     }
 }
 
-// The engine lists only the best few misses of each run of partners: the other rows of a
-// miss's ratio are every one of them that passes the filters, found directly.
+// The engine tries only the best few misses of each run of partners. The first of a ratio among
+// them is still its first among all misses: a run holds one pair of each ratio, so a pair that
+// five others of its run precede has five ratios before its own. But the ratio's other rows may
+// lie outside those few: they are every pair of the ratio that passes the filters, found
+// directly.
 void CompleteMissRatios(const PairModel& pairs, const RatioKeys& ratios, const Hit& miss,
                         DesignRow& row) {
     row.other_r1_ohm.emplace();
