@@ -82,7 +82,8 @@ AnalyzeCommand::AnalyzeCommand(CLI::App& app) : options_(std::make_unique<Option
     add("--min-yield", t.minYield, "P",
         "Percentage of samples in the window the Monte Carlo method accepts, default 99");
     add("--format", options_->format, "FORMAT",
-        "text (default), csv (a header and one row) or json");
+        "text (default), csv (a header and one row), json or jsonl (one object on one line "
+        "either way)");
     command_->add_flag("--details", options_->details,
                        "Also the pair's details: the tolerances' own and drift parts, the corners "
                        "of the worst case and their margins, each input's share of the RSS band, "

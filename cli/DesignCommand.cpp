@@ -10,6 +10,7 @@
 #include "cli/TextOption.h"
 #include "design/Acceptance.h"
 #include "design/Design.h"
+#include "design/DesignDocument.h"
 #include "design/DesignOptions.h"
 
 namespace rezmora::cli {
@@ -24,7 +25,7 @@ constexpr const char* Description =
     "regulators, reference across R1): Vout = Vs x (1 + R2/R1) + I x R2, I flowing out of the "
     "ADJ pin into R2. Values come from the standard series over a range (default E24 from 1k to "
     "1M, each at its series' tolerance) or from a stock list. Numbers take SI prefixes (p n u m "
-    "k M G): 4.7k, 4k7, 2.2M, 100n, -50u. Each row shows R1, R2, their marking codes, the "
+    "k M G T): 4.7k, 4k7, 2.2M, 100n, -50u. Each row shows R1, R2, their marking codes, the "
     "nominal, lowest and highest output, the nominal's error against --vout, the margin (how "
     "far the worst case stays inside the window), the divider current, R1 + R2 and the "
     "divider's power.";
@@ -37,6 +38,20 @@ constexpr const char* Footer = R"(Design exit status:
         negative, a lowest value above its nominal, an empty range, a window
         that does not hold --vout, an unknown series, a bad stock list line
 
+Design output formats (--format):
+  text   an aligned table, then the count of pairs
+  csv    a header line and a line per pair; notes and misses go to stderr
+  json   one JSON document for json.load and the like:
+           {"conditions": {...}, "feasible_count": N, "value_count": N,
+            "tolerance_class": null, "rows": [...], "closest_misses": [...]}
+         conditions holds every input as the engine took it, keyed as the
+         Python module's design() keywords; closest_misses is always there,
+         empty when pairs fit
+  jsonl  a JSON object per pair and line, keyed as csv's header; when none
+         fits, nothing on stdout and the misses on stderr
+  csv, json and jsonl write numbers that read back exactly: voltages with 17
+  significant digits, ohms in full, everything else in its shortest form.
+
 Design examples:
   $ rezmora-calc design --vout 3.3 --window 3.168:3.432 --vsense 0.8 --vsense-min 0.788 --vsense-max 0.812 --series E96 --range 1k:1M --tol 1% --format csv
         Every 1% E96 pair from 1k to 1M that holds a 0.8 V +-1.5% reference's
@@ -48,7 +63,7 @@ Design examples:
 
   $ rezmora-calc design --vout 1.8 --window 3% --vsense 0.6 --ipin-min -100n --ipin-max 100n --series E96+E24 --idiv-min 20u --sort error --top 10 --format json
         The ten pairs closest to 1.8 V with at least 20 uA through the
-        divider, one JSON object per line.
+        divider, as one JSON document with the conditions they were found under.
 
   $ rezmora-calc design --vout 3.3 --window 4% --vsense 0.8 --series E96 --tol 1% --sort margin --top 5 --distinct-ratios
         The five 1% E96 designs with the most room, each ratio once, with the
@@ -113,13 +128,15 @@ DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>
         "--accept yield:P); ties go to |error| (margin after error), then to table order");
     add("--target-current", t.targetCurrent, "A", "Divider current --sort current aims for");
     add("--top", t.top, "N", "Keep the first N pairs of the order");
-    command_->add_flag("--distinct-ratios", t.distinctRatios,
-                       "One row per ratio: of the pairs that are one ratio at different decades "
-                       "(3.57k/1.15k, 35.7k/11.5k) only the first of the order, with a last "
-                       "column other_decades naming the others (x10,x100; in csv and json their "
-                       "count and other_r1_ohm, their R1); --top counts these rows");
+    command_->add_flag(
+        "--distinct-ratios", t.distinctRatios,
+        "One row per ratio: of the pairs that are one ratio at different decades "
+        "(3.57k/1.15k, 35.7k/11.5k) only the first of the order, with a last "
+        "column other_decades naming the others (x10,x100; in csv, json and jsonl their "
+        "count and other_r1_ohm, their R1); --top counts these rows");
     AddTextOption(*command_, "--format", options_->format, "FORMAT",
-                  "text (default), csv or json (an object per line)");
+                  "text (default), csv, json (one document: conditions, feasible_count, rows, "
+                  "closest_misses) or jsonl (an object per pair and line)");
     AddStatisticsOptions(*command_, options_->statistics);
     command_->footer(std::string(Footer) + StatisticsFooter);
 }
@@ -139,23 +156,24 @@ int DesignCommand::Run(std::ostream& out, std::ostream& err) const {
         const DesignRequest request = ParseDesignOptions(options_->texts);
         const DesignResult result = RunDesign(request);
         const bool ratios = request.distinctRatios;
+        if (format == RowFormat::Json) {
+            // One document, whatever was found: the notes that go with it stay on stderr.
+            StatisticsRequest record;
+            record.design = request;
+            AcceptanceResult listing;
+            listing.design = result;
+            WriteDesignDocument(out, record, listing);
+        }
         if (result.feasibleCount > 0) {
-            WriteListedRows(out, format, result.rows, nullptr, ratios);
-            if (format == RowFormat::Text && ratios) {
-                out << '\n' << FitCountText(result, result.rows.size()) << ".\n";
-            } else if (format == RowFormat::Text) {
-                out << '\n'
-                    << result.feasibleCount
-                    << (result.feasibleCount == 1 ? " pair fits" : " pairs fit");
-                if (result.rows.size() < result.feasibleCount)
-                    out << "; the first " << result.rows.size() << " are shown";
-                out << ".\n";
+            if (format != RowFormat::Json) {
+                WriteListedRows(out, format, result.rows, nullptr, nullptr, ratios);
             }
+            if (format == RowFormat::Text) out << '\n' << FitCountText(result, ratios) << '\n';
             return ExitResults;
         }
 
         // Tables stay clean for scripts: the note and the misses go to stderr there.
-        if (format == RowFormat::Csv) WriteListedRows(out, format, {}, nullptr, ratios);
+        if (format == RowFormat::Csv) WriteListedRows(out, format, {}, nullptr, nullptr, ratios);
         std::ostream& note = format == RowFormat::Text ? out : err;
         note << "No pair of the " << result.valueCount << " values keeps the worst case inside "
              << Volts(request.window.lo) << " to " << Volts(request.window.hi) << " V"
@@ -165,7 +183,7 @@ int DesignCommand::Run(std::ostream& out, std::ostream& err) const {
         } else {
             note << "Closest misses (a negative margin_v is how far the worst case leaves the "
                     "window):\n";
-            WriteListedRows(note, RowFormat::Text, result.closestMisses, nullptr, ratios);
+            WriteListedRows(note, RowFormat::Text, result.closestMisses, nullptr, nullptr, ratios);
         }
         return ExitNoFit;
     } catch (const DesignOptionError& e) {

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "cli/CalcCommand.h"
 #include "cli/TextOption.h"
+#include "design/DesignDocument.h"
 #include "design/Text.h"
 
 namespace rezmora::cli {
@@ -70,9 +72,9 @@ Acceptance, temperature and tolerance class:
   whose nominal output lies inside the window: rss keeps those whose RSS band
   (each input's one-sided contribution added in quadrature) stays inside it,
   yield:P those with at least P percent of their Monte Carlo samples inside it,
-  and their rows end with a yield_pct column. --tcr and --temp widen every
-  tolerance to t + TCR x 1e-6 x the largest distance of --temp from 25 degrees C,
-  in every method. --find-class tries 5, 2, 1, 0.5, 0.25 and 0.1% for both
+  and their rows add rss_lo_v and rss_hi_v (yield:P then yield_pct last).
+  --tcr and --temp widen every tolerance to t + TCR x 1e-6 x the largest
+  distance of --temp from 25 degrees C, in every method. --find-class tries 5, 2, 1, 0.5, 0.25 and 0.1% for both
   resistors (a stock list's own tolerances included), names the loosest class
   with an accepted pair and lists its pairs; exit status 1 if even 0.1% has
   none. A run that takes longer than half a second shows its progress on a
@@ -112,18 +114,106 @@ bool NeedsStatistics(const DesignOptionTexts& design, const StatisticsOptionText
     return statistics.Any() || (design.sort && SameText(*design.sort, "yield"));
 }
 
-std::string FitCountText(const DesignResult& result, std::size_t shown) {
-    std::string text = std::to_string(result.feasibleCount) +
-                       (result.feasibleCount == 1 ? " pair fits, " : " pairs fit, ") +
-                       std::to_string(result.ratioCount) +
-                       (result.ratioCount == 1 ? " distinct ratio" : " distinct ratios");
-    if (shown < result.ratioCount) text += "; the first " + std::to_string(shown) + " are shown";
-    return text;
+std::string FitCountText(const DesignResult& result, bool distinctRatios) {
+    const std::size_t fit = result.feasibleCount;
+    const std::size_t shown = result.rows.size();
+    std::string text = std::to_string(fit) + (fit == 1 ? " pair fits" : " pairs fit");
+    const std::size_t listable = distinctRatios ? result.ratioCount : fit;
+    if (distinctRatios) {
+        text += ", " + std::to_string(listable) +
+                (listable == 1 ? " distinct ratio" : " distinct ratios");
+    }
+    if (shown < listable) text += "; the first " + std::to_string(shown) + " are shown";
+    return text + '.';
 }
 
 bool IsTerminal(const std::ostream& err) {
     return &err == &std::cerr && isatty(STDERR_FILENO) == 1;
 }
+
+namespace {
+
+// What a run of the statistics came to.
+struct Listing {
+    AcceptanceResult result;
+    std::optional<double> found;  // with --find-class: the loosest class with a pair
+};
+
+Listing RunWithProgress(const StatisticsRequest& request, std::ostream& err,
+                        bool progressToTerminal) {
+    ProgressLine line(err, progressToTerminal);
+    const AcceptanceProgress progress = [&line](std::size_t done, std::size_t total) {
+        line.Update(done, total);
+    };
+    if (progressToTerminal && request.acceptance.method == AcceptMethod::Yield) {
+        line.Estimate("at most " +
+                      ToChars(YieldDrawBound(request.design, request.acceptance, request.findClass),
+                              std::chars_format::scientific, 2) +
+                      " samples in all");
+    }
+    Listing listing;
+    if (request.findClass) {
+        ClassSearch search = FindToleranceClass(
+            request.design, request.acceptance, progress,
+            [&line](double tolerance) { line.Stage("class " + PercentText(tolerance) + ": "); });
+        listing.result = std::move(search.result);
+        listing.found = search.tolerance;
+    } else {
+        listing.result = RunAcceptance(request.design, request.acceptance, progress);
+    }
+    line.Finish();
+    return listing;
+}
+
+// Writes the listing in the format and returns the exit status.
+int WriteListing(const StatisticsRequest& request, const Listing& listing, RowFormat format,
+                 std::ostream& out, std::ostream& err) {
+    const AcceptanceResult& result = listing.result;
+    const bool yields = request.acceptance.method == AcceptMethod::Yield;
+    const bool bands = request.acceptance.method != AcceptMethod::Worst;
+    const bool ratios = request.design.distinctRatios;
+    const DesignResult& listed = result.design;
+    // One document, whatever was found: the notes that go with it stay on stderr.
+    if (format == RowFormat::Json) WriteDesignDocument(out, request, result, listing.found);
+    // Tables stay clean for scripts: notes go to stderr there.
+    std::ostream& note = format == RowFormat::Text ? out : err;
+    if (listed.feasibleCount > 0) {
+        if (listing.found) {
+            note << "Loosest tolerance class with a pair: " << PercentText(*listing.found)
+                 << " for both resistors.\n";
+            if (format == RowFormat::Text) out << '\n';
+        }
+        if (format == RowFormat::Json) return ExitResults;
+        WriteListedRows(out, format, listed.rows, bands ? &result.rss : nullptr,
+                        yields ? &result.yieldPct : nullptr, ratios);
+        if (format == RowFormat::Text) out << '\n' << FitCountText(listed, ratios) << '\n';
+        return ExitResults;
+    }
+
+    const std::vector<double> none;
+    const std::vector<RssBand> noBands;
+    if (format == RowFormat::Csv) {
+        WriteListedRows(out, format, {}, bands ? &noBands : nullptr, yields ? &none : nullptr,
+                        ratios);
+    }
+    note << (request.findClass ? "Not even at 0.1%: no" : "No") << " pair of the "
+         << listed.valueCount << " values " << Requirement(request)
+         << (Filtered(request.design) ? " within the current and resistance limits" : "") << ".\n";
+    if (listed.closestMisses.empty()) {
+        note << (request.acceptance.method == AcceptMethod::Worst
+                     ? "No pair meets the current and resistance limits at all.\n"
+                     : "No pair has its nominal output inside the window within the "
+                       "limits.\n");
+    } else {
+        note << MissesNote(request.acceptance.method);
+        WriteListedRows(note, RowFormat::Text, listed.closestMisses,
+                        bands ? &result.missRss : nullptr, yields ? &result.missYieldPct : nullptr,
+                        ratios);
+    }
+    return ExitNoFit;
+}
+
+}  // namespace
 
 int RunStatisticsDesign(const DesignOptionTexts& design, const StatisticsOptionTexts& statistics,
                         std::string_view formatText, std::ostream& out, std::ostream& err,
@@ -131,77 +221,8 @@ int RunStatisticsDesign(const DesignOptionTexts& design, const StatisticsOptionT
     try {
         const RowFormat format = ParseRowFormat(formatText);
         const StatisticsRequest request = ParseStatisticsOptions(design, statistics);
-        ProgressLine line(err, progressToTerminal);
-        const AcceptanceProgress progress = [&line](std::size_t done, std::size_t total) {
-            line.Update(done, total);
-        };
-        if (progressToTerminal && request.acceptance.method == AcceptMethod::Yield) {
-            line.Estimate(
-                "at most " +
-                ToChars(YieldDrawBound(request.design, request.acceptance, request.findClass),
-                        std::chars_format::scientific, 2) +
-                " samples in all");
-        }
-        AcceptanceResult result;
-        std::optional<double> found;
-        if (request.findClass) {
-            const ClassSearch search = FindToleranceClass(
-                request.design, request.acceptance, progress, [&line](double tolerance) {
-                    line.Stage("class " + PercentText(tolerance) + ": ");
-                });
-            result = search.result;
-            found = search.tolerance;
-        } else {
-            result = RunAcceptance(request.design, request.acceptance, progress);
-        }
-        line.Finish();
-
-        const bool yields = request.acceptance.method == AcceptMethod::Yield;
-        const DesignResult& listed = result.design;
-        // Tables stay clean for scripts: notes go to stderr there.
-        std::ostream& note = format == RowFormat::Text ? out : err;
-        if (listed.feasibleCount > 0) {
-            if (found) {
-                note << "Loosest tolerance class with a pair: " << PercentText(*found)
-                     << " for both resistors.\n";
-                if (format == RowFormat::Text) out << '\n';
-            }
-            const bool ratios = request.design.distinctRatios;
-            WriteListedRows(out, format, listed.rows, yields ? &result.yieldPct : nullptr, ratios);
-            if (format == RowFormat::Text && ratios) {
-                out << '\n' << FitCountText(listed, listed.rows.size()) << ".\n";
-            } else if (format == RowFormat::Text) {
-                out << '\n'
-                    << listed.feasibleCount
-                    << (listed.feasibleCount == 1 ? " pair fits" : " pairs fit");
-                if (listed.rows.size() < listed.feasibleCount) {
-                    out << "; the first " << listed.rows.size() << " are shown";
-                }
-                out << ".\n";
-            }
-            return ExitResults;
-        }
-
-        const std::vector<double> none;
-        if (format == RowFormat::Csv) {
-            WriteListedRows(out, format, {}, yields ? &none : nullptr,
-                            request.design.distinctRatios);
-        }
-        note << (request.findClass ? "Not even at 0.1%: no" : "No") << " pair of the "
-             << listed.valueCount << " values " << Requirement(request)
-             << (Filtered(request.design) ? " within the current and resistance limits" : "")
-             << ".\n";
-        if (listed.closestMisses.empty()) {
-            note << (request.acceptance.method == AcceptMethod::Worst
-                         ? "No pair meets the current and resistance limits at all.\n"
-                         : "No pair has its nominal output inside the window within the "
-                           "limits.\n");
-        } else {
-            note << MissesNote(request.acceptance.method);
-            WriteListedRows(note, RowFormat::Text, listed.closestMisses,
-                            yields ? &result.missYieldPct : nullptr, request.design.distinctRatios);
-        }
-        return ExitNoFit;
+        const Listing listing = RunWithProgress(request, err, progressToTerminal);
+        return WriteListing(request, listing, format, out, err);
     } catch (const DesignOptionError& e) {
         out.flush();
         err << "rezmora-calc: " << e.what() << '\n';

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -209,12 +210,13 @@ YieldPlan CheckedPlan(const std::vector<std::size_t>& candidates, std::size_t sa
     std::size_t most = 0;
     for (std::size_t c : candidates) most = std::max(most, c);
     throw DesignOptionError(
-        "--accept", "the yields of up to " + std::to_string(most) + " pairs at " +
-                        std::to_string(samples) + " samples each would draw up to " +
-                        ToChars(plan.draws, std::chars_format::scientific, 2) +
-                        " samples, more than " +
-                        ToChars(MaxYieldDraws, std::chars_format::scientific, 0) +
-                        ", and take too long; narrow --window or --range, or lower --samples");
+        "--accept",
+        "the yields of up to " + std::to_string(most) + " pairs at " + std::to_string(samples) +
+            " samples each would draw up to " +
+            ToChars(plan.draws, std::chars_format::scientific, 2) + " samples, more than " +
+            ToChars(MaxYieldDraws, std::chars_format::scientific, 0) +
+            ", and take too long; narrow --window or --range, or lower --samples",
+        {.problem = OptionProblem::TooMany, .number = MaxYieldDraws});
 }
 
 template <typename Keeper>
@@ -380,51 +382,109 @@ ClassSearch FindToleranceClass(const DesignRequest& request, const AcceptanceOpt
 
 // ---- Writing -------------------------------------------------------------------------------
 
+namespace {
+
+// Appends what a listing adds to a row, each value after a comma: CSV's cells, or JSON's
+// members. The band's ends are voltages; the yield is a plain number.
+void AppendExtras(std::string& line, bool json, const RssBand* band, const double* yieldPct) {
+    const auto add = [&](const char* name, double value, void (*exact)(std::string&, double)) {
+        line += ',';
+        if (!json) {
+            exact(line, value);
+            return;
+        }
+        line += '"';
+        line += name;
+        line += "\":";
+        AppendJsonNumber(line, value, exact);
+    };
+    if (band != nullptr) {
+        add("rss_lo_v", band->lo, AppendVolts);
+        add("rss_hi_v", band->hi, AppendVolts);
+    }
+    if (yieldPct != nullptr) add("yield_pct", *yieldPct, AppendShortest);
+}
+
+// The engine's table, each line with the extra values as more columns.
+void WriteTableWithExtras(std::ostream& out, const std::vector<DesignRow>& rows,
+                          const std::vector<RssBand>* rss, const std::vector<double>* yields,
+                          const std::vector<const char*>& names) {
+    std::ostringstream table;
+    WriteRows(table, RowFormat::Text, rows);
+    std::istringstream lines(table.str());
+    std::string line;
+    const auto cell = [](std::string text) {
+        constexpr std::size_t Width = 9;
+        if (text.size() < Width) text.insert(0, Width - text.size(), ' ');
+        return ' ' + text;
+    };
+    const auto fixed = [](double value, int decimals) {
+        return ToChars(value, std::chars_format::fixed, decimals);
+    };
+    for (std::size_t k = 0; std::getline(lines, line); ++k) {
+        out << line;
+        if (k == 0) {
+            for (const char* name : names) out << cell(name);
+        } else {
+            if (rss != nullptr)
+                out << cell(fixed((*rss)[k - 1].lo, 5)) << cell(fixed((*rss)[k - 1].hi, 5));
+            if (yields != nullptr) out << cell(fixed((*yields)[k - 1], 3));
+        }
+        out << '\n';
+    }
+}
+
+}  // namespace
+
+std::string AcceptedJsonLine(const DesignRow& row, const RssBand* band, const double* yieldPct) {
+    std::string line = JsonLine(row);
+    line.pop_back();
+    AppendExtras(line, true, band, yieldPct);
+    return line + '}';
+}
+
 void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
-                       const std::vector<double>* yields) {
-    if (yields == nullptr) {
+                       const std::vector<RssBand>* rss, const std::vector<double>* yields) {
+    if (rss == nullptr && yields == nullptr) {
         WriteRows(out, format, rows);
         return;
     }
-    if (yields->size() != rows.size()) {
-        throw std::invalid_argument("WriteAcceptedRows: one yield per row is needed");
+    if ((rss != nullptr && rss->size() != rows.size()) ||
+        (yields != nullptr && yields->size() != rows.size())) {
+        throw std::invalid_argument("WriteAcceptedRows: one band and one yield per row are needed");
     }
+    const auto band = [&](std::size_t k) { return rss != nullptr ? &(*rss)[k] : nullptr; };
+    const auto yield = [&](std::size_t k) { return yields != nullptr ? &(*yields)[k] : nullptr; };
+    const auto json = [&](std::size_t k) { return AcceptedJsonLine(rows[k], band(k), yield(k)); };
+    // The extra columns in order: the RSS band, then the yield last.
+    std::vector<const char*> names;
+    if (rss != nullptr) names.insert(names.end(), {"rss_lo_v", "rss_hi_v"});
+    if (yields != nullptr) names.push_back("yield_pct");
     switch (format) {
         case RowFormat::Csv: {
             std::ostringstream header;
             WriteRows(header, RowFormat::Csv, {});
             std::string line = header.str();
             line.pop_back();
-            out << line << ",yield_pct\n";
+            for (const char* name : names) line += std::string(",") + name;
+            out << line << '\n';
             for (std::size_t k = 0; k < rows.size(); ++k) {
-                out << CsvLine(rows[k]) << ',' << ToChars((*yields)[k], std::chars_format::general)
-                    << '\n';
+                line = CsvLine(rows[k]);
+                AppendExtras(line, false, band(k), yield(k));
+                out << line << '\n';
             }
             return;
         }
         case RowFormat::Json:
-            for (std::size_t k = 0; k < rows.size(); ++k) {
-                std::string line = JsonLine(rows[k]);
-                line.pop_back();
-                out << line
-                    << ",\"yield_pct\":" << ToChars((*yields)[k], std::chars_format::general)
-                    << "}\n";
-            }
+            WriteJsonArray(out, rows.size(), "", json);
+            out << '\n';
+            return;
+        case RowFormat::JsonLines:
+            for (std::size_t k = 0; k < rows.size(); ++k) out << json(k) << '\n';
             return;
         case RowFormat::Text: break;
     }
-    // The engine's table, each line with the yield as one more column.
-    std::ostringstream table;
-    WriteRows(table, RowFormat::Text, rows);
-    std::istringstream lines(table.str());
-    std::string line;
-    constexpr std::size_t Width = 9;
-    for (std::size_t k = 0; std::getline(lines, line); ++k) {
-        std::string cell =
-            k == 0 ? "yield_pct" : ToChars((*yields)[k - 1], std::chars_format::fixed, 3);
-        if (cell.size() < Width) cell.insert(0, Width - cell.size(), ' ');
-        out << line << ' ' << cell << '\n';
-    }
+    WriteTableWithExtras(out, rows, rss, yields, names);
 }
 
 }  // namespace rezmora::design

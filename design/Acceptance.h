@@ -94,16 +94,22 @@ ClassSearch FindToleranceClass(const DesignRequest& request, const AcceptanceOpt
 // The request with the class as both tolerances, every value of a stock list included.
 DesignRequest WithToleranceClass(const DesignRequest& request, double tolerance);
 
-// Writes rows as WriteRows does, with a last column yield_pct when yields are given (one per
-// row, else std::invalid_argument): Text to three decimals, Csv and Json in the shortest exact
-// form. Without yields, exactly WriteRows.
+// Writes rows as WriteRows does, then rss_lo_v and rss_hi_v when bands are given and a last
+// column yield_pct when yields are given (one of each per row, else std::invalid_argument): Text
+// to five decimals for volts and three for the yield; CSV and JSON the band's volts with 17
+// significant digits and the yield in its shortest exact form. Without either, exactly WriteRows.
 void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
-                       const std::vector<double>* yields);
+                       const std::vector<RssBand>* rss, const std::vector<double>* yields);
 
-// WriteAcceptedRows, followed with ratioColumns by one row per ratio's columns
-// (WriteRatioColumns in Design.h).
+// One row as WriteAcceptedRows writes it in JSON, without the line end: JsonLine's object, then
+// rss_lo_v and rss_hi_v with a band and yield_pct with a yield.
+std::string AcceptedJsonLine(const DesignRow& row, const RssBand* band, const double* yieldPct);
+
+// WriteAcceptedRows, followed with ratioColumns by one row per ratio's columns after every
+// other (WriteRatioColumns in Design.h).
 void WriteListedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
-                     const std::vector<double>* yields, bool ratioColumns);
+                     const std::vector<RssBand>* rss, const std::vector<double>* yields,
+                     bool ratioColumns);
 
 // A design request with how its pairs are accepted, as the command line's design and the
 // designer window run it (ParseStatisticsOptions in design/DesignOptions.h reads one).
@@ -111,6 +117,10 @@ struct StatisticsRequest {
     DesignRequest design;  // with the temperature drift in drift1 and drift2
     AcceptanceOptions acceptance;
     bool findClass = false;
+    // What the drift was worked out from, for a record of the listing.
+    double tcr1Ppm = 0;
+    double tcr2Ppm = 0;
+    TemperatureRange temperatures;
 };
 
 }  // namespace rezmora::design

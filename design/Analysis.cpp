@@ -210,7 +210,8 @@ void WriteAnalysisRecord(std::ostream& out, RowFormat format, const AnalysisResu
                          std::span<const RecordField> more) {
     std::vector<Field> fields = Fields(result);
     fields.insert(fields.end(), more.begin(), more.end());
-    if (format == RowFormat::Json) {
+    // One object on one line is a JSON document and a JSON line alike.
+    if (format == RowFormat::Json || format == RowFormat::JsonLines) {
         WriteJson(out, fields);
     } else {
         WriteCsv(out, fields);
@@ -222,7 +223,9 @@ void WriteAnalysis(std::ostream& out, RowFormat format, const AnalyzeRequest& re
     switch (format) {
         case RowFormat::Text: WriteText(out, request, result); break;
         case RowFormat::Csv: WriteCsv(out, Fields(result)); break;
-        case RowFormat::Json: WriteJson(out, Fields(result)); break;
+        // One object on one line is a JSON document and a JSON line alike.
+        case RowFormat::Json:
+        case RowFormat::JsonLines: WriteJson(out, Fields(result)); break;
     }
 }
 

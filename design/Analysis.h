@@ -94,9 +94,9 @@ struct RecordField {
 void WriteAnalysisRecord(std::ostream& out, RowFormat format, const AnalysisResult& result,
                          std::span<const RecordField> more);
 
-// Writes the analysis: Text for reading, Csv as a header and one row, Json as one object; the
-// voltages in CSV and JSON with 17 significant digits, so that they read back as the very
-// doubles the comparisons saw.
+// Writes the analysis: Text for reading, Csv as a header and one row, Json and JsonLines as one
+// object on one line; the voltages in CSV and JSON with 17 significant digits, so that they read
+// back as the very doubles the comparisons saw.
 void WriteAnalysis(std::ostream& out, RowFormat format, const AnalyzeRequest& request,
                    const AnalysisResult& result);
 

@@ -26,19 +26,19 @@ std::string PercentShown(double fraction) {
 
 double Ohms(const char* name, const std::string& text) {
     const double value = Number(name, text);
-    CheckOhms(name, QuotedInput(text), value);
+    CheckOhms(name, text, value);
     return value;
 }
 
 double Volts(const char* option, const std::string& text) {
     const double value = Number(option, text);
-    CheckVolts(option, QuotedInput(text), value);
+    CheckVolts(option, text, value);
     return value;
 }
 
 double Amps(const char* option, const std::string& text) {
     const double value = Number(option, text);
-    CheckPinAmps(option, QuotedInput(text), value);
+    CheckPinAmps(option, text, value);
     return value;
 }
 
@@ -55,16 +55,15 @@ Spread SpreadOf(const SpreadNames& names, double (*convert)(const char*, const s
     Spread spread{typValue, typValue, typValue};
     if (min) spread.min = convert(names.min, *min);
     if (max) spread.max = convert(names.max, *max);
-    CheckSpreadOrder(spread,
-                     {names.typ, typ.value_or(ToChars(typValue)), names.min,
-                      min ? QuotedInput(*min) : "", names.max, max ? QuotedInput(*max) : ""});
+    CheckSpreadOrder(spread, {names.typ, typ.value_or(ToChars(typValue)), names.min,
+                              min.value_or(""), names.max, max.value_or("")});
     return spread;
 }
 
 double Tolerance(const char* option, const std::optional<std::string>& text, double fallback) {
     if (!text) return fallback;
     const double value = Percent(option, *text);
-    CheckTolerance(option, QuotedInput(*text), value);
+    CheckTolerance(option, *text, value);
     return value;
 }
 
@@ -86,7 +85,10 @@ double Widened(double tolerance, const Tcr& tcr, TemperatureRange temp, const ch
     if (!(widened < 1)) {
         FailText(tcr.option, tcr.text.value_or(""),
                  std::string("widens the tolerance of ") + resistor + " to " +
-                     PercentShown(widened) + " % over the temperature range, 100 % or more");
+                     PercentShown(widened) + " % over the temperature range, 100 % or more",
+                 {.problem = OptionProblem::WidensTolerance,
+                  .other = resistor,
+                  .number = widened * 100});
     }
     return widened;
 }
@@ -94,11 +96,11 @@ double Widened(double tolerance, const Tcr& tcr, TemperatureRange temp, const ch
 // LO:HI in volts, or P% around the target (the pair's nominal output without --vout).
 OutputWindow WindowOf(const std::string& text, std::optional<double> vout, double vnom) {
     const OutputWindow window = WindowFromText(text, vout.value_or(vnom));
-    const std::string shown = QuotedInput(text);
-    CheckWindowRange(shown, window);
-    if (vout) CheckWindowHolds(shown, window, *vout, ToChars(*vout));
+    CheckWindowRange(text, window);
+    if (vout) CheckWindowHolds(text, window, *vout, ToChars(*vout));
     if (!(window.lo <= window.hi)) {
-        FailText("--window", text, "runs the wrong way round: the lower bound comes first");
+        FailText("--window", text, "runs the wrong way round: the lower bound comes first",
+                 {OptionProblem::Reversed});
     }
     return window;
 }
@@ -107,7 +109,7 @@ OutputWindow WindowOf(const std::string& text, std::optional<double> vout, doubl
 void ParseModel(const AnalyzeOptionTexts& args, AnalyzeRequest& request) {
     const DesignOptionTexts& texts = args.model;
     ModelInputs& model = request.model;
-    if (!texts.vsense) Fail("--vsense", MissingVsense);
+    if (!texts.vsense) Fail("--vsense", MissingVsense, {OptionProblem::Missing});
     const double vs = Volts("--vsense", *texts.vsense);
     model.vs = SpreadOf({"--vsense", "--vsense-min", "--vsense-max"}, Volts, texts.vsense,
                         texts.vsenseMin, texts.vsenseMax, vs);

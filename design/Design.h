@@ -136,7 +136,12 @@ std::vector<double> SeriesValues(std::span<const ESeries> series, double lo, dou
 // E192 0.5 %).
 double SeriesTolerance(ESeries series);
 
-enum class RowFormat { Text, Csv, Json };
+enum class RowFormat {
+    Text,
+    Csv,
+    Json,       // one JSON document (for a design: WriteDesignDocument in DesignDocument.h)
+    JsonLines,  // one JSON object per line
+};
 
 inline constexpr std::array<std::string_view, 12> ColumnNames = {
     "r1_ohm", "r2_ohm",    "code1",    "code2",  "vnom_v",   "vmin_v",
@@ -144,9 +149,10 @@ inline constexpr std::array<std::string_view, 12> ColumnNames = {
 
 // Writes rows: Text as an aligned table under a header of the column names (values in
 // engineering notation, voltages to five decimals); Csv as the header line of ColumnNames and
-// one line per row; Json as one object per line with the same keys. Csv and Json write the
-// voltages with 17 significant digits and every other number in its shortest exact form, so
-// that reading them back gives the very doubles the comparisons saw.
+// one line per row; JsonLines as one object per line with the same keys; Json as one array of
+// those objects, an object a line. Csv and JSON write the voltages with 17 significant digits and
+// every other number in its shortest exact form, so that reading them back gives the very doubles
+// the comparisons saw.
 void WriteRows(std::ostream& out, RowFormat format, std::span<const DesignRow> rows);
 
 // The columns one row per ratio adds after every other: other_decades, how many other decades
@@ -157,9 +163,14 @@ inline constexpr std::array<std::string_view, 2> RatioColumnNames = {"other_deca
 // Appends the ratio columns to `table`, which a row writer (WriteRows, WriteAcceptedRows) wrote
 // for the same rows in the same format, and writes the result: Text as one column of the other
 // rows' scales ("x10,x100", "x0.1"), Csv as the count and the values separated by blanks, Json
-// as the count and an array. A row without other_r1_ohm gets 0 and none.
+// and JsonLines as the last members of each row's object (WithRatioMembers). A row without
+// other_r1_ohm gets 0 and none.
 void WriteRatioColumns(std::ostream& out, RowFormat format, std::span<const DesignRow> rows,
                        std::string_view table);
+
+// A row's JSON object as a row writer gives it (JsonLine, AcceptedJsonLine), with the ratio
+// columns as its last members: "other_decades", the count, and "other_r1_ohm", an array of R1.
+std::string WithRatioMembers(std::string object, const DesignRow& row);
 
 // The scales of a row's other rows as the Text column shows them: "x10,x100", "x0.1".
 std::string OtherDecadesText(const DesignRow& row);

@@ -37,8 +37,8 @@ struct Prefix {
     int power;
 };
 constexpr Prefix Prefixes[] = {
-    {"p", -12}, {"n", -9}, {"u", -6}, {"\xC2\xB5", -6}, {"\xCE\xBC", -6}, {"m", -3},
-    {"k", 3},   {"K", 3},  {"M", 6},  {"G", 9},         {"R", 0},         {"r", 0},
+    {"p", -12}, {"n", -9}, {"u", -6}, {"\xC2\xB5", -6}, {"\xCE\xBC", -6}, {"m", -3}, {"k", 3},
+    {"K", 3},   {"M", 6},  {"G", 9},  {"T", 12},        {"R", 0},         {"r", 0},
 };
 
 // Sign, digits with an optional point, then an exponent or (where allowed) an SI prefix that
@@ -148,31 +148,32 @@ private:
     std::string Raw(TextField field, double value) const {
         return Typed(field) ? *(texts_->*field) : ToChars(value);
     }
-    std::string Shown(TextField field, double value) const {
-        return Typed(field) ? QuotedInput(*(texts_->*field)) : QuotedInput(ToChars(value));
-    }
-    std::string ShownPercent(TextField field, double fraction) const {
-        return Typed(field) ? QuotedInput(*(texts_->*field))
-                            : QuotedInput(ToChars(fraction * 100) + "%");
+    std::string RawPercent(TextField field, double fraction) const {
+        return Typed(field) ? *(texts_->*field) : ToChars(fraction * 100) + "%";
     }
 
     void Positive(const char* option, TextField field, double value) const {
-        CheckVolts(option, Shown(field, value), value);
+        CheckVolts(option, Raw(field, value), value);
     }
 
     // min <= typ <= max, each bound named with its own option.
     void Ordered(const Spread& s, const char* typName, TextField typ, const char* minName,
                  TextField min, const char* maxName, TextField max) const {
         CheckSpreadOrder(
-            s, {typName, Raw(typ, s.typ), minName, Shown(min, s.min), maxName, Shown(max, s.max)});
+            s, {typName, Raw(typ, s.typ), minName, Raw(min, s.min), maxName, Raw(max, s.max)});
+    }
+
+    // "must be above zero", quoting the text as typed or the value's shortest form.
+    [[noreturn]] void FailNotAboveZero(const char* option, TextField field, double value) const {
+        const std::string raw = Raw(field, value);
+        Fail(option, QuotedInput(raw) + " must be above zero", {OptionProblem::NotAboveZero, raw});
     }
 
     void CheckVoltages() const {
         Positive("--vout", &DesignOptionTexts::vout, r_.vout);
-        const std::string window =
-            Typed(&DesignOptionTexts::window)
-                ? QuotedInput(*texts_->window)
-                : QuotedInput(ToChars(r_.window.lo) + ":" + ToChars(r_.window.hi));
+        const std::string window = Typed(&DesignOptionTexts::window)
+                                       ? *texts_->window
+                                       : ToChars(r_.window.lo) + ":" + ToChars(r_.window.hi);
         CheckWindowRange(window, r_.window);
         CheckWindowHolds(window, r_.window, r_.vout, Raw(&DesignOptionTexts::vout, r_.vout));
         Positive("--vsense", &DesignOptionTexts::vsense, r_.vs.typ);
@@ -190,14 +191,14 @@ private:
         } currents[] = {{"--ipin", &DesignOptionTexts::ipin, r_.ipin.typ},
                         {"--ipin-min", &DesignOptionTexts::ipinMin, r_.ipin.min},
                         {"--ipin-max", &DesignOptionTexts::ipinMax, r_.ipin.max}};
-        for (const auto& c : currents) CheckPinAmps(c.option, Shown(c.field, c.value), c.value);
+        for (const auto& c : currents) CheckPinAmps(c.option, Raw(c.field, c.value), c.value);
         Ordered(r_.ipin, "--ipin", &DesignOptionTexts::ipin, "--ipin-min",
                 &DesignOptionTexts::ipinMin, "--ipin-max", &DesignOptionTexts::ipinMax);
     }
 
     void CheckToleranceOf(const char* option, TextField field,
                           const std::optional<double>& t) const {
-        if (t) CheckTolerance(option, ShownPercent(field, *t), *t);
+        if (t) CheckTolerance(option, RawPercent(field, *t), *t);
     }
 
     std::string StockPlace(const StockValue& v) const {
@@ -205,12 +206,19 @@ private:
         if (v.line > 0) place += " line " + std::to_string(v.line);
         return place + ": ";
     }
+    OptionFault StockFault(OptionProblem problem, const StockValue& v) const {
+        return {.problem = problem, .text = ToChars(v.ohms), .file = r_.stockName, .line = v.line};
+    }
 
     // The pairs come from the series or from a stock list, never both.
     void CheckSource() const {
-        if (!r_.stock.empty() && !r_.series.empty()) Fail("--values", ValuesWithSeries);
+        if (!r_.stock.empty() && !r_.series.empty()) {
+            Fail("--values", ValuesWithSeries,
+                 {.problem = OptionProblem::CannotCombine, .other = "--series"});
+        }
         if (r_.stock.empty() && r_.series.empty()) {
-            Fail("--series", "no series and no stock list (--values) to draw the pairs from");
+            Fail("--series", "no series and no stock list (--values) to draw the pairs from",
+                 {OptionProblem::Missing});
         }
     }
 
@@ -225,36 +233,52 @@ private:
     }
 
     // The range as typed, else as given in code, else the default one.
-    std::string RangeShown() const {
-        if (Typed(&DesignOptionTexts::range)) return QuotedInput(*texts_->range);
+    std::string RangeRaw() const {
+        if (Typed(&DesignOptionTexts::range)) return *texts_->range;
         const OhmRange range = r_.range.value_or(DefaultRange);
-        return QuotedInput(ToChars(range.lo) + ":" + ToChars(range.hi));
+        return ToChars(range.lo) + ":" + ToChars(range.hi);
     }
+    std::string RangeShown() const { return QuotedInput(RangeRaw()); }
 
     void CheckRange() const {
         if (!r_.range) return;
-        if (!(r_.range->lo >= MinOhms && r_.range->hi <= MaxOhms)) {
-            Fail("--range", RangeShown() + " must lie within 1m to 1000G ohms");
+        const bool lowIn = r_.range->lo >= MinOhms;
+        if (!(lowIn && r_.range->hi <= MaxOhms)) {
+            OptionFault fault = EndFault(OptionProblem::OutsideRange, RangeRaw(),
+                                         lowIn ? IntervalEnd::High : IntervalEnd::Low);
+            fault.low = MinOhms;
+            fault.high = MaxOhms;
+            Fail("--range", RangeShown() + " must lie within 1m to 1000G ohms", std::move(fault));
         }
         if (!(r_.range->lo <= r_.range->hi)) {
-            Fail("--range", RangeShown() + " is empty: its low end is above its high end");
+            Fail("--range", RangeShown() + " is empty: its low end is above its high end",
+                 {OptionProblem::Reversed, RangeRaw()});
         }
     }
 
     void CheckStockValues() const {
         for (const StockValue& v : r_.stock) {
             if (!(v.ohms >= MinOhms && v.ohms <= MaxOhms)) {
+                OptionFault fault = StockFault(OptionProblem::OutsideRange, v);
+                fault.low = MinOhms;
+                fault.high = MaxOhms;
                 Fail("--values",
-                     StockPlace(v) + ToChars(v.ohms) + " ohms must lie within 1m to 1000G ohms");
+                     StockPlace(v) + ToChars(v.ohms) + " ohms must lie within 1m to 1000G ohms",
+                     std::move(fault));
             }
             if (v.tolerance && !Fraction(*v.tolerance)) {
-                Fail("--values", StockPlace(v) + "a tolerance of " + ToChars(*v.tolerance * 100) +
-                                     "% must be at least 0% and below 100%");
+                OptionFault fault = StockFault(OptionProblem::NotBelowHundred, v);
+                fault.text = ToChars(*v.tolerance * 100) + "%";
+                Fail("--values",
+                     StockPlace(v) + "a tolerance of " + ToChars(*v.tolerance * 100) +
+                         "% must be at least 0% and below 100%",
+                     std::move(fault));
             }
             if (!v.tolerance && (!r_.tol1 || !r_.tol2)) {
                 Fail("--values",
                      StockPlace(v) + ToChars(v.ohms) +
-                         " has no tolerance: write one after the value (10k 1%) or give --tol");
+                         " has no tolerance: write one after the value (10k 1%) or give --tol",
+                     StockFault(OptionProblem::NoTolerance, v));
             }
         }
     }
@@ -272,8 +296,12 @@ private:
             const StockValue& b = r_.stock[order[k]];
             if (a.ohms == b.ohms && a.tolerance != b.tolerance) {
                 const std::string first = a.line > 0 ? " of line " + std::to_string(a.line) : "";
-                Fail("--values", StockPlace(b) + ToChars(b.ohms) + " repeats the value" + first +
-                                     " with another tolerance");
+                OptionFault fault = StockFault(OptionProblem::RepeatsValue, b);
+                fault.otherLine = a.line;
+                Fail("--values",
+                     StockPlace(b) + ToChars(b.ohms) + " repeats the value" + first +
+                         " with another tolerance",
+                     std::move(fault));
             }
         }
     }
@@ -281,8 +309,9 @@ private:
     void CheckExclude() const {
         for (double ohms : r_.exclude) {
             if (!(ohms > 0 && std::isfinite(ohms))) {
-                Fail("--exclude",
-                     Shown(&DesignOptionTexts::exclude, ohms) + " must hold values above zero");
+                const std::string raw = Raw(&DesignOptionTexts::exclude, ohms);
+                Fail("--exclude", QuotedInput(raw) + " must hold values above zero",
+                     {OptionProblem::NotAboveZero, raw});
             }
         }
     }
@@ -294,8 +323,10 @@ private:
         } drifts[] = {{"--tcr1", r_.drift1}, {"--tcr2", r_.drift2}};
         for (const auto& d : drifts) {
             if (!(d.drift >= 0 && d.drift < 1)) {
-                Fail(d.option, "a temperature drift of " + ToChars(d.drift * 100) +
-                                   "% must be at least 0% and below 100%");
+                Fail(d.option,
+                     "a temperature drift of " + ToChars(d.drift * 100) +
+                         "% must be at least 0% and below 100%",
+                     {OptionProblem::NotBelowHundred, ToChars(d.drift * 100) + "%"});
             }
         }
     }
@@ -305,9 +336,14 @@ private:
         const std::vector<Candidate> candidates = BuildCandidates(r_, false);
         for (const Candidate& c : candidates) {
             if (!(c.tolR1 < 1 && c.tolR2 < 1)) {
+                const double widened = std::max(c.tolR1, c.tolR2) * 100;
                 Fail(c.tolR1 < 1 ? "--tcr2" : "--tcr1",
                      "the drift widens a tolerance of " + ToChars(c.ohms) + " ohms to " +
-                         ToChars(std::max(c.tolR1, c.tolR2) * 100) + "%, 100% or more");
+                         ToChars(widened) + "%, 100% or more",
+                     {.problem = OptionProblem::WidensTolerance,
+                      .text = ToChars(c.ohms),
+                      .other = c.tolR1 < 1 ? "R2" : "R1",
+                      .number = widened});
             }
         }
         if (candidates.empty()) FailNoValue();
@@ -318,31 +354,42 @@ private:
         DesignRequest unexcluded = r_;
         unexcluded.exclude.clear();
         if (!BuildCandidates(unexcluded, false).empty()) {
-            Fail("--exclude",
-                 Shown(&DesignOptionTexts::exclude, r_.exclude.front()) + " leaves no value");
+            const std::string raw = Raw(&DesignOptionTexts::exclude, r_.exclude.front());
+            Fail("--exclude", QuotedInput(raw) + " leaves no value",
+                 {OptionProblem::LeavesNoValue, raw});
         }
+        const OptionFault fault{.problem = OptionProblem::HoldsNoValue, .text = RangeRaw()};
         if (r_.stock.empty()) {
             std::string names;
             for (ESeries s : r_.series)
                 names += (names.empty() ? "" : "+") + std::string(SeriesName(s));
-            Fail("--range", RangeShown() + " holds no " + names + " value");
+            OptionFault series = fault;
+            series.other = names;
+            Fail("--range", RangeShown() + " holds no " + names + " value", std::move(series));
         }
-        Fail("--range", RangeShown() + " holds none of the values of " +
-                            QuotedInput(r_.stockName.empty() ? "the stock list" : r_.stockName));
+        OptionFault stock = fault;
+        stock.file = r_.stockName;
+        Fail("--range",
+             RangeShown() + " holds none of the values of " +
+                 QuotedInput(r_.stockName.empty() ? "the stock list" : r_.stockName),
+             std::move(stock));
     }
 
     void Limits(const char* minName, TextField minField, const std::optional<double>& min,
                 const char* maxName, TextField maxField, const std::optional<double>& max,
                 bool amps) const {
-        if (min && !(*min > 0 && std::isfinite(*min)))
-            Fail(minName, Shown(minField, *min) + " must be above zero");
-        if (max && !(*max > 0 && std::isfinite(*max)))
-            Fail(maxName, Shown(maxField, *max) + " must be above zero");
-        if (amps && min) CheckAmps(minName, Shown(minField, *min), *min);
-        if (amps && max) CheckAmps(maxName, Shown(maxField, *max), *max);
+        if (min && !(*min > 0 && std::isfinite(*min))) FailNotAboveZero(minName, minField, *min);
+        if (max && !(*max > 0 && std::isfinite(*max))) FailNotAboveZero(maxName, maxField, *max);
+        if (amps && min) CheckAmps(minName, Raw(minField, *min), *min);
+        if (amps && max) CheckAmps(maxName, Raw(maxField, *max), *max);
         if (min && max && !(*min <= *max)) {
+            const std::string raw = Raw(minField, *min);
             Fail(minName,
-                 Shown(minField, *min) + " is above " + maxName + " (" + Raw(maxField, *max) + ")");
+                 QuotedInput(raw) + " is above " + maxName + " (" + Raw(maxField, *max) + ")",
+                 {.problem = OptionProblem::AboveOther,
+                  .text = raw,
+                  .other = maxName,
+                  .otherText = Raw(maxField, *max)});
         }
     }
 
@@ -352,26 +399,28 @@ private:
         Limits("--rtot-min", &DesignOptionTexts::rtotMin, r_.rtotMin, "--rtot-max",
                &DesignOptionTexts::rtotMax, r_.rtotMax, false);
         if (r_.biasRatio && !(*r_.biasRatio > 0 && std::isfinite(*r_.biasRatio))) {
-            Fail("--bias-ratio",
-                 Shown(&DesignOptionTexts::biasRatio, *r_.biasRatio) + " must be above zero");
+            FailNotAboveZero("--bias-ratio", &DesignOptionTexts::biasRatio, *r_.biasRatio);
         }
     }
 
     void CheckOrder() const {
         if (r_.targetCurrent && !(*r_.targetCurrent > 0 && std::isfinite(*r_.targetCurrent))) {
-            Fail("--target-current", Shown(&DesignOptionTexts::targetCurrent, *r_.targetCurrent) +
-                                         " must be above zero");
+            FailNotAboveZero("--target-current", &DesignOptionTexts::targetCurrent,
+                             *r_.targetCurrent);
         }
         if (r_.targetCurrent) {
-            CheckAmps("--target-current",
-                      Shown(&DesignOptionTexts::targetCurrent, *r_.targetCurrent),
+            CheckAmps("--target-current", Raw(&DesignOptionTexts::targetCurrent, *r_.targetCurrent),
                       *r_.targetCurrent);
         }
         if (r_.sort == SortOrder::Current && !r_.targetCurrent) {
-            Fail("--sort", "'current' needs --target-current, the divider current to aim for");
+            Fail("--sort", "'current' needs --target-current, the divider current to aim for",
+                 {.problem = OptionProblem::Needs, .text = "current", .other = "--target-current"});
         }
-        if (r_.top && *r_.top == 0)
-            Fail("--top", Shown(&DesignOptionTexts::top, 0) + " must be at least 1");
+        if (r_.top && *r_.top == 0) {
+            const std::string raw = Raw(&DesignOptionTexts::top, 0);
+            Fail("--top", QuotedInput(raw) + " must be at least 1",
+                 {.problem = OptionProblem::BelowLeast, .text = raw, .low = 1});
+        }
         if (r_.rowLimit == 0) Fail("--top", "a row limit of 0 lists nothing");
     }
 
@@ -386,9 +435,11 @@ std::vector<ESeries> ParseSeries(const std::string& text) {
         const std::size_t plus = rest.find('+');
         const auto found = SeriesFromName(rest.substr(0, plus));
         if (!found) {
-            Fail("--series", QuotedInput(text) +
-                                 " is not a series: E3, E6, E12, E24, E48, E96 or E192, or a union "
-                                 "such as E96+E24");
+            Fail("--series",
+                 QuotedInput(text) +
+                     " is not a series: E3, E6, E12, E24, E48, E96 or E192, or a union such as "
+                     "E96+E24",
+                 {OptionProblem::NotChoice, text});
         }
         if (std::find(series.begin(), series.end(), *found) == series.end())
             series.push_back(*found);
@@ -405,7 +456,8 @@ std::vector<double> ParseExclude(const std::string& text) {
         const std::string_view item = rest.substr(0, comma);
         const auto value = ParseSiNumber(item);
         if (!value) {
-            Fail("--exclude", QuotedInput(item) + " is not a value; list them as 910,1.1k");
+            Fail("--exclude", QuotedInput(item) + " is not a value; list them as 910,1.1k",
+                 {OptionProblem::NotNumber, std::string(item)});
         }
         values.push_back(*value);
         if (comma == std::string_view::npos) return values;
@@ -417,7 +469,8 @@ std::size_t ParseTop(const std::string& text) {
     std::size_t top = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), top);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || top == 0) {
-        Fail("--top", QuotedInput(text) + " is not a whole number of at least 1");
+        Fail("--top", QuotedInput(text) + " is not a whole number of at least 1",
+             {.problem = OptionProblem::NotWholeNumber, .text = text, .low = 1});
     }
     return top;
 }
@@ -447,6 +500,65 @@ bool ReadLine(std::istream& in, std::string& line, bool& tooLong, bool& failed) 
     }
 }
 
+// A line of a stock list, and where it is for the messages about it.
+struct StockLine {
+    std::string_view file;
+    std::size_t number;
+    std::string_view text;
+
+    std::string Place() const {
+        return QuotedInput(file) + " line " + std::to_string(number) + ": ";
+    }
+    OptionFault Fault(OptionProblem problem, std::string_view value) const {
+        return {.problem = problem,
+                .text = std::string(value),
+                .file = std::string(file),
+                .line = number};
+    }
+};
+
+// The words of a line before its comment.
+std::vector<std::string_view> StockWords(std::string_view line) {
+    const std::string_view content = line.substr(0, line.find('#'));
+    std::vector<std::string_view> words;
+    for (std::size_t p = 0; p < content.size();) {
+        if (content[p] == ' ' || content[p] == '\t' || content[p] == '\r') {
+            ++p;
+            continue;
+        }
+        const std::size_t end = content.find_first_of(" \t\r", p);
+        words.push_back(content.substr(p, end - p));
+        p = end == std::string_view::npos ? content.size() : end;
+    }
+    return words;
+}
+
+// A value with its optional tolerance, each within its bounds.
+StockValue ReadStockValue(const StockLine& line, const std::vector<std::string_view>& words) {
+    const std::optional<double> ohms = ParseSiNumber(words[0]);
+    std::optional<double> tolerance;
+    if (words.size() == 2) tolerance = ParsePercent(words[1]);
+    if (!ohms || words.size() > 2 || (words.size() == 2 && !tolerance)) {
+        Fail("--values",
+             line.Place() + QuotedInput(line.text) +
+                 " is not a value with an optional tolerance, such as 10k or 10k 1%",
+             line.Fault(OptionProblem::NotStockLine, line.text));
+    }
+    if (!(*ohms >= MinOhms && *ohms <= MaxOhms)) {
+        OptionFault fault = line.Fault(OptionProblem::OutsideRange, words[0]);
+        fault.low = MinOhms;
+        fault.high = MaxOhms;
+        Fail("--values", line.Place() + QuotedInput(words[0]) + " must lie within 1m to 1000G ohms",
+             std::move(fault));
+    }
+    if (tolerance && !Fraction(*tolerance)) {
+        Fail("--values",
+             line.Place() + QuotedInput(words[1]) + " must be at least 0% and below 100%",
+             line.Fault(OptionProblem::NotBelowHundred, words[1]));
+    }
+    return {*ohms, tolerance, line.number};
+}
+
 }  // namespace
 
 std::optional<double> ParseSiNumber(std::string_view text) { return ParseDecimal(text, true, 0); }
@@ -461,54 +573,40 @@ std::vector<StockValue> ParseStockList(std::istream& in, std::string_view fileNa
     std::string line;
     std::size_t number = 0;
     bool tooLong = false;
-    const auto place = [&] {
-        return QuotedInput(fileName) + " line " + std::to_string(number) + ": ";
-    };
     bool failed = false;
     while (ReadLine(in, line, tooLong, failed)) {
         ++number;
         // Editors on some systems start a UTF-8 file with a byte-order mark.
         if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-        if (tooLong)
+        const StockLine place{fileName, number, line};
+        if (tooLong) {
+            OptionFault fault = place.Fault(OptionProblem::LineTooLong, "");
+            fault.number = MaxStockLine;
             Fail("--values",
-                 place() + "longer than " + std::to_string(MaxStockLine) + " characters");
-        std::string_view content(line);
-        content = content.substr(0, content.find('#'));
-        std::vector<std::string_view> words;
-        for (std::size_t p = 0; p < content.size();) {
-            if (content[p] == ' ' || content[p] == '\t' || content[p] == '\r') {
-                ++p;
-                continue;
-            }
-            const std::size_t end = content.find_first_of(" \t\r", p);
-            words.push_back(content.substr(p, end - p));
-            p = end == std::string_view::npos ? content.size() : end;
+                 place.Place() + "longer than " + std::to_string(MaxStockLine) + " characters",
+                 std::move(fault));
         }
+        const std::vector<std::string_view> words = StockWords(line);
         if (words.empty()) continue;
-
-        std::optional<double> ohms = ParseSiNumber(words[0]);
-        std::optional<double> tolerance;
-        if (words.size() == 2) tolerance = ParsePercent(words[1]);
-        if (!ohms || words.size() > 2 || (words.size() == 2 && !tolerance)) {
-            Fail("--values",
-                 place() + QuotedInput(line) +
-                     " is not a value with an optional tolerance, such as 10k or 10k 1%");
-        }
-        if (!(*ohms >= MinOhms && *ohms <= MaxOhms)) {
-            Fail("--values", place() + QuotedInput(words[0]) + " must lie within 1m to 1000G ohms");
-        }
-        if (tolerance && !Fraction(*tolerance)) {
-            Fail("--values",
-                 place() + QuotedInput(words[1]) + " must be at least 0% and below 100%");
-        }
+        const StockValue value = ReadStockValue(place, words);
         if (values.size() == MaxStockValues) {
-            Fail("--values", QuotedInput(fileName) + " holds more than " +
-                                 std::to_string(MaxStockValues) + " values");
+            Fail("--values",
+                 QuotedInput(fileName) + " holds more than " + std::to_string(MaxStockValues) +
+                     " values",
+                 {.problem = OptionProblem::TooMany,
+                  .number = MaxStockValues,
+                  .file = std::string(fileName)});
         }
-        values.push_back({*ohms, tolerance, number});
+        values.push_back(value);
     }
-    if (failed || in.bad()) Fail("--values", "cannot read " + QuotedInput(fileName));
-    if (values.empty()) Fail("--values", QuotedInput(fileName) + " lists no value");
+    if (failed || in.bad()) {
+        Fail("--values", "cannot read " + QuotedInput(fileName),
+             {.problem = OptionProblem::CannotRead, .file = std::string(fileName)});
+    }
+    if (values.empty()) {
+        Fail("--values", QuotedInput(fileName) + " lists no value",
+             {.problem = OptionProblem::ListsNoValue, .file = std::string(fileName)});
+    }
     return values;
 }
 
@@ -516,14 +614,21 @@ namespace {
 
 // Where the values come from (a stock list or the series) and which of them are taken.
 void ParseValues(const DesignOptionTexts& texts, DesignRequest& r) {
-    if (texts.series && texts.values) Fail("--values", ValuesWithSeries);
+    if (texts.series && texts.values) {
+        Fail("--values", ValuesWithSeries,
+             {.problem = OptionProblem::CannotCombine, .other = "--series"});
+    }
     if (texts.values) {
         std::error_code error;
         if (std::filesystem::is_directory(*texts.values, error)) {
-            Fail("--values", QuotedInput(*texts.values) + " is a folder, not a stock list");
+            Fail("--values", QuotedInput(*texts.values) + " is a folder, not a stock list",
+                 {.problem = OptionProblem::IsFolder, .file = *texts.values});
         }
         std::ifstream file(*texts.values);
-        if (!file) Fail("--values", "cannot read " + QuotedInput(*texts.values));
+        if (!file) {
+            Fail("--values", "cannot read " + QuotedInput(*texts.values),
+                 {.problem = OptionProblem::CannotRead, .file = *texts.values});
+        }
         r.stock = ParseStockList(file, *texts.values);
         r.stockName = *texts.values;
     } else {
@@ -531,8 +636,10 @@ void ParseValues(const DesignOptionTexts& texts, DesignRequest& r) {
     }
     if (texts.range) {
         const auto interval = Interval(*texts.range);
-        if (!interval)
-            Fail("--range", QuotedInput(*texts.range) + " is not LO:HI in ohms, such as 1k:1M");
+        if (!interval) {
+            Fail("--range", QuotedInput(*texts.range) + " is not LO:HI in ohms, such as 1k:1M",
+                 IntervalFault(*texts.range, ParseSiNumber));
+        }
         r.range = OhmRange{interval->first, interval->second};
     }
     if (texts.exclude) r.exclude = ParseExclude(*texts.exclude);
@@ -547,7 +654,8 @@ SortOrder ParseSort(const std::string& text) {
     const auto found = std::find_if(std::begin(Orders), std::end(Orders),
                                     [&](const auto& o) { return SameText(text, o.first); });
     if (found == std::end(Orders)) {
-        Fail("--sort", QuotedInput(text) + " is not table, error, margin or current");
+        Fail("--sort", QuotedInput(text) + " is not table, error, margin or current",
+             {OptionProblem::NotChoice, text});
     }
     return found->second;
 }
@@ -588,16 +696,20 @@ void optiontext::RefuseEmptyTexts(const DesignOptionTexts& texts) {
 DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
     RefuseEmptyTexts(texts);
     DesignRequest r;
-    if (!texts.vout) Fail("--vout", "missing: give the target output voltage, such as --vout 3.3");
+    if (!texts.vout) {
+        Fail("--vout", "missing: give the target output voltage, such as --vout 3.3",
+             {OptionProblem::Missing});
+    }
     r.vout = Number("--vout", *texts.vout);
     if (!texts.window) {
         Fail("--window",
              "missing: give the output window as LO:HI in volts or as a percentage "
-             "of --vout, such as 3.168:3.432 or 4%");
+             "of --vout, such as 3.168:3.432 or 4%",
+             {OptionProblem::Missing});
     }
     r.window = WindowFromText(*texts.window, r.vout);
 
-    if (!texts.vsense) Fail("--vsense", MissingVsense);
+    if (!texts.vsense) Fail("--vsense", MissingVsense, {OptionProblem::Missing});
     r.vs.typ = Number("--vsense", *texts.vsense);
     r.vs.min = texts.vsenseMin ? Number("--vsense-min", *texts.vsenseMin) : r.vs.typ;
     r.vs.max = texts.vsenseMax ? Number("--vsense-max", *texts.vsenseMax) : r.vs.typ;
@@ -636,14 +748,17 @@ void ValidateDesignRequest(const DesignRequest& request) { Checker(request, null
 Topology ParseTopology(std::string_view text) {
     if (SameText(text, "fb")) return Topology::Fb;
     if (SameText(text, "adj")) return Topology::Adj;
-    Fail("--topology", QuotedInput(text) + " is not fb or adj");
+    Fail("--topology", QuotedInput(text) + " is not fb or adj",
+         {OptionProblem::NotChoice, std::string(text)});
 }
 
 RowFormat ParseRowFormat(std::string_view text) {
     if (SameText(text, "text")) return RowFormat::Text;
     if (SameText(text, "csv")) return RowFormat::Csv;
     if (SameText(text, "json")) return RowFormat::Json;
-    Fail("--format", QuotedInput(text) + " is not text, csv or json");
+    if (SameText(text, "jsonl")) return RowFormat::JsonLines;
+    Fail("--format", QuotedInput(text) + " is not text, csv, json or jsonl",
+         {OptionProblem::NotChoice, std::string(text)});
 }
 
 }  // namespace rezmora::design

@@ -25,7 +25,7 @@ namespace rezmora::design {
 
 // A number with an optional SI prefix: "3.3", "1e-7", "100n", "-50u", "2.2M", "4k7" (the prefix
 // standing for the point), "4R7" (R for the point of plain ohms). Prefixes p, n, u (or µ), m,
-// k (or K), M, G; no blanks. Nothing for any other text or a value beyond the double range;
+// k (or K), M, G, T; no blanks. Nothing for any other text or a value beyond the double range;
 // a value too small for a double is the smallest double of its sign.
 std::optional<double> ParseSiNumber(std::string_view text);
 
@@ -79,7 +79,7 @@ void ValidateDesignRequest(const DesignRequest& request);
 // --topology: "fb" or "adj".
 Topology ParseTopology(std::string_view text);
 
-// --format: "text", "csv" or "json".
+// --format: "text", "csv", "json" (one document) or "jsonl" (JSON lines).
 RowFormat ParseRowFormat(std::string_view text);
 
 // ---- The statistics' values ------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "design/Design.h"
+#include "design/Text.h"
 
 namespace rezmora::design {
 
@@ -15,32 +16,6 @@ void AppendChars(std::string& out, double value, std::chars_format format, int p
                             ? std::to_chars(text, text + sizeof text, value, format)
                             : std::to_chars(text, text + sizeof text, value, format, precision);
     out.append(text, result.ptr);
-}
-
-// The shortest text that reads back as the same double.
-void AppendShortest(std::string& out, double value) {
-    AppendChars(out, value, std::chars_format::general);
-}
-
-// Resistances are decimal values: written out without an exponent (4700, 10.2).
-void AppendOhms(std::string& out, double value) {
-    AppendChars(out, value, std::chars_format::fixed);
-}
-
-// Voltages carry all 17 significant digits, whatever their shortest form would be.
-void AppendVolts(std::string& out, double value) {
-    AppendChars(out, value, std::chars_format::general, 17);
-}
-
-// A number that JSON can hold; the checked inputs keep every value finite, but a reader should
-// get null rather than a broken line if that ever fails.
-template <typename Append>
-void AppendJsonNumber(std::string& out, double value, Append append) {
-    if (std::isfinite(value)) {
-        append(out, value);
-    } else {
-        out += "null";
-    }
 }
 
 std::string Fixed(double value, int decimals) {
@@ -183,6 +158,10 @@ void WriteRows(std::ostream& out, RowFormat format, std::span<const DesignRow> r
             for (const DesignRow& row : rows) out << CsvLine(row) << '\n';
             return;
         case RowFormat::Json:
+            WriteJsonArray(out, rows.size(), "", [&](std::size_t k) { return JsonLine(rows[k]); });
+            out << '\n';
+            return;
+        case RowFormat::JsonLines:
             for (const DesignRow& row : rows) out << JsonLine(row) << '\n';
             return;
         case RowFormat::Text: break;

@@ -70,9 +70,10 @@ public:
         if (!limit_ || rows_.size() < *limit_) {
             if (rows_.size() == rowLimit_) {
                 throw DesignOptionError(
-                    "--top", "more than " + std::to_string(rowLimit_) +
-                                 " pairs fit; narrow --window or --range, or keep the best with "
-                                 "--top");
+                    "--top",
+                    "more than " + std::to_string(rowLimit_) +
+                        " pairs fit; narrow --window or --range, or keep the best with --top",
+                    {.problem = OptionProblem::TooMany, .number = static_cast<double>(rowLimit_)});
             }
             rows_.push_back(row);
             if (limit_) std::push_heap(rows_.begin(), rows_.end(), order_);

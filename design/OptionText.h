@@ -1,8 +1,8 @@
 #pragma once
 // What the sources of the option parsers (design/DesignOptions.h) share: the bounds every
 // request keeps to, the conversions of single texts and the messages about them, each written
-// once. Only those sources include it. `shown` is how a message shows the value: the quoted
-// text as typed, or the shortest form of a value built in code.
+// once. Only those sources include it. Each refusal carries its fault as data besides the
+// sentence, with the value as typed, or the shortest form of a value built in code.
 
 #include <optional>
 #include <string>
@@ -33,9 +33,12 @@ inline constexpr double MaxOhms = 1e12;
 inline constexpr const char* MissingVsense =
     "missing: give the regulator's reference voltage, such as --vsense 0.8";
 
-[[noreturn]] void Fail(const std::string& option, const std::string& problem);
-// The same with the text quoted before the reason: "'abc' is not a number ...".
-[[noreturn]] void FailText(std::string_view option, std::string_view text, std::string_view why);
+[[noreturn]] void Fail(const std::string& option, const std::string& problem,
+                       OptionFault fault = {});
+// The same with the text quoted before the reason: "'abc' is not a number ...". The fault's
+// text is the text unless it names another.
+[[noreturn]] void FailText(std::string_view option, std::string_view text, std::string_view why,
+                           OptionFault fault);
 
 // A fraction a tolerance can be: at least 0 and below 1.
 bool Fraction(double value);
@@ -46,13 +49,18 @@ double Percent(const char* option, const std::string& text);
 
 // "LO:HI", both parts numbers with SI prefixes.
 std::optional<std::pair<double, double>> Interval(std::string_view text);
+// Why a text is no LO:HI of numbers read by `number`: no colon (no end), else the first end
+// that is empty or no number.
+OptionFault IntervalFault(std::string_view text, std::optional<double> (*number)(std::string_view));
+// The fault `problem` about one end of a LO:HI text; a text without a colon names no end.
+OptionFault EndFault(OptionProblem problem, std::string_view text, IntervalEnd end);
 
-// A voltage: from MinVolts to MaxVolts.
-void CheckVolts(const char* option, const std::string& shown, double value);
+// A voltage: from MinVolts to MaxVolts. `raw` is the value as typed, or its shortest form.
+void CheckVolts(const char* option, const std::string& raw, double value);
 // A pin current: within -MaxPinAmps to MaxPinAmps, and 0 or at least MinAmps in magnitude.
-void CheckPinAmps(const char* option, const std::string& shown, double value);
+void CheckPinAmps(const char* option, const std::string& raw, double value);
 // A current bound or target: from MinAmps up.
-void CheckAmps(const char* option, const std::string& shown, double value);
+void CheckAmps(const char* option, const std::string& raw, double value);
 
 // A text that was given but is empty ("--window=" on the command line, window='' in Python):
 // named as empty, with what to give, rather than read as a bad value or missed.
@@ -60,18 +68,18 @@ void RefuseEmpty(const char* option, const std::optional<std::string>& text);
 // The same for every text of a design, in the order of its fields.
 void RefuseEmptyTexts(const DesignOptionTexts& texts);
 // A resistance: within MinOhms to MaxOhms.
-void CheckOhms(const char* option, const std::string& shown, double value);
+void CheckOhms(const char* option, const std::string& raw, double value);
 // A tolerance: Fraction.
-void CheckTolerance(const char* option, const std::string& shown, double fraction);
+void CheckTolerance(const char* option, const std::string& raw, double fraction);
 
-// The names of a value with its spread and how a message shows each.
+// The names of a value with its spread and each one's text as typed (or its shortest form).
 struct SpreadShown {
     const char* typName;
-    std::string typRaw;  // the nominal value unquoted, as "is above --vsense (0.8)" shows it
+    std::string typRaw;  // as "is above --vsense (0.8)" shows it
     const char* minName;
-    std::string minShown;
+    std::string minRaw;
     const char* maxName;
-    std::string maxShown;
+    std::string maxRaw;
 };
 // min <= typ <= max, each bound named with its own option.
 void CheckSpreadOrder(const Spread& spread, const SpreadShown& shown);
@@ -80,8 +88,9 @@ void CheckSpreadOrder(const Spread& spread, const SpreadShown& shown);
 // sign).
 OutputWindow WindowFromText(const std::string& text, double centre);
 // The window's bounds within -MaxVolts to MaxVolts, and with a target, the target inside.
-void CheckWindowRange(const std::string& shown, OutputWindow window);
-void CheckWindowHolds(const std::string& shown, OutputWindow window, double vout,
+// `raw` is the window as typed, or its shortest form.
+void CheckWindowRange(const std::string& raw, OutputWindow window);
+void CheckWindowHolds(const std::string& raw, OutputWindow window, double vout,
                       const std::string& voutRaw);
 
 }  // namespace rezmora::design::optiontext

@@ -153,7 +153,8 @@ std::vector<RecordField> DetailFields(const PairDetails& d, RowFormat format) {
     fields.push_back({"p2_w", number(d.p2W)});
     fields.push_back({"code1", d.code1, true});
     fields.push_back({"code2", d.code2, true});
-    if (format == RowFormat::Json) fields.push_back({"histogram", HistogramJson(d.histogram)});
+    if (format == RowFormat::Json || format == RowFormat::JsonLines)
+        fields.push_back({"histogram", HistogramJson(d.histogram)});
     return fields;
 }
 

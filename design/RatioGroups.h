@@ -74,9 +74,11 @@ public:
         const auto [it, added] = groups_.try_emplace(keys_.Key(row.i1, row.i2), Kept{row, {}});
         if (added) {
             if (groups_.size() > rowLimit_) {
-                throw DesignOptionError("--distinct-ratios",
-                                        "more than " + std::to_string(rowLimit_) +
-                                            " ratios fit; narrow --window or --range");
+                throw DesignOptionError(
+                    "--distinct-ratios",
+                    "more than " + std::to_string(rowLimit_) +
+                        " ratios fit; narrow --window or --range",
+                    {.problem = OptionProblem::TooMany, .number = static_cast<double>(rowLimit_)});
             }
             return;
         }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -16,6 +18,7 @@ namespace rezmora::design {
 
 namespace {
 
+using optiontext::EndFault;
 using optiontext::FailText;
 
 // A plain decimal number, the whole text, finite.
@@ -37,8 +40,13 @@ std::string_view WithoutSuffix(std::string_view text, std::string_view suffix) {
 }
 
 // --sort yield ranks by the yields only --accept yield works out.
-constexpr const char* SortByYieldNeedsYields =
-    "'yield' needs --accept yield:P, which works the yields out";
+[[noreturn]] void FailSortByYield() {
+    throw DesignOptionError("--sort", "'yield' needs --accept yield:P, which works the yields out",
+                            {.problem = OptionProblem::Needs,
+                             .text = "yield",
+                             .other = "--accept",
+                             .otherText = "yield"});
+}
 
 }  // namespace
 
@@ -48,31 +56,49 @@ TemperatureRange ParseTemperatureRange(std::string_view option, std::string_view
         colon == std::string_view::npos ? std::nullopt : PlainNumber(text.substr(0, colon));
     const std::optional<double> hi =
         colon == std::string_view::npos ? std::nullopt : PlainNumber(text.substr(colon + 1));
-    if (!lo || !hi) FailText(option, text, "is not LO:HI in degrees Celsius, e.g. -40:85");
+    if (!lo || !hi) {
+        FailText(option, text, "is not LO:HI in degrees Celsius, e.g. -40:85",
+                 optiontext::IntervalFault(text, PlainNumber));
+    }
     constexpr double AbsoluteZero = -273.15;
-    if (*lo < AbsoluteZero) FailText(option, text, "starts below absolute zero");
+    if (*lo < AbsoluteZero) {
+        OptionFault fault = EndFault(OptionProblem::BelowLeast, text, IntervalEnd::Low);
+        fault.low = AbsoluteZero;
+        FailText(option, text, "starts below absolute zero", std::move(fault));
+    }
     if (*lo > *hi) {
-        FailText(option, text, "runs the wrong way round: the lower temperature comes first");
+        FailText(option, text, "runs the wrong way round: the lower temperature comes first",
+                 {OptionProblem::Reversed});
     }
     return {*lo, *hi};
 }
 
 double ParseTcr(std::string_view option, std::string_view text) {
     const std::optional<double> value = PlainNumber(WithoutSuffix(text, "ppm"));
-    if (!value) FailText(option, text, "is not a temperature coefficient in ppm per degree");
+    if (!value) {
+        FailText(option, text, "is not a temperature coefficient in ppm per degree",
+                 {OptionProblem::NotPlainNumber});
+    }
     if (*value < 0) {
-        FailText(option, text, "is negative: give the coefficient's size in ppm per degree");
+        FailText(option, text, "is negative: give the coefficient's size in ppm per degree",
+                 {.problem = OptionProblem::BelowLeast, .low = 0});
     }
     return *value;
 }
 
 std::size_t ParseSampleCount(std::string_view option, std::string_view text) {
     const std::optional<double> value = ParseSiNumber(text);
-    if (!value || *value != std::floor(*value)) FailText(option, text, "is not a whole number");
-    if (*value < 1) FailText(option, text, "is not a sample count: at least 1 is needed");
+    if (!value || *value != std::floor(*value)) {
+        FailText(option, text, "is not a whole number", {OptionProblem::NotWholeNumber});
+    }
+    if (*value < 1) {
+        FailText(option, text, "is not a sample count: at least 1 is needed",
+                 {.problem = OptionProblem::BelowLeast, .low = 1});
+    }
     if (*value > static_cast<double>(MaxSamples)) {
         FailText(option, text,
-                 "is more than " + std::to_string(MaxSamples) + ", the most samples one run draws");
+                 "is more than " + std::to_string(MaxSamples) + ", the most samples one run draws",
+                 {.problem = OptionProblem::AboveMost, .high = static_cast<double>(MaxSamples)});
     }
     return static_cast<std::size_t>(*value);
 }
@@ -82,7 +108,13 @@ std::uint64_t ParseSeed(std::string_view option, std::string_view text) {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || stop != end) {
-        FailText(option, text, "is not a whole number from 0 to 18446744073709551615");
+        // A whole number too large for a seed is refused as too large, in the same sentence.
+        const bool tooLarge = error == std::errc::result_out_of_range && stop == end;
+        FailText(option, text, "is not a whole number from 0 to 18446744073709551615",
+                 tooLarge ? OptionFault{.problem = OptionProblem::AboveMost,
+                                        .high = static_cast<double>(
+                                            std::numeric_limits<std::uint64_t>::max())}
+                          : OptionFault{.problem = OptionProblem::NotWholeNumber, .low = 0});
     }
     return value;
 }
@@ -90,7 +122,10 @@ std::uint64_t ParseSeed(std::string_view option, std::string_view text) {
 double ParseYieldPercent(std::string_view option, std::string_view text) {
     const std::optional<double> value = PlainNumber(WithoutSuffix(text, "%"));
     if (!value || *value < 0 || *value > 100) {
-        FailText(option, text, "is not a yield from 0 to 100 %");
+        FailText(option, text, "is not a yield from 0 to 100 %",
+                 {.problem = value ? OptionProblem::OutsideRange : OptionProblem::NotPlainNumber,
+                  .low = 0,
+                  .high = 100});
     }
     return *value + 0.0;  // -0 reads as 0
 }
@@ -98,7 +133,7 @@ double ParseYieldPercent(std::string_view option, std::string_view text) {
 Distribution ParseDistribution(std::string_view option, std::string_view text) {
     if (SameText(text, "uniform")) return Distribution::Uniform;
     if (SameText(text, "normal")) return Distribution::Normal;
-    FailText(option, text, "is neither uniform nor normal");
+    FailText(option, text, "is neither uniform nor normal", {OptionProblem::NotChoice});
 }
 
 AcceptChoice ParseAcceptMethod(std::string_view option, std::string_view text) {
@@ -108,11 +143,13 @@ AcceptChoice ParseAcceptMethod(std::string_view option, std::string_view text) {
     if (colon != std::string_view::npos && SameText(text.substr(0, colon), "yield")) {
         try {
             return {AcceptMethod::Yield, ParseYieldPercent(option, text.substr(colon + 1))};
-        } catch (const DesignOptionError&) {
-            FailText(option, text, "needs a yield from 0 to 100 %, such as yield:99");
+        } catch (const DesignOptionError& e) {
+            // The fault is the yield's own, with the yield as its text.
+            FailText(option, text, "needs a yield from 0 to 100 %, such as yield:99", e.fault());
         }
     }
-    FailText(option, text, "is not worst, rss or yield:P (P from 0 to 100)");
+    FailText(option, text, "is not worst, rss or yield:P (P from 0 to 100)",
+             {OptionProblem::NotChoice});
 }
 
 void ValidateAcceptanceOptions(const AcceptanceOptions& options) {
@@ -120,16 +157,24 @@ void ValidateAcceptanceOptions(const AcceptanceOptions& options) {
         if (!(options.minYieldPct >= 0 && options.minYieldPct <= 100)) {
             throw DesignOptionError(
                 "--accept",
-                "a yield of " + std::to_string(options.minYieldPct) + " % is not from 0 to 100 %");
+                "a yield of " + std::to_string(options.minYieldPct) + " % is not from 0 to 100 %",
+                {.problem = OptionProblem::OutsideRange,
+                 .text = ToChars(options.minYieldPct),
+                 .low = 0,
+                 .high = 100});
         }
         if (options.monteCarlo.samples < 1 || options.monteCarlo.samples > MaxSamples) {
-            throw DesignOptionError("--samples", std::to_string(options.monteCarlo.samples) +
-                                                     " is not from 1 to " +
-                                                     std::to_string(MaxSamples));
+            throw DesignOptionError("--samples",
+                                    std::to_string(options.monteCarlo.samples) +
+                                        " is not from 1 to " + std::to_string(MaxSamples),
+                                    {.problem = OptionProblem::OutsideRange,
+                                     .text = std::to_string(options.monteCarlo.samples),
+                                     .low = 1,
+                                     .high = static_cast<double>(MaxSamples)});
         }
     }
     if (options.sortByYield && options.method != AcceptMethod::Yield) {
-        throw DesignOptionError("--sort", SortByYieldNeedsYields);
+        FailSortByYield();
     }
 }
 
@@ -165,6 +210,9 @@ void ParseDrift(const StatisticsOptionTexts& statistics, StatisticsRequest& r) {
     const double tcr2 = tcr("--tcr2", statistics.tcr2, both);
     TemperatureRange temp;
     if (statistics.temp) temp = ParseTemperatureRange("--temp", *statistics.temp);
+    r.tcr1Ppm = tcr1;
+    r.tcr2Ppm = tcr2;
+    r.temperatures = temp;
     r.design.drift1 = TemperatureDrift(tcr1, temp);
     r.design.drift2 = TemperatureDrift(tcr2, temp);
     if (!(r.design.drift1 > 0 || r.design.drift2 > 0)) return;
@@ -182,9 +230,14 @@ void ParseDrift(const StatisticsOptionTexts& statistics, StatisticsRequest& r) {
         const std::optional<std::string>& text = w.ownText        ? w.ownText
                                                  : statistics.tcr ? statistics.tcr
                                                                   : statistics.temp;
-        throw DesignOptionError(
-            option, QuotedInput(text.value_or("")) + " widens the tolerance of " + w.resistor +
-                        " to " + Percent(w.widened) + "% over the temperatures, 100% or more");
+        throw DesignOptionError(option,
+                                QuotedInput(text.value_or("")) + " widens the tolerance of " +
+                                    w.resistor + " to " + Percent(w.widened) +
+                                    "% over the temperatures, 100% or more",
+                                {.problem = OptionProblem::WidensTolerance,
+                                 .text = text.value_or(""),
+                                 .other = w.resistor,
+                                 .number = w.widened * 100});
     }
 }
 
@@ -199,7 +252,11 @@ void ParseSampling(const StatisticsOptionTexts& statistics, StatisticsRequest& r
                     {"--seed", statistics.seed}};
     for (const auto& s : sampling) {
         if (s.text && !yield) {
-            throw DesignOptionError(s.option, "only --accept yield:P draws samples");
+            throw DesignOptionError(s.option, "only --accept yield:P draws samples",
+                                    {.problem = OptionProblem::Needs,
+                                     .text = *s.text,
+                                     .other = "--accept",
+                                     .otherText = "yield"});
         }
     }
     MonteCarloOptions& mc = r.acceptance.monteCarlo;
@@ -214,9 +271,10 @@ void CheckFindClass(const DesignOptionTexts& design) {
          {std::pair{"--tol", design.tol}, std::pair{"--tol1", design.tol1},
           std::pair{"--tol2", design.tol2}}) {
         if (text) {
-            throw DesignOptionError("--find-class", std::string("cannot be combined with ") +
-                                                        option +
-                                                        ": it tries the classes 5% to 0.1% itself");
+            throw DesignOptionError("--find-class",
+                                    std::string("cannot be combined with ") + option +
+                                        ": it tries the classes 5% to 0.1% itself",
+                                    {.problem = OptionProblem::CannotCombine, .other = option});
         }
     }
 }
@@ -248,7 +306,7 @@ StatisticsRequest ParseStatisticsOptions(DesignOptionTexts design,
     ParseDrift(statistics, r);
     ParseSampling(statistics, r);
     if (r.acceptance.sortByYield && r.acceptance.method != AcceptMethod::Yield) {
-        throw DesignOptionError("--sort", SortByYieldNeedsYields);
+        FailSortByYield();
     }
     if (r.findClass) CheckFindClass(design);
     return r;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 
 namespace rezmora::design {
@@ -36,6 +37,96 @@ bool SameText(std::string_view a, std::string_view b) {
         return std::tolower(static_cast<unsigned char>(x)) ==
                std::tolower(static_cast<unsigned char>(y));
     });
+}
+
+namespace {
+
+// Without a string of its own: a listing writes a dozen numbers a row.
+void AppendChars(std::string& out, double value, std::chars_format format, int precision = -1) {
+    char text[400];
+    const auto result = precision < 0
+                            ? std::to_chars(text, text + sizeof text, value, format)
+                            : std::to_chars(text, text + sizeof text, value, format, precision);
+    out.append(text, result.ptr);
+}
+
+}  // namespace
+
+void AppendShortest(std::string& out, double value) {
+    AppendChars(out, value, std::chars_format::general);
+}
+
+void AppendOhms(std::string& out, double value) {
+    AppendChars(out, value, std::chars_format::fixed);
+}
+
+void AppendVolts(std::string& out, double value) {
+    AppendChars(out, value, std::chars_format::general, 17);
+}
+
+void AppendJsonNumber(std::string& out, double value, void (*append)(std::string&, double)) {
+    if (std::isfinite(value)) {
+        append(out, value);
+    } else {
+        out += "null";
+    }
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of text, or 0.
+std::size_t Utf8Length(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        if (lead == 0xe0) lo = 0xa0;  // no overlong forms
+        if (lead == 0xed) hi = 0x9f;  // no surrogates
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        if (lead == 0xf0) lo = 0x90;
+        if (lead == 0xf4) hi = 0x8f;  // nothing beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < lo || byte(1) > hi) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
+    }
+    return length;
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t length = Utf8Length(text.substr(i));
+            out += length > 0 ? text.substr(i, length) : "\\ufffd";
+            i += length > 0 ? length : 1;
+            continue;
+        }
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7f) {
+            static constexpr char Hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += Hex[c >> 4];
+            out += Hex[c & 0xf];
+        } else {
+            out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    out += '"';
 }
 
 }  // namespace rezmora::design

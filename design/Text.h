@@ -2,6 +2,8 @@
 // Numbers and user text as the engine reads them and puts them in its messages and writers.
 
 #include <charconv>
+#include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -18,5 +20,38 @@ std::string QuotedInput(std::string_view text);
 
 // The same letters, upper or lower case alike (ASCII): how option words such as "fb" are read.
 bool SameText(std::string_view a, std::string_view b);
+
+// ---- Exact numbers and texts for CSV and JSON ------------------------------------------------
+// Each number reads back as the very double written, so that a script compares what the
+// engine compared.
+
+// The shortest form (0.8, 1e-07).
+void AppendShortest(std::string& out, double value);
+// Resistances are decimal values: written out without an exponent (4700, 10.2).
+void AppendOhms(std::string& out, double value);
+// Voltages carry all 17 significant digits, whatever their shortest form would be.
+void AppendVolts(std::string& out, double value);
+// A number as one of the above writes it, or null where JSON has no number for it (infinity,
+// NaN): a reader gets null rather than a broken document.
+void AppendJsonNumber(std::string& out, double value,
+                      void (*append)(std::string& out, double value) = AppendShortest);
+// count items as a JSON array, each on a line of its own after `indent` and two more blanks and
+// the closing bracket after `indent`; [] when there are none. item(k) gives the text of item k.
+template <typename Item>
+void WriteJsonArray(std::ostream& out, std::size_t count, std::string_view indent, Item item) {
+    if (count == 0) {
+        out << "[]";
+        return;
+    }
+    out << "[\n";
+    for (std::size_t k = 0; k < count; ++k) {
+        out << indent << "  " << item(k) << (k + 1 < count ? ",\n" : "\n");
+    }
+    out << indent << ']';
+}
+
+// A JSON string in quotes: quotes, backslashes and control characters escaped, and bytes that
+// are not UTF-8 (a file name may hold any) replaced by U+FFFD.
+void AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace rezmora::design

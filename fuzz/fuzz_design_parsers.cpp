@@ -26,6 +26,7 @@
 #include "design/Acceptance.h"
 #include "design/Analysis.h"
 #include "design/Design.h"
+#include "design/DesignDocument.h"
 #include "design/DesignOptions.h"
 
 namespace {
@@ -128,11 +129,17 @@ void CheckStatistics(const DesignOptionTexts& texts, const StatisticsOptionTexts
     }
     std::ostringstream sink;
     const bool yields = method == AcceptMethod::Yield;
-    for (RowFormat format : {RowFormat::Text, RowFormat::Csv, RowFormat::Json}) {
-        WriteAcceptedRows(sink, format, result.design.rows, yields ? &result.yieldPct : nullptr);
+    const bool bands = method != AcceptMethod::Worst;
+    for (RowFormat format :
+         {RowFormat::Text, RowFormat::Csv, RowFormat::Json, RowFormat::JsonLines}) {
+        WriteAcceptedRows(sink, format, result.design.rows, bands ? &result.rss : nullptr,
+                          yields ? &result.yieldPct : nullptr);
         WriteAcceptedRows(sink, format, result.design.closestMisses,
+                          bands ? &result.missRss : nullptr,
                           yields ? &result.missYieldPct : nullptr);
     }
+    // The document carries the stock list's name and every input, whatever they hold.
+    WriteDesignDocument(sink, request, result);
 }
 
 // One pair by every method: percentiles in order, a yield that is a percentage, and a record
@@ -165,7 +172,8 @@ void CheckAnalysis(const DesignOptionTexts& texts, const StatisticsOptionTexts& 
         Finding("an analysis yield outside 0 to 100", first);
     }
     std::ostringstream sink;
-    for (RowFormat format : {RowFormat::Text, RowFormat::Csv, RowFormat::Json}) {
+    for (RowFormat format :
+         {RowFormat::Text, RowFormat::Csv, RowFormat::Json, RowFormat::JsonLines}) {
         WriteAnalysis(sink, format, request, result);
     }
 }
@@ -233,7 +241,8 @@ void CheckDesign(const std::vector<std::string_view>& lines) {
         if (!(miss.margin_v < 0)) Finding("a closest miss fits", lines.empty() ? "" : lines[0]);
     }
     std::ostringstream sink;
-    for (RowFormat format : {RowFormat::Text, RowFormat::Csv, RowFormat::Json}) {
+    for (RowFormat format :
+         {RowFormat::Text, RowFormat::Csv, RowFormat::Json, RowFormat::JsonLines}) {
         WriteRows(sink, format, result.rows);
         WriteRows(sink, format, result.closestMisses);
     }

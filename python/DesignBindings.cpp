@@ -4,13 +4,16 @@
 
 #include <pybind11/pybind11.h>
 
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "design/Acceptance.h"
 #include "design/Design.h"
+#include "design/DesignDocument.h"
 #include "design/DesignOptions.h"
 #include "python/ArgumentText.h"
 #include "python/Bindings.h"
@@ -28,6 +31,16 @@ using design::DesignRow;
 
 // rezmora.OptionError, for the exception translator.
 PyObject* OptionErrorType = nullptr;
+
+// What a design found, as the engine holds it: to_json writes it.
+struct Listing {
+    design::StatisticsRequest request;
+    design::AcceptanceResult result;
+    std::optional<double> toleranceClass;
+};
+
+// The attribute of a DesignResult that holds its Listing.
+constexpr const char* ListingAttribute = "_listing";
 
 // The values of a union of series over a range, read the way --series and --range are.
 py::list Series(const py::handle& series, const py::handle& lo, const py::handle& hi) {
@@ -50,6 +63,34 @@ py::list Series(const py::handle& series, const py::handle& lo, const py::handle
     py::list list(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) list[i] = py::float_(values[i]);
     return list;
+}
+
+// The DesignResult of a listing: its rows, what the search found besides them, and the
+// listing itself for to_json.
+py::object ResultOf(std::unique_ptr<Listing> listing) {
+    const design::AcceptanceResult& result = listing->result;
+    const design::AcceptMethod method = listing->request.acceptance.method;
+    const bool yields = method == design::AcceptMethod::Yield;
+    const bool bands = method != design::AcceptMethod::Worst;
+    const design::DesignResult& found = result.design;
+    const py::object listed =
+        py::module_::import("rezmora._rezmora")
+            .attr("DesignResult")(RowList(found.rows, bands ? &result.rss : nullptr,
+                                          yields ? &result.yieldPct : nullptr));
+    listed.attr("feasible_count") = found.feasibleCount;
+    listed.attr("closest_misses") = RowList(found.closestMisses, bands ? &result.missRss : nullptr,
+                                            yields ? &result.missYieldPct : nullptr);
+    listed.attr("value_count") = found.valueCount;
+    listed.attr("tolerance_class") = listing->toleranceClass
+                                         ? py::object(py::float_(*listing->toleranceClass))
+                                         : py::object(py::none());
+    listed.attr("ratio_count") = listing->request.design.distinctRatios
+                                     ? py::object(py::int_(found.ratioCount))
+                                     : py::object(py::none());
+    // Kept for to_json, which writes it only when asked.
+    listed.attr(ListingAttribute) =
+        py::capsule(listing.release(), [](void* held) { delete static_cast<Listing*>(held); });
+    return listed;
 }
 
 py::object Design(const py::handle& vout, const py::handle& window, const py::handle& vsense,
@@ -114,17 +155,17 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
     }
     texts.distinctRatios = distinctRatios.cast<bool>();
 
-    design::AcceptanceResult result;
-    std::optional<double> toleranceClass;
-    bool yields = false;
+    auto listing = std::make_unique<Listing>();
+    design::AcceptanceResult& result = listing->result;
+    std::optional<double>& toleranceClass = listing->toleranceClass;
     {
         // Reading the stock list, the search and the yields touch no Python object: other
         // threads run their own designs meanwhile.
         py::gil_scoped_release release;
         // The same parser as the command line's, so that every combination it refuses is
         // refused here with its message; without a statistics option it runs the engine alone.
-        const design::StatisticsRequest request = design::ParseStatisticsOptions(texts, statistics);
-        yields = request.acceptance.method == design::AcceptMethod::Yield;
+        listing->request = design::ParseStatisticsOptions(texts, statistics);
+        const design::StatisticsRequest& request = listing->request;
         if (request.findClass) {
             design::ClassSearch search =
                 design::FindToleranceClass(request.design, request.acceptance);
@@ -134,20 +175,35 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
             result = design::RunAcceptance(request.design, request.acceptance);
         }
     }
+    return ResultOf(std::move(listing));
+}
 
-    const design::DesignResult& found = result.design;
-    const py::object listed =
-        py::module_::import("rezmora._rezmora")
-            .attr("DesignResult")(RowList(found.rows, yields ? &result.yieldPct : nullptr));
-    listed.attr("feasible_count") = found.feasibleCount;
-    listed.attr("closest_misses") =
-        RowList(found.closestMisses, yields ? &result.missYieldPct : nullptr);
-    listed.attr("value_count") = found.valueCount;
-    listed.attr("tolerance_class") =
-        toleranceClass ? py::object(py::float_(*toleranceClass)) : py::object(py::none());
-    listed.attr("ratio_count") =
-        texts.distinctRatios ? py::object(py::int_(found.ratioCount)) : py::object(py::none());
-    return listed;
+// The listing's document, as rezmora-calc design --format json writes it.
+py::str ToJson(const py::object& self) {
+    const py::object held = py::getattr(self, ListingAttribute, py::none());
+    // A result that was pickled or copied carries its document as text.
+    if (py::isinstance<py::str>(held)) return held;
+    if (!py::isinstance<py::capsule>(held)) {
+        throw py::value_error("to_json: only a result of design() knows its conditions");
+    }
+    const auto* listing = held.cast<py::capsule>().get_pointer<Listing>();
+    std::string text;
+    {
+        py::gil_scoped_release release;
+        std::ostringstream out;
+        design::WriteDesignDocument(out, listing->request, listing->result,
+                                    listing->toleranceClass);
+        text = out.str();
+    }
+    return py::str(text);
+}
+
+// A pickle or a copy holds the document instead of the engine's listing, which Python cannot
+// hold.
+py::dict GetState(const py::object& self) {
+    py::dict state = py::reinterpret_borrow<py::dict>(self.attr("__dict__")).attr("copy")();
+    if (state.contains(ListingAttribute)) state[ListingAttribute] = ToJson(self);
+    return state;
 }
 
 }  // namespace
@@ -173,22 +229,37 @@ void BindDesign(py::module_& module) {
 
     AddDesignRowType(module);
 
-    AddListType(module, "DesignResult",
-                "The pairs of a design (a list of DesignRow), in the requested order with top "
-                "applied.\n\n"
-                "feasible_count  every pair that fits and passes the filters, before top\n"
-                "closest_misses  when none fits: the pairs that leave the window by the least "
-                "(by the worst case, the RSS band, or the highest yields)\n"
-                "value_count     how many values the pairs were drawn from\n"
-                "tolerance_class with find_class: the loosest class that gives a pair (0.01 for "
-                "1 %), None when not even 0.1 % does or without find_class\n"
-                "ratio_count     with distinct_ratios: the distinct ratios among the feasible "
-                "pairs, before top; None without");
+    const py::object resultType = AddListType(
+        module, "DesignResult",
+        "The pairs of a design (a list of DesignRow), in the requested order with top "
+        "applied.\n\n"
+        "feasible_count  every pair that fits and passes the filters, before top\n"
+        "closest_misses  when none fits: the pairs that leave the window by the least "
+        "(by the worst case, the RSS band, or the highest yields)\n"
+        "value_count     how many values the pairs were drawn from\n"
+        "tolerance_class with find_class: the loosest class that gives a pair (0.01 for "
+        "1 %), None when not even 0.1 % does or without find_class\n"
+        "ratio_count     with distinct_ratios: the distinct ratios among the feasible "
+        "pairs, before top; None without\n"
+        "to_json()       the listing as one JSON document, as rezmora-calc design "
+        "--format json writes it");
 
     // The docstrings open with the signature in the interpreter's own form, so that
     // inspect.signature and notebooks see the keywords and their defaults.
     py::options options;
     options.disable_function_signatures();
+
+    resultType.attr("to_json") = py::cpp_function(
+        &ToJson, py::name("to_json"), py::is_method(resultType),
+        "to_json($self, /)\n--\n\n"
+        "The listing as one JSON document: the very text rezmora-calc design --format json "
+        "writes for the same request, with the conditions the engine listed under "
+        "(\"conditions\", keyed as design()'s keywords), \"feasible_count\", "
+        "\"value_count\", \"tolerance_class\", \"rows\" and \"closest_misses\" (empty "
+        "when pairs fit). It is the listing design() returned, whatever is done to the list "
+        "since; json.loads reads it back with every number exact.");
+    resultType.attr("__getstate__") =
+        py::cpp_function(&GetState, py::name("__getstate__"), py::is_method(resultType));
 
     module.def("series", &Series, py::arg("series"), py::arg("lo") = 1e3, py::arg("hi") = 1e6,
                R"(series($module, /, series, lo=1000.0, hi=1000000.0)
@@ -266,8 +337,10 @@ distinct_ratios True: one row per ratio, the first of the order among the pairs 
                 other_decades and other_r1_ohm name the others; top counts these rows
 
 Returns a DesignResult: a list of DesignRow, with feasible_count, closest_misses (when
-nothing fits), value_count, tolerance_class and ratio_count. Rows accepted by yield carry
-yield_pct; with distinct_ratios, rows carry other_decades and other_r1_ohm.
+nothing fits), value_count, tolerance_class and ratio_count; to_json() gives the command
+line's JSON document of the listing. Rows of accept="rss" and "yield:P" carry
+their RSS band, rss_lo_v and rss_hi_v; rows accepted by yield then yield_pct; with
+distinct_ratios, rows end with other_decades and other_r1_ohm.
 Raises OptionError (a ValueError) with the command line's message for a value or a
 combination that cannot be used. The search runs without the interpreter's lock, so
 threads can run designs side by side.

@@ -1,9 +1,10 @@
 // A design lists thousands of rows, and the Python call should add little to the search: each
 // row is one small object that holds the C++ row itself, without registering it anywhere, and
-// makes the Python numbers and texts of a column only when it is read. A pair accepted by its
-// Monte Carlo yield carries that yield as a thirteenth item, yield_pct, as the command line's
-// rows do. A row of a listing with one row per ratio carries other_decades and other_r1_ohm
-// after them (a count and a tuple of ohms), as the command line's rows do too.
+// makes the Python numbers and texts of a column only when it is read. A pair of an RSS or yield
+// listing carries its RSS band after the columns, rss_lo_v and rss_hi_v, and a pair accepted by
+// its Monte Carlo yield that yield last, yield_pct, as the command line's rows do. A row of a
+// listing with one row per ratio ends with other_decades and other_r1_ohm (a count and a tuple
+// of ohms), as the command line's rows do too.
 
 #include "python/DesignRowType.h"
 
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,18 +27,34 @@ using design::DesignRow;
 
 constexpr std::size_t ColumnCount = design::ColumnNames.size();
 
-constexpr const char* YieldColumn = "yield_pct";
+// What a listing adds after the columns, in the command line's order; a row carries the band
+// (both of its ends) or not, and the yield or not.
+constexpr std::size_t ExtraCount = 3;
+constexpr const char* ExtraColumns[ExtraCount] = {"rss_lo_v", "rss_hi_v", "yield_pct"};
+constexpr std::size_t RssLo = 0;
+constexpr std::size_t RssHi = 1;
+constexpr std::size_t Yield = 2;
+using Extras = std::array<std::optional<double>, ExtraCount>;
+// After the extras, the ratio columns: a row has them when its other_r1_ohm holds a list.
+constexpr std::size_t RatioCount = design::RatioColumnNames.size();
+constexpr std::size_t OtherDecades = ExtraCount;
+constexpr std::size_t OtherR1 = ExtraCount + 1;
+constexpr std::size_t After = ExtraCount + RatioCount;
 
 struct RowObject {
     PyObject_HEAD DesignRow row;
-    std::optional<double> yieldPct;
+    Extras extras;
 };
 
 PyTypeObject* RowType = nullptr;
 // The column names as Python texts, for to_dict and repr.
 std::array<PyObject*, ColumnCount> ColumnKeys{};
-PyObject* YieldKey = nullptr;
-std::array<PyObject*, design::RatioColumnNames.size()> RatioKeys{};
+// The extras' names, then the ratio columns'.
+std::array<PyObject*, After> ExtraKeys{};
+
+const char* ExtraName(std::size_t k) {
+    return k < ExtraCount ? ExtraColumns[k] : design::RatioColumnNames[k - ExtraCount].data();
+}
 
 PyObject* Text(const std::string& text) {
     return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
@@ -63,21 +81,36 @@ PyObject* Column(const DesignRow& r, std::size_t i) {
 
 const DesignRow& RowOf(PyObject* self) { return reinterpret_cast<RowObject*>(self)->row; }
 
-const std::optional<double>& YieldOf(PyObject* self) {
-    return reinterpret_cast<RowObject*>(self)->yieldPct;
-}
+const Extras& ExtrasOf(PyObject* self) { return reinterpret_cast<RowObject*>(self)->extras; }
 
 bool HasRatios(PyObject* self) { return RowOf(self).other_r1_ohm.has_value(); }
 
-// The items of the row: the columns, the yield when it has one, the ratio columns when it has
-// them.
-std::size_t ItemCount(PyObject* self) {
-    return ColumnCount + (YieldOf(self) ? 1 : 0) + (HasRatios(self) ? RatioKeys.size() : 0);
+// Whether the row has the item after the columns that ExtraName(k) names.
+bool HasExtra(PyObject* self, std::size_t k) {
+    return k < ExtraCount ? ExtrasOf(self)[k].has_value() : HasRatios(self);
 }
 
-PyObject* OtherDecades(const DesignRow& r) { return PyLong_FromSize_t(r.other_r1_ohm->size()); }
+// The items of the row: the columns, then the extras it has, then the ratio columns if it has
+// them.
+std::size_t ItemCount(PyObject* self) {
+    std::size_t count = ColumnCount;
+    for (std::size_t k = 0; k < After; ++k) count += HasExtra(self, k) ? 1 : 0;
+    return count;
+}
 
-PyObject* OtherR1(const DesignRow& r) {
+// Which item i (at or after the columns) is: its k for ExtraName, or After past the last.
+std::size_t ExtraAt(PyObject* self, std::size_t i) {
+    std::size_t k = 0;
+    for (std::size_t seen = ColumnCount; k < After; ++k) {
+        if (!HasExtra(self, k)) continue;
+        if (seen++ == i) break;
+    }
+    return k;
+}
+
+PyObject* OtherDecadesOf(const DesignRow& r) { return PyLong_FromSize_t(r.other_r1_ohm->size()); }
+
+PyObject* OtherR1Of(const DesignRow& r) {
     const std::vector<double>& ohms = *r.other_r1_ohm;
     PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(ohms.size()));
     if (tuple == nullptr) return nullptr;
@@ -92,48 +125,46 @@ PyObject* OtherR1(const DesignRow& r) {
     return tuple;
 }
 
-// Where item i lies past the columns: 0 the yield (when the row has one), then the ratio
-// columns.
-std::size_t ExtraOf(PyObject* self, std::size_t i) {
-    return i - ColumnCount + (YieldOf(self) ? 0 : 1);
-}
-
-// A new reference to item i (a column, or the yield and the ratio columns after them), or null
-// with an exception set.
-PyObject* ItemOf(PyObject* self, std::size_t i) {
-    if (i < ColumnCount || i >= ItemCount(self)) return Column(RowOf(self), i);
-    switch (ExtraOf(self, i)) {
-        case 0: return PyFloat_FromDouble(*YieldOf(self));
-        case 1: return OtherDecades(RowOf(self));
-        default: return OtherR1(RowOf(self));
+// A new reference to the item ExtraName(k) names, which the row has.
+PyObject* ExtraItem(PyObject* self, std::size_t k) {
+    switch (k) {
+        case OtherDecades: return OtherDecadesOf(RowOf(self));
+        case OtherR1: return OtherR1Of(RowOf(self));
+        default: return PyFloat_FromDouble(*ExtrasOf(self)[k]);
     }
 }
 
+// A new reference to item i (a column, or an extra after them), or null with an exception set.
+PyObject* ItemOf(PyObject* self, std::size_t i) {
+    if (i < ColumnCount) return Column(RowOf(self), i);
+    const std::size_t k = ExtraAt(self, i);
+    if (k == After) {
+        PyErr_SetString(PyExc_IndexError, "DesignRow index out of range");
+        return nullptr;
+    }
+    return ExtraItem(self, k);
+}
+
 PyObject* KeyOf(PyObject* self, std::size_t i) {
-    if (i < ColumnCount) return ColumnKeys[i];
-    const std::size_t extra = ExtraOf(self, i);
-    return extra == 0 ? YieldKey : RatioKeys[extra - 1];
+    return i < ColumnCount ? ColumnKeys[i] : ExtraKeys[ExtraAt(self, i)];
 }
 
 const char* NameOf(PyObject* self, std::size_t i) {
-    if (i < ColumnCount) return design::ColumnNames[i].data();
-    const std::size_t extra = ExtraOf(self, i);
-    return extra == 0 ? YieldColumn : design::RatioColumnNames[extra - 1].data();
+    return i < ColumnCount ? design::ColumnNames[i].data() : ExtraName(ExtraAt(self, i));
 }
 
-PyObject* NewRowObject(const DesignRow& row, std::optional<double> yieldPct) {
+PyObject* NewRowObject(const DesignRow& row, const Extras& extras) {
     PyObject* self = RowType->tp_alloc(RowType, 0);
     if (self == nullptr) return nullptr;
     new (&reinterpret_cast<RowObject*>(self)->row) DesignRow(row);
-    new (&reinterpret_cast<RowObject*>(self)->yieldPct) std::optional<double>(yieldPct);
+    new (&reinterpret_cast<RowObject*>(self)->extras) Extras(extras);
     return self;
 }
 
 void Dealloc(PyObject* self) {
     PyTypeObject* type = Py_TYPE(self);
     reinterpret_cast<RowObject*>(self)->row.~DesignRow();
-    using OptionalDouble = std::optional<double>;
-    reinterpret_cast<RowObject*>(self)->yieldPct.~OptionalDouble();
+    reinterpret_cast<RowObject*>(self)->extras.~Extras();
     type->tp_free(self);
     Py_DECREF(type);  // every instance of a heap type holds a reference to it
 }
@@ -157,19 +188,10 @@ PyObject* GetColumn(PyObject* self, void* closure) {
     return Column(RowOf(self), reinterpret_cast<std::size_t>(closure));
 }
 
-PyObject* GetYield(PyObject* self, void*) {
-    if (!YieldOf(self)) Py_RETURN_NONE;
-    return PyFloat_FromDouble(*YieldOf(self));
-}
-
-PyObject* GetOtherDecades(PyObject* self, void*) {
-    if (!HasRatios(self)) Py_RETURN_NONE;
-    return OtherDecades(RowOf(self));
-}
-
-PyObject* GetOtherR1(PyObject* self, void*) {
-    if (!HasRatios(self)) Py_RETURN_NONE;
-    return OtherR1(RowOf(self));
+PyObject* GetExtra(PyObject* self, void* closure) {
+    const auto k = reinterpret_cast<std::size_t>(closure);
+    if (!HasExtra(self, k)) Py_RETURN_NONE;
+    return ExtraItem(self, k);
 }
 
 Py_ssize_t Length(PyObject* self) { return static_cast<Py_ssize_t>(ItemCount(self)); }
@@ -227,7 +249,7 @@ PyObject* Repr(PyObject* self) {
 
 PyObject* RichCompare(PyObject* a, PyObject* b, int op) {
     if ((op != Py_EQ && op != Py_NE) || !PyObject_TypeCheck(b, RowType)) Py_RETURN_NOTIMPLEMENTED;
-    const bool equal = RowOf(a) == RowOf(b) && YieldOf(a) == YieldOf(b);
+    const bool equal = RowOf(a) == RowOf(b) && ExtrasOf(a) == ExtrasOf(b);
     return PyBool_FromLong(op == Py_EQ ? equal : !equal);
 }
 
@@ -252,8 +274,9 @@ bool ReadText(PyObject* items, Py_ssize_t i, std::string& out) {
     return true;
 }
 
-// The ratio columns at the end of a row's items: the count, then the R1 values as a tuple or a
-// list whose length is the count. False with an exception set when they do not hold that.
+// The ratio columns at `at` and after it among a row's items: the count, then the R1 values as
+// a tuple or a list whose length is the count. False with an exception set when they do not
+// hold that.
 bool ReadRatios(PyObject* items, Py_ssize_t at, std::optional<std::vector<double>>& out) {
     const std::size_t count = PyLong_AsSize_t(PySequence_Fast_GET_ITEM(items, at));
     if (count == static_cast<std::size_t>(-1) && PyErr_Occurred()) return false;
@@ -273,8 +296,18 @@ bool ReadRatios(PyObject* items, Py_ssize_t at, std::optional<std::vector<double
     return ok;
 }
 
-// DesignRow(iterable): the twelve columns in their order, then the yield if there is one, then
-// the ratio columns if there are (told apart by the last item, a tuple or a list).
+// Whether the items end with the ratio columns: the last is a tuple or a list, where every
+// other item is a number or a text.
+bool EndsWithRatios(PyObject* items) {
+    const Py_ssize_t size = PySequence_Fast_GET_SIZE(items);
+    if (size < static_cast<Py_ssize_t>(ColumnCount + RatioCount)) return false;
+    PyObject* last = PySequence_Fast_GET_ITEM(items, size - 1);
+    return PyTuple_Check(last) || PyList_Check(last);
+}
+
+// DesignRow(iterable): the twelve columns in their order, then what a listing adds after them:
+// the yield (13 items), the RSS band (14) or both (15), band first; then other_decades and
+// other_r1_ohm of a listing with one row per ratio.
 PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
     PyObject* iterable = nullptr;
     if ((kwargs != nullptr && PyDict_GET_SIZE(kwargs) != 0) ||
@@ -285,16 +318,16 @@ PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
     PyObject* items = PySequence_Fast(iterable, "DesignRow needs the twelve columns");
     if (items == nullptr) return nullptr;
     DesignRow row;
-    const Py_ssize_t all = PySequence_Fast_GET_SIZE(items);
-    const bool withRatios = all >= static_cast<Py_ssize_t>(ColumnCount) + 2 &&
-                            (PyTuple_Check(PySequence_Fast_GET_ITEM(items, all - 1)) ||
-                             PyList_Check(PySequence_Fast_GET_ITEM(items, all - 1)));
-    const Py_ssize_t size = withRatios ? all - 2 : all;
-    const bool withYield = size == static_cast<Py_ssize_t>(ColumnCount) + 1;
-    bool ok = size == static_cast<Py_ssize_t>(ColumnCount) || withYield;
+    const bool withRatios = EndsWithRatios(items);
+    const auto size =
+        static_cast<std::size_t>(PySequence_Fast_GET_SIZE(items)) - (withRatios ? RatioCount : 0);
+    const bool withBand = size >= ColumnCount + 2;
+    const bool withYield = size == ColumnCount + 1 || size == ColumnCount + 3;
+    bool ok = size >= ColumnCount && size <= ColumnCount + ExtraCount;
     if (!ok) {
         PyErr_SetString(PyExc_ValueError,
-                        "DesignRow needs the twelve columns, and at most a yield after them");
+                        "DesignRow needs the twelve columns, and after them at most the RSS band, "
+                        "a yield and the ratio columns");
     }
     double* const numbers[] = {&row.r1_ohm,   &row.r2_ohm,    &row.vnom_v,   &row.vmin_v,
                                &row.vmax_v,   &row.error_pct, &row.margin_v, &row.idiv_a,
@@ -304,11 +337,17 @@ PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
         ok = ReadNumber(items, numberSlots[k], *numbers[k]);
     }
     ok = ok && ReadText(items, 2, row.code1) && ReadText(items, 3, row.code2);
-    double yieldPct = 0;
-    ok = ok && (!withYield || ReadNumber(items, static_cast<Py_ssize_t>(ColumnCount), yieldPct));
-    ok = ok && (!withRatios || ReadRatios(items, size, row.other_r1_ohm));
+    Extras extras;
+    auto slot = static_cast<Py_ssize_t>(ColumnCount);
+    for (std::size_t k = 0; ok && k < ExtraCount; ++k) {
+        if (k == Yield ? !withYield : !withBand) continue;
+        double value = 0;
+        ok = ReadNumber(items, slot++, value);
+        extras[k] = value;
+    }
+    ok = ok && (!withRatios || ReadRatios(items, slot, row.other_r1_ohm));
     Py_DECREF(items);
-    return ok ? NewRowObject(row, withYield ? std::optional(yieldPct) : std::nullopt) : nullptr;
+    return ok ? NewRowObject(row, extras) : nullptr;
 }
 
 constexpr const char* ColumnDocs[ColumnCount] = {
@@ -326,28 +365,34 @@ constexpr const char* ColumnDocs[ColumnCount] = {
     "Power in the divider, vnom^2 / rtot, watts.",
 };
 
-std::array<PyGetSetDef, ColumnCount + 4> Columns() {
-    std::array<PyGetSetDef, ColumnCount + 4> getters{};
+constexpr const char* ExtraDocs[After] = {
+    "Lower end of the RSS band, volts, for a pair of an RSS or yield listing; None otherwise.",
+    "Upper end of the RSS band, volts, for a pair of an RSS or yield listing; None otherwise.",
+    "Percentage of the Monte Carlo samples inside the window, for a pair accepted by its yield; "
+    "None otherwise.",
+    "With one row per ratio: how many other decades the ratio is listed at; None otherwise.",
+    "With one row per ratio: R1 of the ratio's row at each other decade, ascending, a tuple of "
+    "ohms; None otherwise.",
+};
+
+// The columns, the extras, and the closing empty entry.
+using Getters = std::array<PyGetSetDef, ColumnCount + After + 1>;
+
+Getters Columns() {
+    Getters getters{};
     for (std::size_t i = 0; i < ColumnCount; ++i) {
         getters[i] = {design::ColumnNames[i].data(), &GetColumn, nullptr, ColumnDocs[i],
                       reinterpret_cast<void*>(i)};
     }
-    getters[ColumnCount] = {YieldColumn, &GetYield, nullptr,
-                            "Percentage of the Monte Carlo samples inside the window, for a pair "
-                            "accepted by its yield; None otherwise.",
-                            nullptr};
-    getters[ColumnCount + 1] = {design::RatioColumnNames[0].data(), &GetOtherDecades, nullptr,
-                                "With one row per ratio: how many other decades the ratio is "
-                                "listed at; None otherwise.",
-                                nullptr};
-    getters[ColumnCount + 2] = {design::RatioColumnNames[1].data(), &GetOtherR1, nullptr,
-                                "With one row per ratio: R1 of the ratio's row at each other "
-                                "decade, ascending, a tuple of ohms; None otherwise.",
-                                nullptr};
+    for (std::size_t k = 0; k < After; ++k) {
+        getters[ColumnCount + k] = {ExtraName(k), &GetExtra, nullptr, ExtraDocs[k],
+                                    reinterpret_cast<void*>(k)};
+    }
     return getters;
 }
-// ColumnNames are literals, so their data() end in the terminating zero Python expects.
-std::array<PyGetSetDef, ColumnCount + 4> RowGetters = Columns();
+// ColumnNames and RatioColumnNames are literals, so their data() end in the terminating zero Python
+// expects.
+Getters RowGetters = Columns();
 
 PyMethodDef RowMethods[] = {
     {"to_dict", &ToDict, METH_NOARGS,
@@ -361,9 +406,10 @@ PyType_Slot RowSlots[] = {
     {Py_tp_doc,
      const_cast<char*>("DesignRow(columns)\n--\n\n"
                        "One resistor pair of a design, with the columns of rezmora-calc design as "
-                       "attributes and as items, in its order (COLUMNS); a pair accepted by its "
-                       "yield has yield_pct as a thirteenth item; one of a listing with one "
-                       "row per ratio ends with other_decades and other_r1_ohm.")},
+                       "attributes and as items, in its order (COLUMNS); a pair of an RSS or "
+                       "yield listing has rss_lo_v and rss_hi_v after them, and a pair accepted "
+                       "by its yield then yield_pct; a pair of a listing with one row per ratio "
+                       "ends with other_decades and other_r1_ohm.")},
     {Py_tp_new, reinterpret_cast<void*>(&New)},
     {Py_tp_dealloc, reinterpret_cast<void*>(&Dealloc)},
     {Py_tp_repr, reinterpret_cast<void*>(&Repr)},
@@ -392,21 +438,29 @@ void AddDesignRowType(py::module_& module) {
         if (ColumnKeys[i] == nullptr) throw py::error_already_set();
         columns[i] = py::reinterpret_borrow<py::str>(ColumnKeys[i]);
     }
-    YieldKey = PyUnicode_InternFromString(YieldColumn);
-    if (YieldKey == nullptr) throw py::error_already_set();
-    for (std::size_t k = 0; k < RatioKeys.size(); ++k) {
-        RatioKeys[k] = PyUnicode_InternFromString(design::RatioColumnNames[k].data());
-        if (RatioKeys[k] == nullptr) throw py::error_already_set();
+    for (std::size_t k = 0; k < After; ++k) {
+        ExtraKeys[k] = PyUnicode_InternFromString(ExtraName(k));
+        if (ExtraKeys[k] == nullptr) throw py::error_already_set();
     }
     module.attr("COLUMNS") = columns;
     module.attr("DesignRow") = py::handle(reinterpret_cast<PyObject*>(RowType));
 }
 
-py::list RowList(const std::vector<DesignRow>& rows, const std::vector<double>* yields) {
+py::list RowList(const std::vector<DesignRow>& rows, const std::vector<design::RssBand>* bands,
+                 const std::vector<double>* yields) {
+    if ((bands != nullptr && bands->size() != rows.size()) ||
+        (yields != nullptr && yields->size() != rows.size())) {
+        throw std::invalid_argument("RowList: one band and one yield per row are needed");
+    }
     py::list list(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        PyObject* row =
-            NewRowObject(rows[i], yields != nullptr ? std::optional((*yields)[i]) : std::nullopt);
+        Extras extras;
+        if (bands != nullptr) {
+            extras[RssLo] = (*bands)[i].lo;
+            extras[RssHi] = (*bands)[i].hi;
+        }
+        if (yields != nullptr) extras[Yield] = (*yields)[i];
+        PyObject* row = NewRowObject(rows[i], extras);
         if (row == nullptr) throw py::error_already_set();
         PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(i), row);
     }

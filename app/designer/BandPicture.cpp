@@ -28,6 +28,8 @@ const QColor MissBand(0xEE, 0xAA, 0xAA);
 const QColor MissBandEdge(0xB0, 0x40, 0x40);
 const QColor RssBand(0x2F, 0x5F, 0x9F);
 const QColor SelectedRow(0xFF, 0xE8, 0xA0);
+// Rows of earlier inputs are drawn at this opacity, as the table greys them.
+constexpr qreal StaleOpacity = 0.4;
 
 // A step of 1, 2 or 5 times a power of ten, near the raw step.
 double NiceStep(double raw) {
@@ -355,6 +357,7 @@ void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
     PaintLegend(painter, legend, legendAt, m);
 
     PaintGrid(painter, s, plot, m);
+    if (s.stale) painter.setOpacity(StaleOpacity);
     for (std::size_t k = 0; k < plot.shown.size(); ++k) {
         const int index = plot.shown[k];
         const Band& b = s.bands[static_cast<std::size_t>(index)];
@@ -364,6 +367,7 @@ void BandPicture::paintScene(QPainter& painter, const QRectF& area) const {
         PaintBand(painter, b, index == s.selected, rowArea, plot, m);
     }
     PaintEdges(painter, s, plot, m);
+    painter.setOpacity(1);
 
     painter.setPen(Faint);
     painter.drawRect(plot.rect);
@@ -389,7 +393,8 @@ QString BandPicture::HeaderText(const BandScene& s, const std::vector<int>& show
                            ? tr("of the first %1 of %2 that fit, in the table's order")
                                  .arg(QString::number(s.total), QString::number(s.found))
                            : tr("of %1, in the table's order").arg(QString::number(s.total));
-    return rows + QLatin1Char(' ') + of;
+    const QString header = rows + QLatin1Char(' ') + of;
+    return s.stale ? tr("%1 (earlier inputs)").arg(header) : header;
 }
 
 bool BandPicture::savePng(const QString& path, QString* error) const {

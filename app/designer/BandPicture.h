@@ -34,6 +34,9 @@ struct BandScene {
     int total = 0;      // rows in the table
     // The pairs that fit when the table lists only the first of them; 0 otherwise.
     std::size_t found = 0;
+    // The rows belong to earlier inputs (a stopped listing, or inputs that cannot run): the
+    // picture says so and draws them faded, as the table greys them.
+    bool stale = false;
 };
 
 class BandPicture : public QWidget {

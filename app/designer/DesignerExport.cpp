@@ -7,16 +7,19 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QSaveFile>
+#include <QStringList>
 #include <QTableView>
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/designer/BandPicture.h"
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/DesignerSettings.h"
 #include "app/designer/DesignerWidgets.h"
 #include "design/Acceptance.h"
+#include "design/DesignDocument.h"
 
 namespace designer {
 
@@ -33,9 +36,36 @@ QString ExportPath(const QString& fileName) {
 
 }  // namespace
 
+RowsFile RowsFileFor(QString path, rd::RowFormat filterFormat) {
+    static const struct {
+        QLatin1String suffix;
+        rd::RowFormat format;
+    } Suffixes[] = {{QLatin1String("csv"), rd::RowFormat::Csv},
+                    {QLatin1String("json"), rd::RowFormat::Json},
+                    {QLatin1String("jsonl"), rd::RowFormat::JsonLines}};
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const auto& s : Suffixes) {
+        if (suffix == s.suffix) return {path, s.format};
+    }
+    if (suffix.isEmpty()) {
+        for (const auto& s : Suffixes) {
+            if (s.format == filterFormat) path += QLatin1Char('.') + s.suffix;
+        }
+    }
+    return {path, filterFormat};
+}
+
 DesignerExport::DesignerExport(const DesignerWidgets& widgets, const DesignSortProxy& proxy,
                                const DesignTableModel& model)
     : w_(widgets), proxy_(proxy), model_(model) {}
+
+void DesignerExport::setListing(rd::StatisticsRequest request, std::optional<double> toleranceClass,
+                                std::size_t feasibleCount, std::size_t valueCount) {
+    request_ = std::move(request);
+    toleranceClass_ = toleranceClass;
+    feasibleCount_ = feasibleCount;
+    valueCount_ = valueCount;
+}
 
 std::vector<int> DesignerExport::sourceRowsInViewOrder(bool selectedOnly) const {
     std::vector<int> proxyRows;
@@ -54,17 +84,38 @@ std::vector<int> DesignerExport::sourceRowsInViewOrder(bool selectedOnly) const 
     return sourceRows;
 }
 
-// The command line's writer, with its yield column when the listing has yields.
+// The command line's writer, with the RSS band and yield columns the table shows.
 void DesignerExport::writeRows(std::ostream& out, rd::RowFormat format, bool selectedOnly) const {
     std::vector<rd::DesignRow> rows;
+    std::vector<rd::RssBand> bands;
     std::vector<double> yields;
     for (int source : sourceRowsInViewOrder(selectedOnly)) {
+        const auto k = static_cast<std::size_t>(source);
         rows.push_back(model_.row(source));
-        if (model_.hasYield()) {
-            yields.push_back(model_.statistics().yieldPct[static_cast<std::size_t>(source)]);
-        }
+        if (model_.hasRss()) bands.push_back(model_.statistics().rss[k]);
+        if (model_.hasYield()) yields.push_back(model_.statistics().yieldPct[k]);
     }
-    rd::WriteAcceptedRows(out, format, rows, model_.hasYield() ? &yields : nullptr);
+    rd::WriteAcceptedRows(out, format, rows, model_.hasRss() ? &bands : nullptr,
+                          model_.hasYield() ? &yields : nullptr);
+}
+
+// The rows on show in the table's order, as the listing's rows or, when none fits, its closest
+// misses.
+void DesignerExport::writeDocument(std::ostream& out) const {
+    rd::AcceptanceResult shown;
+    shown.design.feasibleCount = feasibleCount_;
+    shown.design.valueCount = valueCount_;
+    const bool misses = model_.showsMisses();
+    std::vector<rd::DesignRow>& rows = misses ? shown.design.closestMisses : shown.design.rows;
+    std::vector<rd::RssBand>& bands = misses ? shown.missRss : shown.rss;
+    std::vector<double>& yields = misses ? shown.missYieldPct : shown.yieldPct;
+    for (int source : sourceRowsInViewOrder(false)) {
+        const auto k = static_cast<std::size_t>(source);
+        rows.push_back(model_.row(source));
+        if (model_.hasRss()) bands.push_back(model_.statistics().rss[k]);
+        if (model_.hasYield()) yields.push_back(model_.statistics().yieldPct[k]);
+    }
+    rd::WriteDesignDocument(out, request_, shown, toleranceClass_);
 }
 
 DesignerExport::Outcome DesignerExport::copySelectedRows() const {
@@ -87,7 +138,11 @@ DesignerExport::Outcome DesignerExport::saved(const QString& path) const {
 
 DesignerExport::Outcome DesignerExport::saveRows(const QString& path, rd::RowFormat format) const {
     std::ostringstream out;
-    writeRows(out, format, false);
+    if (format == rd::RowFormat::Json) {
+        writeDocument(out);
+    } else {
+        writeRows(out, format, false);
+    }
     const std::string text = out.str();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
@@ -111,20 +166,24 @@ DesignerExport::Outcome DesignerExport::savePicture(const QString& path) const {
 }
 
 DesignerExport::Outcome DesignerExport::chooseRowsFile(QWidget* parent) const {
-    const QString csvFilter = tr("CSV files (*.csv)");
-    const QString jsonFilter = tr("JSON lines (*.json *.jsonl)");
-    QString filter = csvFilter;
-    QString path = QFileDialog::getSaveFileName(
-        parent, tr("Save rows"), ExportPath(QStringLiteral("pairs.csv")),
-        csvFilter + QStringLiteral(";;") + jsonFilter, &filter);
+    const std::pair<QString, rd::RowFormat> filters[] = {
+        {tr("CSV files (*.csv)"), rd::RowFormat::Csv},
+        {tr("JSON documents (*.json)"), rd::RowFormat::Json},
+        {tr("JSON lines (*.jsonl)"), rd::RowFormat::JsonLines},
+    };
+    QStringList names;
+    for (const auto& f : filters) names << f.first;
+    QString filter = names.front();
+    const QString path = QFileDialog::getSaveFileName(parent, tr("Save rows"),
+                                                      ExportPath(QStringLiteral("pairs.csv")),
+                                                      names.join(QStringLiteral(";;")), &filter);
     if (path.isEmpty()) return {};
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    bool json = suffix == QLatin1String("json") || suffix == QLatin1String("jsonl");
-    if (suffix.isEmpty()) {
-        json = filter == jsonFilter;
-        path += json ? QStringLiteral(".json") : QStringLiteral(".csv");
+    rd::RowFormat chosen = rd::RowFormat::Csv;
+    for (const auto& f : filters) {
+        if (f.first == filter) chosen = f.second;
     }
-    return saveRows(path, json ? rd::RowFormat::Json : rd::RowFormat::Csv);
+    const RowsFile file = RowsFileFor(path, chosen);
+    return saveRows(file.path, file.format);
 }
 
 DesignerExport::Outcome DesignerExport::choosePictureFile(QWidget* parent) const {

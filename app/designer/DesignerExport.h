@@ -1,13 +1,18 @@
 #pragma once
-// The designer's export: the selected rows to the clipboard, every row to a CSV or JSON lines
-// file, and the band picture to PNG or SVG. Rows go out in the table's current order, written
-// by the command line's writer; save dialogs open in the folder of the last file saved.
+// The designer's export: the selected rows to the clipboard, every row to a CSV file, a JSON
+// document (the listing's conditions with the rows, as rezmora-calc design --format json writes
+// it) or a JSON lines file, and the band picture to PNG or SVG. Rows go out in the table's
+// current order, written by the command line's writers; save dialogs open in the folder of the
+// last file saved.
 
 #include <QCoreApplication>
 #include <QString>
+#include <cstddef>
+#include <optional>
 #include <ostream>
 #include <vector>
 
+#include "design/Acceptance.h"
 #include "design/Design.h"
 
 class QWidget;
@@ -17,6 +22,15 @@ namespace designer {
 struct DesignerWidgets;
 class DesignSortProxy;
 class DesignTableModel;
+
+// Where a rows file goes and how it is written: its suffix decides (.csv, .json, .jsonl in any
+// letter case); a name without a suffix takes the chosen filter's format and suffix, and a
+// suffix the window does not write takes the filter's format as it is.
+struct RowsFile {
+    QString path;
+    rezmora::design::RowFormat format;
+};
+RowsFile RowsFileFor(QString path, rezmora::design::RowFormat filterFormat);
 
 class DesignerExport {
     // Its texts are the window's own.
@@ -32,6 +46,12 @@ public:
     DesignerExport(const DesignerWidgets& widgets, const DesignSortProxy& proxy,
                    const DesignTableModel& model);
 
+    // What the rows on show were listed for, for the JSON document: the request as the engine
+    // ran it, the class a class search settled on, and the counts.
+    void setListing(rezmora::design::StatisticsRequest request,
+                    std::optional<double> toleranceClass, std::size_t feasibleCount,
+                    std::size_t valueCount);
+
     Outcome copySelectedRows() const;
     Outcome saveRows(const QString& path, rezmora::design::RowFormat format) const;
     Outcome savePicture(const QString& path) const;
@@ -45,9 +65,15 @@ private:
     void writeRows(std::ostream& out, rezmora::design::RowFormat format, bool selectedOnly) const;
     Outcome saved(const QString& path) const;
 
+    void writeDocument(std::ostream& out) const;
+
     const DesignerWidgets& w_;
     const DesignSortProxy& proxy_;
     const DesignTableModel& model_;
+    rezmora::design::StatisticsRequest request_;
+    std::optional<double> toleranceClass_;
+    std::size_t feasibleCount_ = 0;
+    std::size_t valueCount_ = 0;
 };
 
 }  // namespace designer

@@ -39,6 +39,7 @@
 #include "app/designer/EngineeringText.h"
 #include "app/designer/GroupFlowLayout.h"
 #include "app/designer/InputTable.h"
+#include "app/designer/OptionMessage.h"
 #include "design/DesignOptions.h"
 #include "forms/Colors.h"
 
@@ -411,6 +412,7 @@ void DesignerWindow::stopRun() {
 void DesignerWindow::markStale() {
     model_->setStale(true);
     status_.setStale(true);
+    updatePicture();
 }
 
 bool DesignerWindow::cancelRun() {
@@ -466,7 +468,7 @@ void DesignerWindow::runNow() {
         if (limitedHere) request.design.top = DisplayLimit;
         // Every listing goes to the worker: a wide one takes seconds by any method, and the
         // window keeps answering meanwhile. Its outcome arrives through the runner.
-        runRequest_ = request.design;
+        runRequest_ = request;
         runLimitedHere_ = limitedHere;
         status_.setListing(request.acceptance.method == rd::AcceptMethod::Yield);
         runner_->start(std::move(request));
@@ -482,7 +484,13 @@ void DesignerWindow::showFailure(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const rd::DesignOptionError& e) {
-        showError(DescribeOptionMessage(e.what()), fieldsOf(e.option()));
+        std::vector<QWidget*> fields = fieldsOf(e.option());
+        // A from-to pair (listed low end first) whose one end is at fault marks that end alone.
+        const rd::IntervalEnd end = e.fault().end;
+        if (fields.size() == 2 && end != rd::IntervalEnd::None) {
+            fields.erase(end == rd::IntervalEnd::Low ? fields.begin() + 1 : fields.begin());
+        }
+        showError(OptionMessage::Describe(e, w_), fields);
     } catch (const std::bad_alloc&) {
         showError(tr("Not enough memory for so many pairs: narrow the range or keep fewer rows"),
                   {});
@@ -491,12 +499,15 @@ void DesignerWindow::showFailure(std::exception_ptr error) {
     }
 }
 
-void DesignerWindow::showOutcome(DesignOutcome outcome, const rd::DesignRequest& request,
+void DesignerWindow::showOutcome(DesignOutcome outcome, const rd::StatisticsRequest& listed,
                                  bool limitedHere) {
     if (outcome.error) {
         showFailure(outcome.error);
         return;
     }
+    export_->setListing(listed, outcome.toleranceClass, outcome.result.design.feasibleCount,
+                        outcome.result.design.valueCount);
+    const rd::DesignRequest& request = listed.design;
     status_.setClassSearch(outcome);
     status_.setLimits(LimitsSet(request), std::move(outcome.limitsLeavingNone));
     std::size_t leftOut = 0;
@@ -623,7 +634,8 @@ void DesignerWindow::updateExportButtons() {
         : !selected ? tr("Select rows in the table to copy them (Ctrl+A selects all).")
                     : tr("Copy the selected rows, tab-separated, for a spreadsheet"));
     w_.saveRowsButton->setEnabled(current);
-    w_.saveRowsButton->setToolTip(current ? tr("Save every row as CSV or JSON") : why);
+    w_.saveRowsButton->setToolTip(
+        current ? tr("Save every row as CSV, a JSON document or JSON lines") : why);
     w_.savePictureButton->setEnabled(current);
     w_.savePictureButton->setToolTip(current ? tr("Save the band picture as PNG or SVG") : why);
 }
@@ -689,6 +701,7 @@ void DesignerWindow::updatePicture() {
     scene.windowHi = windowHi_;
     scene.target = target_;
     scene.total = proxy_->rowCount();
+    scene.stale = model_->stale();
     if (!model_->showsMisses()) scene.found = status_.feasibleCount();
     const int first = std::min(scene.total, BandPicture::MaxBands);
     for (int row = 0; row < first; ++row) scene.bands.push_back(bandOf(row));

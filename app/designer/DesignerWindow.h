@@ -147,7 +147,7 @@ private:
     void showTableMenu(const QModelIndex& index, const QPoint& global);
     bool openTableMenu(QObject* watched, QContextMenuEvent* event);
     // limitedHere: the window, not the user, bounded the rows to DisplayLimit.
-    void showOutcome(DesignOutcome outcome, const rezmora::design::DesignRequest& request,
+    void showOutcome(DesignOutcome outcome, const rezmora::design::StatisticsRequest& request,
                      bool limitedHere);
     void showResult(rezmora::design::AcceptanceResult result,
                     const rezmora::design::DesignRequest& request, bool limitedHere);
@@ -195,7 +195,7 @@ private:
     AcceptanceRunner* runner_ = nullptr;
     std::unique_ptr<DesignerExport> export_;
     // The request of the run on the worker thread, for showing its outcome.
-    rezmora::design::DesignRequest runRequest_;
+    rezmora::design::StatisticsRequest runRequest_;
     bool runLimitedHere_ = false;
     DesignerStatus status_;
     std::vector<QWidget*> marked_;

@@ -150,9 +150,9 @@ const InputField Fields[] = {
                        "RSS: the nominal output and its root-sum-square band stay inside\n"
                        "yield: at least the least yield of Monte Carlo samples land inside")},
     // The least yield goes to the engine after the method (yield:99), so the method's option
-    // names it.
+    // names it; a message about the yield itself names this field.
     {"minYield", &In::minYield, &W::minYieldEdit, "--accept",
-     QT_TRANSLATE_NOOP("designer::DesignerWindow", "Accept by"),
+     QT_TRANSLATE_NOOP("designer::DesignerWindow", "Least yield"),
      QT_TRANSLATE_NOOP("designer::DesignerWindow",
                        "Share of the samples that must land inside the window, in "
                        "percent"),

@@ -67,7 +67,8 @@ std::vector<std::string_view> KnownOptions();
 // The option's label in the window's language; an unknown option as it is spelt.
 QString FieldLabel(std::string_view option);
 // The engine's message with each option it names (as the command line spells them) replaced by
-// the label of its field.
+// the label of its field: for the refusals the engine says in its sentence alone
+// (OptionMessage says the others in the window's words).
 QString DescribeOptionMessage(const std::string& message);
 
 // The inputs kept between runs; a key that is missing keeps its default.

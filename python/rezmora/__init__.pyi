@@ -20,9 +20,9 @@ class OptionError(ValueError):
 
 class DesignRow:
     """One resistor pair of a design, with the columns of rezmora-calc design as attributes
-    and as items, in its order (COLUMNS); a pair accepted by its yield has yield_pct as a
-    thirteenth item; a row of a listing with one row per ratio ends with other_decades and
-    other_r1_ohm."""
+    and as items, in its order (COLUMNS); a pair of an RSS or yield listing has rss_lo_v and
+    rss_hi_v after them, and a pair accepted by its yield then yield_pct; a pair of a listing
+    with one row per ratio ends with other_decades and other_r1_ohm."""
 
     def __init__(self, columns: Iterable[Union[float, str, Tuple[float, ...]]], /) -> None: ...
     @property
@@ -50,6 +50,10 @@ class DesignRow:
     @property
     def power_w(self) -> float: ...
     @property
+    def rss_lo_v(self) -> float | None: ...
+    @property
+    def rss_hi_v(self) -> float | None: ...
+    @property
     def yield_pct(self) -> float | None: ...
     @property
     def other_decades(self) -> int | None: ...
@@ -68,6 +72,8 @@ class DesignResult(list[DesignRow]):
     value_count: int
     tolerance_class: float | None
     ratio_count: int | None
+    def to_json(self) -> str:
+        """The listing as one JSON document, as rezmora-calc design --format json writes it."""
 
 def design(
     *,

@@ -162,6 +162,16 @@ TEST(DesignerText, typed_units_blanks_and_percent_signs_become_the_engines_optio
     EXPECT_EQ(v.values, "/tmp/stock.txt");
     EXPECT_FALSE(v.series.has_value());
 
+    // Tera, as the table writes the largest resistances, reaches the engine.
+    DesignerInputs tera;
+    tera.rangeLo = "100G";
+    tera.rangeHi = "1TΩ";
+    tera.series = "E3";
+    EXPECT_EQ(designer::ToOptionTexts(tera).range, "100G:1T");
+    EXPECT_EQ(rd::ParseDesignOptions(designer::ToOptionTexts(tera)).range->hi, 1e12);
+    tera.rangeHi = "1T";
+    EXPECT_EQ(rd::ParseDesignOptions(designer::ToOptionTexts(tera)).range->hi, 1e12);
+
     // The statistics: sampling only with the yield method, units and signs taken off, and the
     // tolerances left to the class search when it runs.
     in.accept = "yield";

@@ -10,6 +10,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -42,6 +45,7 @@
 #include "app/designer/DesignerWindow.h"
 #include "app/designer/EngineeringText.h"
 #include "app/designer/InputTable.h"
+#include "app/designer/OptionMessage.h"
 #include "core/ReverseSearch.h"
 #include "design/Design.h"
 #include "forms/Colors.h"
@@ -248,6 +252,9 @@ TEST_F(DesignerTest, invalid_field_marks_itself_names_itself_and_keeps_the_last_
         {&DesignerWidgets::vsMaxEdit, "0.7", "Vsense max"},
         {&DesignerWidgets::windowHiEdit, "3.2", "Window"},
         {&DesignerWidgets::rangeLoEdit, "2M", "Range"},
+        // One end of a from-to pair at fault marks that end alone.
+        {&DesignerWidgets::rangeHiEdit, "", "Range: the upper end is empty"},
+        {&DesignerWidgets::rangeLoEdit, "abc", "Range: the lower end"},
         {&DesignerWidgets::tol2Edit, "abc", "Tolerance R2"},
     };
     for (const Case& c : cases) {
@@ -314,6 +321,30 @@ rd::StatisticsRequest YieldRequest() {
     return r;
 }
 
+// A saved JSON document, read whole: it must parse as one.
+QJsonObject SavedDocument(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    return document.object();
+}
+
+// Saved JSON lines: each line one object.
+QJsonArray SavedLines(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QJsonArray objects;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty()) continue;
+        const QJsonDocument document = QJsonDocument::fromJson(line);
+        EXPECT_TRUE(document.isObject()) << line.toStdString();
+        objects.append(document.object());
+    }
+    return objects;
+}
+
 // Hundreds of pairs at two million samples each: half a minute of work on two cores.
 DesignerInputs SlowYieldCase() {
     DesignerInputs in = WorkedCase();
@@ -347,14 +378,30 @@ TEST_F(DesignerTest, yields_are_worked_out_on_a_worker_and_show_the_engines_rows
     EXPECT_EQ(band.rssLo, expected.rss.front().lo);
     EXPECT_EQ(band.rssHi, expected.rss.front().hi);
 
-    // Saved with the command line's writer, yield column included.
+    // Saved with the command line's writer, with every column the table shows.
     QTemporaryDir dir;
     ASSERT_TRUE(window->saveRows(dir.filePath("rows.csv"), rd::RowFormat::Csv));
     std::ostringstream csv;
-    rd::WriteAcceptedRows(csv, rd::RowFormat::Csv, expected.design.rows, &expected.yieldPct);
+    rd::WriteAcceptedRows(csv, rd::RowFormat::Csv, expected.design.rows, &expected.rss,
+                          &expected.yieldPct);
     QFile file(dir.filePath("rows.csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().toStdString(), csv.str());
+    const std::string saved = file.readAll().toStdString();
+    EXPECT_EQ(saved, csv.str());
+    EXPECT_NE(saved.find(",rss_lo_v,rss_hi_v,yield_pct\n"), std::string::npos);
+
+    // The JSON document and lines carry them too, and the document the listing's method.
+    ASSERT_TRUE(window->saveRows(dir.filePath("rows.json"), rd::RowFormat::Json));
+    ASSERT_TRUE(window->saveRows(dir.filePath("rows.jsonl"), rd::RowFormat::JsonLines));
+    const QJsonObject document = SavedDocument(dir.filePath("rows.json"));
+    const QJsonArray lines = SavedLines(dir.filePath("rows.jsonl"));
+    EXPECT_EQ(document["rows"].toArray(), lines);
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(expected.design.rows.size()));
+    EXPECT_EQ(lines[0]["rss_lo_v"].toDouble(), expected.rss.front().lo);
+    EXPECT_EQ(lines[0]["yield_pct"].toDouble(), expected.yieldPct.front());
+    EXPECT_EQ(document["conditions"]["accept"].toString(), "yield");
+    EXPECT_EQ(document["conditions"]["min_yield_pct"].toDouble(), 99);
+    EXPECT_EQ(document["closest_misses"].toArray(), QJsonArray());
 
     // Back to the worst case: the statistics' columns go.
     run(WorkedCase());
@@ -591,6 +638,10 @@ TEST_F(DesignerTest, every_listing_runs_on_the_worker_with_progress_and_stop) {
 bool DrawnStale(const DesignerWindow& window) {
     const auto* proxy = window.proxy();
     if (proxy->rowCount() == 0) return false;
+    // The picture beside the table says it too.
+    const designer::BandScene& scene = window.widgets().picture->scene();
+    if (!scene.stale) return false;
+    if (!designer::BandPicture::HeaderText(scene, {0}).contains("earlier inputs")) return false;
     for (int c : {0, DesignTableModel::ColumnCount - 1}) {
         for (int r : {0, proxy->rowCount() - 1}) {
             const QModelIndex index = proxy->index(r, c);
@@ -750,6 +801,159 @@ TEST_F(DesignerTest, invalid_statistics_mark_their_fields) {
     }
 }
 
+// A stock list in the scratch folder holding these lines.
+QString StockList(const char* lines) {
+    const QString path = SettingsFolder() + QStringLiteral("/stock.txt");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(lines);
+    return path;
+}
+
+// The engine's refusals in the window's own words: its labels, units and choices, the ends
+// of its from/to fields, and in Chinese no English word; never an option's syntax.
+TEST_F(DesignerTest, input_errors_are_said_in_the_windows_words_in_either_language) {
+    using Edit = void (*)(DesignerInputs&);
+    struct Case {
+        Edit edit;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {[](DesignerInputs& in) { in.vout = "3.3.3"; },
+         "Target: “3.3.3” is not a number; type one such as 3.3, 800m or 4k7",
+         "目标值：“3.3.3”不是有效的数值，请输入如 3.3、800m 或 4k7 这样的数"},
+        {[](DesignerInputs& in) { in.vout = "2MV"; }, "Target: “2M” must be at most 1 MV",
+         "目标值：“2M”不能大于 1 MV"},
+        {[](DesignerInputs& in) { in.rangeHi = ""; }, "Range: the upper end is empty",
+         "阻值范围：上限为空"},
+        {[](DesignerInputs& in) { in.tempHi = "85"; }, "Temperature: the lower end is empty",
+         "温度：下限为空"},
+        {[](DesignerInputs& in) { in.rangeLo = "abc"; },
+         "Range: the lower end “abc” is not a number", "阻值范围：下限“abc”不是有效的数值"},
+        {[](DesignerInputs& in) { in.rangeLo = "2M"; },
+         "Range: the lower end is above the upper end", "阻值范围：下限高于上限"},
+        {[](DesignerInputs& in) {
+             in.windowLo = "3.432";
+             in.windowHi = "3.168";
+         },
+         "Window: the lower end is above the upper end", "范围：下限高于上限"},
+        {[](DesignerInputs& in) {
+             in.windowLo = "3.4";
+             in.windowHi = "3.5";
+         },
+         "Window: 3.4 V to 3.5 V does not hold the target 3.3 V",
+         "范围：3.4 V 到 3.5 V 不包含目标值 3.3 V"},
+        {[](DesignerInputs& in) { in.rangeHi = "2TΩ"; },
+         "Range: the upper end “2T” must lie from 1 mΩ to 1 TΩ",
+         "阻值范围：上限“2T”必须在 1 mΩ 到 1 TΩ 之间"},
+        {[](DesignerInputs& in) {
+             in.rangeLo = "1.55k";
+             in.rangeHi = "1.57k";
+         },
+         "Range: no E96 value lies in it", "阻值范围：其中没有 E96 系列的阻值"},
+        {[](DesignerInputs& in) { in.vsenseMin = "0.9"; },
+         "Vsense min: “0.9” is above Vsense typ (0.8 V)",
+         "Vsense 最小：“0.9”高于Vsense 典型（0.8 V）"},
+        {[](DesignerInputs& in) { in.ipinMax = "2"; },
+         "Pin current max: “2” must lie from -1 A to 1 A",
+         "引脚电流最大：“2”必须在 -1 A 到 1 A 之间"},
+        {[](DesignerInputs& in) {
+             in.idivMin = "2m";
+             in.idivMax = "1mA";
+         },
+         "Divider current min: “2m” is above Divider current max (1 mA)",
+         "分压电流最小：“2m”高于分压电流最大（1 mA）"},
+        {[](DesignerInputs& in) { in.targetCurrent = "1e-16"; },
+         "Target current: “1e-16” must be at least 1 fA", "目标电流：“1e-16”不能小于 1 fA"},
+        {[](DesignerInputs& in) { in.tol2 = "150"; },
+         "Tolerance R2: “150” must be at least 0 % and below 100 %",
+         "精度 R2：“150”必须不小于 0 % 且小于 100 %"},
+        {[](DesignerInputs& in) {
+             in.windowMode = WindowMode::Percent;
+             in.windowPercent = "4.x";
+         },
+         "Window: “4.x” is not a percentage such as 1 or 0.5",
+         "范围：“4.x”不是有效的百分比，请输入如 1 或 0.5 这样的数"},
+        {[](DesignerInputs& in) { in.series = "E97"; },
+         "Series: “E97” is not a series; choose E3 to E192, or a union such as E96+E24",
+         "系列：“E97”不是有效的系列，请选择 E3 到 E192，或组合，例如 E96+E24"},
+        {[](DesignerInputs& in) { in.exclude = "910, x"; },
+         "Exclude: “x” is not a number; type one such as 3.3, 800m or 4k7",
+         "排除：“x”不是有效的数值，请输入如 3.3、800m 或 4k7 这样的数"},
+        {[](DesignerInputs& in) { in.sort = "current"; },
+         "Order: “current nearest the target” needs a value in Target current",
+         "排序：“电流最接近目标”需要先填写目标电流"},
+        {[](DesignerInputs& in) { in.sort = "yield"; },
+         "Order: “highest yield first” works only with “yield” under Accept by; choose it there",
+         "排序：“良率最高优先”仅在接受条件为“良率”时可用，请在接受条件中选择“良率”"},
+        {[](DesignerInputs& in) {
+             in.accept = "yield";
+             in.minYield = "101";
+         },
+         "Least yield: “101” must lie from 0 % to 100 %",
+         "最低良率：“101”必须在 0 % 到 100 % 之间"},
+        {[](DesignerInputs& in) {
+             in.accept = "yield";
+             in.samples = "0";
+         },
+         "Samples: “0” must be at least 1", "样本数：“0”不能小于 1"},
+        {[](DesignerInputs& in) {
+             in.tempLo = "-300";
+             in.tempHi = "85";
+         },
+         "Temperature: the lower end “-300” must be at least -273.15 °C",
+         "温度：下限“-300”不能小于 -273.15 °C"},
+        {[](DesignerInputs& in) {
+             in.tcr1 = "20000";
+             in.tempLo = "-40";
+             in.tempHi = "85";
+         },
+         "TCR R1: “20000” widens the tolerance of R1 to 131 % over the temperatures, 100 % or "
+         "more",
+         "温度系数 R1：“20000”使 R1 的精度在温度范围内放宽到 131 %，达到或超过 100 %"},
+        {[](DesignerInputs& in) { in.values = "/nonexistent/stock.txt"; },
+         "Stock list: cannot read “/nonexistent/stock.txt”",
+         "库存清单：无法读取“/nonexistent/stock.txt”"},
+        {[](DesignerInputs& in) { in.values = StockList("10k\nabc\n"); },
+         "Stock list: line 2: “abc” is not a value with an optional tolerance, such as 10k or "
+         "10k 1%",
+         "库存清单：第 2 行：“abc”不是阻值（可附精度），例如 10k 或 10k 1%"},
+    };
+    // The command line's spelling: options, LO:HI, yield:P, ohms.
+    const QRegularExpression syntax(QStringLiteral("--|LO:HI|yield:\\S|ohms"));
+    // English words outside the quoted values: the labels' Vsense and ppm are names.
+    const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
+    const QRegularExpression quoted(QStringLiteral("“[^”]*”"));
+    for (const bool chinese : {false, true}) {
+        designer::UseDesignerLanguage(chinese ? QLocale(QLocale::Chinese, QLocale::China)
+                                              : QLocale(QLocale::English));
+        QCoreApplication::sendPostedEvents();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.english);
+            DesignerInputs in = WorkedCase();
+            c.edit(in);
+            run(in);
+            const QString status = window->statusText();
+            EXPECT_EQ(status.toStdString(), chinese ? c.chinese : c.english);
+            EXPECT_FALSE(status.contains(syntax)) << status.toStdString();
+            if (!chinese) continue;
+            QString unquoted = status;
+            unquoted.remove(quoted);
+            for (const auto& m : word.globalMatch(unquoted)) {
+                EXPECT_TRUE(m.captured() == "Vsense" || m.captured() == "ppm")
+                    << status.toStdString();
+            }
+        }
+    }
+    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    // A refusal of the yields' work comes in the same words once the engine names it so.
+    const rd::DesignOptionError draws("--accept", "too many draws",
+                                      {.problem = rd::OptionProblem::TooMany, .number = 2e9});
+    EXPECT_EQ(designer::OptionMessage::Describe(draws, window->widgets()).toStdString(),
+              "Accept by: the yields would draw more than 2000000000 samples and take too long: "
+              "narrow the window or the range, or lower the samples");
+}
+
 TEST_F(DesignerTest, table_and_picture_share_the_selected_row) {
     run(WorkedCase());
     constexpr int Bands = designer::BandPicture::MaxBands;
@@ -805,6 +1009,56 @@ TEST_F(DesignerTest, no_fitting_pair_shows_the_closest_misses) {
         EXPECT_GE(window->widgets().table->horizontalHeader()->sectionSize(c),
                   view->sizeHintForColumn(c))
             << c;
+    }
+}
+
+// Nothing accepted by its RSS band: the document lists the misses the table shows, each with
+// its band, under the listing's conditions.
+TEST_F(DesignerTest, saved_json_of_an_rss_listing_without_a_fit_holds_the_misses_and_bands) {
+    DesignerInputs in = WorkedCase();
+    in.series = "E24";
+    in.windowLo = "3.29";
+    in.windowHi = "3.31";
+    in.accept = "rss";
+    run(in);
+    ASSERT_TRUE(window->model()->showsMisses());
+    ASSERT_TRUE(window->model()->hasRss());
+    QTemporaryDir dir;
+    ASSERT_TRUE(window->saveRows(dir.filePath("misses.json"), rd::RowFormat::Json));
+    ASSERT_TRUE(window->saveRows(dir.filePath("misses.jsonl"), rd::RowFormat::JsonLines));
+    const QJsonObject document = SavedDocument(dir.filePath("misses.json"));
+    EXPECT_EQ(document["feasible_count"].toInteger(), 0);
+    EXPECT_EQ(document["rows"].toArray(), QJsonArray());
+    const QJsonArray misses = document["closest_misses"].toArray();
+    EXPECT_EQ(misses, SavedLines(dir.filePath("misses.jsonl")));
+    ASSERT_EQ(misses.size(), shownCount());
+    for (int i = 0; i < shownCount(); ++i) {
+        EXPECT_EQ(misses[i]["r1_ohm"].toDouble(), shown(i).r1_ohm);
+        EXPECT_LT(misses[i]["rss_lo_v"].toDouble(), misses[i]["rss_hi_v"].toDouble());
+    }
+    EXPECT_EQ(document["conditions"]["accept"].toString(), "rss");
+    EXPECT_EQ(document["conditions"]["series"].toArray(), QJsonArray{"E24"});
+}
+
+TEST(DesignerRowsFile, the_suffix_chooses_the_format_and_a_bare_name_takes_the_filters) {
+    const struct {
+        const char* path;
+        rd::RowFormat filter;
+        const char* written;
+        rd::RowFormat format;
+    } cases[] = {
+        {"/t/pairs.csv", rd::RowFormat::Json, "/t/pairs.csv", rd::RowFormat::Csv},
+        {"/t/pairs.JSON", rd::RowFormat::Csv, "/t/pairs.JSON", rd::RowFormat::Json},
+        {"/t/pairs.jsonl", rd::RowFormat::Json, "/t/pairs.jsonl", rd::RowFormat::JsonLines},
+        {"/t/pairs", rd::RowFormat::Json, "/t/pairs.json", rd::RowFormat::Json},
+        {"/t/pairs", rd::RowFormat::JsonLines, "/t/pairs.jsonl", rd::RowFormat::JsonLines},
+        {"/t/pairs", rd::RowFormat::Csv, "/t/pairs.csv", rd::RowFormat::Csv},
+        {"/t/pairs.txt", rd::RowFormat::JsonLines, "/t/pairs.txt", rd::RowFormat::JsonLines},
+    };
+    for (const auto& c : cases) {
+        const designer::RowsFile file = designer::RowsFileFor(c.path, c.filter);
+        EXPECT_EQ(file.path, c.written);
+        EXPECT_EQ(file.format, c.format) << c.path;
     }
 }
 
@@ -931,8 +1185,8 @@ TEST_F(DesignerTest, saved_rows_and_picture_come_from_the_engines_writer_and_the
     for (int i = 0; i < shownCount(); ++i) inView.push_back(shown(i));
 
     QTemporaryDir dir;
-    for (rd::RowFormat format : {rd::RowFormat::Csv, rd::RowFormat::Json}) {
-        const QString path = dir.filePath(format == rd::RowFormat::Csv ? "rows.csv" : "rows.json");
+    for (rd::RowFormat format : {rd::RowFormat::Csv, rd::RowFormat::JsonLines}) {
+        const QString path = dir.filePath(format == rd::RowFormat::Csv ? "rows.csv" : "rows.jsonl");
         ASSERT_TRUE(window->saveRows(path, format));
         std::ostringstream expected;
         rd::WriteRows(expected, format, inView);
@@ -940,6 +1194,12 @@ TEST_F(DesignerTest, saved_rows_and_picture_come_from_the_engines_writer_and_the
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll().toStdString(), expected.str());
     }
+    // The JSON document: the same rows in the same order, with the listing's conditions.
+    ASSERT_TRUE(window->saveRows(dir.filePath("rows.json"), rd::RowFormat::Json));
+    const QJsonObject document = SavedDocument(dir.filePath("rows.json"));
+    EXPECT_EQ(document["rows"].toArray(), SavedLines(dir.filePath("rows.jsonl")));
+    EXPECT_EQ(document["conditions"]["window"].toArray(), (QJsonArray{3.168, 3.432}));
+    EXPECT_EQ(document["feasible_count"].toInteger(), static_cast<qint64>(window->feasibleCount()));
 
     const QString png = dir.filePath("bands.png");
     ASSERT_TRUE(window->savePicture(png));

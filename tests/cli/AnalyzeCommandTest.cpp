@@ -129,6 +129,8 @@ TEST(AnalyzeCommand, csv_and_json_carry_the_very_doubles_the_comparisons_saw) {
     EXPECT_NE(json.out.find("\"vmin_v\":3.3369069306930692,"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"window_lo_v\":null,"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"accept_yield\":null}"), std::string::npos) << json.out;
+    // One object on one line is a JSON line too.
+    EXPECT_EQ(Analyze(Example({"--format", "jsonl", "--samples", "100"})).out, json.out);
 }
 
 // Each method's comparison with a bound placed exactly on the pair's value, then one step
@@ -277,7 +279,7 @@ TEST(AnalyzeCommand, bad_input_exits_2_naming_the_option_and_printing_nothing_el
         {{"--vsense", "0"}, "--vsense: '0' must be above zero"},
         {{"--ipin", "2"}, "--ipin: '2' must lie within -1 to 1 A"},
         {{"--samples", "lots"}, "--samples: 'lots' is not a whole number"},
-        {{"--format", "xml"}, "--format: 'xml' is not text, csv or json"},
+        {{"--format", "xml"}, "--format: 'xml' is not text, csv, json or jsonl"},
         {{"--vsense-min", "0.9"}, "--vsense-min: '0.9' is above --vsense (0.8)"},
         {{"--ipin", "1u", "--ipin-max", "0"}, "--ipin-max: '0' is below --ipin (1u)"},
         {{"--tol1", "-1%"}, "--tol1: '-1%' must be at least 0% and below 100%"},

@@ -88,4 +88,9 @@ TEST(AnalyzeDetails, json_histogram_holds_every_sample_and_the_window_count) {
     EXPECT_EQ(all, 3000u);
     EXPECT_EQ(inside, std::stoul(inWindow[1]));
     EXPECT_GE(bins, 60u);
+
+    // One object on one line is a JSON line too: jsonl writes the same record.
+    const Outcome line = Analyze({"--details", "--format", "jsonl", "--samples", "3000"});
+    ASSERT_EQ(line.status, 0) << line.err;
+    EXPECT_EQ(line.out, run.out);
 }

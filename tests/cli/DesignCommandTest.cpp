@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/CalcCommand.h"
@@ -44,7 +45,7 @@ TEST(DesignCommand, csv_lists_every_fitting_e96_pair_of_the_3v3_regulator) {
     }
 }
 
-TEST(DesignCommand, text_and_json_carry_the_same_rows_with_a_count_under_the_text) {
+TEST(DesignCommand, text_and_json_lines_carry_the_same_rows_with_a_count_under_the_text) {
     const Outcome text = Calc(Regulator({"--sort", "margin", "--top", "2"}));
     EXPECT_EQ(text.status, ExitResults);
     EXPECT_EQ(text.out,
@@ -55,11 +56,54 @@ TEST(DesignCommand, text_and_json_carry_the_same_rows_with_a_count_under_the_tex
               "   35.7k    11.5k   54C   07C   3.28348   3.18579   3.38365    -0.501   0.01779    "
               "69.6u    47.2k     228u\n"
               "\n328 pairs fit; the first 2 are shown.\n");
-    const Outcome json = Calc(Regulator({"--sort", "margin", "--top", "2", "--format", "json"}));
+    const Outcome json = Calc(Regulator({"--sort", "margin", "--top", "2", "--format", "jsonl"}));
     const auto lines = json.lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("{\"r1_ohm\":3570,\"r2_ohm\":1150,\"code1\":\"54B\",", 0), 0u);
     EXPECT_EQ(lines[1].rfind("{\"r1_ohm\":35700,\"r2_ohm\":11500,", 0), 0u);
+}
+
+// json is one document whose rows are the objects jsonl writes, one a line; when none fits,
+// jsonl writes nothing and the document lists the closest misses. The notes stay on stderr.
+TEST(DesignCommand, json_is_one_document_holding_what_json_lines_write) {
+    const std::vector<std::string> tight = {"design",   "--vout", "3.3",   "--window", "3.29:3.31",
+                                            "--vsense", "0.8",    "--tol", "1%"};
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* empty;   // the list that is empty
+        const char* listed;  // how the other one starts
+    } cases[] = {
+        {Regulator({"--sort", "margin", "--top", "3"}), ExitResults,
+         "\n  \"closest_misses\": []\n}\n",
+         "\n  \"rows\": [\n    {\"r1_ohm\":3570,\"r2_ohm\":1150,"},
+        {tight, ExitNoFit, "\n  \"rows\": [],\n",
+         "\n  \"closest_misses\": [\n    {\"r1_ohm\":7500,\"r2_ohm\":2400,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listed);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--format", "json"});
+        const Outcome document = Calc(args);
+        args.back() = "jsonl";
+        const Outcome lines = Calc(args);
+        EXPECT_EQ(document.status, c.status);
+        EXPECT_EQ(lines.status, c.status);
+        EXPECT_EQ(document.err, lines.err);
+        EXPECT_EQ(
+            document.out.rfind("{\n  \"conditions\": {\n    \"vout\": 3.2999999999999998,", 0), 0u)
+            << document.out;
+        EXPECT_NE(document.out.find(c.empty), std::string::npos) << document.out;
+        EXPECT_NE(document.out.find(c.listed), std::string::npos) << document.out;
+        if (c.status == ExitNoFit) {
+            EXPECT_EQ(lines.out, "");
+            continue;
+        }
+        std::string rows = "\n  \"rows\": [";
+        for (const std::string& line : lines.lines()) rows += "\n    " + line + ",";
+        rows.back() = '\n';
+        EXPECT_NE(document.out.find(rows + "  ],\n"), std::string::npos) << document.out;
+    }
 }
 
 // An option given twice takes its last value, whichever group of options it belongs to.
@@ -112,8 +156,9 @@ TEST(DesignCommand, no_fitting_pair_exits_1_with_the_closest_misses) {
               "idiv_a,rtot_ohm,power_w\n");
     EXPECT_EQ(table.err, text.out);
     std::vector<std::string> json = tight;
-    json.insert(json.end(), {"--format", "json"});
+    json.insert(json.end(), {"--format", "jsonl"});
     EXPECT_EQ(Calc(json).out, "");
+    EXPECT_EQ(Calc(json).err, text.out);
 }
 
 TEST(DesignCommand, bad_input_exits_2_naming_the_option_and_the_text) {
@@ -122,7 +167,7 @@ TEST(DesignCommand, bad_input_exits_2_naming_the_option_and_the_text) {
         const char* err;
     } cases[] = {
         {{"--vsense-min", "0.9"}, "rezmora-calc: --vsense-min: '0.9' is above --vsense (0.8)\n"},
-        {{"--format", "xml"}, "rezmora-calc: --format: 'xml' is not text, csv or json\n"},
+        {{"--format", "xml"}, "rezmora-calc: --format: 'xml' is not text, csv, json or jsonl\n"},
         {{"--series", "E97"},
          "rezmora-calc: --series: 'E97' is not a series: E3, E6, E12, E24, "
          "E48, E96 or E192, or a union such as E96+E24\n"},
@@ -212,8 +257,9 @@ TEST(DesignCommand, distinct_ratios_lists_one_row_per_ratio_and_still_counts_eve
     EXPECT_EQ(lines[1].substr(lines[1].size() - 9), " x10,x100");
     EXPECT_EQ(lines[4], "328 pairs fit, 130 distinct ratios; the first 2 are shown.");
 
-    // Every fitting pair is a listed row or one of its other decades, under either method.
-    for (const char* accept : {"worst", "rss"}) {
+    // Every fitting pair is a listed row or one of its other decades, under either method; the
+    // ratio columns come after the RSS band.
+    for (const auto& [accept, last] : {std::pair{"worst", "power_w"}, {"rss", "rss_hi_v"}}) {
         const Outcome csv =
             Calc(Regulator({"--distinct-ratios", "--accept", accept, "--format", "csv"}));
         EXPECT_EQ(csv.status, ExitResults) << csv.err;
@@ -221,12 +267,14 @@ TEST(DesignCommand, distinct_ratios_lists_one_row_per_ratio_and_still_counts_eve
         const std::size_t pairs =
             Calc(Regulator({"--accept", accept, "--format", "csv"})).lines().size() - 1;
         ASSERT_GT(rows.size(), 2u);
-        EXPECT_EQ(rows[0].substr(rows[0].size() - 34), "power_w,other_decades,other_r1_ohm");
+        const std::string header = std::string(last) + ",other_decades,other_r1_ohm";
+        EXPECT_EQ(rows[0].substr(rows[0].size() - header.size()), header);
+        const std::size_t columns = Cells(rows[0]).size();
         std::size_t counted = 0;
         for (std::size_t k = 1; k < rows.size(); ++k) {
             const auto cells = Cells(rows[k]);
-            ASSERT_EQ(cells.size(), 14u) << rows[k];
-            counted += 1 + std::stoul(cells[12]);
+            ASSERT_EQ(cells.size(), columns) << rows[k];
+            counted += 1 + std::stoul(cells[columns - 2]);
         }
         EXPECT_EQ(counted, pairs) << accept;
         EXPECT_LT(rows.size() - 1, pairs) << accept;

@@ -39,13 +39,39 @@ TEST(DesignStatistics, yield_listing_ends_each_row_with_a_yield_at_least_the_min
     EXPECT_EQ(run.err, "");
     const auto lines = run.lines();
     ASSERT_GT(lines.size(), 2u);
-    EXPECT_EQ(lines[0].substr(lines[0].size() - 18), ",power_w,yield_pct");
+    // The RSS band the designer's table shows goes out too, the yield last.
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 36), ",power_w,rss_lo_v,rss_hi_v,yield_pct");
     for (std::size_t k = 1; k < lines.size(); ++k) {
         const auto cells = Cells(lines[k]);
-        ASSERT_EQ(cells.size(), 13u) << lines[k];
-        EXPECT_GE(std::stod(cells[12]), 99) << lines[k];
+        ASSERT_EQ(cells.size(), 15u) << lines[k];
+        EXPECT_GE(std::stod(cells[14]), 99) << lines[k];
         EXPECT_GE(std::stod(cells[4]), 3.3 * 0.97);
         EXPECT_LE(std::stod(cells[4]), 3.3 * 1.03);
+        EXPECT_LT(std::stod(cells[12]), std::stod(cells[4])) << lines[k];
+        EXPECT_GT(std::stod(cells[13]), std::stod(cells[4])) << lines[k];
+    }
+}
+
+TEST(DesignStatistics, rss_listing_writes_each_rows_band_inside_the_window) {
+    for (const char* format : {"csv", "jsonl"}) {
+        const Outcome run = Calc(Regulator({"--accept", "rss", "--format", format}));
+        EXPECT_EQ(run.status, ExitResults) << format;
+        const auto lines = run.lines();
+        ASSERT_GT(lines.size(), 1u) << format;
+        if (std::string(format) == "csv") {
+            EXPECT_EQ(lines[0].substr(lines[0].size() - 26), ",power_w,rss_lo_v,rss_hi_v");
+            for (std::size_t k = 1; k < lines.size(); ++k) {
+                const auto cells = Cells(lines[k]);
+                ASSERT_EQ(cells.size(), 14u) << lines[k];
+                EXPECT_GE(std::stod(cells[12]), 3.3 * 0.97) << lines[k];
+                EXPECT_LE(std::stod(cells[13]), 3.3 * 1.03) << lines[k];
+            }
+        } else {
+            for (const std::string& line : lines) {
+                EXPECT_NE(line.find(",\"rss_lo_v\":"), std::string::npos) << line;
+                EXPECT_NE(line.find(",\"rss_hi_v\":"), std::string::npos) << line;
+            }
+        }
     }
 }
 

@@ -516,6 +516,9 @@ TEST(Acceptance, a_yield_run_is_bounded_over_all_its_passes_and_classes_before_i
     } catch (const DesignOptionError& e) {
         EXPECT_EQ(e.option(), "--accept");
         EXPECT_NE(std::string(e.what()).find("would draw up to"), std::string::npos) << e.what();
+        // A window words it from the bound it was refused at.
+        EXPECT_EQ(e.fault().problem, OptionProblem::TooMany);
+        EXPECT_EQ(e.fault().number, 2e9);
     }
     // A search each of whose classes stays within the bound is refused as a whole.
     const auto perClass = static_cast<std::size_t>(0.5e9 / candidates);
@@ -533,7 +536,7 @@ TEST(AcceptanceWriter, yield_column_follows_the_engines_columns_in_every_format)
     const auto written = [&](RowFormat format, const std::vector<DesignRow>& r,
                              const std::vector<double>* y) {
         std::ostringstream out;
-        WriteAcceptedRows(out, format, r, y);
+        WriteAcceptedRows(out, format, r, nullptr, y);
         return out.str();
     };
     std::ostringstream plain;
@@ -545,8 +548,8 @@ TEST(AcceptanceWriter, yield_column_follows_the_engines_columns_in_every_format)
     const std::vector<double> none;
     EXPECT_EQ(written(RowFormat::Csv, {}, &none).substr(0, 7), "r1_ohm,");
     EXPECT_NE(written(RowFormat::Csv, {}, &none).find(",yield_pct\n"), std::string::npos);
-    EXPECT_EQ(written(RowFormat::Json, rows, &yields)
-                  .substr(written(RowFormat::Json, rows, &yields).size() - 20),
+    EXPECT_EQ(written(RowFormat::JsonLines, rows, &yields)
+                  .substr(written(RowFormat::JsonLines, rows, &yields).size() - 20),
               "\"yield_pct\":99.995}\n");
     // Text rounds to three decimals: 99.9995 is a tie in decimal but not in binary.
     const std::vector<double> tie{99.9995};
@@ -556,6 +559,46 @@ TEST(AcceptanceWriter, yield_column_follows_the_engines_columns_in_every_format)
     std::snprintf(expected, sizeof expected, "%.3f\n", 99.9995);
     EXPECT_EQ(text.substr(text.size() - 7), expected);
     EXPECT_THROW(written(RowFormat::Text, rows, &none), std::invalid_argument);
+}
+
+TEST(AcceptanceWriter, rss_band_columns_come_before_the_yield_in_every_format) {
+    DesignRow row;
+    row.r1_ohm = 33e3;
+    row.r2_ohm = 10e3;
+    row.vnom_v = 3.44;
+    const std::vector<DesignRow> rows{row};
+    RssBand band;
+    band.lo = 3.25;
+    band.hi = 3.625;
+    std::vector<RssBand> bands{band};
+    const std::vector<double> yields{99.5};
+    const auto written = [&](RowFormat format, const std::vector<double>* y) {
+        std::ostringstream out;
+        WriteAcceptedRows(out, format, rows, &bands, y);
+        return out.str();
+    };
+    const std::string csv = written(RowFormat::Csv, &yields);
+    EXPECT_NE(csv.find("power_w,rss_lo_v,rss_hi_v,yield_pct\n"), std::string::npos);
+    EXPECT_EQ(csv.substr(csv.size() - 17), ",3.25,3.625,99.5\n");
+    EXPECT_NE(written(RowFormat::Csv, nullptr).find("power_w,rss_lo_v,rss_hi_v\n"),
+              std::string::npos);
+    const std::string json = written(RowFormat::JsonLines, &yields);
+    EXPECT_NE(json.find(",\"rss_lo_v\":3.25,\"rss_hi_v\":3.625,\"yield_pct\":99.5}\n"),
+              std::string::npos);
+    const std::string text = written(RowFormat::Text, nullptr);
+    EXPECT_NE(text.find(" rss_lo_v  rss_hi_v\n"), std::string::npos);
+    // The band's ends are voltages, exact to 17 digits as the engine's are.
+    bands[0].lo = 3.3;
+    EXPECT_NE(written(RowFormat::Csv, nullptr).find(",3.2999999999999998,3.625\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("  3.25000   3.62500\n"), std::string::npos);
+    const std::vector<RssBand> noBands;
+    EXPECT_THROW(
+        {
+            std::ostringstream out;
+            WriteAcceptedRows(out, RowFormat::Csv, rows, &noBands, nullptr);
+        },
+        std::invalid_argument);
 }
 
 namespace {

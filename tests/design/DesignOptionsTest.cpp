@@ -40,7 +40,7 @@ TEST(DesignOptions, si_numbers_read_prefixes_and_the_prefix_as_point) {
         {"1M", 1e6},   {"100n", 1e-7}, {"-50u", -50e-6}, {"0.1u", 1e-7},      {"1e-7", 1e-7},
         {"+5", 5},     {"800m", 0.8},  {"4R7", 4.7},     {"10R", 10},         {".5", 0.5},
         {"5.", 5},     {"1G", 1e9},    {"22p", 22e-12},  {"1\xC2\xB5", 1e-6}, {"2K2", 2200},
-        {"1E3", 1000},
+        {"1E3", 1000}, {"1T", 1e12},   {"2T2", 2.2e12},
     };
     for (const auto& g : good) {
         const auto value = ParseSiNumber(g.text);
@@ -218,6 +218,123 @@ TEST(DesignOptions, each_bad_value_alone_is_refused_naming_its_option_and_text) 
     }
 }
 
+// What went wrong, as data for a face with its own words; the sentences stay as above.
+TEST(DesignOptions, each_refusal_carries_its_problem_and_values_as_data) {
+    using Field = std::optional<std::string> DesignOptionTexts::*;
+    using P = OptionProblem;
+    using E = IntervalEnd;
+    const struct {
+        Field field;
+        const char* text;
+        OptionFault fault;
+    } cases[] = {
+        {&DesignOptionTexts::vout, "3.3.3", {.problem = P::NotNumber, .text = "3.3.3"}},
+        {&DesignOptionTexts::vout, "", {P::Empty}},
+        {&DesignOptionTexts::vout, "2M", {.problem = P::AboveMost, .text = "2M", .high = 1e6}},
+        {&DesignOptionTexts::vsense,
+         "1e-300",
+         {.problem = P::BelowLeast, .text = "1e-300", .low = 1e-6}},
+        {&DesignOptionTexts::vsense, "-0.8", {P::NotAboveZero, "-0.8"}},
+        {&DesignOptionTexts::ipinMax,
+         "2",
+         {.problem = P::OutsideRange, .text = "2", .low = -1, .high = 1}},
+        {&DesignOptionTexts::ipin,
+         "1e-16",
+         {.problem = P::NearZero, .text = "1e-16", .low = 1e-15}},
+        {&DesignOptionTexts::window, "3.168", {P::NotInterval, "3.168"}},
+        {&DesignOptionTexts::window, ":3.432", {P::NotInterval, ":3.432", E::Low, ""}},
+        {&DesignOptionTexts::window, "3.168:x", {P::NotInterval, "3.168:x", E::High, "x"}},
+        {&DesignOptionTexts::window, "4", {P::NotInterval, "4"}},
+        {&DesignOptionTexts::window, "x%", {P::NotPercent, "x%"}},
+        {&DesignOptionTexts::window, "100%", {P::NotBelowHundred, "100%"}},
+        {&DesignOptionTexts::window,
+         "3.4:3.5",
+         {.problem = P::MissesTarget,
+          .text = "3.4:3.5",
+          .low = 3.4,
+          .high = 3.5,
+          .other = "--vout",
+          .otherText = "3.3",
+          .number = 3.3}},
+        {&DesignOptionTexts::window,
+         "3.432:3.168",
+         {.problem = P::Reversed,
+          .text = "3.432:3.168",
+          .low = 3.432,
+          .high = 3.168,
+          .other = "--vout",
+          .otherText = "3.3",
+          .number = 3.3}},
+        {&DesignOptionTexts::window,
+         "-2M:3.4",
+         {P::OutsideRange, "-2M:3.4", E::Low, "-2M", -1e6, 1e6}},
+        {&DesignOptionTexts::vsenseMin,
+         "0.9",
+         {.problem = P::AboveOther, .text = "0.9", .other = "--vsense", .otherText = "0.8"}},
+        {&DesignOptionTexts::vsenseMax,
+         "0.7",
+         {.problem = P::BelowOther, .text = "0.7", .other = "--vsense", .otherText = "0.8"}},
+        {&DesignOptionTexts::range, "abc:1M", {P::NotInterval, "abc:1M", E::Low, "abc"}},
+        {&DesignOptionTexts::range, "1k:", {P::NotInterval, "1k:", E::High, ""}},
+        {&DesignOptionTexts::range, "1M:1k", {P::Reversed, "1M:1k"}},
+        {&DesignOptionTexts::range, "1k:2T", {P::OutsideRange, "1k:2T", E::High, "2T", 1e-3, 1e12}},
+        {&DesignOptionTexts::range,
+         "1.55k:1.57k",
+         {.problem = P::HoldsNoValue, .text = "1.55k:1.57k", .other = "E96"}},
+        {&DesignOptionTexts::series, "E97", {P::NotChoice, "E97"}},
+        {&DesignOptionTexts::exclude, "910,x", {P::NotNumber, "x"}},
+        {&DesignOptionTexts::tol2, "1", {P::NotPercent, "1"}},
+        {&DesignOptionTexts::idivMin,
+         "2m",
+         {.problem = P::AboveOther, .text = "2m", .other = "--idiv-max", .otherText = "1m"}},
+        {&DesignOptionTexts::sort,
+         "current",
+         {.problem = P::Needs, .text = "current", .other = "--target-current"}},
+        {&DesignOptionTexts::top, "0", {.problem = P::NotWholeNumber, .text = "0", .low = 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DesignOptionTexts t = Valid();
+        t.*c.field = c.text;
+        if (c.field == &DesignOptionTexts::idivMin) t.idivMax = "1m";
+        try {
+            ParseDesignOptions(t);
+            ADD_FAILURE() << "accepted";
+        } catch (const DesignOptionError& e) {
+            const OptionFault& f = e.fault();
+            EXPECT_EQ(f.problem, c.fault.problem) << e.what();
+            EXPECT_EQ(f.text, c.fault.text);
+            EXPECT_EQ(f.end, c.fault.end);
+            EXPECT_EQ(f.endText, c.fault.endText);
+            EXPECT_EQ(f.low, c.fault.low);
+            EXPECT_EQ(f.high, c.fault.high);
+            EXPECT_EQ(f.other, c.fault.other);
+            EXPECT_EQ(f.otherText, c.fault.otherText);
+            EXPECT_EQ(f.number, c.fault.number);
+        }
+    }
+
+    // A bad line of a stock list names its file and line.
+    std::istringstream in("10k\n10k 1\n");
+    try {
+        ParseStockList(in, "stock.txt");
+        ADD_FAILURE();
+    } catch (const DesignOptionError& e) {
+        EXPECT_EQ(e.fault().problem, P::NotStockLine);
+        EXPECT_EQ(e.fault().file, "stock.txt");
+        EXPECT_EQ(e.fault().line, 2u);
+        EXPECT_EQ(e.fault().text, "10k 1");
+    }
+}
+
+// The tera prefix reaches the largest resistance a range may hold.
+TEST(DesignOptions, tera_reaches_the_top_of_the_range) {
+    DesignOptionTexts t = Valid();
+    t.range = "100G:1T";
+    t.series = "E3";
+    EXPECT_EQ(ParseDesignOptions(t).range->hi, 1e12);
+}
+
 TEST(DesignOptions, pair_limits_and_exclusions_that_leave_nothing_are_refused) {
     DesignOptionTexts t = Valid();
     t.ipin = "300n";
@@ -381,11 +498,13 @@ TEST(DesignOptions, stock_file_problems_stop_the_listing) {
               "--values: '" + ::testing::TempDir() + "' is a folder, not a stock list");
 }
 
-TEST(DesignOptions, format_names_are_text_csv_and_json) {
+TEST(DesignOptions, format_names_are_text_csv_json_and_jsonl) {
     EXPECT_EQ(ParseRowFormat("csv"), RowFormat::Csv);
     EXPECT_EQ(ParseRowFormat("JSON"), RowFormat::Json);
+    EXPECT_EQ(ParseRowFormat("jsonl"), RowFormat::JsonLines);
     EXPECT_EQ(ParseRowFormat("text"), RowFormat::Text);
     EXPECT_THROW(ParseRowFormat("xml"), DesignOptionError);
+    EXPECT_THROW(ParseRowFormat("json-lines"), DesignOptionError);
 }
 
 // One rule for every keyword option: its words in either letter case; another word is refused.

@@ -52,11 +52,11 @@ TEST(DesignWriter, csv_has_the_header_and_voltages_to_17_digits) {
                                     r.margin_v, r.idiv_a, r.rtot_ohm, r.power_w}));
 }
 
-TEST(DesignWriter, json_writes_one_object_per_line_with_the_csv_keys) {
+TEST(DesignWriter, json_lines_write_one_object_per_line_with_the_csv_keys) {
     DesignRow noCode = Row();
     noCode.code2.clear();
     noCode.r2_ohm = 10.2;
-    EXPECT_EQ(Written(RowFormat::Json, {Row(), noCode}),
+    EXPECT_EQ(Written(RowFormat::JsonLines, {Row(), noCode}),
               "{\"r1_ohm\":33000,\"r2_ohm\":10000,\"code1\":\"333\",\"code2\":\"103\","
               "\"vnom_v\":3.4399999999999999,\"vmin_v\":3.3369069306930692,"
               "\"vmax_v\":3.5457333333333341,\"error_pct\":4.242424242424243,"
@@ -70,6 +70,12 @@ TEST(DesignWriter, json_writes_one_object_per_line_with_the_csv_keys) {
     DesignRow broken = Row();
     broken.power_w = INFINITY;
     EXPECT_NE(JsonLine(broken).find("\"power_w\":null}"), std::string::npos);
+}
+
+TEST(DesignWriter, json_writes_one_array_of_the_lines_objects) {
+    const std::string line = JsonLine(Row());
+    EXPECT_EQ(Written(RowFormat::Json, {Row(), Row()}), "[\n  " + line + ",\n  " + line + "\n]\n");
+    EXPECT_EQ(Written(RowFormat::Json, {}), "[]\n");
 }
 
 TEST(DesignWriter, text_aligns_the_columns_in_engineering_notation) {

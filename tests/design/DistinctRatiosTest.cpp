@@ -222,10 +222,16 @@ TEST(DistinctRatiosWriter, ratio_columns_follow_every_other_column_in_each_forma
     EXPECT_NE(csv.find(",power_w,other_decades,other_r1_ohm\n"), std::string::npos);
     EXPECT_NE(csv.find(",2,3570 357000\n"), std::string::npos);
     EXPECT_NE(csv.find(",0,\n"), std::string::npos);
-    const std::string json = written(RowFormat::Json);
-    EXPECT_NE(json.find(",\"other_decades\":2,\"other_r1_ohm\":[3570,357000]}\n"),
+    const std::string lines = written(RowFormat::JsonLines);
+    EXPECT_NE(lines.find(",\"other_decades\":2,\"other_r1_ohm\":[3570,357000]}\n"),
               std::string::npos);
-    EXPECT_NE(json.find(",\"other_decades\":0,\"other_r1_ohm\":[]}\n"), std::string::npos);
+    EXPECT_NE(lines.find(",\"other_decades\":0,\"other_r1_ohm\":[]}\n"), std::string::npos);
+    // In an array the members go inside each object, before the comma between them.
+    const std::string json = written(RowFormat::Json);
+    EXPECT_EQ(json.substr(0, 2), "[\n");
+    EXPECT_NE(json.find(",\"other_decades\":2,\"other_r1_ohm\":[3570,357000]},\n"),
+              std::string::npos);
+    EXPECT_NE(json.find(",\"other_decades\":0,\"other_r1_ohm\":[]}\n]\n"), std::string::npos);
     const std::string text = written(RowFormat::Text);
     EXPECT_NE(text.find(" other_decades\n"), std::string::npos);
     EXPECT_NE(text.find(" x0.1,x10\n"), std::string::npos);
@@ -244,6 +250,8 @@ TEST(DistinctRatios, the_row_limit_counts_ratios_held_whatever_top_asks) {
         ADD_FAILURE() << "more ratios than the row limit were held";
     } catch (const DesignOptionError& e) {
         EXPECT_EQ(e.option(), "--distinct-ratios");
+        EXPECT_EQ(e.fault().problem, OptionProblem::TooMany);
+        EXPECT_EQ(e.fault().number, 129);
     }
     EXPECT_THROW(RunAcceptance(r, Accept(AcceptMethod::Rss)), DesignOptionError);
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "design/DesignOptions.h"
@@ -464,6 +466,73 @@ TEST(StatisticsOptions, bad_texts_are_rejected_naming_the_option_and_the_text) {
         {dist, "--dist", "gauss", "--dist: 'gauss' is neither uniform nor normal"},
     };
     for (const Case& c : cases) EXPECT_EQ(Rejection(c.parse, c.option, c.text), c.message);
+}
+
+// The statistics' refusals carry their problem and values as data too.
+TEST(StatisticsOptions, refusals_carry_their_problem_and_values_as_data) {
+    using P = OptionProblem;
+    const auto faultOf = [](const StatisticsOptionTexts& statistics, const char* sort) {
+        DesignOptionTexts design = rezmora::testsupport::Regulator3V3Texts();
+        if (sort != nullptr) design.sort = sort;
+        try {
+            ParseStatisticsOptions(design, statistics);
+        } catch (const DesignOptionError& e) {
+            return std::pair{e.option(), e.fault()};
+        }
+        ADD_FAILURE() << "accepted";
+        return std::pair{std::string(), OptionFault{}};
+    };
+    StatisticsOptionTexts s;
+    s.accept = "yield:101";
+    auto [option, fault] = faultOf(s, nullptr);
+    EXPECT_EQ(option, "--accept");
+    EXPECT_EQ(fault.problem, P::OutsideRange);
+    EXPECT_EQ(fault.text, "101");  // the yield alone, as its field holds it
+    EXPECT_EQ(fault.high, 100);
+    s.accept = "yield:x";
+    EXPECT_EQ(faultOf(s, nullptr).second.problem, P::NotPlainNumber);
+
+    s = {};
+    std::tie(option, fault) = faultOf(s, "yield");
+    EXPECT_EQ(option, "--sort");
+    EXPECT_EQ(fault.problem, P::Needs);
+    EXPECT_EQ(fault.other, "--accept");
+    EXPECT_EQ(fault.otherText, "yield");
+
+    s.temp = "-300:85";
+    std::tie(option, fault) = faultOf(s, nullptr);
+    EXPECT_EQ(fault.problem, P::BelowLeast);
+    EXPECT_EQ(fault.end, IntervalEnd::Low);
+    EXPECT_EQ(fault.endText, "-300");
+    EXPECT_EQ(fault.low, -273.15);
+    s.temp = "-40:";
+    std::tie(option, fault) = faultOf(s, nullptr);
+    EXPECT_EQ(fault.problem, P::NotInterval);
+    EXPECT_EQ(fault.end, IntervalEnd::High);
+    EXPECT_EQ(fault.endText, "");
+    s.temp = "85:-40";
+    EXPECT_EQ(faultOf(s, nullptr).second.problem, P::Reversed);
+
+    s.temp = "-40:85";
+    s.tcr1 = "20000";
+    std::tie(option, fault) = faultOf(s, nullptr);
+    EXPECT_EQ(option, "--tcr1");
+    EXPECT_EQ(fault.problem, P::WidensTolerance);
+    EXPECT_EQ(fault.text, "20000");
+    EXPECT_EQ(fault.other, "R1");
+    EXPECT_GE(fault.number, 100);
+
+    s = {};
+    s.accept = "yield:99";
+    s.samples = "0";
+    std::tie(option, fault) = faultOf(s, nullptr);
+    EXPECT_EQ(fault.problem, P::BelowLeast);
+    EXPECT_EQ(fault.low, 1);
+    s.samples = "1";
+    s.seed = "18446744073709551616";
+    EXPECT_EQ(faultOf(s, nullptr).second.problem, P::AboveMost);
+    s.seed = "-1";
+    EXPECT_EQ(faultOf(s, nullptr).second.problem, P::NotWholeNumber);
 }
 
 TEST(StatisticsOptions, good_texts_at_each_bound_are_accepted) {

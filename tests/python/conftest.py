@@ -26,9 +26,15 @@ class Calc:
         return done.returncode, done.stdout, done.stderr
 
     def design_rows(self, *args):
-        status, out, err = self.run("design", *args, "--format", "json")
+        status, out, err = self.run("design", *args, "--format", "jsonl")
         assert status in (0, 1), err
         return [json.loads(line) for line in out.splitlines()]
+
+    def design_document(self, *args):
+        """The JSON document of a design, read whole, and the exit status."""
+        status, out, err = self.run("design", *args, "--format", "json")
+        assert status in (0, 1), err
+        return json.loads(out), status
 
     def error(self, *args):
         """The message of a command that is refused, without the program's name."""

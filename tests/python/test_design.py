@@ -305,22 +305,54 @@ def test_statistics_rows_equal_the_command_lines_json_rows(calc, case):
     expected = calc.design_rows(*args)
     rows = rezmora.design(**keywords)
     assert len(rows) > 0
+    assert all("rss_lo_v" in r and "rss_hi_v" in r for r in expected)
     assert [row.to_dict() for row in rows] == expected
     assert rows.tolerance_class is None
 
 
-def test_a_yield_row_carries_its_yield_as_a_thirteenth_item():
+# Each case: what a listing's rows carry after the columns.
+ROW_EXTRAS = {
+    "worst_case_rows_end_with_the_columns": (None, ()),
+    "rss_rows_carry_the_band": ("rss", ("rss_lo_v", "rss_hi_v")),
+    "yield_rows_carry_the_band_then_the_yield": ("yield:99", ("rss_lo_v", "rss_hi_v", "yield_pct")),
+}
+
+
+@pytest.mark.parametrize("accept, extras", ROW_EXTRAS.values(), ids=ROW_EXTRAS.keys())
+def test_rows_carry_what_their_listing_adds_after_the_columns(accept, extras):
+    keywords = dict(RAIL_3V3, range=(1e3, 1e4), accept=accept, sort="margin", top=3)
+    if accept == "yield:99":
+        keywords["samples"] = 2000
+    row = rezmora.design(**keywords)[-1]
+    names = rezmora.COLUMNS + extras
+    assert tuple(row.to_dict()) == names
+    assert tuple(row) == tuple(getattr(row, name) for name in names)
+    assert [getattr(row, name) for name in ("rss_lo_v", "rss_hi_v", "yield_pct")
+            if name not in extras] == [None] * (3 - len(extras))
+    if extras:
+        assert row.rss_lo_v < row.vnom_v < row.rss_hi_v
+        assert rezmora.DesignRow(tuple(row)[:12]) != row
+    assert pickle.loads(pickle.dumps(row)) == row
+    assert rezmora.DesignRow(tuple(row)) == row and hash(rezmora.DesignRow(row)) == hash(row)
+    assert repr(row).endswith(f", {names[-1]}={row[-1]!r})")
+    with pytest.raises(IndexError):
+        row[len(names)]
+
+
+def test_a_row_is_built_from_the_columns_with_a_yield_a_band_or_both():
+    columns = tuple(rezmora.design(**RAIL_3V3, top=1)[0])
+    assert rezmora.DesignRow(columns + (99.5,)).yield_pct == 99.5
+    banded = rezmora.DesignRow(columns + (3.2, 3.4))
+    assert (banded.rss_lo_v, banded.rss_hi_v, banded.yield_pct) == (3.2, 3.4, None)
+    assert tuple(rezmora.DesignRow(columns + (3.2, 3.4, 99.5)))[12:] == (3.2, 3.4, 99.5)
+    with pytest.raises(ValueError):
+        rezmora.DesignRow(columns + (3.2, 3.4, 99.5, 1))
+
+
+def test_yield_rows_in_yield_order_reach_the_minimum():
     rows = rezmora.design(**YIELD_RAIL, accept="yield:99", sort="yield")
     yields = [row.yield_pct for row in rows]
     assert all(99 <= y <= 100 for y in yields) and yields == sorted(yields, reverse=True)
-    row = rows[-1]
-    assert len(row) == 13 and row[12] == row.yield_pct
-    assert list(row.to_dict()) == list(rezmora.COLUMNS) + ["yield_pct"]
-    assert pickle.loads(pickle.dumps(row)) == row
-    assert rezmora.DesignRow(tuple(row)[:12]) != row and rezmora.DesignRow(tuple(row)) == row
-    assert repr(row).endswith(f", yield_pct={row.yield_pct!r})")
-    plain = rezmora.design(**RAIL_3V3, top=1)[0]
-    assert len(plain) == 12 and plain.yield_pct is None and "yield_pct" not in plain.to_dict()
 
 
 # ---- One row per ratio ---------------------------------------------------------------------
@@ -372,7 +404,8 @@ def test_a_distinct_ratio_row_ends_with_its_other_decades():
         rezmora.DesignRow(tuple(row)[:12] + (1, (35700.0, 357000.0)))
     yielded = rezmora.design(**YIELD_RAIL, accept="yield:99", samples=1000, top=1,
                              distinct_ratios=True)[0]
-    assert list(yielded.to_dict())[12:] == ["yield_pct", "other_decades", "other_r1_ohm"]
+    assert list(yielded.to_dict())[12:] == ["rss_lo_v", "rss_hi_v", "yield_pct", "other_decades",
+                                            "other_r1_ohm"]
     assert rezmora.DesignRow(tuple(yielded)) == yielded
     with pytest.raises(TypeError, match="^distinct_ratios: expected True or False, not int$"):
         rezmora.design(**RAIL_3V3, distinct_ratios=1)
@@ -388,7 +421,7 @@ def test_nothing_accepted_by_yield_lists_the_highest_yields_among_the_misses():
 
 def test_find_class_gives_the_loosest_class_and_its_rows(calc):
     args = [a for a in YIELD_RAIL_ARGS if a not in ("--tol", "1%")] + ["--find-class"]
-    status, out, err = calc.run("design", *args, "--format", "json")
+    status, out, err = calc.run("design", *args, "--format", "jsonl")
     assert status == 0
     assert "Loosest tolerance class with a pair: 0.5% for both resistors." in err
     keywords = {k: v for k, v in YIELD_RAIL.items() if k != "tol"}

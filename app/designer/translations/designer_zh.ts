@@ -51,6 +51,10 @@
         <source>worst case, leaves the window</source>
         <translation>最坏情况（超出范围）</translation>
     </message>
+    <message>
+        <source>%1 (earlier inputs)</source>
+        <translation>%1（先前的输入）</translation>
+    </message>
 </context>
 <context>
     <name>designer::DesignTableModel</name>
@@ -456,10 +460,6 @@ adj: Vout = Vs·(1 + R2/R1) + I·R2</translation>
         <translation>CSV 文件 (*.csv)</translation>
     </message>
     <message>
-        <source>JSON lines (*.json *.jsonl)</source>
-        <translation>JSON 行文件 (*.json *.jsonl)</translation>
-    </message>
-    <message>
         <source>Save rows</source>
         <translation>保存结果</translation>
     </message>
@@ -788,10 +788,6 @@ RSS：标称输出及其平方和根范围都在范围内
         <translation>请先在表中选择要复制的行（Ctrl+A 全选）。</translation>
     </message>
     <message>
-        <source>Save every row as CSV or JSON</source>
-        <translation>将所有行保存为 CSV 或 JSON</translation>
-    </message>
-    <message>
         <source>Save the band picture as PNG or SVG</source>
         <translation>将图片保存为 PNG 或 SVG</translation>
     </message>
@@ -818,6 +814,190 @@ RSS：标称输出及其平方和根范围都在范围内
     <message>
         <source>whole list</source>
         <translation>整个清单</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>the lower end “%1”</source>
+        <translation>下限“%1”</translation>
+    </message>
+    <message>
+        <source>the upper end “%1”</source>
+        <translation>上限“%1”</translation>
+    </message>
+    <message>
+        <source>“%1”</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>%1 is not a number; type one such as 3.3, 800m or 4k7</source>
+        <translation>%1不是有效的数值，请输入如 3.3、800m 或 4k7 这样的数</translation>
+    </message>
+    <message>
+        <source>%1 is not a plain number such as 25 or 99.5</source>
+        <translation>%1不是普通数值，请输入如 25 或 99.5 这样的数</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number of at least %2</source>
+        <translation>%1不是不小于 %2 的整数</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number</source>
+        <translation>%1不是整数</translation>
+    </message>
+    <message>
+        <source>%1 is not a percentage such as 1 or 0.5</source>
+        <translation>%1不是有效的百分比，请输入如 1 或 0.5 这样的数</translation>
+    </message>
+    <message>
+        <source>the lower end is empty</source>
+        <translation>下限为空</translation>
+    </message>
+    <message>
+        <source>the upper end is empty</source>
+        <translation>上限为空</translation>
+    </message>
+    <message>
+        <source>%1 is not a lowest and a highest value</source>
+        <translation>%1不是一对下限和上限</translation>
+    </message>
+    <message>
+        <source>%1 is not a number</source>
+        <translation>%1不是有效的数值</translation>
+    </message>
+    <message>
+        <source>%1 is not a series; choose E3 to E192, or a union such as E96+E24</source>
+        <translation>%1不是有效的系列，请选择 E3 到 E192，或组合，例如 E96+E24</translation>
+    </message>
+    <message>
+        <source>%1 is none of the choices</source>
+        <translation>%1不是可选的选项</translation>
+    </message>
+    <message>
+        <source>%1 must be above zero</source>
+        <translation>%1必须大于零</translation>
+    </message>
+    <message>
+        <source>%1 must be at least %2</source>
+        <translation>%1不能小于 %2</translation>
+    </message>
+    <message>
+        <source>%1 must be at most %2</source>
+        <translation>%1不能大于 %2</translation>
+    </message>
+    <message>
+        <source>%1 must be 0 or at least %2 in size</source>
+        <translation>%1必须为 0，或绝对值不小于 %2</translation>
+    </message>
+    <message>
+        <source>%1 must lie from %2 to %3</source>
+        <translation>%1必须在 %2 到 %3 之间</translation>
+    </message>
+    <message>
+        <source>%1 must be at least 0 % and below 100 %</source>
+        <translation>%1必须不小于 0 % 且小于 100 %</translation>
+    </message>
+    <message>
+        <source>the lower end is above the upper end</source>
+        <translation>下限高于上限</translation>
+    </message>
+    <message>
+        <source>%1 is above %2 (%3)</source>
+        <translation>%1高于%2（%3）</translation>
+    </message>
+    <message>
+        <source>%1 is below %2 (%3)</source>
+        <translation>%1低于%2（%3）</translation>
+    </message>
+    <message>
+        <source>%1 to %2 does not hold the target %3</source>
+        <translation>%1 到 %2 不包含目标值 %3</translation>
+    </message>
+    <message>
+        <source>“%1” needs a value in %2</source>
+        <translation>“%1”需要先填写%2</translation>
+    </message>
+    <message>
+        <source>“%1” works only with “%2” under %3; choose it there</source>
+        <translation>“%1”仅在%3为“%2”时可用，请在%3中选择“%2”</translation>
+    </message>
+    <message>
+        <source>cannot be used together with %1</source>
+        <translation>不能与%1同时使用</translation>
+    </message>
+    <message>
+        <source>%1 widens the tolerance of %2 to %3 % over the temperatures, 100 % or more</source>
+        <translation>%1使 %2 的精度在温度范围内放宽到 %3 %，达到或超过 100 %</translation>
+    </message>
+    <message>
+        <source>%1 leaves no value in the range</source>
+        <translation>%1排除后，阻值范围内已没有可用阻值</translation>
+    </message>
+    <message>
+        <source>no value of the stock list lies in it</source>
+        <translation>其中没有库存清单中的阻值</translation>
+    </message>
+    <message>
+        <source>no %1 value lies in it</source>
+        <translation>其中没有 %1 系列的阻值</translation>
+    </message>
+    <message>
+        <source>“%1” holds more than %2 values</source>
+        <translation>“%1”中的阻值超过 %2 个</translation>
+    </message>
+    <message>
+        <source>more than %1 pairs fit: narrow the window or the range, or keep fewer rows</source>
+        <translation>符合的组合超过 %1 组：请缩小输出范围或阻值范围，或减少保留的行数</translation>
+    </message>
+    <message>
+        <source>cannot read “%1”</source>
+        <translation>无法读取“%1”</translation>
+    </message>
+    <message>
+        <source>“%1” is a folder, not a stock list</source>
+        <translation>“%1”是文件夹，不是库存清单</translation>
+    </message>
+    <message>
+        <source>“%1” lists no value</source>
+        <translation>“%1”中没有任何阻值</translation>
+    </message>
+    <message>
+        <source>longer than %1 characters</source>
+        <translation>超过 %1 个字符</translation>
+    </message>
+    <message>
+        <source>“%1” is not a value with an optional tolerance, such as 10k or 10k 1%</source>
+        <translation>“%1”不是阻值（可附精度），例如 10k 或 10k 1%</translation>
+    </message>
+    <message>
+        <source>“%1” has no tolerance: write one after the value (10k 1%), or type the tolerances of R1 and R2</source>
+        <translation>“%1”没有精度：请在阻值后写上精度（如 10k 1%），或填写 R1 和 R2 的精度</translation>
+    </message>
+    <message>
+        <source>“%1” repeats the value of line %2 with another tolerance</source>
+        <translation>“%1”与第 %2 行的阻值相同，但精度不同</translation>
+    </message>
+    <message>
+        <source>the yields would draw more than %1 samples and take too long: narrow the window or the range, or lower the samples</source>
+        <translation>计算良率需要抽取超过 %1 个样本，耗时过长：请缩小输出范围或阻值范围，或减少样本数</translation>
+    </message>
+    <message>
+        <source>JSON documents (*.json)</source>
+        <translation>JSON 文档 (*.json)</translation>
+    </message>
+    <message>
+        <source>JSON lines (*.jsonl)</source>
+        <translation>JSON 行文件 (*.jsonl)</translation>
+    </message>
+    <message>
+        <source>Save every row as CSV, a JSON document or JSON lines</source>
+        <translation>将所有行保存为 CSV、JSON 文档或 JSON 行文件</translation>
     </message>
 </context>
 </TS>
