@@ -288,6 +288,47 @@ TEST(DesignCommand, distinct_ratios_lists_one_row_per_ratio_and_still_counts_eve
     EXPECT_NE(none.err.find(" x10,x100\n"), std::string::npos) << none.err;
 }
 
+// The document's rows are the JSON lines, ratio columns included; its conditions say whether
+// each ratio is listed once, and ratio_count counts the ratios then (null otherwise).
+TEST(DesignCommand, distinct_ratios_in_the_json_document_and_lines) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* head;    // how the document goes on after tolerance_class
+        const char* listed;  // how its row or miss list starts
+    } cases[] = {
+        {Regulator({"--sort", "margin", "--top", "2", "--accept", "rss", "--distinct-ratios"}),
+         ExitResults, "\"tolerance_class\": null,\n  \"ratio_count\": 192,\n  \"rows\": [\n",
+         ",\"rss_hi_v\":3.3439704875569913,\"other_decades\":2,\"other_r1_ohm\":[35700,357000]},"
+         "\n"},
+        {{"design", "--vout", "3.3", "--window", "3.29:3.31", "--vsense", "0.8", "--tol", "1%",
+          "--series", "E12", "--distinct-ratios"},
+         ExitNoFit,
+         "\"ratio_count\": 0,\n  \"rows\": [],\n  \"closest_misses\": [\n",
+         ",\"other_decades\":2,\"other_r1_ohm\":[47000,470000]},\n"},
+        {Regulator({"--top", "1"}), ExitResults, "\"ratio_count\": null,\n  \"rows\": [\n",
+         ",\"power_w\":0.0026176000000000003}\n  ],\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.head);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--format", "json"});
+        const Outcome document = Calc(args);
+        EXPECT_EQ(document.status, c.status) << document.err;
+        EXPECT_NE(document.out.find(c.head), std::string::npos) << document.out;
+        EXPECT_NE(document.out.find(c.listed), std::string::npos) << document.out;
+        const bool ratios = c.args.back() == "--distinct-ratios";
+        EXPECT_NE(document.out.find(ratios ? "\"distinct_ratios\": true\n  },"
+                                           : "\"distinct_ratios\": false\n  },"),
+                  std::string::npos);
+        if (c.status == ExitNoFit) continue;
+        args.back() = "jsonl";
+        for (const std::string& line : Calc(args).lines()) {
+            EXPECT_NE(document.out.find("    " + line), std::string::npos) << line;
+        }
+    }
+}
+
 TEST(DesignCommand, help_documents_the_command_and_its_examples_run) {
     const Outcome help = Calc({"design", "--help"});
     EXPECT_EQ(help.status, ExitResults);

@@ -51,7 +51,7 @@ TEST(DesignDocument, holds_the_conditions_the_counts_and_each_row_on_a_line_of_i
         "\n  \"feasible_count\": " +
         std::to_string(result.design.feasibleCount) +
         ",\n  \"value_count\": " + std::to_string(result.design.valueCount) +
-        ",\n  \"tolerance_class\": null,\n  \"rows\": [\n    " +
+        ",\n  \"tolerance_class\": null,\n  \"ratio_count\": null,\n  \"rows\": [\n    " +
         AcceptedJsonLine(rows[0], &result.rss[0], nullptr) + ",\n    " +
         AcceptedJsonLine(rows[1], &result.rss[1], nullptr) +
         "\n  ],\n  \"closest_misses\": []\n}\n";
