@@ -34,6 +34,20 @@ void BM_DesignEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_DesignEngine)->Unit(benchmark::kMillisecond);
 
+// The same listing with one row per ratio: every pair still passes through, grouped by its
+// ratio on the way.
+void BM_DesignDistinctRatios(benchmark::State& state) {
+    DesignRequest request = SixDecadesOfE192();
+    request.distinctRatios = true;
+    for (auto _ : state) {
+        const DesignResult result = RunDesign(request);
+        benchmark::DoNotOptimize(result.rows.data());
+        state.counters["pairs"] = static_cast<double>(result.feasibleCount);
+        state.counters["ratios"] = static_cast<double>(result.ratioCount);
+    }
+}
+BENCHMARK(BM_DesignDistinctRatios)->Unit(benchmark::kMillisecond);
+
 void BM_DesignWalk(benchmark::State& state) {
     const DesignRequest request = SixDecadesOfE192();
     for (auto _ : state) {

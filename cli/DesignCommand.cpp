@@ -65,6 +65,10 @@ Design examples:
         The ten pairs closest to 1.8 V with at least 20 uA through the
         divider, as one JSON document with the conditions they were found under.
 
+  $ rezmora-calc design --vout 3.3 --window 4% --vsense 0.8 --series E96 --tol 1% --sort margin --top 5 --distinct-ratios
+        The five 1% E96 designs with the most room, each ratio once, with the
+        decades it also fits at (x10,x100).
+
   $ rezmora-calc design --vout 12 --window 11.5:12.5 --vsense 1.2 --values stock.txt --tol 5% --exclude 910,1.1k
         Pairs from a stock list, one value per line with an optional
         tolerance ("10k 1%"); values without one take --tol.)";
@@ -124,6 +128,12 @@ DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>
         "--accept yield:P); ties go to |error| (margin after error), then to table order");
     add("--target-current", t.targetCurrent, "A", "Divider current --sort current aims for");
     add("--top", t.top, "N", "Keep the first N pairs of the order");
+    command_->add_flag(
+        "--distinct-ratios", t.distinctRatios,
+        "One row per ratio: of the pairs that are one ratio at different decades "
+        "(3.57k/1.15k, 35.7k/11.5k) only the first of the order, with a last "
+        "column other_decades naming the others (x10,x100; in csv, json and jsonl their "
+        "count and other_r1_ohm, their R1); --top counts these rows");
     AddTextOption(*command_, "--format", options_->format, "FORMAT",
                   "text (default), csv, json (one document: conditions, feasible_count, rows, "
                   "closest_misses) or jsonl (an object per pair and line)");
@@ -145,6 +155,7 @@ int DesignCommand::Run(std::ostream& out, std::ostream& err) const {
         const RowFormat format = ParseRowFormat(options_->format);
         const DesignRequest request = ParseDesignOptions(options_->texts);
         const DesignResult result = RunDesign(request);
+        const bool ratios = request.distinctRatios;
         if (format == RowFormat::Json) {
             // One document, whatever was found: the notes that go with it stay on stderr.
             StatisticsRequest record;
@@ -154,20 +165,15 @@ int DesignCommand::Run(std::ostream& out, std::ostream& err) const {
             WriteDesignDocument(out, record, listing);
         }
         if (result.feasibleCount > 0) {
-            if (format != RowFormat::Json) WriteRows(out, format, result.rows);
-            if (format == RowFormat::Text) {
-                out << '\n'
-                    << result.feasibleCount
-                    << (result.feasibleCount == 1 ? " pair fits" : " pairs fit");
-                if (result.rows.size() < result.feasibleCount)
-                    out << "; the first " << result.rows.size() << " are shown";
-                out << ".\n";
+            if (format != RowFormat::Json) {
+                WriteListedRows(out, format, result.rows, nullptr, nullptr, ratios);
             }
+            if (format == RowFormat::Text) out << '\n' << FitCountText(result, ratios) << '\n';
             return ExitResults;
         }
 
         // Tables stay clean for scripts: the note and the misses go to stderr there.
-        if (format == RowFormat::Csv) WriteRows(out, format, {});
+        if (format == RowFormat::Csv) WriteListedRows(out, format, {}, nullptr, nullptr, ratios);
         std::ostream& note = format == RowFormat::Text ? out : err;
         note << "No pair of the " << result.valueCount << " values keeps the worst case inside "
              << Volts(request.window.lo) << " to " << Volts(request.window.hi) << " V"
@@ -177,7 +183,7 @@ int DesignCommand::Run(std::ostream& out, std::ostream& err) const {
         } else {
             note << "Closest misses (a negative margin_v is how far the worst case leaves the "
                     "window):\n";
-            WriteRows(note, RowFormat::Text, result.closestMisses);
+            WriteListedRows(note, RowFormat::Text, result.closestMisses, nullptr, nullptr, ratios);
         }
         return ExitNoFit;
     } catch (const DesignOptionError& e) {

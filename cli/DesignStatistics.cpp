@@ -114,6 +114,19 @@ bool NeedsStatistics(const DesignOptionTexts& design, const StatisticsOptionText
     return statistics.Any() || (design.sort && SameText(*design.sort, "yield"));
 }
 
+std::string FitCountText(const DesignResult& result, bool distinctRatios) {
+    const std::size_t fit = result.feasibleCount;
+    const std::size_t shown = result.rows.size();
+    std::string text = std::to_string(fit) + (fit == 1 ? " pair fits" : " pairs fit");
+    const std::size_t listable = distinctRatios ? result.ratioCount : fit;
+    if (distinctRatios) {
+        text += ", " + std::to_string(listable) +
+                (listable == 1 ? " distinct ratio" : " distinct ratios");
+    }
+    if (shown < listable) text += "; the first " + std::to_string(shown) + " are shown";
+    return text + '.';
+}
+
 bool IsTerminal(const std::ostream& err) {
     return &err == &std::cerr && isatty(STDERR_FILENO) == 1;
 }
@@ -158,6 +171,7 @@ int WriteListing(const StatisticsRequest& request, const Listing& listing, RowFo
     const AcceptanceResult& result = listing.result;
     const bool yields = request.acceptance.method == AcceptMethod::Yield;
     const bool bands = request.acceptance.method != AcceptMethod::Worst;
+    const bool ratios = request.design.distinctRatios;
     const DesignResult& listed = result.design;
     // One document, whatever was found: the notes that go with it stay on stderr.
     if (format == RowFormat::Json) WriteDesignDocument(out, request, result, listing.found);
@@ -170,24 +184,17 @@ int WriteListing(const StatisticsRequest& request, const Listing& listing, RowFo
             if (format == RowFormat::Text) out << '\n';
         }
         if (format == RowFormat::Json) return ExitResults;
-        WriteAcceptedRows(out, format, listed.rows, bands ? &result.rss : nullptr,
-                          yields ? &result.yieldPct : nullptr);
-        if (format == RowFormat::Text) {
-            out << '\n'
-                << listed.feasibleCount
-                << (listed.feasibleCount == 1 ? " pair fits" : " pairs fit");
-            if (listed.rows.size() < listed.feasibleCount) {
-                out << "; the first " << listed.rows.size() << " are shown";
-            }
-            out << ".\n";
-        }
+        WriteListedRows(out, format, listed.rows, bands ? &result.rss : nullptr,
+                        yields ? &result.yieldPct : nullptr, ratios);
+        if (format == RowFormat::Text) out << '\n' << FitCountText(listed, ratios) << '\n';
         return ExitResults;
     }
 
     const std::vector<double> none;
     const std::vector<RssBand> noBands;
     if (format == RowFormat::Csv) {
-        WriteAcceptedRows(out, format, {}, bands ? &noBands : nullptr, yields ? &none : nullptr);
+        WriteListedRows(out, format, {}, bands ? &noBands : nullptr, yields ? &none : nullptr,
+                        ratios);
     }
     note << (request.findClass ? "Not even at 0.1%: no" : "No") << " pair of the "
          << listed.valueCount << " values " << Requirement(request)
@@ -199,9 +206,9 @@ int WriteListing(const StatisticsRequest& request, const Listing& listing, RowFo
                        "limits.\n");
     } else {
         note << MissesNote(request.acceptance.method);
-        WriteAcceptedRows(note, RowFormat::Text, listed.closestMisses,
-                          bands ? &result.missRss : nullptr,
-                          yields ? &result.missYieldPct : nullptr);
+        WriteListedRows(note, RowFormat::Text, listed.closestMisses,
+                        bands ? &result.missRss : nullptr, yields ? &result.missYieldPct : nullptr,
+                        ratios);
     }
     return ExitNoFit;
 }

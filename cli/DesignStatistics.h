@@ -34,6 +34,10 @@ int RunStatisticsDesign(const design::DesignOptionTexts& design,
                         const design::StatisticsOptionTexts& statistics, std::string_view format,
                         std::ostream& out, std::ostream& err, bool progressToTerminal);
 
+// The count under a text listing: "328 pairs fit; the first 5 are shown.", or with one row per
+// ratio "328 pairs fit, 130 distinct ratios; the first 5 are shown.".
+std::string FitCountText(const design::DesignResult& result, bool distinctRatios);
+
 // Whether err is the process's standard error and that is a terminal.
 bool IsTerminal(const std::ostream& err);
 

@@ -14,6 +14,7 @@
 #include "design/ListingOrder.h"
 #include "design/PairModel.h"
 #include "design/Parallel.h"
+#include "design/RatioGroups.h"
 #include "design/Text.h"
 
 namespace rezmora::design {
@@ -94,17 +95,19 @@ struct MissOrder {
     }
 };
 
-using AcceptedKeeper = BestKeeper<Pair, PairOrder>;
-using MissKeeper = BestKeeper<Pair, MissOrder>;
+using AcceptedKeeper = ListingKeeper<Pair, PairOrder>;
+using MissKeeper = ListingKeeper<Pair, MissOrder>;
 
 AcceptedKeeper KeeperFor(const DesignRequest& request, const AcceptanceOptions& options,
-                         std::size_t valueCount) {
+                         std::size_t valueCount, const RatioKeys* ratios) {
     return AcceptedKeeper(PairOrder(request.sort, options.sortByYield), request.top,
-                          request.rowLimit, 4 * valueCount);
+                          request.rowLimit, 4 * valueCount, ratios);
 }
 
-MissKeeper KeeperOfMisses() {
-    return MissKeeper(MissOrder{}, ClosestMissCount, ClosestMissCount, ClosestMissCount);
+// One row per ratio holds every ratio of the misses, as many as the listing may.
+MissKeeper KeeperOfMisses(const DesignRequest& request, const RatioKeys* ratios) {
+    return MissKeeper(MissOrder{}, ClosestMissCount, std::max(ClosestMissCount, request.rowLimit),
+                      ClosestMissCount, ratios);
 }
 
 // The pairs a yield listing counts in one block: enough to keep the threads busy, few enough to
@@ -216,9 +219,11 @@ YieldPlan CheckedPlan(const std::vector<std::size_t>& candidates, std::size_t sa
         {.problem = OptionProblem::TooMany, .number = MaxYieldDraws});
 }
 
-void RowsOf(const PairModel& pairs, const std::vector<Pair>& kept, bool withYields,
-            std::vector<DesignRow>& rows, std::vector<RssBand>& bands,
-            std::vector<double>& yields) {
+template <typename Keeper>
+void RowsOf(const PairModel& pairs, Keeper& keeper, bool withYields, std::vector<DesignRow>& rows,
+            std::vector<RssBand>& bands, std::vector<double>& yields) {
+    std::vector<std::vector<std::uint32_t>> others;
+    const std::vector<Pair> kept = keeper.Take(others);
     rows.reserve(kept.size());
     bands.reserve(kept.size());
     for (const Pair& p : kept) {
@@ -226,6 +231,7 @@ void RowsOf(const PairModel& pairs, const std::vector<Pair>& kept, bool withYiel
         bands.push_back(BandOf(pairs, p));
         if (withYields) yields.push_back(p.yieldPct);
     }
+    if (keeper.Grouped()) AddOtherRatios(pairs, others, rows);
 }
 
 // Lists an Rss or Yield request that is known to be valid and, for Yield, within the draws.
@@ -243,8 +249,10 @@ AcceptanceResult RunListing(const DesignRequest& request, const AcceptanceOption
     result.design.valueCount = values.size();
     result.candidateCount = candidateCount;
 
-    AcceptedKeeper accepted = KeeperFor(request, options, values.size());
-    MissKeeper misses = KeeperOfMisses();
+    const std::optional<RatioKeys> ratios = KeysFor(request, values);
+    const RatioKeys* grouping = ratios ? &*ratios : nullptr;
+    AcceptedKeeper accepted = KeeperFor(request, options, values.size(), grouping);
+    MissKeeper misses = KeeperOfMisses(request, grouping);
     const bool yields = options.method == AcceptMethod::Yield;
     if (!yields) {
         ForEachCandidate(
@@ -275,9 +283,10 @@ AcceptanceResult RunListing(const DesignRequest& request, const AcceptanceOption
         }
     }
     result.design.feasibleCount = accepted.Seen();
-    RowsOf(pairs, accepted.Take(), yields, result.design.rows, result.rss, result.yieldPct);
+    result.design.ratioCount = accepted.Ratios();
+    RowsOf(pairs, accepted, yields, result.design.rows, result.rss, result.yieldPct);
     if (result.design.feasibleCount == 0) {
-        RowsOf(pairs, misses.Take(), yields, result.design.closestMisses, result.missRss,
+        RowsOf(pairs, misses, yields, result.design.closestMisses, result.missRss,
                result.missYieldPct);
     }
     return result;

@@ -105,6 +105,12 @@ void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<De
 // rss_lo_v and rss_hi_v with a band and yield_pct with a yield.
 std::string AcceptedJsonLine(const DesignRow& row, const RssBand* band, const double* yieldPct);
 
+// WriteAcceptedRows, followed with ratioColumns by one row per ratio's columns after every
+// other (WriteRatioColumns in Design.h).
+void WriteListedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
+                     const std::vector<RssBand>* rss, const std::vector<double>* yields,
+                     bool ratioColumns);
+
 // A design request with how its pairs are accepted, as the command line's design and the
 // designer window run it (ParseStatisticsOptions in design/DesignOptions.h reads one).
 struct StatisticsRequest {

@@ -11,6 +11,7 @@
 #include "design/DesignOptions.h"
 #include "design/ListingOrder.h"
 #include "design/PairModel.h"
+#include "design/RatioGroups.h"
 
 namespace rezmora::design {
 
@@ -79,26 +80,30 @@ private:
 };
 
 // The engine's keeper, which writes its rows out of the pair model.
-class HitKeeper : public BestKeeper<Hit, HitOrder> {
+class HitKeeper : public ListingKeeper<Hit, HitOrder> {
 public:
-    using BestKeeper::BestKeeper;
+    using ListingKeeper::ListingKeeper;
 
     std::vector<DesignRow> Rows(const PairModel& pairs) {
-        const std::vector<Hit> hits = Take();
+        std::vector<std::vector<std::uint32_t>> others;
+        const std::vector<Hit> hits = Take(others);
         std::vector<DesignRow> rows;
         rows.reserve(hits.size());
         for (const Hit& hit : hits) rows.push_back(pairs.Row(hit));
+        if (Grouped()) AddOtherRatios(pairs, others, rows);
         return rows;
     }
 };
 
-HitKeeper ListKeeper(const DesignRequest& request, std::size_t valueCount) {
-    return HitKeeper(HitOrder(request.sort), request.top, request.rowLimit, 4 * valueCount);
+HitKeeper ListKeeper(const DesignRequest& request, std::size_t valueCount,
+                     const RatioKeys* ratios) {
+    return HitKeeper(HitOrder(request.sort), request.top, request.rowLimit, 4 * valueCount, ratios);
 }
 
-HitKeeper MissKeeper() {
-    return HitKeeper(HitOrder(SortOrder::Margin), ClosestMissCount, ClosestMissCount,
-                     ClosestMissCount);
+// One row per ratio holds every ratio of the misses it is given, as many as the listing may.
+HitKeeper MissKeeper(const DesignRequest& request, const RatioKeys* ratios) {
+    return HitKeeper(HitOrder(SortOrder::Margin), ClosestMissCount,
+                     std::max(ClosestMissCount, request.rowLimit), ClosestMissCount, ratios);
 }
 
 // The values in the place whose tolerance varies along a pair's partners (R2 under a feedback
@@ -151,12 +156,34 @@ std::size_t FirstFailingNear(std::size_t lo, std::size_t hi, std::size_t guess, 
     }
 }
 
+// The engine tries only the best few misses of each run of partners. The first of a ratio among
+// them is still its first among all misses: a run holds one pair of each ratio, so a pair that
+// five others of its run precede has five ratios before its own. But the ratio's other rows may
+// lie outside those few: they are every pair of the ratio that passes the filters, found
+// directly.
+void CompleteMissRatios(const PairModel& pairs, const RatioKeys& ratios, const Hit& miss,
+                        DesignRow& row) {
+    row.other_r1_ohm.emplace();
+    for (const auto& [i1, i2] : ratios.Siblings(miss.i1, miss.i2)) {
+        if (pairs.PassesFilters(i1, i2)) row.other_r1_ohm->push_back(pairs.Value(i1).ohms);
+    }
+}
+
 DesignResult Finish(const PairModel& pairs, HitKeeper& rows, HitKeeper& misses,
-                    std::size_t valueCount) {
+                    std::size_t valueCount, const RatioKeys* ratios) {
     DesignResult result;
     result.feasibleCount = rows.Seen();
+    result.ratioCount = rows.Ratios();
     result.rows = rows.Rows(pairs);
-    if (result.feasibleCount == 0) result.closestMisses = misses.Rows(pairs);
+    if (result.feasibleCount == 0) {
+        std::vector<std::vector<std::uint32_t>> others;
+        for (const Hit& miss : misses.Take(others)) {
+            result.closestMisses.push_back(pairs.Row(miss));
+            if (ratios != nullptr) {
+                CompleteMissRatios(pairs, *ratios, miss, result.closestMisses.back());
+            }
+        }
+    }
     result.valueCount = valueCount;
     return result;
 }
@@ -344,13 +371,15 @@ DesignResult RunDesign(const DesignRequest& request) {
     const bool fb = request.topology == Topology::Fb;
     std::vector<InnerPart> parts = InnerParts(values, request.topology);
 
-    HitKeeper rows = ListKeeper(request, values.size());
+    const std::optional<RatioKeys> ratios = KeysFor(request, values);
+    const RatioKeys* grouping = ratios ? &*ratios : nullptr;
+    HitKeeper rows = ListKeeper(request, values.size(), grouping);
     for (std::size_t outer = 0; outer < values.size(); ++outer) {
         for (InnerPart& part : parts) {
             ListFittingRun(request, pairs, PartnerRun(pairs, fb, outer, part.members), part, rows);
         }
     }
-    HitKeeper misses = MissKeeper();
+    HitKeeper misses = MissKeeper(request, grouping);
     if (rows.Seen() == 0) {
         for (std::size_t outer = 0; outer < values.size(); ++outer) {
             for (const InnerPart& part : parts) {
@@ -359,7 +388,7 @@ DesignResult RunDesign(const DesignRequest& request) {
             }
         }
     }
-    return Finish(pairs, rows, misses, values.size());
+    return Finish(pairs, rows, misses, values.size(), grouping);
 }
 
 DesignResult WalkDesign(const DesignRequest& request) {
@@ -367,8 +396,10 @@ DesignResult WalkDesign(const DesignRequest& request) {
     const std::vector<Candidate> values = BuildCandidates(request);
     const PairModel pairs(request, values);
 
-    HitKeeper rows = ListKeeper(request, values.size());
-    HitKeeper misses = MissKeeper();
+    const std::optional<RatioKeys> ratios = KeysFor(request, values);
+    const RatioKeys* grouping = ratios ? &*ratios : nullptr;
+    HitKeeper rows = ListKeeper(request, values.size(), grouping);
+    HitKeeper misses = MissKeeper(request, grouping);
     for (std::size_t i1 = 0; i1 < values.size(); ++i1) {
         for (std::size_t i2 = 0; i2 < values.size(); ++i2) {
             if (!pairs.PassesFilters(i1, i2)) continue;
@@ -380,7 +411,7 @@ DesignResult WalkDesign(const DesignRequest& request) {
             }
         }
     }
-    return Finish(pairs, rows, misses, values.size());
+    return Finish(pairs, rows, misses, values.size(), grouping);
 }
 
 }  // namespace rezmora::design

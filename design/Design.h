@@ -77,6 +77,9 @@ struct DesignRequest {
     SortOrder sort = SortOrder::Table;    // --sort
     std::optional<double> targetCurrent;  // --target-current, amps, for SortOrder::Current
     std::optional<std::size_t> top;       // --top: keep the first N
+    // --distinct-ratios: one row per ratio, the one the order ranks first, with the R1 values
+    // of its ratio's other rows in other_r1_ohm; top counts these rows.
+    bool distinctRatios = false;
 
     // A listing of more rows than this without top is refused rather than held in memory.
     std::size_t rowLimit = 1'000'000;
@@ -96,6 +99,9 @@ struct DesignRow {
     double idiv_a = 0;     // nominal current through the resistor that holds the reference
     double rtot_ohm = 0;   // r1 + r2
     double power_w = 0;    // vnom^2 / rtot
+    // With one row per ratio: R1 of each other row of the same ratio at another decade that the
+    // listing holds too (that fits, for a miss: that misses), ascending; nothing otherwise.
+    std::optional<std::vector<double>> other_r1_ohm;
 
     bool operator==(const DesignRow&) const = default;
 };
@@ -106,6 +112,8 @@ struct DesignResult {
     std::vector<DesignRow> closestMisses;  // only when none fits: the pairs (within the
                                            // filters) that leave the window by the least
     std::size_t valueCount = 0;            // values the pairs were drawn from
+    std::size_t ratioCount = 0;            // with one row per ratio: the distinct ratios among
+                                           // the feasible pairs, before top
 };
 
 // How many closest misses are shown when nothing fits.
@@ -146,6 +154,26 @@ inline constexpr std::array<std::string_view, 12> ColumnNames = {
 // every other number in its shortest exact form, so that reading them back gives the very doubles
 // the comparisons saw.
 void WriteRows(std::ostream& out, RowFormat format, std::span<const DesignRow> rows);
+
+// The columns one row per ratio adds after every other: other_decades, how many other decades
+// the ratio is listed at, and other_r1_ohm, R1 at each.
+inline constexpr std::array<std::string_view, 2> RatioColumnNames = {"other_decades",
+                                                                     "other_r1_ohm"};
+
+// Appends the ratio columns to `table`, which a row writer (WriteRows, WriteAcceptedRows) wrote
+// for the same rows in the same format, and writes the result: Text as one column of the other
+// rows' scales ("x10,x100", "x0.1"), Csv as the count and the values separated by blanks, Json
+// and JsonLines as the last members of each row's object (WithRatioMembers). A row without
+// other_r1_ohm gets 0 and none.
+void WriteRatioColumns(std::ostream& out, RowFormat format, std::span<const DesignRow> rows,
+                       std::string_view table);
+
+// A row's JSON object as a row writer gives it (JsonLine, AcceptedJsonLine), with the ratio
+// columns as its last members: "other_decades", the count, and "other_r1_ohm", an array of R1.
+std::string WithRatioMembers(std::string object, const DesignRow& row);
+
+// The scales of a row's other rows as the Text column shows them: "x10,x100", "x0.1".
+std::string OtherDecadesText(const DesignRow& row);
 
 // One row as WriteRows writes it, without the line end.
 std::string CsvLine(const DesignRow& row);

@@ -171,6 +171,7 @@ void AddOrderAndAcceptance(Members& c, const StatisticsRequest& request) {
         for (const char* name : {"min_yield_pct", "dist", "samples", "seed"}) c.Null(name);
     }
     c.Key("find_class") += request.findClass ? "true" : "false";
+    c.Key("distinct_ratios") += d.distinctRatios ? "true" : "false";
 }
 
 std::string Conditions(const StatisticsRequest& request, std::optional<double> toleranceClass) {
@@ -192,15 +193,16 @@ std::string Conditions(const StatisticsRequest& request, std::optional<double> t
 }
 
 // The rows as a JSON array, one a line, each with its band and yield where the method gives
-// them.
+// them and its ratio columns with one row per ratio.
 void WriteRowArray(std::ostream& out, const std::vector<DesignRow>& rows,
                    const std::vector<RssBand>& bands, const std::vector<double>& yields,
-                   AcceptMethod method) {
+                   AcceptMethod method, bool ratios) {
     const bool withBands = method != AcceptMethod::Worst;
     const bool withYields = method == AcceptMethod::Yield;
     WriteJsonArray(out, rows.size(), "  ", [&](std::size_t k) {
-        return AcceptedJsonLine(rows[k], withBands ? &bands[k] : nullptr,
-                                withYields ? &yields[k] : nullptr);
+        std::string line = AcceptedJsonLine(rows[k], withBands ? &bands[k] : nullptr,
+                                            withYields ? &yields[k] : nullptr);
+        return ratios ? WithRatioMembers(std::move(line), rows[k]) : line;
     });
 }
 
@@ -228,10 +230,16 @@ void WriteDesignDocument(std::ostream& out, const StatisticsRequest& request,
     head.Count("feasible_count", listed.feasibleCount);
     head.Count("value_count", listed.valueCount);
     head.Number("tolerance_class", toleranceClass);
+    const bool ratios = request.design.distinctRatios;
+    if (ratios) {
+        head.Count("ratio_count", listed.ratioCount);
+    } else {
+        head.Null("ratio_count");
+    }
     out << head.Open() << ",\n  \"rows\": ";
-    WriteRowArray(out, listed.rows, result.rss, result.yieldPct, method);
+    WriteRowArray(out, listed.rows, result.rss, result.yieldPct, method, ratios);
     out << ",\n  \"closest_misses\": ";
-    WriteRowArray(out, listed.closestMisses, result.missRss, result.missYieldPct, method);
+    WriteRowArray(out, listed.closestMisses, result.missRss, result.missYieldPct, method, ratios);
     out << "\n}\n";
 }
 

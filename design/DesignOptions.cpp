@@ -737,6 +737,7 @@ DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
     if (texts.sort) r.sort = ParseSort(*texts.sort);
     r.targetCurrent = optionalNumber("--target-current", texts.targetCurrent);
     if (texts.top) r.top = ParseTop(*texts.top);
+    r.distinctRatios = texts.distinctRatios;
 
     Checker(r, &texts).Run();
     return r;

@@ -65,6 +65,7 @@ struct DesignOptionTexts {
     std::optional<std::string> sort;           // --sort table|error|margin|current
     std::optional<std::string> targetCurrent;  // --target-current A
     std::optional<std::string> top;            // --top N
+    bool distinctRatios = false;               // --distinct-ratios
 };
 
 // Converts and checks every text, reading the stock list named by --values, and throws

@@ -84,6 +84,9 @@ py::object ResultOf(std::unique_ptr<Listing> listing) {
     listed.attr("tolerance_class") = listing->toleranceClass
                                          ? py::object(py::float_(*listing->toleranceClass))
                                          : py::object(py::none());
+    listed.attr("ratio_count") = listing->request.design.distinctRatios
+                                     ? py::object(py::int_(found.ratioCount))
+                                     : py::object(py::none());
     // Kept for to_json, which writes it only when asked.
     listed.attr(ListingAttribute) =
         py::capsule(listing.release(), [](void* held) { delete static_cast<Listing*>(held); });
@@ -100,7 +103,8 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
                   const py::handle& sort, const py::handle& targetCurrent, const py::handle& top,
                   const py::handle& accept, const py::handle& tcr, const py::handle& tcr1,
                   const py::handle& tcr2, const py::handle& temp, const py::handle& dist,
-                  const py::handle& samples, const py::handle& seed, const py::handle& findClass) {
+                  const py::handle& samples, const py::handle& seed, const py::handle& findClass,
+                  const py::handle& distinctRatios) {
     DesignOptionTexts texts;
     texts.vout = OptionalNumberText(vout, "vout");
     texts.window = OptionalPairText(window, "window");
@@ -144,6 +148,12 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
             py::str(py::type::handle_of(findClass).attr("__name__")).cast<std::string>());
     }
     statistics.findClass = findClass.cast<bool>();
+    if (!py::isinstance<py::bool_>(distinctRatios)) {
+        throw py::type_error(
+            "distinct_ratios: expected True or False, not " +
+            py::str(py::type::handle_of(distinctRatios).attr("__name__")).cast<std::string>());
+    }
+    texts.distinctRatios = distinctRatios.cast<bool>();
 
     auto listing = std::make_unique<Listing>();
     design::AcceptanceResult& result = listing->result;
@@ -229,6 +239,8 @@ void BindDesign(py::module_& module) {
         "value_count     how many values the pairs were drawn from\n"
         "tolerance_class with find_class: the loosest class that gives a pair (0.01 for "
         "1 %), None when not even 0.1 % does or without find_class\n"
+        "ratio_count     with distinct_ratios: the distinct ratios among the feasible "
+        "pairs, before top; None without\n"
         "to_json()       the listing as one JSON document, as rezmora-calc design "
         "--format json writes it");
 
@@ -280,8 +292,8 @@ messages of rezmora-calc design's --series and --range.
         py::arg("accept") = py::none(), py::arg("tcr") = py::none(), py::arg("tcr1") = py::none(),
         py::arg("tcr2") = py::none(), py::arg("temp") = py::none(), py::arg("dist") = py::none(),
         py::arg("samples") = py::none(), py::arg("seed") = py::none(),
-        py::arg("find_class") = false,
-        R"(design($module, /, *, vout=None, window=None, vsense=None, vsense_min=None, vsense_max=None, ipin=None, ipin_min=None, ipin_max=None, topology=None, series=None, values=None, range=None, exclude=None, tol=None, tol1=None, tol2=None, idiv_min=None, idiv_max=None, rtot_min=None, rtot_max=None, bias_ratio=None, sort=None, target_current=None, top=None, accept=None, tcr=None, tcr1=None, tcr2=None, temp=None, dist=None, samples=None, seed=None, find_class=False)
+        py::arg("find_class") = false, py::arg("distinct_ratios") = false,
+        R"(design($module, /, *, vout=None, window=None, vsense=None, vsense_min=None, vsense_max=None, ipin=None, ipin_min=None, ipin_max=None, topology=None, series=None, values=None, range=None, exclude=None, tol=None, tol1=None, tol2=None, idiv_min=None, idiv_max=None, rtot_min=None, rtot_max=None, bias_ratio=None, sort=None, target_current=None, top=None, accept=None, tcr=None, tcr1=None, tcr2=None, temp=None, dist=None, samples=None, seed=None, find_class=False, distinct_ratios=False)
 --
 
 Every resistor pair whose output stays inside the window: rezmora-calc design. By default
@@ -320,11 +332,15 @@ samples         Monte Carlo samples per pair, default 20000, for yields
 seed            Monte Carlo seed, default 1: the same seed gives the same yields
 find_class      True: the loosest tolerance class from 5 % to 0.1 % that gives a pair
                 (not with tol, tol1 or tol2)
+distinct_ratios True: one row per ratio, the first of the order among the pairs that are one
+                ratio at different decades (3.57k/1.15k, 35.7k/11.5k); each row's
+                other_decades and other_r1_ohm name the others; top counts these rows
 
 Returns a DesignResult: a list of DesignRow, with feasible_count, closest_misses (when
-nothing fits), value_count and tolerance_class; to_json() gives the command line's JSON
-document of the listing. Rows of accept="rss" and "yield:P" carry
-their RSS band, rss_lo_v and rss_hi_v; rows accepted by yield then yield_pct.
+nothing fits), value_count, tolerance_class and ratio_count; to_json() gives the command
+line's JSON document of the listing. Rows of accept="rss" and "yield:P" carry
+their RSS band, rss_lo_v and rss_hi_v; rows accepted by yield then yield_pct; with
+distinct_ratios, rows end with other_decades and other_r1_ohm.
 Raises OptionError (a ValueError) with the command line's message for a value or a
 combination that cannot be used. The search runs without the interpreter's lock, so
 threads can run designs side by side.

@@ -2,7 +2,9 @@
 // row is one small object that holds the C++ row itself, without registering it anywhere, and
 // makes the Python numbers and texts of a column only when it is read. A pair of an RSS or yield
 // listing carries its RSS band after the columns, rss_lo_v and rss_hi_v, and a pair accepted by
-// its Monte Carlo yield that yield last, yield_pct, as the command line's rows do.
+// its Monte Carlo yield that yield last, yield_pct, as the command line's rows do. A row of a
+// listing with one row per ratio ends with other_decades and other_r1_ohm (a count and a tuple
+// of ohms), as the command line's rows do too.
 
 #include "python/DesignRowType.h"
 
@@ -12,6 +14,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace py = pybind11;
 
@@ -31,6 +35,11 @@ constexpr std::size_t RssLo = 0;
 constexpr std::size_t RssHi = 1;
 constexpr std::size_t Yield = 2;
 using Extras = std::array<std::optional<double>, ExtraCount>;
+// After the extras, the ratio columns: a row has them when its other_r1_ohm holds a list.
+constexpr std::size_t RatioCount = design::RatioColumnNames.size();
+constexpr std::size_t OtherDecades = ExtraCount;
+constexpr std::size_t OtherR1 = ExtraCount + 1;
+constexpr std::size_t After = ExtraCount + RatioCount;
 
 struct RowObject {
     PyObject_HEAD DesignRow row;
@@ -40,7 +49,12 @@ struct RowObject {
 PyTypeObject* RowType = nullptr;
 // The column names as Python texts, for to_dict and repr.
 std::array<PyObject*, ColumnCount> ColumnKeys{};
-std::array<PyObject*, ExtraCount> ExtraKeys{};
+// The extras' names, then the ratio columns'.
+std::array<PyObject*, After> ExtraKeys{};
+
+const char* ExtraName(std::size_t k) {
+    return k < ExtraCount ? ExtraColumns[k] : design::RatioColumnNames[k - ExtraCount].data();
+}
 
 PyObject* Text(const std::string& text) {
     return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
@@ -69,32 +83,66 @@ const DesignRow& RowOf(PyObject* self) { return reinterpret_cast<RowObject*>(sel
 
 const Extras& ExtrasOf(PyObject* self) { return reinterpret_cast<RowObject*>(self)->extras; }
 
-// The items of the row: the columns, then the extras it has.
+bool HasRatios(PyObject* self) { return RowOf(self).other_r1_ohm.has_value(); }
+
+// Whether the row has the item after the columns that ExtraName(k) names.
+bool HasExtra(PyObject* self, std::size_t k) {
+    return k < ExtraCount ? ExtrasOf(self)[k].has_value() : HasRatios(self);
+}
+
+// The items of the row: the columns, then the extras it has, then the ratio columns if it has
+// them.
 std::size_t ItemCount(PyObject* self) {
     std::size_t count = ColumnCount;
-    for (const std::optional<double>& extra : ExtrasOf(self)) count += extra ? 1 : 0;
+    for (std::size_t k = 0; k < After; ++k) count += HasExtra(self, k) ? 1 : 0;
     return count;
 }
 
-// Which extra item i (at or after the columns) is: its index in ExtraColumns.
+// Which item i (at or after the columns) is: its k for ExtraName, or After past the last.
 std::size_t ExtraAt(PyObject* self, std::size_t i) {
     std::size_t k = 0;
-    for (std::size_t seen = ColumnCount; k < ExtraCount; ++k) {
-        if (!ExtrasOf(self)[k]) continue;
+    for (std::size_t seen = ColumnCount; k < After; ++k) {
+        if (!HasExtra(self, k)) continue;
         if (seen++ == i) break;
     }
     return k;
+}
+
+PyObject* OtherDecadesOf(const DesignRow& r) { return PyLong_FromSize_t(r.other_r1_ohm->size()); }
+
+PyObject* OtherR1Of(const DesignRow& r) {
+    const std::vector<double>& ohms = *r.other_r1_ohm;
+    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(ohms.size()));
+    if (tuple == nullptr) return nullptr;
+    for (std::size_t k = 0; k < ohms.size(); ++k) {
+        PyObject* value = PyFloat_FromDouble(ohms[k]);
+        if (value == nullptr) {
+            Py_DECREF(tuple);
+            return nullptr;
+        }
+        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(k), value);
+    }
+    return tuple;
+}
+
+// A new reference to the item ExtraName(k) names, which the row has.
+PyObject* ExtraItem(PyObject* self, std::size_t k) {
+    switch (k) {
+        case OtherDecades: return OtherDecadesOf(RowOf(self));
+        case OtherR1: return OtherR1Of(RowOf(self));
+        default: return PyFloat_FromDouble(*ExtrasOf(self)[k]);
+    }
 }
 
 // A new reference to item i (a column, or an extra after them), or null with an exception set.
 PyObject* ItemOf(PyObject* self, std::size_t i) {
     if (i < ColumnCount) return Column(RowOf(self), i);
     const std::size_t k = ExtraAt(self, i);
-    if (k == ExtraCount) {
+    if (k == After) {
         PyErr_SetString(PyExc_IndexError, "DesignRow index out of range");
         return nullptr;
     }
-    return PyFloat_FromDouble(*ExtrasOf(self)[k]);
+    return ExtraItem(self, k);
 }
 
 PyObject* KeyOf(PyObject* self, std::size_t i) {
@@ -102,7 +150,7 @@ PyObject* KeyOf(PyObject* self, std::size_t i) {
 }
 
 const char* NameOf(PyObject* self, std::size_t i) {
-    return i < ColumnCount ? design::ColumnNames[i].data() : ExtraColumns[ExtraAt(self, i)];
+    return i < ColumnCount ? design::ColumnNames[i].data() : ExtraName(ExtraAt(self, i));
 }
 
 PyObject* NewRowObject(const DesignRow& row, const Extras& extras) {
@@ -141,9 +189,9 @@ PyObject* GetColumn(PyObject* self, void* closure) {
 }
 
 PyObject* GetExtra(PyObject* self, void* closure) {
-    const std::optional<double>& extra = ExtrasOf(self)[reinterpret_cast<std::size_t>(closure)];
-    if (!extra) Py_RETURN_NONE;
-    return PyFloat_FromDouble(*extra);
+    const auto k = reinterpret_cast<std::size_t>(closure);
+    if (!HasExtra(self, k)) Py_RETURN_NONE;
+    return ExtraItem(self, k);
 }
 
 Py_ssize_t Length(PyObject* self) { return static_cast<Py_ssize_t>(ItemCount(self)); }
@@ -226,8 +274,40 @@ bool ReadText(PyObject* items, Py_ssize_t i, std::string& out) {
     return true;
 }
 
+// The ratio columns at `at` and after it among a row's items: the count, then the R1 values as
+// a tuple or a list whose length is the count. False with an exception set when they do not
+// hold that.
+bool ReadRatios(PyObject* items, Py_ssize_t at, std::optional<std::vector<double>>& out) {
+    const std::size_t count = PyLong_AsSize_t(PySequence_Fast_GET_ITEM(items, at));
+    if (count == static_cast<std::size_t>(-1) && PyErr_Occurred()) return false;
+    PyObject* ohms = PySequence_Fast(PySequence_Fast_GET_ITEM(items, at + 1),
+                                     "other_r1_ohm must be a tuple of ohms");
+    if (ohms == nullptr) return false;
+    std::vector<double> values;
+    bool ok = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(ohms)) == count;
+    if (!ok) PyErr_SetString(PyExc_ValueError, "other_decades must count other_r1_ohm");
+    for (Py_ssize_t k = 0; ok && k < PySequence_Fast_GET_SIZE(ohms); ++k) {
+        double value = 0;
+        ok = ReadNumber(ohms, k, value);
+        values.push_back(value);
+    }
+    Py_DECREF(ohms);
+    if (ok) out = std::move(values);
+    return ok;
+}
+
+// Whether the items end with the ratio columns: the last is a tuple or a list, where every
+// other item is a number or a text.
+bool EndsWithRatios(PyObject* items) {
+    const Py_ssize_t size = PySequence_Fast_GET_SIZE(items);
+    if (size < static_cast<Py_ssize_t>(ColumnCount + RatioCount)) return false;
+    PyObject* last = PySequence_Fast_GET_ITEM(items, size - 1);
+    return PyTuple_Check(last) || PyList_Check(last);
+}
+
 // DesignRow(iterable): the twelve columns in their order, then what a listing adds after them:
-// the yield (13 items), the RSS band (14) or both (15), band first.
+// the yield (13 items), the RSS band (14) or both (15), band first; then other_decades and
+// other_r1_ohm of a listing with one row per ratio.
 PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
     PyObject* iterable = nullptr;
     if ((kwargs != nullptr && PyDict_GET_SIZE(kwargs) != 0) ||
@@ -238,14 +318,16 @@ PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
     PyObject* items = PySequence_Fast(iterable, "DesignRow needs the twelve columns");
     if (items == nullptr) return nullptr;
     DesignRow row;
-    const auto size = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(items));
+    const bool withRatios = EndsWithRatios(items);
+    const auto size =
+        static_cast<std::size_t>(PySequence_Fast_GET_SIZE(items)) - (withRatios ? RatioCount : 0);
     const bool withBand = size >= ColumnCount + 2;
     const bool withYield = size == ColumnCount + 1 || size == ColumnCount + 3;
     bool ok = size >= ColumnCount && size <= ColumnCount + ExtraCount;
     if (!ok) {
         PyErr_SetString(PyExc_ValueError,
-                        "DesignRow needs the twelve columns, and after them at most the RSS band "
-                        "and a yield");
+                        "DesignRow needs the twelve columns, and after them at most the RSS band, "
+                        "a yield and the ratio columns");
     }
     double* const numbers[] = {&row.r1_ohm,   &row.r2_ohm,    &row.vnom_v,   &row.vmin_v,
                                &row.vmax_v,   &row.error_pct, &row.margin_v, &row.idiv_a,
@@ -263,6 +345,7 @@ PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
         ok = ReadNumber(items, slot++, value);
         extras[k] = value;
     }
+    ok = ok && (!withRatios || ReadRatios(items, slot, row.other_r1_ohm));
     Py_DECREF(items);
     return ok ? NewRowObject(row, extras) : nullptr;
 }
@@ -282,15 +365,18 @@ constexpr const char* ColumnDocs[ColumnCount] = {
     "Power in the divider, vnom^2 / rtot, watts.",
 };
 
-constexpr const char* ExtraDocs[ExtraCount] = {
+constexpr const char* ExtraDocs[After] = {
     "Lower end of the RSS band, volts, for a pair of an RSS or yield listing; None otherwise.",
     "Upper end of the RSS band, volts, for a pair of an RSS or yield listing; None otherwise.",
     "Percentage of the Monte Carlo samples inside the window, for a pair accepted by its yield; "
     "None otherwise.",
+    "With one row per ratio: how many other decades the ratio is listed at; None otherwise.",
+    "With one row per ratio: R1 of the ratio's row at each other decade, ascending, a tuple of "
+    "ohms; None otherwise.",
 };
 
 // The columns, the extras, and the closing empty entry.
-using Getters = std::array<PyGetSetDef, ColumnCount + ExtraCount + 1>;
+using Getters = std::array<PyGetSetDef, ColumnCount + After + 1>;
 
 Getters Columns() {
     Getters getters{};
@@ -298,13 +384,14 @@ Getters Columns() {
         getters[i] = {design::ColumnNames[i].data(), &GetColumn, nullptr, ColumnDocs[i],
                       reinterpret_cast<void*>(i)};
     }
-    for (std::size_t k = 0; k < ExtraCount; ++k) {
-        getters[ColumnCount + k] = {ExtraColumns[k], &GetExtra, nullptr, ExtraDocs[k],
+    for (std::size_t k = 0; k < After; ++k) {
+        getters[ColumnCount + k] = {ExtraName(k), &GetExtra, nullptr, ExtraDocs[k],
                                     reinterpret_cast<void*>(k)};
     }
     return getters;
 }
-// ColumnNames are literals, so their data() end in the terminating zero Python expects.
+// ColumnNames and RatioColumnNames are literals, so their data() end in the terminating zero Python
+// expects.
 Getters RowGetters = Columns();
 
 PyMethodDef RowMethods[] = {
@@ -321,7 +408,8 @@ PyType_Slot RowSlots[] = {
                        "One resistor pair of a design, with the columns of rezmora-calc design as "
                        "attributes and as items, in its order (COLUMNS); a pair of an RSS or "
                        "yield listing has rss_lo_v and rss_hi_v after them, and a pair accepted "
-                       "by its yield then yield_pct.")},
+                       "by its yield then yield_pct; a pair of a listing with one row per ratio "
+                       "ends with other_decades and other_r1_ohm.")},
     {Py_tp_new, reinterpret_cast<void*>(&New)},
     {Py_tp_dealloc, reinterpret_cast<void*>(&Dealloc)},
     {Py_tp_repr, reinterpret_cast<void*>(&Repr)},
@@ -350,8 +438,8 @@ void AddDesignRowType(py::module_& module) {
         if (ColumnKeys[i] == nullptr) throw py::error_already_set();
         columns[i] = py::reinterpret_borrow<py::str>(ColumnKeys[i]);
     }
-    for (std::size_t k = 0; k < ExtraCount; ++k) {
-        ExtraKeys[k] = PyUnicode_InternFromString(ExtraColumns[k]);
+    for (std::size_t k = 0; k < After; ++k) {
+        ExtraKeys[k] = PyUnicode_InternFromString(ExtraName(k));
         if (ExtraKeys[k] == nullptr) throw py::error_already_set();
     }
     module.attr("COLUMNS") = columns;

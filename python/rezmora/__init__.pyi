@@ -21,9 +21,10 @@ class OptionError(ValueError):
 class DesignRow:
     """One resistor pair of a design, with the columns of rezmora-calc design as attributes
     and as items, in its order (COLUMNS); a pair of an RSS or yield listing has rss_lo_v and
-    rss_hi_v after them, and a pair accepted by its yield then yield_pct."""
+    rss_hi_v after them, and a pair accepted by its yield then yield_pct; a pair of a listing
+    with one row per ratio ends with other_decades and other_r1_ohm."""
 
-    def __init__(self, columns: Iterable[Union[float, str]], /) -> None: ...
+    def __init__(self, columns: Iterable[Union[float, str, Tuple[float, ...]]], /) -> None: ...
     @property
     def r1_ohm(self) -> float: ...
     @property
@@ -54,10 +55,14 @@ class DesignRow:
     def rss_hi_v(self) -> float | None: ...
     @property
     def yield_pct(self) -> float | None: ...
+    @property
+    def other_decades(self) -> int | None: ...
+    @property
+    def other_r1_ohm(self) -> Tuple[float, ...] | None: ...
     def __len__(self) -> int: ...
-    def __getitem__(self, index: int, /) -> Union[float, str]: ...
-    def __iter__(self) -> Iterator[Union[float, str]]: ...
-    def to_dict(self) -> dict[str, Union[float, str]]: ...
+    def __getitem__(self, index: int, /) -> Union[float, str, Tuple[float, ...]]: ...
+    def __iter__(self) -> Iterator[Union[float, str, Tuple[float, ...]]]: ...
+    def to_dict(self) -> dict[str, Union[float, str, Tuple[float, ...]]]: ...
 
 class DesignResult(list[DesignRow]):
     """The pairs of a design in the requested order, with what the search found besides."""
@@ -66,6 +71,7 @@ class DesignResult(list[DesignRow]):
     closest_misses: list[DesignRow]
     value_count: int
     tolerance_class: float | None
+    ratio_count: int | None
     def to_json(self) -> str:
         """The listing as one JSON document, as rezmora-calc design --format json writes it."""
 
@@ -104,6 +110,7 @@ def design(
     samples: int | str | None = None,
     seed: int | str | None = None,
     find_class: bool = False,
+    distinct_ratios: bool = False,
 ) -> DesignResult:
     """Every resistor pair whose output stays inside the window: by the worst case, or with
     accept= by the RSS band ("rss") or a Monte Carlo yield ("yield:99")."""

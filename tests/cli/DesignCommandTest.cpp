@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/CalcCommand.h"
@@ -236,6 +237,98 @@ TEST(DesignCommand, a_bad_stock_list_line_lists_nothing) {
     std::remove(path.c_str());
 }
 
+// The cells of one CSV line; the last may be empty.
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::size_t from = 0;
+    for (std::size_t comma; (comma = line.find(',', from)) != std::string::npos; from = comma + 1)
+        cells.push_back(line.substr(from, comma - from));
+    cells.push_back(line.substr(from));
+    return cells;
+}
+
+TEST(DesignCommand, distinct_ratios_lists_one_row_per_ratio_and_still_counts_every_pair) {
+    const Outcome text = Calc(Regulator({"--sort", "margin", "--top", "2", "--distinct-ratios"}));
+    EXPECT_EQ(text.status, ExitResults);
+    const auto lines = text.lines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 21), "power_w other_decades");
+    EXPECT_EQ(lines[1].substr(0, 17), "   3.57k    1.15k");
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 9), " x10,x100");
+    EXPECT_EQ(lines[4], "328 pairs fit, 130 distinct ratios; the first 2 are shown.");
+
+    // Every fitting pair is a listed row or one of its other decades, under either method; the
+    // ratio columns come after the RSS band.
+    for (const auto& [accept, last] : {std::pair{"worst", "power_w"}, {"rss", "rss_hi_v"}}) {
+        const Outcome csv =
+            Calc(Regulator({"--distinct-ratios", "--accept", accept, "--format", "csv"}));
+        EXPECT_EQ(csv.status, ExitResults) << csv.err;
+        const auto rows = csv.lines();
+        const std::size_t pairs =
+            Calc(Regulator({"--accept", accept, "--format", "csv"})).lines().size() - 1;
+        ASSERT_GT(rows.size(), 2u);
+        const std::string header = std::string(last) + ",other_decades,other_r1_ohm";
+        EXPECT_EQ(rows[0].substr(rows[0].size() - header.size()), header);
+        const std::size_t columns = Cells(rows[0]).size();
+        std::size_t counted = 0;
+        for (std::size_t k = 1; k < rows.size(); ++k) {
+            const auto cells = Cells(rows[k]);
+            ASSERT_EQ(cells.size(), columns) << rows[k];
+            counted += 1 + std::stoul(cells[columns - 2]);
+        }
+        EXPECT_EQ(counted, pairs) << accept;
+        EXPECT_LT(rows.size() - 1, pairs) << accept;
+    }
+
+    // Nothing fits: the table's header carries the columns, the misses name their decades.
+    const Outcome none = Calc({"design", "--vout", "3.3", "--window", "3.29:3.31", "--vsense",
+                               "0.8", "--tol", "1%", "--distinct-ratios", "--format", "csv"});
+    EXPECT_EQ(none.status, ExitNoFit);
+    EXPECT_EQ(none.out.substr(none.out.size() - 35), "power_w,other_decades,other_r1_ohm\n");
+    EXPECT_NE(none.err.find(" x10,x100\n"), std::string::npos) << none.err;
+}
+
+// The document's rows are the JSON lines, ratio columns included; its conditions say whether
+// each ratio is listed once, and ratio_count counts the ratios then (null otherwise).
+TEST(DesignCommand, distinct_ratios_in_the_json_document_and_lines) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* head;    // how the document goes on after tolerance_class
+        const char* listed;  // how its row or miss list starts
+    } cases[] = {
+        {Regulator({"--sort", "margin", "--top", "2", "--accept", "rss", "--distinct-ratios"}),
+         ExitResults, "\"tolerance_class\": null,\n  \"ratio_count\": 192,\n  \"rows\": [\n",
+         ",\"rss_hi_v\":3.3439704875569913,\"other_decades\":2,\"other_r1_ohm\":[35700,357000]},"
+         "\n"},
+        {{"design", "--vout", "3.3", "--window", "3.29:3.31", "--vsense", "0.8", "--tol", "1%",
+          "--series", "E12", "--distinct-ratios"},
+         ExitNoFit,
+         "\"ratio_count\": 0,\n  \"rows\": [],\n  \"closest_misses\": [\n",
+         ",\"other_decades\":2,\"other_r1_ohm\":[47000,470000]},\n"},
+        {Regulator({"--top", "1"}), ExitResults, "\"ratio_count\": null,\n  \"rows\": [\n",
+         ",\"power_w\":0.0026176000000000003}\n  ],\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.head);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--format", "json"});
+        const Outcome document = Calc(args);
+        EXPECT_EQ(document.status, c.status) << document.err;
+        EXPECT_NE(document.out.find(c.head), std::string::npos) << document.out;
+        EXPECT_NE(document.out.find(c.listed), std::string::npos) << document.out;
+        const bool ratios = c.args.back() == "--distinct-ratios";
+        EXPECT_NE(document.out.find(ratios ? "\"distinct_ratios\": true\n  },"
+                                           : "\"distinct_ratios\": false\n  },"),
+                  std::string::npos);
+        if (c.status == ExitNoFit) continue;
+        args.back() = "jsonl";
+        for (const std::string& line : Calc(args).lines()) {
+            EXPECT_NE(document.out.find("    " + line), std::string::npos) << line;
+        }
+    }
+}
+
 TEST(DesignCommand, help_documents_the_command_and_its_examples_run) {
     const Outcome help = Calc({"design", "--help"});
     EXPECT_EQ(help.status, ExitResults);
@@ -256,7 +349,7 @@ TEST(DesignCommand, help_documents_the_command_and_its_examples_run) {
         EXPECT_EQ(run.status, ExitResults) << line << "\n" << run.err;
         ++examples;
     }
-    EXPECT_EQ(examples, 5);
+    EXPECT_EQ(examples, 6);
 }
 
 }  // namespace

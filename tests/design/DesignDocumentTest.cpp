@@ -46,13 +46,15 @@ TEST(DesignDocument, holds_the_conditions_the_counts_and_each_row_on_a_line_of_i
               0u)
         << document;
     const auto& rows = result.design.rows;
-    const std::string tail = "\n    \"find_class\": false\n  },\n  \"feasible_count\": " +
-                             std::to_string(result.design.feasibleCount) +
-                             ",\n  \"value_count\": " + std::to_string(result.design.valueCount) +
-                             ",\n  \"tolerance_class\": null,\n  \"rows\": [\n    " +
-                             AcceptedJsonLine(rows[0], &result.rss[0], nullptr) + ",\n    " +
-                             AcceptedJsonLine(rows[1], &result.rss[1], nullptr) +
-                             "\n  ],\n  \"closest_misses\": []\n}\n";
+    const std::string tail =
+        "\n    \"find_class\": false,\n    \"distinct_ratios\": false\n  },"
+        "\n  \"feasible_count\": " +
+        std::to_string(result.design.feasibleCount) +
+        ",\n  \"value_count\": " + std::to_string(result.design.valueCount) +
+        ",\n  \"tolerance_class\": null,\n  \"ratio_count\": null,\n  \"rows\": [\n    " +
+        AcceptedJsonLine(rows[0], &result.rss[0], nullptr) + ",\n    " +
+        AcceptedJsonLine(rows[1], &result.rss[1], nullptr) +
+        "\n  ],\n  \"closest_misses\": []\n}\n";
     ASSERT_GT(document.size(), tail.size());
     EXPECT_EQ(document.substr(document.size() - tail.size()), tail);
     EXPECT_NE(tail.find("\"rss_lo_v\":"), std::string::npos);

@@ -209,6 +209,14 @@ TEST(DesignEngine, lists_exactly_the_pairs_and_misses_of_the_walk_over_every_pai
         const DesignRequest request = generator.Next();
         const DesignResult walk = WalkDesign(request);
         ExpectSameResult(RunDesign(request), walk, n);
+        if (n % 5 == 0) {
+            // One row per ratio keeps the same rows of both, and the same misses.
+            DesignRequest distinct = request;
+            distinct.distinctRatios = true;
+            const DesignResult engine = RunDesign(distinct);
+            ExpectSameResult(engine, WalkDesign(distinct), n);
+            EXPECT_EQ(engine.feasibleCount, walk.feasibleCount) << "case " << n;
+        }
         if (walk.feasibleCount > 0) ++withRows;
         if (!walk.closestMisses.empty()) ++withMisses;
         onBound += std::any_of(walk.rows.begin(), walk.rows.end(), [&](const DesignRow& row) {

@@ -355,6 +355,62 @@ def test_yield_rows_in_yield_order_reach_the_minimum():
     assert all(99 <= y <= 100 for y in yields) and yields == sorted(yields, reverse=True)
 
 
+# ---- One row per ratio ---------------------------------------------------------------------
+
+# Each case: the keywords, and the command line that means the same.
+DISTINCT_SAME_AS_CLI = {
+    "by_margin_with_top": (dict(RAIL_3V3, sort="margin", top=5),
+                           RAIL_3V3_ARGS + ["--sort", "margin", "--top", "5"]),
+    "rss_by_error": (dict(YIELD_RAIL, accept="rss", sort="error"),
+                     YIELD_RAIL_ARGS + ["--accept", "rss", "--sort", "error"]),
+    "yield_by_yield": (dict(YIELD_RAIL, accept="yield:99", sort="yield", samples=2000, top=4),
+                       YIELD_RAIL_ARGS + ["--accept", "yield:99", "--sort", "yield", "--samples",
+                                          "2000", "--top", "4"]),
+    "closest_misses": (dict(vout=3.3, window=(3.29, 3.31), vsense=0.8, series="E12"),
+                       ["--vout", "3.3", "--window", "3.29:3.31", "--vsense", "0.8", "--series",
+                        "E12"]),
+}
+
+
+@pytest.mark.parametrize("case", DISTINCT_SAME_AS_CLI.values(), ids=DISTINCT_SAME_AS_CLI.keys())
+def test_distinct_ratios_give_the_command_lines_rows(calc, case):
+    keywords, args = case
+    expected = calc.design_rows(*args, "--distinct-ratios")
+    rows = rezmora.design(**keywords, distinct_ratios=True)
+    # JSON has arrays where the row has tuples.
+    for row in expected:
+        row["other_r1_ohm"] = tuple(row["other_r1_ohm"])
+    assert [row.to_dict() for row in rows] == expected
+    every = rezmora.design(**keywords)
+    assert rows.feasible_count == every.feasible_count
+    if every.feasible_count == 0:
+        assert rows.ratio_count == 0 and rows.closest_misses
+        assert all(m.other_decades == len(m.other_r1_ohm) for m in rows.closest_misses)
+    else:
+        assert 0 < len(rows) <= rows.ratio_count < rows.feasible_count
+    assert every.ratio_count is None
+
+
+def test_a_distinct_ratio_row_ends_with_its_other_decades():
+    row = rezmora.design(**RAIL_3V3, sort="margin", top=1, distinct_ratios=True)[0]
+    assert (row.r1_ohm, row.r2_ohm) == (3570.0, 1150.0)
+    assert row.other_decades == 2 and row.other_r1_ohm == (35700.0, 357000.0)
+    assert len(row) == 14 and tuple(row)[12:] == (2, (35700.0, 357000.0))
+    assert list(row.to_dict())[12:] == ["other_decades", "other_r1_ohm"]
+    assert pickle.loads(pickle.dumps(row)) == row and hash(rezmora.DesignRow(row)) == hash(row)
+    assert rezmora.DesignRow(tuple(row)[:12]) != row
+    assert repr(row).endswith(", other_decades=2, other_r1_ohm=(35700.0, 357000.0))")
+    with pytest.raises(ValueError, match="other_decades must count other_r1_ohm"):
+        rezmora.DesignRow(tuple(row)[:12] + (1, (35700.0, 357000.0)))
+    yielded = rezmora.design(**YIELD_RAIL, accept="yield:99", samples=1000, top=1,
+                             distinct_ratios=True)[0]
+    assert list(yielded.to_dict())[12:] == ["rss_lo_v", "rss_hi_v", "yield_pct", "other_decades",
+                                            "other_r1_ohm"]
+    assert rezmora.DesignRow(tuple(yielded)) == yielded
+    with pytest.raises(TypeError, match="^distinct_ratios: expected True or False, not int$"):
+        rezmora.design(**RAIL_3V3, distinct_ratios=1)
+
+
 def test_nothing_accepted_by_yield_lists_the_highest_yields_among_the_misses():
     rows = rezmora.design(**dict(YIELD_RAIL, window=(3.28, 3.32)), accept="yield:99.9",
                           samples=2000)

@@ -54,7 +54,8 @@ def test_the_document_holds_the_conditions_the_count_and_the_json_lines_rows(cal
     document, status = calc.design_document(*args)
     assert status == 0
     assert list(document) == ["conditions", "feasible_count", "value_count", "tolerance_class",
-                              "rows", "closest_misses"]
+                              "ratio_count", "rows", "closest_misses"]
+    assert document["ratio_count"] is None and document["conditions"]["distinct_ratios"] is False
     conditions = document["conditions"]
     assert {k: conditions[k] for k in expected} == expected
     assert document["rows"] == calc.design_rows(*args)
@@ -113,6 +114,16 @@ SAME_DOCUMENT = {
         ["--vout", "3.3", "--window", "3.2:3.4", "--vsense", "0.8", "--vsense-min", "0.788",
          "--vsense-max", "0.812", "--series", "E24", "--range", "1k:100k", "--accept", "rss",
          "--find-class", "--idiv-min", "20u"]),
+    "one_row_per_ratio_by_rss": (
+        dict(vout=3.3, window=(3.168, 3.432), vsense=(0.8, 0.788, 0.812), series="E96",
+             tol=0.01, accept="rss", sort="margin", top=3, distinct_ratios=True),
+        ["--vout", "3.3", "--window", "3.168:3.432", "--vsense", "0.8", "--vsense-min", "0.788",
+         "--vsense-max", "0.812", "--series", "E96", "--tol", "1%", "--accept", "rss", "--sort",
+         "margin", "--top", "3", "--distinct-ratios"]),
+    "one_row_per_ratio_of_the_misses": (
+        dict(vout=3.3, window=(3.29, 3.31), vsense=0.8, series="E12", distinct_ratios=True),
+        ["--vout", "3.3", "--window", "3.29:3.31", "--vsense", "0.8", "--series", "E12",
+         "--distinct-ratios"]),
     "nothing_fits_with_the_misses": (
         dict(vout=3.3, window=(3.29, 3.31), vsense=0.8, tol="1%", ipin=(1e-7, 0, 2e-7)),
         ["--vout", "3.3", "--window", "3.29:3.31", "--vsense", "0.8", "--tol", "1%", "--ipin",
@@ -128,9 +139,13 @@ def test_to_json_is_the_command_lines_document(calc, case):
     result = rezmora.design(**keywords)
     assert result.to_json() == out
     document = json.loads(out)
-    assert document["rows"] == [row.to_dict() for row in result]
-    assert document["closest_misses"] == [row.to_dict() for row in result.closest_misses]
+    # JSON has arrays where a row has tuples (other_r1_ohm).
+    as_json = lambda rows: json.loads(json.dumps([row.to_dict() for row in rows]))
+    assert document["rows"] == as_json(result)
+    assert document["closest_misses"] == as_json(result.closest_misses)
     assert document["tolerance_class"] == result.tolerance_class
+    assert document["ratio_count"] == result.ratio_count
+    assert document["conditions"]["distinct_ratios"] == keywords.get("distinct_ratios", False)
 
 
 def test_to_json_outlives_changes_to_the_list_pickles_and_copies():
