@@ -7,6 +7,8 @@
 #include <thread>
 #include <utility>
 
+#include "app/designer/WorkerThread.h"
+
 namespace designer {
 
 namespace rd = rezmora::design;
@@ -161,23 +163,9 @@ void AcceptanceRunner::start(rd::StatisticsRequest request) {
 }
 
 void AcceptanceRunner::launch(const std::shared_ptr<Run>& run) {
-    Run* raw = run.get();
-    try {
-        run->thread = std::thread([this, raw] {
-            raw->work();
-            // Delivered on the window's thread; dropped with this object if it is gone first
-            // (its destructor waits for this thread, so `this` is alive while it emits).
-            emit runEnded();
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the listing says so instead of running.
-        {
-            const std::lock_guard lock(run->mutex);
-            run->outcome.error = std::current_exception();
-            run->ended = true;
-        }
-        emit runEnded();
-    }
+    // Delivered on the window's thread; dropped with this object if it is gone first (its
+    // destructor waits for the run's thread, so `this` is alive while it emits).
+    StartOnThread(*run, [this] { emit runEnded(); });
 }
 
 void AcceptanceRunner::collectEnded() {

@@ -3,7 +3,10 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QStringList>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 #include "app/designer/EngineeringText.h"
 
@@ -50,6 +53,36 @@ int DesignTableModel::columnCount(const QModelIndex& parent) const {
 
 namespace {
 
+// The other decades of a row's ratio as powers of ten of its own R1: "×10, ×100".
+std::vector<int> OtherExponents(const DesignRow& r) {
+    std::vector<int> exponents;
+    if (!r.other_r1_ohm) return exponents;
+    for (double r1 : *r.other_r1_ohm) {
+        exponents.push_back(static_cast<int>(std::lround(std::log10(r1 / r.r1_ohm))));
+    }
+    return exponents;
+}
+
+QString DecadesText(const DesignRow& r) {
+    QStringList scales;
+    for (int e : OtherExponents(r)) {
+        scales << QStringLiteral("×") + QString::number(std::pow(10.0, e), 'g', 12);
+    }
+    return scales.join(QStringLiteral(", "));
+}
+
+// The pairs themselves, for the cell's tooltip: "35.7 kΩ / 11.5 kΩ, 357 kΩ / 115 kΩ".
+QString DecadePairsText(const DesignRow& r) {
+    const QString ohm = QStringLiteral("Ω");
+    QStringList pairs;
+    const std::vector<int> exponents = OtherExponents(r);
+    for (std::size_t k = 0; k < exponents.size(); ++k) {
+        pairs << Engineering((*r.other_r1_ohm)[k], ohm) + QStringLiteral(" / ") +
+                     Engineering(r.r2_ohm * std::pow(10.0, exponents[k]), ohm);
+    }
+    return pairs.join(QStringLiteral(", "));
+}
+
 QVariant SortValue(const DesignRow& r, const DesignTableModel::RowStatistics& s, std::size_t row,
                    int column) {
     switch (column) {
@@ -68,6 +101,9 @@ QVariant SortValue(const DesignRow& r, const DesignTableModel::RowStatistics& s,
         case DesignTableModel::Idiv: return r.idiv_a;
         case DesignTableModel::Rtot: return r.rtot_ohm;
         case DesignTableModel::Power: return r.power_w;
+        case DesignTableModel::OtherDecades:
+            return r.other_r1_ohm ? QVariant(static_cast<double>(r.other_r1_ohm->size()))
+                                  : QVariant();
         default: return {};
     }
 }
@@ -92,6 +128,7 @@ QString DisplayText(const DesignRow& r, const DesignTableModel::RowStatistics& s
         case DesignTableModel::Idiv: return Engineering(r.idiv_a, QStringLiteral("A"));
         case DesignTableModel::Rtot: return Engineering(r.rtot_ohm, ohm);
         case DesignTableModel::Power: return Engineering(r.power_w, QStringLiteral("W"));
+        case DesignTableModel::OtherDecades: return DecadesText(r);
         default: return {};
     }
 }
@@ -105,6 +142,11 @@ QVariant DesignTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole: return DisplayText(r, statistics_, row, index.column());
         case SortRole: return SortValue(r, statistics_, row, index.column());
+        case Qt::ToolTipRole:
+            if (index.column() == OtherDecades && r.other_r1_ohm && !r.other_r1_ohm->empty()) {
+                return tr("Also at %1").arg(DecadePairsText(r));
+            }
+            return {};
         case Qt::TextAlignmentRole:
             if (index.column() == Code1 || index.column() == Code2) {
                 return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -146,6 +188,7 @@ QVariant DesignTableModel::headerData(int section, Qt::Orientation orientation, 
             case RssLo: return tr("RSS min");
             case RssHi: return tr("RSS max");
             case Yield: return tr("Yield");
+            case OtherDecades: return tr("Other decades");
             default: return {};
         }
     }
@@ -169,6 +212,10 @@ QVariant DesignTableModel::headerData(int section, Qt::Orientation orientation, 
                     "root sum of squares of every input's contribution");
             case RssHi: return tr("Upper end of the RSS band");
             case Yield: return tr("Share of the Monte Carlo samples inside the window");
+            case OtherDecades:
+                return tr(
+                    "The same ratio at other decades, as multiples of this row's R1 and R2: "
+                    "the same design at another current");
             default: return {};
         }
     }

@@ -31,6 +31,7 @@ public:
         RssLo,  // the statistics' columns, hidden when the listing has none
         RssHi,
         Yield,
+        OtherDecades,  // with one row per ratio: the decades the row's ratio also fits at
         ColumnCount
     };
     // The value a column sorts by: the number itself, or the code's text.
@@ -56,6 +57,8 @@ public:
     bool stale() const { return stale_; }
     bool hasRss() const { return !statistics_.rss.empty(); }
     bool hasYield() const { return !statistics_.yieldPct.empty(); }
+    // The rows stand for every decade of their ratio (one row per ratio).
+    bool hasRatios() const { return !rows_.empty() && rows_.front().other_r1_ohm.has_value(); }
     const RowStatistics& statistics() const { return statistics_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -60,11 +60,12 @@ DesignerExport::DesignerExport(const DesignerWidgets& widgets, const DesignSortP
     : w_(widgets), proxy_(proxy), model_(model) {}
 
 void DesignerExport::setListing(rd::StatisticsRequest request, std::optional<double> toleranceClass,
-                                std::size_t feasibleCount, std::size_t valueCount) {
+                                const rd::DesignResult& listed) {
     request_ = std::move(request);
     toleranceClass_ = toleranceClass;
-    feasibleCount_ = feasibleCount;
-    valueCount_ = valueCount;
+    feasibleCount_ = listed.feasibleCount;
+    valueCount_ = listed.valueCount;
+    ratioCount_ = listed.ratioCount;
 }
 
 std::vector<int> DesignerExport::sourceRowsInViewOrder(bool selectedOnly) const {
@@ -84,7 +85,8 @@ std::vector<int> DesignerExport::sourceRowsInViewOrder(bool selectedOnly) const 
     return sourceRows;
 }
 
-// The command line's writer, with the RSS band and yield columns the table shows.
+// The command line's writer, with the RSS band, yield and other decades' columns the table
+// shows.
 void DesignerExport::writeRows(std::ostream& out, rd::RowFormat format, bool selectedOnly) const {
     std::vector<rd::DesignRow> rows;
     std::vector<rd::RssBand> bands;
@@ -95,8 +97,8 @@ void DesignerExport::writeRows(std::ostream& out, rd::RowFormat format, bool sel
         if (model_.hasRss()) bands.push_back(model_.statistics().rss[k]);
         if (model_.hasYield()) yields.push_back(model_.statistics().yieldPct[k]);
     }
-    rd::WriteAcceptedRows(out, format, rows, model_.hasRss() ? &bands : nullptr,
-                          model_.hasYield() ? &yields : nullptr);
+    rd::WriteListedRows(out, format, rows, model_.hasRss() ? &bands : nullptr,
+                        model_.hasYield() ? &yields : nullptr, request_.design.distinctRatios);
 }
 
 // The rows on show in the table's order, as the listing's rows or, when none fits, its closest
@@ -105,6 +107,7 @@ void DesignerExport::writeDocument(std::ostream& out) const {
     rd::AcceptanceResult shown;
     shown.design.feasibleCount = feasibleCount_;
     shown.design.valueCount = valueCount_;
+    shown.design.ratioCount = ratioCount_;
     const bool misses = model_.showsMisses();
     std::vector<rd::DesignRow>& rows = misses ? shown.design.closestMisses : shown.design.rows;
     std::vector<rd::RssBand>& bands = misses ? shown.missRss : shown.rss;

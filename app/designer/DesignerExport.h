@@ -49,8 +49,8 @@ public:
     // What the rows on show were listed for, for the JSON document: the request as the engine
     // ran it, the class a class search settled on, and the counts.
     void setListing(rezmora::design::StatisticsRequest request,
-                    std::optional<double> toleranceClass, std::size_t feasibleCount,
-                    std::size_t valueCount);
+                    std::optional<double> toleranceClass,
+                    const rezmora::design::DesignResult& listed);
 
     Outcome copySelectedRows() const;
     Outcome saveRows(const QString& path, rezmora::design::RowFormat format) const;
@@ -74,6 +74,7 @@ private:
     std::optional<double> toleranceClass_;
     std::size_t feasibleCount_ = 0;
     std::size_t valueCount_ = 0;
+    std::size_t ratioCount_ = 0;
 };
 
 }  // namespace designer

@@ -178,6 +178,7 @@ rezmora::design::DesignOptionTexts ToOptionTexts(const DesignerInputs& in) {
     t.sort = Given(WithoutBlanks(in.sort));
     t.targetCurrent = Given(Amps(in.targetCurrent));
     t.top = Given(WithoutBlanks(in.top));
+    t.distinctRatios = in.distinctRatios;
     return t;
 }
 

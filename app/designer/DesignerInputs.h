@@ -62,6 +62,8 @@ struct DesignerInputs {
     QString tempLo;  // the operating temperatures in °C; empty: none
     QString tempHi;
     bool findClass = false;  // try tolerance classes 5 % to 0.1 % in place of the tolerances
+    // One row per ratio: the first of the pairs of one ratio at several decades stands for all.
+    bool distinctRatios = false;
 
     bool operator==(const DesignerInputs&) const = default;
 };

@@ -233,6 +233,8 @@ void DesignerWindow::createLimitsGroup(GroupFlowLayout* row) {
     g.grid->addWidget(addLabel(g.box, QT_TR_NOOP("Keep first")), 5, 0);
     g.grid->addWidget(w_.topEdit, 5, 1);
     g.grid->addWidget(addLabel(g.box, QT_TR_NOOP("rows")), 5, 2, 1, 3);
+    w_.distinctRatiosCheck = Named(new QCheckBox(g.box), "distinctRatiosCheck");
+    g.grid->addWidget(w_.distinctRatiosCheck, 6, 0, 1, 5);
 }
 
 // How a pair is accepted, and what widens or samples its tolerances.

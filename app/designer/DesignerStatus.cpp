@@ -8,9 +8,11 @@
 
 namespace designer {
 
-void DesignerStatus::setResult(std::size_t found, std::size_t shown, bool capped) {
+void DesignerStatus::setResult(std::size_t found, std::size_t shown, bool capped,
+                               std::optional<std::size_t> ratios) {
     feasibleCount_ = found;
     shownCount_ = shown;
+    ratioCount_ = ratios;
     capped_ = capped;
     hasResult_ = true;
     inputError_ = false;
@@ -128,6 +130,21 @@ QString DesignerStatus::countText() const {
 }
 
 QString DesignerStatus::freshCountText() const {
+    if (ratioCount_) {
+        if (capped_) {
+            return tr("Pairs found: %1 in %2 ratios (the first %3 shown)")
+                .arg(feasibleCount_)
+                .arg(*ratioCount_)
+                .arg(shownCount_);
+        }
+        if (shownCount_ < *ratioCount_) {
+            return tr("Pairs found: %1 in %2 ratios (%3 kept)")
+                .arg(feasibleCount_)
+                .arg(*ratioCount_)
+                .arg(shownCount_);
+        }
+        return tr("Pairs found: %1 in %2 ratios").arg(feasibleCount_).arg(*ratioCount_);
+    }
     if (capped_) {
         return tr("Pairs found: %1 (the first %2 shown)").arg(feasibleCount_).arg(shownCount_);
     }

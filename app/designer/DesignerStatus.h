@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@ class DesignerStatus {
 
 public:
     // A new result clears the error: the pairs found, those listed, and whether the window
-    // (not the user) bounded the listing below the count found.
-    void setResult(std::size_t found, std::size_t shown, bool capped);
+    // (not the user) bounded the listing below the count found; with one row per ratio, the
+    // distinct ratios among the pairs found, which the rows then stand for.
+    void setResult(std::size_t found, std::size_t shown, bool capped,
+                   std::optional<std::size_t> ratios = std::nullopt);
     // What the tolerance class search found, or nothing when it did not run.
     void setClassSearch(const DesignOutcome& outcome);
     void setError(const QString& message);
@@ -56,6 +59,7 @@ private:
     QString classText_;  // what the tolerance class search found
     std::size_t feasibleCount_ = 0;
     std::size_t shownCount_ = 0;
+    std::optional<std::size_t> ratioCount_;
     bool capped_ = false;
     bool hasResult_ = false;
     bool inputError_ = false;

@@ -56,6 +56,7 @@ struct DesignerWidgets {
     QLineEdit* tempLoEdit = nullptr;
     QLineEdit* tempHiEdit = nullptr;
     QCheckBox* findClassCheck = nullptr;
+    QCheckBox* distinctRatiosCheck = nullptr;
     // Shown with the window's percentage or with its two voltages.
     QLabel* windowPercentUnit = nullptr;
     QLabel* windowDash = nullptr;

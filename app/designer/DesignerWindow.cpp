@@ -152,6 +152,7 @@ void DesignerWindow::retranslate() {
     // Every button and the order's label carry a mnemonic (Alt and the underlined letter); the
     // Chinese texts put it after the word, "复制行(&C)", as Chinese Windows programs do.
     w_.findClassCheck->setText(tr("&Find the loosest tolerance class"));
+    w_.distinctRatiosCheck->setText(tr("One row per rat&io"));
     w_.stopButton->setText(tr("S&top"));
     w_.stopButton->setToolTip(tr("Stop the listing; the last results stay"));
     for (const InputField& input : InputFields()) {
@@ -538,8 +539,7 @@ void DesignerWindow::showOutcome(DesignOutcome outcome, const rd::StatisticsRequ
         showFailure(outcome.error);
         return;
     }
-    export_->setListing(listed, outcome.toleranceClass, outcome.result.design.feasibleCount,
-                        outcome.result.design.valueCount);
+    export_->setListing(listed, outcome.toleranceClass, outcome.result.design);
     const rd::DesignRequest& request = listed.design;
     status_.setClassSearch(outcome);
     status_.setLimits(LimitsSet(request), std::move(outcome.limitsLeavingNone));
@@ -561,8 +561,12 @@ void DesignerWindow::showResult(rd::AcceptanceResult accepted, const rd::DesignR
     const std::optional<std::pair<double, double>> pair = selectedPair();
 
     const bool misses = result.rows.empty() && !result.closestMisses.empty();
+    // With one row per ratio the rows stand for the ratios, not for every pair.
+    std::optional<std::size_t> ratios;
+    if (request.distinctRatios) ratios = result.ratioCount;
+    const std::size_t listable = ratios.value_or(result.feasibleCount);
     status_.setResult(result.feasibleCount, result.rows.size(),
-                      limitedHere && result.feasibleCount > result.rows.size());
+                      limitedHere && listable > result.rows.size(), ratios);
     windowLo_ = request.window.lo;
     windowHi_ = request.window.hi;
     target_ = request.vout;
@@ -574,6 +578,7 @@ void DesignerWindow::showResult(rd::AcceptanceResult accepted, const rd::DesignR
     w_.table->setColumnHidden(DesignTableModel::RssLo, !model_->hasRss());
     w_.table->setColumnHidden(DesignTableModel::RssHi, !model_->hasRss());
     w_.table->setColumnHidden(DesignTableModel::Yield, !model_->hasYield());
+    w_.table->setColumnHidden(DesignTableModel::OtherDecades, !model_->hasRatios());
     updateStatusBar();
     fitColumns();
     restoringSelection_ = true;
@@ -778,7 +783,8 @@ void DesignerWindow::updatePicture() {
     scene.target = target_;
     scene.total = proxy_->rowCount();
     scene.stale = model_->stale();
-    if (!model_->showsMisses()) scene.found = status_.feasibleCount();
+    // One row per ratio lists ratios, not the pairs the count found.
+    if (!model_->showsMisses() && !model_->hasRatios()) scene.found = status_.feasibleCount();
     const int first = std::min(scene.total, BandPicture::MaxBands);
     for (int row = 0; row < first; ++row) scene.bands.push_back(bandOf(row));
     // A selected row further down joins the picture in the last place.

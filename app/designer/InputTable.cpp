@@ -188,6 +188,12 @@ const InputField Fields[] = {
                        "Try the tolerance classes 5 %, 2 %, 1 %, 0.5 %, 0.25 % and "
                        "0.1 % for both resistors and list the loosest that gives a "
                        "pair; the tolerance fields are not used")},
+    {"distinctRatios", &In::distinctRatios, &W::distinctRatiosCheck, "--distinct-ratios",
+     QT_TRANSLATE_NOOP("designer::DesignerWindow", "One row per ratio"),
+     QT_TRANSLATE_NOOP("designer::DesignerWindow",
+                       "3.57k/1.15k, 35.7k/11.5k and 357k/115k are one design at three "
+                       "currents: list the first of them in the order, and name the other "
+                       "decades in its last column")},
 };
 
 // Options that set two fields at once, as the command line's --tol sets both tolerances.

@@ -5,6 +5,8 @@
 #include <thread>
 #include <utility>
 
+#include "app/designer/WorkerThread.h"
+
 namespace designer {
 
 namespace rd = rezmora::design;
@@ -66,23 +68,9 @@ void PairDetailsRunner::launch(rd::AnalyzeRequest request) {
     run->outcome.request = std::move(request);
     active_ = run;
     activeDropped_ = false;
-    Run* raw = run.get();
-    try {
-        run->thread = std::thread([this, raw] {
-            raw->work();
-            // Delivered on the window's thread; this object is alive while it emits, since its
-            // destructor waits for this thread.
-            emit runEnded();
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the details say so instead of appearing.
-        {
-            const std::lock_guard lock(run->mutex);
-            run->outcome.error = std::current_exception();
-            run->ended = true;
-        }
-        emit runEnded();
-    }
+    // Delivered on the window's thread; this object is alive while it emits, since its
+    // destructor waits for the run's thread.
+    StartOnThread(*run, [this] { emit runEnded(); });
 }
 
 void PairDetailsRunner::collect() {

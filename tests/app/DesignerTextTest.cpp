@@ -233,13 +233,13 @@ TEST(DesignerSettings, saved_inputs_keep_their_keys_and_load_back) {
     designer::SaveInputs(written, expected);
     written.beginGroup("inputs");
     const QStringList keys = {
-        "vout",     "windowMode",    "windowPercent", "windowLo", "windowHi", "topology",
-        "vsense",   "vsenseMin",     "vsenseMax",     "ipin",     "ipinMin",  "ipinMax",
-        "series",   "values",        "rangeLo",       "rangeHi",  "exclude",  "tol1",
-        "tol2",     "idivMin",       "idivMax",       "rtotMin",  "rtotMax",  "biasRatio",
-        "sort",     "targetCurrent", "top",           "accept",   "minYield", "samples",
-        "seed",     "dist",          "tcr1",          "tcr2",     "tempLo",   "tempHi",
-        "findClass"};
+        "vout",      "windowMode",    "windowPercent", "windowLo", "windowHi", "topology",
+        "vsense",    "vsenseMin",     "vsenseMax",     "ipin",     "ipinMin",  "ipinMax",
+        "series",    "values",        "rangeLo",       "rangeHi",  "exclude",  "tol1",
+        "tol2",      "idivMin",       "idivMax",       "rtotMin",  "rtotMax",  "biasRatio",
+        "sort",      "targetCurrent", "top",           "accept",   "minYield", "samples",
+        "seed",      "dist",          "tcr1",          "tcr2",     "tempLo",   "tempHi",
+        "findClass", "distinctRatios"};
     QStringList writtenKeys = written.childKeys();
     writtenKeys.sort();
     QStringList expectedKeys = keys;

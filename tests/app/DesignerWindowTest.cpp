@@ -1159,6 +1159,49 @@ TEST_F(DesignerTest, stock_list_is_used_whole_until_a_range_is_set_and_then_says
     EXPECT_EQ(w.rangeLoEdit->text(), "1k");
 }
 
+// One row per ratio: the engine's rows, each with the decades its ratio also fits at, in the
+// table, the count and the exports; off again, every pair is back.
+TEST_F(DesignerTest, one_row_per_ratio_lists_each_ratio_once_with_its_other_decades) {
+    DesignerInputs in = WorkedCase();
+    in.distinctRatios = true;
+    run(in);
+    rd::DesignRequest request = WorkedRequest();
+    request.distinctRatios = true;
+    const rd::DesignResult expected = rd::RunDesign(request);
+    ASSERT_GT(expected.ratioCount, 0u);
+    EXPECT_TRUE(SamePairs(window->model()->rows(), expected.rows));
+    EXPECT_EQ(shownCount(), static_cast<int>(expected.ratioCount));
+    QTableView* table = window->widgets().table;
+    EXPECT_FALSE(table->isColumnHidden(DesignTableModel::OtherDecades));
+    EXPECT_EQ(window->countText(), QString("Pairs found: %1 in %2 ratios")
+                                       .arg(expected.feasibleCount)
+                                       .arg(expected.ratioCount));
+
+    // 3.57k/1.15k stands for 35.7k/11.5k and 357k/115k.
+    int row = -1;
+    for (int r = 0; r < shownCount(); ++r) {
+        if (shown(r).r1_ohm == 3570 && shown(r).r2_ohm == 1150) row = r;
+    }
+    ASSERT_GE(row, 0);
+    const QModelIndex decades = window->proxy()->index(row, DesignTableModel::OtherDecades);
+    EXPECT_EQ(decades.data().toString(), QString("×10, ×100"));
+    EXPECT_EQ(decades.data(Qt::ToolTipRole).toString(),
+              QString("Also at 35.7 kΩ / 11.5 kΩ, 357 kΩ / 115 kΩ"));
+
+    // Exports carry the columns the table shows, as the command line writes them.
+    table->selectRow(row);
+    window->copySelectedRows();
+    const QStringList copied = QApplication::clipboard()->text().split('\n');
+    EXPECT_TRUE(copied.front().endsWith("other_decades\tother_r1_ohm"))
+        << copied.front().toStdString();
+    EXPECT_TRUE(copied.at(1).endsWith("\t2\t35700 357000")) << copied.at(1).toStdString();
+
+    window->widgets().distinctRatiosCheck->setChecked(false);
+    listNow();
+    EXPECT_TRUE(table->isColumnHidden(DesignTableModel::OtherDecades));
+    EXPECT_EQ(shownCount(), static_cast<int>(expected.feasibleCount));
+}
+
 TEST_F(DesignerTest, copy_puts_the_selected_rows_tab_separated_on_the_clipboard) {
     run(WorkedCase());
     window->widgets().table->selectionModel()->select(

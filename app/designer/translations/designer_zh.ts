@@ -178,6 +178,18 @@
         <source>Share of the Monte Carlo samples inside the window</source>
         <translation>蒙特卡罗样本落在输出范围内的比例</translation>
     </message>
+    <message>
+        <source>Also at %1</source>
+        <translation>其他数量级：%1</translation>
+    </message>
+    <message>
+        <source>Other decades</source>
+        <translation>其他数量级</translation>
+    </message>
+    <message>
+        <source>The same ratio at other decades, as multiples of this row&apos;s R1 and R2: the same design at another current</source>
+        <translation>同一比值在其他数量级上的组合，以本行 R1、R2 的倍数表示：同一设计，只是电流不同</translation>
+    </message>
 </context>
 <context>
     <name>designer::DesignerWindow</name>
@@ -1010,6 +1022,30 @@ RSS：标称输出及其平方和根范围都在范围内
     <message>
         <source>Why this pair: the selected row&apos;s details, or a pair you type</source>
         <translation>为什么选这组：所选行的详细情况，或自行输入的一组电阻</translation>
+    </message>
+    <message>
+        <source>Pairs found: %1 in %2 ratios (the first %3 shown)</source>
+        <translation>找到 %1 组，共 %2 种比值（显示前 %3 种）</translation>
+    </message>
+    <message>
+        <source>Pairs found: %1 in %2 ratios (%3 kept)</source>
+        <translation>找到 %1 组，共 %2 种比值（保留 %3 种）</translation>
+    </message>
+    <message>
+        <source>Pairs found: %1 in %2 ratios</source>
+        <translation>找到 %1 组，共 %2 种比值</translation>
+    </message>
+    <message>
+        <source>One row per rat&amp;io</source>
+        <translation>每个比值一行(&amp;I)</translation>
+    </message>
+    <message>
+        <source>One row per ratio</source>
+        <translation>每个比值一行</translation>
+    </message>
+    <message>
+        <source>3.57k/1.15k, 35.7k/11.5k and 357k/115k are one design at three currents: list the first of them in the order, and name the other decades in its last column</source>
+        <translation>3.57k/1.15k、35.7k/11.5k 与 357k/115k 是同一设计在三种电流下的组合：只列出排序中的第一组，并在最后一列注明其他数量级</translation>
     </message>
 </context>
 <context>
