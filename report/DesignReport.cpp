@@ -92,9 +92,10 @@ public:
         return needed.height();
     }
 
-    void heading(const QString& text) {
+    // A heading kept on one page with the first `following` units of what comes under it.
+    void heading(const QString& text, double following = 0) {
         const QFont font = ReportFont(13, true);
-        need(QFontMetricsF(font, painter_.device()).height() * 4);
+        need(QFontMetricsF(font, painter_.device()).height() * 2 + 20 + following);
         y_ += 10;
         paragraph(text, font);
         painter_.setPen(QPen(Rule, 1));
@@ -295,7 +296,8 @@ bool HasPinCurrent(const rd::Spread& ipin) {
 BandScene SceneOf(const ReportInput& in) {
     BandScene scene;
     const rd::DesignResult& listed = in.result.design;
-    const std::size_t shown = std::min<std::size_t>(listed.rows.size(), 30);
+    const std::size_t shown =
+        std::min<std::size_t>(listed.rows.size(), static_cast<std::size_t>(ReportRows));
     for (std::size_t k = 0; k < shown; ++k) {
         const rd::DesignRow& row = listed.rows[k];
         Band band;
@@ -438,10 +440,11 @@ void PaintReport(QPagedPaintDevice& device, const ReportInput& input) {
     pages.heading(Text::tr("Conditions"));
     pages.pairs(Conditions(input));
 
-    pages.heading(Text::tr("Chosen pair: %1 / %2").arg(Ohms(a.r1Ohm), Ohms(a.r2Ohm)));
     const QFont pictureFont = ReportFont(8.5);
     const double u = QFontMetricsF(pictureFont, &device).height();
     const QSizeF schematic = SchematicSize(u);
+    pages.heading(Text::tr("Chosen pair: %1 / %2").arg(Ohms(a.r1Ohm), Ohms(a.r2Ohm)),
+                  schematic.height());
     pages.need(schematic.height());
     PaintSchematic(painter, pictureFont, QPointF(pages.width() - schematic.width(), pages.y()),
                    a.topology, HasPinCurrent(input.pairRequest.model.ipin));
@@ -470,14 +473,15 @@ void PaintReport(QPagedPaintDevice& device, const ReportInput& input) {
                    input.details.histogram, marks);
     pages.advance(histogramHeight + 8);
 
-    pages.heading(Text::tr("Output bands of the first pairs"));
-    const double bandsHeight = u * 24;
+    // The band picture as tall as its bands need: a row each under its header, legend and axis.
+    const BandScene scene = SceneOf(input);
+    const double bandsHeight = u * (6 + 1.6 * static_cast<double>(scene.bands.size())) + 30;
+    pages.heading(Text::tr("Output bands of the first pairs"), bandsHeight);
     pages.need(bandsHeight);
-    PaintBands(painter, pictureFont, QRectF(0, pages.y(), pages.width(), bandsHeight),
-               SceneOf(input));
+    PaintBands(painter, pictureFont, QRectF(0, pages.y(), pages.width(), bandsHeight), scene);
     pages.advance(bandsHeight + 8);
 
-    pages.heading(Text::tr("The first rows of the listing"));
+    pages.heading(Text::tr("The first rows of the listing"), u * 3);
     PaintRows(pages, input);
 }
 
