@@ -87,6 +87,8 @@ public:
     void copySelectedRows();
     bool saveRows(const QString& path, rezmora::design::RowFormat format);
     bool savePicture(const QString& path);
+    // The report of the pair on the details tab as a PDF.
+    bool saveReport(const QString& path);
 
     // The controls, named for the inputs they hold.
     const DesignerWidgets& widgets() const { return w_; }

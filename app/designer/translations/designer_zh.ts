@@ -999,6 +999,46 @@ RSS：标称输出及其平方和根范围都在范围内
         <source>3.57k/1.15k, 35.7k/11.5k and 357k/115k are one design at three currents: list the first of them in the order, and name the other decades in its last column</source>
         <translation>3.57k/1.15k、35.7k/11.5k 与 357k/115k 是同一设计在三种电流下的组合：只列出排序中的第一组，并在最后一列注明其他数量级</translation>
     </message>
+    <message>
+        <source>There is no pair on the details tab to report.</source>
+        <translation>“组合详情”页上没有可报告的电阻组合。</translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <translation>保存报告</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>PDF 文档 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Design report</source>
+        <translation>设计报告</translation>
+    </message>
+    <message>
+        <source>Report sent to %1</source>
+        <translation>报告已发送到 %1</translation>
+    </message>
+    <message>
+        <source>Save r&amp;eport…</source>
+        <translation>保存报告(&amp;E)…</translation>
+    </message>
+    <message>
+        <source>Pri&amp;nt…</source>
+        <translation>打印(&amp;N)…</translation>
+    </message>
+    <message>
+        <source>Choose a row or type a pair: the report shows its details.</source>
+        <translation>请选择一行或输入一组电阻：报告会给出其详情。</translation>
+    </message>
+    <message>
+        <source>Save a PDF report: the conditions, the chosen pair&apos;s details and pictures, and the first rows</source>
+        <translation>保存 PDF 报告：设计条件、所选组合的详情与图示以及前几行</translation>
+    </message>
+    <message>
+        <source>Print the report</source>
+        <translation>打印报告</translation>
+    </message>
 </context>
 <context>
     <name>designer::PairDetailsView</name>
