@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QStringList>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -55,6 +56,16 @@ QString Amps(double value) { return Engineering(value, QStringLiteral("A"), 4); 
 QString Percent(double fraction) { return QString::number(fraction * 100, 'g', 6) + " %"; }
 QString PercentOf(double percent) { return QString::number(percent, 'g', 6) + " %"; }
 QString Short(double value) { return QString::number(value, 'g', 8); }
+
+// The ascent of the text's first line as laid out in the width.
+double FirstAscent(const QString& text, const QFont& font, double width, QPaintDevice* device) {
+    QTextLayout layout(text, font, device);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(width);
+    layout.endLayout();
+    return line.isValid() ? line.ascent() : 0;
+}
 
 // The flow of the pages: a cursor that starts a new page when what comes does not fit.
 class Pages {
@@ -110,18 +121,27 @@ public:
         double labels = 0;
         for (const auto& row : rows) labels = std::max(labels, fm.horizontalAdvance(row.first));
         labels = std::min(labels + 12, (width_ - right) * 0.45);
+        const int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
+        const double valueWidth = width_ - right - labels;
         for (const auto& [label, value] : rows) {
             painter_.setFont(font);
-            const int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
-            const double valueWidth = width_ - right - labels;
+            // A line with Chinese in it stands taller than a Latin one: the two columns share
+            // their first baseline.
+            const double labelAscent = FirstAscent(label, font, labels - 12, painter_.device());
+            const double valueAscent = FirstAscent(value, font, valueWidth, painter_.device());
+            const double ascent = std::max(labelAscent, valueAscent);
+            const double labelTop = ascent - labelAscent;
+            const double valueTop = ascent - valueAscent;
             const double h = std::max(
-                painter_.boundingRect(QRectF(0, 0, labels - 12, height_), flags, label).height(),
-                painter_.boundingRect(QRectF(0, 0, valueWidth, height_), flags, value).height());
+                labelTop + painter_.boundingRect(QRectF(0, 0, labels - 12, height_), flags, label)
+                               .height(),
+                valueTop + painter_.boundingRect(QRectF(0, 0, valueWidth, height_), flags, value)
+                               .height());
             need(h);
             painter_.setPen(Faint);
-            painter_.drawText(QRectF(0, y_, labels - 12, h + 1), flags, label);
+            painter_.drawText(QRectF(0, y_ + labelTop, labels - 12, h + 1), flags, label);
             painter_.setPen(Ink);
-            painter_.drawText(QRectF(labels, y_, valueWidth, h + 1), flags, value);
+            painter_.drawText(QRectF(labels, y_ + valueTop, valueWidth, h + 1), flags, value);
             y_ += h + 2;
         }
     }
