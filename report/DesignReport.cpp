@@ -423,6 +423,46 @@ void PaintRows(Pages& pages, const ReportInput& in) {
                     ReportFont(8), Faint);
 }
 
+// A picture under its title, the two kept on one page.
+template <typename Paint>
+void TitledPicture(Pages& pages, const QString& title, double height, Paint paint) {
+    const QFont font = ReportFont(10, true);
+    pages.need(QFontMetricsF(font, pages.painter().device()).height() * 2 + height);
+    pages.paragraph(title, font);
+    paint(QRectF(0, pages.y(), pages.width(), height));
+    pages.advance(height + 8);
+}
+
+// The chosen pair: its figures beside its schematic, then its RSS shares and its histogram.
+void PaintPair(Pages& pages, const ReportInput& input, const QFont& pictureFont) {
+    QPainter& painter = pages.painter();
+    const rd::AnalysisResult& a = input.details.analysis;
+    const double u = QFontMetricsF(pictureFont, painter.device()).height();
+    const QSizeF schematic = SchematicSize(u);
+    pages.heading(Text::tr("Chosen pair: %1 / %2").arg(Ohms(a.r1Ohm), Ohms(a.r2Ohm)),
+                  schematic.height());
+    PaintSchematic(painter, pictureFont, QPointF(pages.width() - schematic.width(), pages.y()),
+                   a.topology, HasPinCurrent(input.pairRequest.model.ipin));
+    const double top = pages.y();
+    pages.pairs(PairFigures(input), schematic.width() + 10);
+    pages.advance(std::max(0.0, top + schematic.height() - pages.y()) + 6);
+
+    const rd::PairDetails& d = input.details;
+    TitledPicture(pages, Text::tr("Each source's share of the RSS band"),
+                  SharesHeight(u, SharesTwoSided(d.rssMinus, d.rssPlus)), [&](const QRectF& at) {
+                      PaintShares(painter, pictureFont, at, d.rssMinus, d.rssPlus);
+                  });
+    HistogramMarks marks;
+    marks.window = input.pairRequest.window;
+    marks.target = input.pairRequest.vout;
+    marks.mean = a.meanV;
+    marks.low = a.p0135V;
+    marks.high = a.p99865V;
+    TitledPicture(pages, Text::tr("Monte Carlo outputs"), u * 13, [&](const QRectF& at) {
+        PaintHistogram(painter, pictureFont, at, d.histogram, marks);
+    });
+}
+
 }  // namespace
 
 QPageSize::PageSizeId ReportPageSize(const QLocale& locale) {
@@ -451,7 +491,6 @@ void PaintReport(QPagedPaintDevice& device, const ReportInput& input) {
     QPainter painter(&device);
     painter.setRenderHint(QPainter::Antialiasing);
     Pages pages(device, painter);
-    const rd::AnalysisResult& a = input.details.analysis;
 
     pages.paragraph(Text::tr("Feedback divider design report"), ReportFont(18, true));
     pages.paragraph(QLocale().toString(input.made, QLocale::LongFormat), ReportFont(9), Faint);
@@ -461,39 +500,10 @@ void PaintReport(QPagedPaintDevice& device, const ReportInput& input) {
     pages.pairs(Conditions(input));
 
     const QFont pictureFont = ReportFont(8.5);
-    const double u = QFontMetricsF(pictureFont, &device).height();
-    const QSizeF schematic = SchematicSize(u);
-    pages.heading(Text::tr("Chosen pair: %1 / %2").arg(Ohms(a.r1Ohm), Ohms(a.r2Ohm)),
-                  schematic.height());
-    pages.need(schematic.height());
-    PaintSchematic(painter, pictureFont, QPointF(pages.width() - schematic.width(), pages.y()),
-                   a.topology, HasPinCurrent(input.pairRequest.model.ipin));
-    const double top = pages.y();
-    pages.pairs(PairFigures(input), schematic.width() + 10);
-    pages.advance(std::max(0.0, top + schematic.height() - pages.y()) + 6);
-
-    pages.paragraph(Text::tr("Each source's share of the RSS band"), ReportFont(10, true));
-    const bool twoSided = SharesTwoSided(input.details.rssMinus, input.details.rssPlus);
-    const double sharesHeight = SharesHeight(u, twoSided);
-    pages.need(sharesHeight);
-    PaintShares(painter, pictureFont, QRectF(0, pages.y(), pages.width(), sharesHeight),
-                input.details.rssMinus, input.details.rssPlus);
-    pages.advance(sharesHeight + 8);
-
-    pages.paragraph(Text::tr("Monte Carlo outputs"), ReportFont(10, true));
-    const double histogramHeight = u * 13;
-    pages.need(histogramHeight);
-    HistogramMarks marks;
-    marks.window = input.pairRequest.window;
-    marks.target = input.pairRequest.vout;
-    marks.mean = a.meanV;
-    marks.low = a.p0135V;
-    marks.high = a.p99865V;
-    PaintHistogram(painter, pictureFont, QRectF(0, pages.y(), pages.width(), histogramHeight),
-                   input.details.histogram, marks);
-    pages.advance(histogramHeight + 8);
+    PaintPair(pages, input, pictureFont);
 
     // The band picture as tall as its bands need: a row each under its header, legend and axis.
+    const double u = QFontMetricsF(pictureFont, &device).height();
     const BandScene scene = SceneOf(input);
     const double bandsHeight = u * (6 + 1.6 * static_cast<double>(scene.bands.size())) + 30;
     pages.heading(Text::tr("Output bands of the first pairs"), bandsHeight);
