@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPageLayout>
 #include <QPageSize>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <string>
@@ -120,6 +122,31 @@ INSTANTIATE_TEST_SUITE_P(
                       Language{"Chinese", QLocale(QLocale::Chinese, QLocale::China),
                                "反馈分压电阻设计报告", "良率"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A printer paints at its own resolution: the pages hold the same text at 1200 dpi as the PDF
+// written at the screen's.
+TEST(ReportPage, PrinterResolutionPaintsTheSamePages) {
+    QTemporaryDir dir;
+    const report::ReportInput input = ReportOf33kAnd10k();
+    const QString screen = dir.filePath("screen.pdf");
+    ASSERT_TRUE(report::WriteReportPdf(screen, input, QLocale(QLocale::English)));
+    const QString printer = dir.filePath("printer.pdf");
+    {
+        QPdfWriter writer(printer);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        report::PaintReport(writer, input);
+    }
+    // The same words; pdftotext may order words of one line differently by a fraction of a
+    // point.
+    const auto words = [](const QString& text) {
+        QStringList list = text.split(' ');
+        list.sort();
+        return list.join(' ').toStdString();
+    };
+    EXPECT_EQ(words(TextOf(printer)), words(TextOf(screen)));
+}
 
 TEST(ReportPage, LetterInTheLetterTerritoriesA4Elsewhere) {
     EXPECT_EQ(report::ReportPageSize(QLocale(QLocale::English, QLocale::UnitedStates)),
