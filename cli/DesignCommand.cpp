@@ -172,7 +172,7 @@ int DesignCommand::Run(std::ostream& out, std::ostream& err) const {
                 WriteListedRows(out, format, result.rows, nullptr, nullptr, ratios);
             }
             if (format == RowFormat::Text) out << '\n' << FitCountText(result, ratios) << '\n';
-            return WithReport(ExitResults, options_->report, record, listing, err);
+            return WithReport(ExitResults, options_->report, record, listing, std::nullopt, err);
         }
 
         // Tables stay clean for scripts: the note and the misses go to stderr there.

@@ -224,10 +224,11 @@ void SetReportWriter(ReportWriter writer) { TheReportWriter() = std::move(writer
 
 int WithReport(int status, const std::optional<std::string>& reportPath,
                const StatisticsRequest& request, const AcceptanceResult& result,
-               std::ostream& err) {
+               std::optional<double> toleranceClass, std::ostream& err) {
     if (!reportPath || status != ExitResults) return status;
     std::string error = "this build of rezmora-calc writes no reports";
-    if (TheReportWriter() && TheReportWriter()(*reportPath, request, result, &error)) {
+    if (TheReportWriter() &&
+        TheReportWriter()(*reportPath, request, result, toleranceClass, &error)) {
         return status;
     }
     err << "rezmora-calc: --report " << *reportPath << ": " << error << '\n';
@@ -242,7 +243,7 @@ int RunStatisticsDesign(const DesignOptionTexts& design, const StatisticsOptionT
         const StatisticsRequest request = ParseStatisticsOptions(design, statistics);
         const Listing listing = RunWithProgress(request, err, progressToTerminal);
         return WithReport(WriteListing(request, listing, format, out, err), reportPath, request,
-                          listing.result, err);
+                          listing.result, listing.found, err);
     } catch (const DesignOptionError& e) {
         out.flush();
         err << "rezmora-calc: " << e.what() << '\n';

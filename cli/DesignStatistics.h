@@ -34,7 +34,8 @@ bool NeedsStatistics(const design::DesignOptionTexts& design,
 // sets it: the command logic stays free of Qt, and only the program links the report.
 using ReportWriter =
     std::function<bool(const std::string& path, const design::StatisticsRequest& request,
-                       const design::AcceptanceResult& result, std::string* error)>;
+                       const design::AcceptanceResult& result, std::optional<double> toleranceClass,
+                       std::string* error)>;
 void SetReportWriter(ReportWriter writer);
 
 // After the listing was written with `status`: writes the report to reportPath when one was
@@ -42,7 +43,7 @@ void SetReportWriter(ReportWriter writer);
 // the reason on err.
 int WithReport(int status, const std::optional<std::string>& reportPath,
                const design::StatisticsRequest& request, const design::AcceptanceResult& result,
-               std::ostream& err);
+               std::optional<double> toleranceClass, std::ostream& err);
 
 // Runs a design with the statistics and writes it as the design command does; returns the exit
 // status. progressToTerminal: err is a terminal that a progress line may be drawn on.

@@ -252,6 +252,13 @@ std::vector<std::pair<QString, QString>> Conditions(const ReportInput& in) {
     if (d.biasRatio) filters << Text::tr("bias ratio ≥ %1").arg(Short(*d.biasRatio));
     c.emplace_back(Text::tr("Filters"),
                    filters.isEmpty() ? Text::tr("none") : filters.join(QStringLiteral("; ")));
+    if (r.findClass) {
+        c.emplace_back(Text::tr("Tolerance class"),
+                       in.toleranceClass
+                           ? Text::tr("the loosest class with a pair: %1 for both resistors")
+                                 .arg(Percent(*in.toleranceClass))
+                           : Text::tr("no class down to 0.1 % has a pair"));
+    }
     c.emplace_back(Text::tr("Method"), MethodText(r));
     QString order = SortText(r);
     if (d.top) order += Text::tr(", the first %1").arg(*d.top);

@@ -25,6 +25,8 @@ struct ReportInput {
     rezmora::design::AnalyzeRequest pairRequest;  // the chosen pair under the same inputs
     rezmora::design::PairDetails details;         // and its details
     QDateTime made;                               // when the report was made
+    // With a search for the loosest tolerance class: the class it settled on, none without one.
+    std::optional<double> toleranceClass;
 };
 
 // How many of the listing's first rows the report's table holds.

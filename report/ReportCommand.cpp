@@ -39,7 +39,8 @@ rd::AnalyzeRequest ListingPairRequest(const rd::StatisticsRequest& request,
 }
 
 bool WriteListingReport(const std::string& path, const rd::StatisticsRequest& request,
-                        const rd::AcceptanceResult& result, std::string* error) {
+                        const rd::AcceptanceResult& result, std::optional<double> toleranceClass,
+                        std::string* error) {
     if (result.design.rows.empty()) {
         if (error) *error = "no pair fits, so there is no report to write";
         return false;
@@ -61,6 +62,7 @@ bool WriteListingReport(const std::string& path, const rd::StatisticsRequest& re
     input.pairRequest = ListingPairRequest(request, result.design.rows.front());
     input.details = rd::RunPairDetails(input.pairRequest);
     input.made = QDateTime::currentDateTime();
+    input.toleranceClass = toleranceClass;
     QString message;
     if (!WriteReportPdf(QString::fromStdString(path), input, locale, &message)) {
         if (error) *error = message.toStdString();

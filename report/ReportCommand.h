@@ -2,6 +2,7 @@
 // The report for the command line, behind an interface of standard types: the command line
 // stays free of Qt in its own code, and only a run that asks for a report starts Qt.
 
+#include <optional>
 #include <string>
 
 #include "design/Acceptance.h"
@@ -19,6 +20,7 @@ rezmora::design::AnalyzeRequest ListingPairRequest(
 // language and page size. False with the reason in *error when there is no row or the file
 // cannot be written.
 bool WriteListingReport(const std::string& path, const rezmora::design::StatisticsRequest& request,
-                        const rezmora::design::AcceptanceResult& result, std::string* error);
+                        const rezmora::design::AcceptanceResult& result,
+                        std::optional<double> toleranceClass, std::string* error);
 
 }  // namespace report

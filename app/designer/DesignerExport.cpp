@@ -139,6 +139,7 @@ std::optional<report::ReportInput> DesignerExport::reportInput() const {
     input.pairRequest = w_.details->request();
     input.details = *details;
     input.made = QDateTime::currentDateTime();
+    input.toleranceClass = toleranceClass_;
     return input;
 }
 

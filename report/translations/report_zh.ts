@@ -327,6 +327,18 @@
         <source>The first rows of the listing</source>
         <translation>列表的前几行</translation>
     </message>
+    <message>
+        <source>Tolerance class</source>
+        <translation>容差等级</translation>
+    </message>
+    <message>
+        <source>the loosest class with a pair: %1 for both resistors</source>
+        <translation>有可用组合的最宽容差等级：两只电阻均为 %1</translation>
+    </message>
+    <message>
+        <source>no class down to 0.1 % has a pair</source>
+        <translation>直到 0.1 % 的各等级都没有可用组合</translation>
+    </message>
 </context>
 <context>
     <name>report::Pictures</name>

@@ -167,7 +167,7 @@ TEST(ListingReport, HoldsTheFirstRowOfTheOrder) {
     const rd::AcceptanceResult result = rd::RunAcceptance(request.design, request.acceptance);
     ASSERT_FALSE(result.design.rows.empty());
     std::string error;
-    ASSERT_TRUE(report::WriteListingReport(path, request, result, &error)) << error;
+    ASSERT_TRUE(report::WriteListingReport(path, request, result, std::nullopt, &error)) << error;
     const rd::DesignRow& first = result.design.rows.front();
     const QString pair = report::Engineering(first.r1_ohm, "Ω", 6) + " / " +
                          report::Engineering(first.r2_ohm, "Ω", 6);
@@ -175,7 +175,7 @@ TEST(ListingReport, HoldsTheFirstRowOfTheOrder) {
 
     rd::AcceptanceResult none = result;
     none.design.rows.clear();
-    EXPECT_FALSE(report::WriteListingReport(path, request, none, &error));
+    EXPECT_FALSE(report::WriteListingReport(path, request, none, std::nullopt, &error));
     EXPECT_FALSE(error.empty());
 }
 
