@@ -354,8 +354,9 @@ BandScene SceneOf(const ReportInput& in) {
 }
 
 // The first rows of the listing as a table.
-void PaintRows(Pages& pages, const ReportInput& in) {
-    const rd::AcceptanceResult& result = in.result;
+// The table's header and its first rows as texts, the RSS band and the yield where the method
+// gives them.
+std::vector<QStringList> RowTexts(const rd::AcceptanceResult& result) {
     const bool withRss = !result.rss.empty();
     const bool withYield = !result.yieldPct.empty();
     QStringList head = {QStringLiteral("#"), QStringLiteral("R1"), QStringLiteral("R2"),
@@ -386,6 +387,16 @@ void PaintRows(Pages& pages, const ReportInput& in) {
         if (withYield) cells << YieldText(result.yieldPct[k]);
         rows.push_back(cells);
     }
+    rows.insert(rows.begin(), head);
+    return rows;
+}
+
+void PaintRows(Pages& pages, const ReportInput& in) {
+    const rd::AcceptanceResult& result = in.result;
+    std::vector<QStringList> rows = RowTexts(result);
+    const QStringList head = rows.front();
+    rows.erase(rows.begin());
+    const std::size_t count = rows.size();
     QPainter& painter = pages.painter();
     const QFont font = ReportFont(8);
     const QFont bold = ReportFont(8, true);
