@@ -48,6 +48,9 @@ QFont ReportFont(double points, bool bold = false) {
     font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")});
     font.setPixelSize(static_cast<int>(std::lround(points * Unit / 72)));
     font.setBold(bold);
+    // Latin text unshaped, without ligatures: "fi" is copied and found as two letters rather
+    // than one ligature glyph.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

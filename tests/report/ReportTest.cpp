@@ -171,7 +171,10 @@ TEST(ListingReport, HoldsTheFirstRowOfTheOrder) {
     const rd::DesignRow& first = result.design.rows.front();
     const QString pair = report::Engineering(first.r1_ohm, "Ω", 6) + " / " +
                          report::Engineering(first.r2_ohm, "Ω", 6);
-    EXPECT_TRUE(TextOf(QString::fromStdString(path)).contains(pair)) << pair.toStdString();
+    const QString text = TextOf(QString::fromStdString(path));
+    EXPECT_TRUE(text.contains(pair)) << pair.toStdString();
+    // Copied and searched as letters: no "fi" ligature stands for two of them.
+    EXPECT_TRUE(text.contains("The first rows of the listing")) << text.toStdString();
 
     rd::AcceptanceResult none = result;
     none.design.rows.clear();
