@@ -170,6 +170,12 @@ DesignerExport::Outcome DesignerExport::printReport(QWidget* parent) const {
     printer.setDocName(tr("Design report"));
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted) return {};
+    return printReportOn(printer);
+}
+
+DesignerExport::Outcome DesignerExport::printReportOn(QPrinter& printer) const {
+    const std::optional<report::ReportInput> input = reportInput();
+    if (!input) return {false, tr("There is no pair on the details tab to report.")};
     report::PaintReport(printer, *input);
     return {true, tr("Report sent to %1")
                       .arg(printer.printerName().isEmpty() ? printer.outputFileName()

@@ -17,6 +17,7 @@
 #include "design/Design.h"
 #include "report/DesignReport.h"
 
+class QPrinter;
 class QWidget;
 
 namespace designer {
@@ -67,6 +68,8 @@ public:
     Outcome saveReport(const QString& path) const;
     Outcome chooseReportFile(QWidget* parent) const;
     Outcome printReport(QWidget* parent) const;
+    // Paints the report onto a printer already set up.
+    Outcome printReportOn(QPrinter& printer) const;
 
 private:
     // The source rows in the table's current order, all or the selected ones.

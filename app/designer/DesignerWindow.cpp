@@ -830,6 +830,10 @@ bool DesignerWindow::savePicture(const QString& path) { return report(export_->s
 
 bool DesignerWindow::saveReport(const QString& path) { return report(export_->saveReport(path)); }
 
+bool DesignerWindow::printReport(QPrinter& printer) {
+    return report(export_->printReportOn(printer));
+}
+
 bool DesignerWindow::report(const DesignerExport::Outcome& outcome) {
     if (!outcome.notice.isEmpty()) setNotice(outcome.notice);
     return outcome.done;

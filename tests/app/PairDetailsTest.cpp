@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPrinter>
 #include <QProcess>
 #include <QSettings>
 #include <QTabWidget>
@@ -510,4 +511,14 @@ TEST_F(PairDetailsTest, save_report_writes_the_pair_on_the_details_tab_in_the_wi
         }
     }
     designer::UseDesignerLanguage(QLocale(QLocale::English));
+
+    // Print… paints the same pages onto the printer (here one that prints to a PDF file).
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    ASSERT_TRUE(window->printReport(printer));
+    const QString printed = textOf(printer.outputFileName());
+    for (const char* expected : {"Feedback divider design report", "33 kΩ / 10 kΩ", "3.20000 V"}) {
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected;
+    }
 }
