@@ -90,6 +90,7 @@ struct DesignCommand::Options {
     design::DesignOptionTexts texts;
     design::StatisticsOptionTexts statistics;
     std::string format = "text";
+    std::optional<std::string> report;
 };
 
 DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>()) {
@@ -137,6 +138,10 @@ DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>
     AddTextOption(*command_, "--format", options_->format, "FORMAT",
                   "text (default), csv, json (one document: conditions, feasible_count, rows, "
                   "closest_misses) or jsonl (an object per pair and line)");
+    AddTextOption(*command_, "--report", options_->report, "FILE.pdf",
+                  "Also write a PDF report of the first pair of the order: the conditions, its "
+                  "details and pictures and the first 20 rows (A4, or Letter in the Letter "
+                  "countries; Chinese in a Chinese locale)");
     AddStatisticsOptions(*command_, options_->statistics);
     command_->footer(std::string(Footer) + StatisticsFooter);
 }
@@ -149,27 +154,25 @@ int DesignCommand::Run(std::ostream& out, std::ostream& err) const {
     using namespace design;
     if (NeedsStatistics(options_->texts, options_->statistics)) {
         return RunStatisticsDesign(options_->texts, options_->statistics, options_->format, out,
-                                   err, IsTerminal(err));
+                                   err, IsTerminal(err), options_->report);
     }
     try {
         const RowFormat format = ParseRowFormat(options_->format);
         const DesignRequest request = ParseDesignOptions(options_->texts);
         const DesignResult result = RunDesign(request);
         const bool ratios = request.distinctRatios;
-        if (format == RowFormat::Json) {
-            // One document, whatever was found: the notes that go with it stay on stderr.
-            StatisticsRequest record;
-            record.design = request;
-            AcceptanceResult listing;
-            listing.design = result;
-            WriteDesignDocument(out, record, listing);
-        }
+        StatisticsRequest record;
+        record.design = request;
+        AcceptanceResult listing;
+        listing.design = result;
+        // One document, whatever was found: the notes that go with it stay on stderr.
+        if (format == RowFormat::Json) WriteDesignDocument(out, record, listing);
         if (result.feasibleCount > 0) {
             if (format != RowFormat::Json) {
                 WriteListedRows(out, format, result.rows, nullptr, nullptr, ratios);
             }
             if (format == RowFormat::Text) out << '\n' << FitCountText(result, ratios) << '\n';
-            return ExitResults;
+            return WithReport(ExitResults, options_->report, record, listing, std::nullopt, err);
         }
 
         // Tables stay clean for scripts: the note and the misses go to stderr there.

@@ -215,14 +215,35 @@ int WriteListing(const StatisticsRequest& request, const Listing& listing, RowFo
 
 }  // namespace
 
+ReportWriter& TheReportWriter() {
+    static ReportWriter writer;
+    return writer;
+}
+
+void SetReportWriter(ReportWriter writer) { TheReportWriter() = std::move(writer); }
+
+int WithReport(int status, const std::optional<std::string>& reportPath,
+               const StatisticsRequest& request, const AcceptanceResult& result,
+               std::optional<double> toleranceClass, std::ostream& err) {
+    if (!reportPath || status != ExitResults) return status;
+    std::string error = "this build of rezmora-calc writes no reports";
+    if (TheReportWriter() &&
+        TheReportWriter()(*reportPath, request, result, toleranceClass, &error)) {
+        return status;
+    }
+    err << "rezmora-calc: --report " << *reportPath << ": " << error << '\n';
+    return ExitBadInput;
+}
+
 int RunStatisticsDesign(const DesignOptionTexts& design, const StatisticsOptionTexts& statistics,
                         std::string_view formatText, std::ostream& out, std::ostream& err,
-                        bool progressToTerminal) {
+                        bool progressToTerminal, const std::optional<std::string>& reportPath) {
     try {
         const RowFormat format = ParseRowFormat(formatText);
         const StatisticsRequest request = ParseStatisticsOptions(design, statistics);
         const Listing listing = RunWithProgress(request, err, progressToTerminal);
-        return WriteListing(request, listing, format, out, err);
+        return WithReport(WriteListing(request, listing, format, out, err), reportPath, request,
+                          listing.result, listing.found, err);
     } catch (const DesignOptionError& e) {
         out.flush();
         err << "rezmora-calc: " << e.what() << '\n';

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -28,11 +30,27 @@ extern const char* const StatisticsFooter;
 bool NeedsStatistics(const design::DesignOptionTexts& design,
                      const design::StatisticsOptionTexts& statistics);
 
+// Writes the PDF report of a listing's first row (false with the reason in *error). The program
+// sets it: the command logic stays free of Qt, and only the program links the report.
+using ReportWriter =
+    std::function<bool(const std::string& path, const design::StatisticsRequest& request,
+                       const design::AcceptanceResult& result, std::optional<double> toleranceClass,
+                       std::string* error)>;
+void SetReportWriter(ReportWriter writer);
+
+// After the listing was written with `status`: writes the report to reportPath when one was
+// asked for and a pair fits; a report that cannot be written makes the status bad input, with
+// the reason on err.
+int WithReport(int status, const std::optional<std::string>& reportPath,
+               const design::StatisticsRequest& request, const design::AcceptanceResult& result,
+               std::optional<double> toleranceClass, std::ostream& err);
+
 // Runs a design with the statistics and writes it as the design command does; returns the exit
 // status. progressToTerminal: err is a terminal that a progress line may be drawn on.
 int RunStatisticsDesign(const design::DesignOptionTexts& design,
                         const design::StatisticsOptionTexts& statistics, std::string_view format,
-                        std::ostream& out, std::ostream& err, bool progressToTerminal);
+                        std::ostream& out, std::ostream& err, bool progressToTerminal,
+                        const std::optional<std::string>& reportPath = std::nullopt);
 
 // The count under a text listing: "328 pairs fit; the first 5 are shown.", or with one row per
 // ratio "328 pairs fit, 130 distinct ratios; the first 5 are shown.".

@@ -9,7 +9,7 @@ packages=(
   qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   clang libclang-rt-14-dev clang-format
-  fonts-noto-cjk fonts-liberation fonts-urw-base35
+  fonts-noto-cjk fonts-dejavu-core fonts-liberation fonts-urw-base35 poppler-utils
   xvfb xauth xdotool imagemagick
   desktop-file-utils appstream dpkg-dev file groff-base lintian
   hyperfine

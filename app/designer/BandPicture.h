@@ -10,34 +10,14 @@
 #include <optional>
 #include <vector>
 
+#include "report/Pictures.h"
+
 class QPainter;
 
 namespace designer {
 
-struct Band {
-    QString label;  // "33 kΩ / 10 kΩ"
-    double vmin = 0;
-    double vmax = 0;
-    double vnom = 0;
-    std::optional<double> rssLo;  // the RSS band, where computed
-    std::optional<double> rssHi;
-    bool fits = true;  // the worst case stays inside the window
-    int row = -1;      // the table row it stands for
-};
-
-struct BandScene {
-    std::vector<Band> bands;  // in the table's order
-    std::optional<double> windowLo;
-    std::optional<double> windowHi;
-    std::optional<double> target;
-    int selected = -1;  // index into bands, or none
-    int total = 0;      // rows in the table
-    // The pairs that fit when the table lists only the first of them; 0 otherwise.
-    std::size_t found = 0;
-    // The rows belong to earlier inputs (a stopped listing, or inputs that cannot run): the
-    // picture says so and draws them faded, as the table greys them.
-    bool stale = false;
-};
+using Band = report::Band;
+using BandScene = report::BandScene;
 
 class BandPicture : public QWidget {
     Q_OBJECT
@@ -78,7 +58,7 @@ protected:
 
 private:
     BandScene scene_;
-    mutable std::vector<std::pair<QRectF, int>> rowAreas_;  // where each band was last drawn
+    mutable report::BandAreas rowAreas_;  // where each band was last drawn
 };
 
 }  // namespace designer

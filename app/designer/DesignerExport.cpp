@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QLocale>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTableView>
@@ -18,6 +22,7 @@
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/DesignerSettings.h"
 #include "app/designer/DesignerWidgets.h"
+#include "app/designer/PairDetailsView.h"
 #include "design/Acceptance.h"
 #include "design/DesignDocument.h"
 
@@ -103,7 +108,7 @@ void DesignerExport::writeRows(std::ostream& out, rd::RowFormat format, bool sel
 
 // The rows on show in the table's order, as the listing's rows or, when none fits, its closest
 // misses.
-void DesignerExport::writeDocument(std::ostream& out) const {
+rd::AcceptanceResult DesignerExport::shownListing() const {
     rd::AcceptanceResult shown;
     shown.design.feasibleCount = feasibleCount_;
     shown.design.valueCount = valueCount_;
@@ -118,7 +123,63 @@ void DesignerExport::writeDocument(std::ostream& out) const {
         if (model_.hasRss()) bands.push_back(model_.statistics().rss[k]);
         if (model_.hasYield()) yields.push_back(model_.statistics().yieldPct[k]);
     }
-    rd::WriteDesignDocument(out, request_, shown, toleranceClass_);
+    return shown;
+}
+
+void DesignerExport::writeDocument(std::ostream& out) const {
+    rd::WriteDesignDocument(out, request_, shownListing(), toleranceClass_);
+}
+
+std::optional<report::ReportInput> DesignerExport::reportInput() const {
+    const std::optional<rd::PairDetails>& details = w_.details->details();
+    if (!details || w_.details->computing()) return std::nullopt;
+    report::ReportInput input;
+    input.request = request_;
+    input.result = shownListing();
+    input.pairRequest = w_.details->request();
+    input.details = *details;
+    input.made = QDateTime::currentDateTime();
+    input.toleranceClass = toleranceClass_;
+    return input;
+}
+
+DesignerExport::Outcome DesignerExport::saveReport(const QString& path) const {
+    const std::optional<report::ReportInput> input = reportInput();
+    if (!input) return {false, tr("There is no pair on the details tab to report.")};
+    QString error;
+    if (!report::WriteReportPdf(path, *input, QLocale(), &error)) {
+        return {false, tr("Could not write %1: %2").arg(QDir::toNativeSeparators(path), error)};
+    }
+    return saved(path);
+}
+
+DesignerExport::Outcome DesignerExport::chooseReportFile(QWidget* parent) const {
+    QString path = QFileDialog::getSaveFileName(parent, tr("Save report"),
+                                                ExportPath(QStringLiteral("design-report.pdf")),
+                                                tr("PDF documents (*.pdf)"));
+    if (path.isEmpty()) return {};
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+    return saveReport(path);
+}
+
+DesignerExport::Outcome DesignerExport::printReport(QWidget* parent) const {
+    const std::optional<report::ReportInput> input = reportInput();
+    if (!input) return {false, tr("There is no pair on the details tab to report.")};
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(report::ReportPageSize(QLocale())));
+    printer.setDocName(tr("Design report"));
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return printReportOn(printer);
+}
+
+DesignerExport::Outcome DesignerExport::printReportOn(QPrinter& printer) const {
+    const std::optional<report::ReportInput> input = reportInput();
+    if (!input) return {false, tr("There is no pair on the details tab to report.")};
+    report::PaintReport(printer, *input);
+    return {true, tr("Report sent to %1")
+                      .arg(printer.printerName().isEmpty() ? printer.outputFileName()
+                                                           : printer.printerName())};
 }
 
 DesignerExport::Outcome DesignerExport::copySelectedRows() const {

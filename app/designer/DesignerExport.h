@@ -1,7 +1,8 @@
 #pragma once
 // The designer's export: the selected rows to the clipboard, every row to a CSV file, a JSON
 // document (the listing's conditions with the rows, as rezmora-calc design --format json writes
-// it) or a JSON lines file, and the band picture to PNG or SVG. Rows go out in the table's
+// it) or a JSON lines file, the band picture to PNG or SVG, and the design report to a PDF or a
+// printer. Rows go out in the table's
 // current order, written by the command line's writers; save dialogs open in the folder of the
 // last file saved.
 
@@ -14,7 +15,9 @@
 
 #include "design/Acceptance.h"
 #include "design/Design.h"
+#include "report/DesignReport.h"
 
+class QPrinter;
 class QWidget;
 
 namespace designer {
@@ -59,6 +62,15 @@ public:
     Outcome chooseRowsFile(QWidget* parent) const;
     Outcome choosePictureFile(QWidget* parent) const;
 
+    // The report of the pair on the details tab with the rows in the table's order: as a PDF,
+    // or through the print dialog onto a printer. Without details on show there is none.
+    std::optional<report::ReportInput> reportInput() const;
+    Outcome saveReport(const QString& path) const;
+    Outcome chooseReportFile(QWidget* parent) const;
+    Outcome printReport(QWidget* parent) const;
+    // Paints the report onto a printer already set up.
+    Outcome printReportOn(QPrinter& printer) const;
+
 private:
     // The source rows in the table's current order, all or the selected ones.
     std::vector<int> sourceRowsInViewOrder(bool selectedOnly) const;
@@ -66,6 +78,8 @@ private:
     Outcome saved(const QString& path) const;
 
     void writeDocument(std::ostream& out) const;
+    // The rows on show in the table's order, with their bands and yields.
+    rezmora::design::AcceptanceResult shownListing() const;
 
     const DesignerWidgets& w_;
     const DesignSortProxy& proxy_;

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "report/ReportLanguage.h"
+
 // The translations are compiled into this static library, whose resource initialiser the
 // linker would otherwise drop. The macro declares a function, so it stays outside namespaces.
 static void InitTranslationResources() { Q_INIT_RESOURCE(designer_translations); }
@@ -27,6 +29,8 @@ bool& LanguageChosen() {
 bool UseDesignerLanguage(const QLocale& locale) {
     InitTranslationResources();
     LanguageChosen() = true;
+    // The pictures' texts live with the report's painters.
+    report::UseReportLanguage(locale);
     QTranslator*& current = CurrentTranslator();
     if (current != nullptr) {
         QCoreApplication::removeTranslator(current);

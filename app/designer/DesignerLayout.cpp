@@ -314,10 +314,14 @@ QLayout* DesignerWindow::createButtons(QWidget* parent) {
     w_.copyButton = Named(new QPushButton(parent), "copyButton");
     w_.saveRowsButton = Named(new QPushButton(parent), "saveRowsButton");
     w_.savePictureButton = Named(new QPushButton(parent), "savePictureButton");
+    w_.saveReportButton = Named(new QPushButton(parent), "saveReportButton");
+    w_.printButton = Named(new QPushButton(parent), "printButton");
     w_.resetButton = Named(new QPushButton(parent), "resetButton");
     buttons->addWidget(w_.copyButton);
     buttons->addWidget(w_.saveRowsButton);
     buttons->addWidget(w_.savePictureButton);
+    buttons->addWidget(w_.saveReportButton);
+    buttons->addWidget(w_.printButton);
     buttons->addStretch();
     buttons->addWidget(w_.resetButton);
     return buttons;

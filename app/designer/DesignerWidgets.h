@@ -70,6 +70,8 @@ struct DesignerWidgets {
     QPushButton* copyButton = nullptr;
     QPushButton* saveRowsButton = nullptr;
     QPushButton* savePictureButton = nullptr;
+    QPushButton* saveReportButton = nullptr;
+    QPushButton* printButton = nullptr;
     QPushButton* resetButton = nullptr;
     QLabel* statusLabel = nullptr;
     QLabel* countLabel = nullptr;

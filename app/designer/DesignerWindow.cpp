@@ -106,6 +106,12 @@ void DesignerWindow::connectControls() {
             [this] { report(export_->chooseRowsFile(this)); });
     connect(w_.savePictureButton, &QPushButton::clicked, this,
             [this] { report(export_->choosePictureFile(this)); });
+    connect(w_.saveReportButton, &QPushButton::clicked, this,
+            [this] { report(export_->chooseReportFile(this)); });
+    connect(w_.printButton, &QPushButton::clicked, this,
+            [this] { report(export_->printReport(this)); });
+    // The report buttons wait for the chosen pair's details.
+    connect(w_.details, &PairDetailsView::shown, this, [this] { updateExportButtons(); });
     connect(w_.resetButton, &QPushButton::clicked, this, [this] { resetInputs(); });
     connect(w_.stopButton, &QPushButton::clicked, this, [this] { stopRun(); });
     connect(w_.valuesButton, &QToolButton::clicked, this, [this] { chooseValuesFile(); });
@@ -167,6 +173,8 @@ void DesignerWindow::retranslate() {
     w_.copyButton->setText(tr("&Copy rows"));
     w_.saveRowsButton->setText(tr("&Save rows…"));
     w_.savePictureButton->setText(tr("Save &picture…"));
+    w_.saveReportButton->setText(tr("Save r&eport…"));
+    w_.printButton->setText(tr("Pri&nt…"));
     w_.resetButton->setText(tr("&Reset"));
     w_.resetButton->setToolTip(tr("Put every input back to its default"));
     w_.sideTabs->setTabText(0, tr("&Bands"));
@@ -678,6 +686,19 @@ void DesignerWindow::updateExportButtons() {
         current ? tr("Save every row as CSV, a JSON document or JSON lines") : why);
     w_.savePictureButton->setEnabled(current);
     w_.savePictureButton->setToolTip(current ? tr("Save the band picture as PNG or SVG") : why);
+    // The report needs the chosen pair's details as well as current rows.
+    const bool pair = w_.details->details().has_value() && !w_.details->computing();
+    const QString reportWhy =
+        !current ? why : tr("Choose a row or type a pair: the report shows its details.");
+    for (QPushButton* button : {w_.saveReportButton, w_.printButton}) {
+        button->setEnabled(current && pair);
+    }
+    w_.saveReportButton->setToolTip(
+        current && pair
+            ? tr("Save a PDF report: the conditions, the chosen pair's details and pictures, and "
+                 "the first rows")
+            : reportWhy);
+    w_.printButton->setToolTip(current && pair ? tr("Print the report") : reportWhy);
 }
 
 bool DesignerWindow::isMarked(const QWidget* field) const {
@@ -806,6 +827,12 @@ bool DesignerWindow::saveRows(const QString& path, rd::RowFormat format) {
 }
 
 bool DesignerWindow::savePicture(const QString& path) { return report(export_->savePicture(path)); }
+
+bool DesignerWindow::saveReport(const QString& path) { return report(export_->saveReport(path)); }
+
+bool DesignerWindow::printReport(QPrinter& printer) {
+    return report(export_->printReportOn(printer));
+}
 
 bool DesignerWindow::report(const DesignerExport::Outcome& outcome) {
     if (!outcome.notice.isEmpty()) setNotice(outcome.notice);

@@ -22,6 +22,7 @@
 #include "design/Design.h"
 
 class QAction;
+class QPrinter;
 class QGridLayout;
 class QGroupBox;
 class QLayout;
@@ -87,6 +88,10 @@ public:
     void copySelectedRows();
     bool saveRows(const QString& path, rezmora::design::RowFormat format);
     bool savePicture(const QString& path);
+    // The report of the pair on the details tab as a PDF.
+    bool saveReport(const QString& path);
+    // The same pages onto a printer already set up, as Print… does after its dialog.
+    bool printReport(QPrinter& printer);
 
     // The controls, named for the inputs they hold.
     const DesignerWidgets& widgets() const { return w_; }

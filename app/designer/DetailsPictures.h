@@ -1,8 +1,8 @@
 #pragma once
 // The pictures of a pair's details: the divider's schematic for its topology, each source's
 // share of the RSS band as bars, and the Monte Carlo outputs as a histogram under the window.
-// Every length is a multiple of the font's line, so that they keep their proportions at any
-// scale; the painter draws them at the screen's own pixels.
+// They are painted by the report's painter functions, so that the window and the report draw
+// the same pictures.
 
 #include <QWidget>
 #include <optional>
@@ -11,6 +11,7 @@
 #include "design/Histogram.h"
 #include "design/Model.h"
 #include "design/PairDetails.h"
+#include "report/Pictures.h"
 
 namespace designer {
 
@@ -62,13 +63,7 @@ private:
 
 // The histogram's bins, those inside the window in one colour and the others in another, with
 // the window's edges, the target, the mean and the 0.135 % and 99.865 % points as lines.
-struct HistogramMarks {
-    std::optional<rezmora::design::OutputWindow> window;
-    std::optional<double> target;
-    double mean = 0;
-    double low = 0;   // 0.135 %
-    double high = 0;  // 99.865 %
-};
+using HistogramMarks = report::HistogramMarks;
 
 class HistogramChart : public QWidget {
     Q_OBJECT

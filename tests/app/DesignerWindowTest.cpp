@@ -515,8 +515,8 @@ TEST_F(DesignerTest, buttons_have_mnemonics_in_both_languages) {
         QCoreApplication::sendPostedEvents();
         std::set<QKeySequence> keys;
         for (const QAbstractButton* button : std::initializer_list<const QAbstractButton*>{
-                 w.copyButton, w.saveRowsButton, w.savePictureButton, w.resetButton, w.stopButton,
-                 w.findClassCheck}) {
+                 w.copyButton, w.saveRowsButton, w.savePictureButton, w.saveReportButton,
+                 w.printButton, w.resetButton, w.stopButton, w.findClassCheck}) {
             SCOPED_TRACE(button->text().toStdString());
             const QKeySequence key = QKeySequence::mnemonic(button->text());
             EXPECT_FALSE(key.isEmpty());

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPrinter>
+#include <QProcess>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
@@ -475,4 +477,48 @@ TEST_F(MainWindowForwardCheck, ctrl_d_in_the_forward_mode_checks_the_typed_pair)
     EXPECT_EQ(view->details()->analysis.r2Ohm, 10000);
     EXPECT_EQ(view->details()->tol1.ownPct, 1);
     EXPECT_EQ(view->details()->analysis.vnomV, 0.8 * (1 + 33000.0 / 10000));
+}
+
+// The report of the pair on the details tab, read back from its PDF in the window's language;
+// its buttons wait for the details.
+TEST_F(PairDetailsTest, save_report_writes_the_pair_on_the_details_tab_in_the_windows_language) {
+    run(Case());
+    window->checkPair({"33k", "10k", "", ""});
+    settle();
+    ASSERT_TRUE(view->details().has_value()) << view->message().toStdString();
+    EXPECT_TRUE(window->widgets().saveReportButton->isEnabled());
+    EXPECT_TRUE(window->widgets().printButton->isEnabled());
+
+    QTemporaryDir dir;
+    const auto textOf = [](const QString& pdf) {
+        QProcess process;
+        process.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+        process.waitForFinished(60000);
+        return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    };
+    const struct {
+        QLocale language;
+        const char* title;
+    } cases[] = {{QLocale(QLocale::English), "Feedback divider design report"},
+                 {QLocale(QLocale::Chinese), "反馈分压电阻设计报告"}};
+    for (const auto& c : cases) {
+        designer::UseDesignerLanguage(c.language);
+        const QString path = dir.filePath(c.language.name() + ".pdf");
+        ASSERT_TRUE(window->saveReport(path));
+        const QString text = textOf(path);
+        for (const char* expected : {c.title, "33 kΩ / 10 kΩ", "3.20000 V", "3.50000 V"}) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+        }
+    }
+    designer::UseDesignerLanguage(QLocale(QLocale::English));
+
+    // Print… paints the same pages onto the printer (here one that prints to a PDF file).
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    ASSERT_TRUE(window->printReport(printer));
+    const QString printed = textOf(printer.outputFileName());
+    for (const char* expected : {"Feedback divider design report", "33 kΩ / 10 kΩ", "3.20000 V"}) {
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected;
+    }
 }

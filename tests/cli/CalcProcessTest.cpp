@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -83,3 +84,60 @@ TEST(CalcProcess, output_that_is_written_keeps_the_status_of_the_results) {
 }
 
 }  // namespace
+
+// The report of `design --report`: the first pair of the order, as the listing ran it, read back
+// with pdftotext; a file that cannot be written is bad input, with its reason.
+TEST(CalcProcess, design_report_holds_the_first_pair_of_the_order) {
+    char dir[] = "/tmp/rezmora-report-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string csv = std::string(dir) + "/rows.csv";
+    const std::string pdf = std::string(dir) + "/report.pdf";
+    close(open(csv.c_str(), O_WRONLY | O_CREAT, 0600));
+    const std::vector<std::string> design = {
+        "design",       "--vout", "3.3",          "--window", "3.2:3.5",  "--vsense", "0.8",
+        "--vsense-min", "0.788",  "--vsense-max", "0.812",    "--series", "E96",      "--tol",
+        "1%",           "--sort", "margin",       "--top",    "5",        "--format", "csv"};
+    std::vector<std::string> args = design;
+    args.insert(args.end(), {"--report", pdf});
+    const Finished run = RunCalcProcess(csv.c_str(), args);
+    ASSERT_EQ(run.status, ExitResults) << run.err;
+
+    // The first row's marking codes (third and fourth columns) name its pair.
+    std::string rows;
+    {
+        FILE* file = fopen(csv.c_str(), "r");
+        ASSERT_NE(file, nullptr);
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;)
+            rows.append(buffer, n);
+        fclose(file);
+    }
+    const std::size_t first = rows.find('\n') + 1;
+    std::vector<std::string> cells;
+    for (std::size_t at = first, next; cells.size() < 4; at = next + 1) {
+        next = rows.find(',', at);
+        cells.push_back(rows.substr(at, next - at));
+    }
+    std::string text;
+    {
+        FILE* pipe = popen(("pdftotext -enc UTF-8 " + pdf + " -").c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    EXPECT_NE(text.find("R1 " + cells[2] + ", R2 " + cells[3]), std::string::npos)
+        << cells[2] << " " << cells[3] << " not in:\n"
+        << text;
+
+    args = design;
+    args.insert(args.end(), {"--report", std::string(dir) + "/missing/report.pdf"});
+    const Finished unwritable = RunCalcProcess("/dev/null", args);
+    EXPECT_EQ(unwritable.status, ExitBadInput);
+    EXPECT_NE(unwritable.err.find("rezmora-calc: --report"), std::string::npos) << unwritable.err;
+
+    std::remove(csv.c_str());
+    std::remove(pdf.c_str());
+    rmdir(dir);
+}

@@ -16,7 +16,7 @@ fi
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     mapfile -t files < <(git ls-files -co --exclude-standard -- '*.cpp' '*.h')
 else
-    mapfile -t files < <(find core design forms app cli python tests bench fuzz resources examples \
+    mapfile -t files < <(find core design report forms app cli python tests bench fuzz resources examples \
         \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null)
 fi
 

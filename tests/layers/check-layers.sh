@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layers' arrows as a check: core/ and design/ build without Qt and without the layers above
-# them, forms/ knows nothing of the program it serves nor of its calculation, and the Python
+# them, report/ paints with Qt Gui but no widgets, forms/ knows nothing of the program it serves nor of its calculation, and the Python
 # module stands on the engine alone, not on the command line that is its sibling. Prints every
 # include that breaks an arrow and fails if there is one.
 set -euo pipefail
@@ -31,6 +31,9 @@ forbid forms '"(app|cli|design)/' 'uses the program it serves'
 forbid forms '"core/' 'uses the calculation (its error display takes any standard exception)'
 forbid cli '[<"](Q|qt)' 'uses Qt'
 forbid cli '"(forms|app)/' 'uses the windows'
+# The report paints with Qt Gui alone, so that the command line can write it without widgets.
+forbid report '[<"](QtWidgets|QWidget|QApplication|QDialog|QPrinter|QPrintDialog|QtPrintSupport)' 'uses Qt Widgets'
+forbid report '"(forms|app|cli)/' 'uses a layer above it'
 forbid python '[<"](Q|qt)' 'uses Qt'
 forbid python '"(cli|app|forms)/' 'uses the command line or the windows (it stands on design/ and core/)'
 # Benchmarks measure what the program's users call; only the windows' own, in bench/windows/,
@@ -41,7 +44,7 @@ forbid bench/windows '"cli/' 'uses the command line'
 
 # Every include of the project's own headers names its layer.
 bare=$(grep -rnE --include='*.h' --include='*.cpp' '^\s*#\s*include\s*"[A-Za-z0-9_]+\.h"' \
-    core forms app cli design python 2>/dev/null | grep -v '"ui_' || true)
+    core forms app cli design report python 2>/dev/null | grep -v '"ui_' || true)
 if [ -n "$bare" ]; then
     echo "includes without their layer:"
     echo "$bare"

@@ -233,14 +233,14 @@ section_is() { [ "$(field "$1" Section)" = "$2" ] || { echo "Section: $(field "$
 # rezmora: Qt found by dpkg-shlibdeps (libqt6gui6 also carries the X11 platform plugin), the
 # fonts the windows are drawn with named by hand.
 wanted=(libstdc++6)
-[ -n "$with_app" ] && wanted+=(libqt6widgets6 libqt6gui6 fonts-noto-cjk fonts-liberation fonts-urw-base35)
+[ -n "$with_app" ] && wanted+=(libqt6widgets6 libqt6gui6 fonts-noto-cjk fonts-dejavu-core fonts-liberation fonts-urw-base35)
 check "rezmora depends on its libraries and fonts" wants rezmora Depends "${wanted[@]}"
 [ -n "$with_app" ] && check "rezmora recommends qt6-wayland" wants rezmora Recommends qt6-wayland
 check "rezmora is in section electronics" section_is rezmora electronics
 
 # The calculation is linked into every program and into the module: neither of the other two
 # needs anything of rezmora, nor of each other, and the fonts are the windows' alone.
-others=(rezmora rezmora-dev python3-rezmora fonts-noto-cjk fonts-liberation fonts-urw-base35)
+others=(rezmora rezmora-dev python3-rezmora fonts-noto-cjk fonts-dejavu-core fonts-liberation fonts-urw-base35)
 check "rezmora-dev depends on none of the programs or fonts" names_none_of rezmora-dev Depends "${others[@]}"
 check "rezmora-dev is in section libdevel" section_is rezmora-dev libdevel
 if [ -n "$with_python" ]; then

@@ -126,7 +126,9 @@ def test_a_fraction_is_the_percentage_with_the_same_digits(fraction, percent):
 
 def test_every_option_of_the_command_has_a_keyword(calc):
     _, out, _ = calc.run("design", "--help")
-    options = set(re.findall(r"^\s+(--[a-z][a-z0-9-]*)", out, re.M)) - {"--help", "--format"}
+    # --format and --report say where the listing goes, not what is listed: the module returns it.
+    outputs = {"--help", "--format", "--report"}
+    options = set(re.findall(r"^\s+(--[a-z][a-z0-9-]*)", out, re.M)) - outputs
     assert len(options) >= 24
     keywords = {"--" + name.replace("_", "-")
                 for name in inspect.signature(rezmora.design).parameters}

@@ -4,56 +4,8 @@
 <context>
     <name>designer::BandPicture</name>
     <message>
-        <source>No pairs to show</source>
-        <translation>没有可显示的电阻组合</translation>
-    </message>
-    <message>
-        <source>Pairs 1–%1</source>
-        <translation>第 1–%1 组</translation>
-    </message>
-    <message>
-        <source>Pairs 1–%1 and %2</source>
-        <translation>第 1–%1 组及第 %2 组</translation>
-    </message>
-    <message>
-        <source>of %1, in the table&apos;s order</source>
-        <translation>（共 %1 组，按表格顺序）</translation>
-    </message>
-    <message>
-        <source>of the first %1 of %2 that fit, in the table&apos;s order</source>
-        <translation>（共 %2 组符合，列出前 %1 组，按表格顺序）</translation>
-    </message>
-    <message>
-        <source>worst case</source>
-        <translation>最坏情况</translation>
-    </message>
-    <message>
-        <source>RSS</source>
-        <translation>RSS</translation>
-    </message>
-    <message>
-        <source>nominal</source>
-        <translation>标称值</translation>
-    </message>
-    <message>
-        <source>window</source>
-        <translation>输出范围</translation>
-    </message>
-    <message>
-        <source>target</source>
-        <translation>目标值</translation>
-    </message>
-    <message>
         <source>Output bands of the divider pairs</source>
         <translation>各电阻组合的输出电压范围</translation>
-    </message>
-    <message>
-        <source>worst case, leaves the window</source>
-        <translation>最坏情况（超出范围）</translation>
-    </message>
-    <message>
-        <source>%1 (earlier inputs)</source>
-        <translation>%1（先前的输入）</translation>
     </message>
 </context>
 <context>
@@ -1047,40 +999,45 @@ RSS：标称输出及其平方和根范围都在范围内
         <source>3.57k/1.15k, 35.7k/11.5k and 357k/115k are one design at three currents: list the first of them in the order, and name the other decades in its last column</source>
         <translation>3.57k/1.15k、35.7k/11.5k 与 357k/115k 是同一设计在三种电流下的组合：只列出排序中的第一组，并在最后一列注明其他数量级</translation>
     </message>
-</context>
-<context>
-    <name>designer::HistogramChart</name>
     <message>
-        <source>No samples</source>
-        <translation>没有样本</translation>
+        <source>There is no pair on the details tab to report.</source>
+        <translation>“组合详情”页上没有可报告的电阻组合。</translation>
     </message>
     <message>
-        <source>inside the window</source>
-        <translation>在输出范围内</translation>
+        <source>Save report</source>
+        <translation>保存报告</translation>
     </message>
     <message>
-        <source>samples</source>
-        <translation>样本</translation>
+        <source>PDF documents (*.pdf)</source>
+        <translation>PDF 文档 (*.pdf)</translation>
     </message>
     <message>
-        <source>outside</source>
-        <translation>超出范围</translation>
+        <source>Design report</source>
+        <translation>设计报告</translation>
     </message>
     <message>
-        <source>mean</source>
-        <translation>平均值</translation>
+        <source>Report sent to %1</source>
+        <translation>报告已发送到 %1</translation>
     </message>
     <message>
-        <source>0.135 % and 99.865 %</source>
-        <translation>0.135 % 和 99.865 % 分位点</translation>
+        <source>Save r&amp;eport…</source>
+        <translation>保存报告(&amp;E)…</translation>
     </message>
     <message>
-        <source>window</source>
-        <translation>输出范围</translation>
+        <source>Pri&amp;nt…</source>
+        <translation>打印(&amp;N)…</translation>
     </message>
     <message>
-        <source>target</source>
-        <translation>目标值</translation>
+        <source>Choose a row or type a pair: the report shows its details.</source>
+        <translation>请选择一行或输入一组电阻：报告会给出其详情。</translation>
+    </message>
+    <message>
+        <source>Save a PDF report: the conditions, the chosen pair&apos;s details and pictures, and the first rows</source>
+        <translation>保存 PDF 报告：设计条件、所选组合的详情与图示以及前几行</translation>
+    </message>
+    <message>
+        <source>Print the report</source>
+        <translation>打印报告</translation>
     </message>
 </context>
 <context>
@@ -1280,28 +1237,6 @@ RSS：标称输出及其平方和根范围都在范围内
     <message>
         <source>, </source>
         <translation>，</translation>
-    </message>
-</context>
-<context>
-    <name>designer::SchematicPicture</name>
-    <message>
-        <source>regulator</source>
-        <translation>稳压芯片</translation>
-    </message>
-</context>
-<context>
-    <name>designer::ShareChart</name>
-    <message>
-        <source>below the nominal output</source>
-        <translation>低于标称输出一侧</translation>
-    </message>
-    <message>
-        <source>above the nominal output</source>
-        <translation>高于标称输出一侧</translation>
-    </message>
-    <message>
-        <source>pin current</source>
-        <translation>引脚电流</translation>
     </message>
 </context>
 </TS>

@@ -1,11 +1,11 @@
-#include "app/designer/EngineeringText.h"
+#include "report/EngineeringText.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 
-namespace designer {
+namespace report {
 
 namespace {
 
@@ -89,13 +89,13 @@ QString SignedPercent(double value) {
     return text + QStringLiteral(" %");
 }
 
-}  // namespace designer
+}  // namespace report
 
-namespace designer {
+namespace report {
 
 QString YieldText(double percent) {
     if (!std::isfinite(percent)) return NotANumber;
     return QString::number(percent, 'f', 3) + QStringLiteral(" %");
 }
 
-}  // namespace designer
+}  // namespace report
