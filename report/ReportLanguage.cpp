@@ -13,6 +13,10 @@ namespace report {
 bool UseReportLanguage(const QLocale& locale) {
     InitReportTranslationResources();
     static QTranslator* current = nullptr;
+    return SwapChineseTranslator(current, locale, QStringLiteral(":/i18n/report_zh.qm"));
+}
+
+bool SwapChineseTranslator(QTranslator*& current, const QLocale& locale, const QString& qm) {
     if (current != nullptr) {
         QCoreApplication::removeTranslator(current);
         delete current;
@@ -20,7 +24,7 @@ bool UseReportLanguage(const QLocale& locale) {
     }
     if (locale.language() != QLocale::Chinese) return false;
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QStringLiteral(":/i18n/report_zh.qm"))) {
+    if (!translator->load(qm)) {
         delete translator;
         return false;
     }

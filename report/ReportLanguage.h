@@ -3,11 +3,18 @@
 // that the command line's report and the designer window both find them.
 
 class QLocale;
+class QString;
+class QTranslator;
 
 namespace report {
 
 // Installs the Chinese texts for a Chinese locale and removes them for any other. True when the
 // Chinese texts are now in use.
 bool UseReportLanguage(const QLocale& locale);
+
+// The one way a library's compiled-in Chinese texts come and go: removes the translator in
+// `current`, then for a Chinese locale installs one loaded from the resource `qm` and keeps it in
+// `current`. True when it is installed.
+bool SwapChineseTranslator(QTranslator*& current, const QLocale& locale, const QString& qm);
 
 }  // namespace report

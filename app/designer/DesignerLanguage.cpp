@@ -31,21 +31,8 @@ bool UseDesignerLanguage(const QLocale& locale) {
     LanguageChosen() = true;
     // The pictures' texts live with the report's painters.
     report::UseReportLanguage(locale);
-    QTranslator*& current = CurrentTranslator();
-    if (current != nullptr) {
-        QCoreApplication::removeTranslator(current);
-        delete current;
-        current = nullptr;
-    }
-    if (locale.language() != QLocale::Chinese) return false;
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QStringLiteral(":/i18n/designer_zh.qm"))) {
-        delete translator;
-        return false;
-    }
-    QCoreApplication::installTranslator(translator);
-    current = translator;
-    return true;
+    return report::SwapChineseTranslator(CurrentTranslator(), locale,
+                                         QStringLiteral(":/i18n/designer_zh.qm"));
 }
 
 void EnsureDesignerLanguage() {
