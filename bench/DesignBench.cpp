@@ -58,6 +58,62 @@ void BM_DesignWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_DesignWalk)->Unit(benchmark::kMillisecond);
 
+// Legs of two over E96 from 1 kilohm to 1 megohm (289 values, some 84,000 legs a side) at
+// 3.3 V -/+3 % from 0.8 V with 1 % parts, the best 20 kept.
+DesignRequest LegsOfTwo(double lo, double hi, ESeries series) {
+    DesignRequest r;
+    r.vout = 3.3;
+    r.window = {3.3 * 0.97, 3.3 * 1.03};
+    r.vs = {0.8, 0.8, 0.8};
+    r.series = {series};
+    r.range = OhmRange{lo, hi};
+    r.tol1 = r.tol2 = 0.01;
+    r.legs = 2;
+    r.top = 20;
+    return r;
+}
+
+void BM_LegsOfTwo(benchmark::State& state) {
+    DesignRequest request = LegsOfTwo(1e3, 1e6, ESeries::E96);
+    request.sort = static_cast<SortOrder>(state.range(0));
+    for (auto _ : state) {
+        const DesignResult result = RunDesign(request);
+        benchmark::DoNotOptimize(result.rows.data());
+        state.counters["pairs"] = static_cast<double>(result.feasibleCount);
+        state.counters["legs"] = static_cast<double>(result.legCount);
+    }
+}
+// Table, error, margin, parts and new values first.
+BENCHMARK(BM_LegsOfTwo)
+    ->Arg(static_cast<int>(SortOrder::Table))
+    ->Arg(static_cast<int>(SortOrder::Error))
+    ->Arg(static_cast<int>(SortOrder::Margin))
+    ->Arg(static_cast<int>(SortOrder::Parts))
+    ->Arg(static_cast<int>(SortOrder::New))
+    ->Unit(benchmark::kMillisecond);
+
+// The engine against the walk over every pair of legs on a set the walk can finish: E24 from
+// 1 kilohm to 10 kilohms (25 values, 625 legs a side).
+void BM_LegsOfTwoSmall(benchmark::State& state) {
+    const DesignRequest request = LegsOfTwo(1e3, 10e3, ESeries::E24);
+    for (auto _ : state) {
+        const DesignResult result = RunDesign(request);
+        benchmark::DoNotOptimize(result.rows.data());
+        state.counters["pairs"] = static_cast<double>(result.feasibleCount);
+    }
+}
+BENCHMARK(BM_LegsOfTwoSmall)->Unit(benchmark::kMillisecond);
+
+void BM_LegsOfTwoWalk(benchmark::State& state) {
+    const DesignRequest request = LegsOfTwo(1e3, 10e3, ESeries::E24);
+    for (auto _ : state) {
+        const DesignResult result = WalkDesign(request);
+        benchmark::DoNotOptimize(result.rows.data());
+        state.counters["pairs"] = static_cast<double>(result.feasibleCount);
+    }
+}
+BENCHMARK(BM_LegsOfTwoWalk)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 // Each run hands its row buffers back to the system, and the next one faults them in again; on a

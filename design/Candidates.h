@@ -23,7 +23,12 @@ inline constexpr OhmRange DefaultRange{1e3, 1e6};
 // The finest of the series' own tolerances: a union is bought at the class of its finest member.
 double DefaultTolerance(const std::vector<ESeries>& series);
 
-// Ascending, each value once, without the excluded ones. Expects a request whose stock list
+// Whether two resistances are the same value: within a billionth, as a value read from a list
+// and the same value built from a series may differ in the last digits.
+bool SameOhms(double a, double b);
+
+// Ascending, each value once, without the excluded ones, with the board's values (--bom) that
+// the list lacks. Expects a request whose stock list
 // gives every value a tolerance (directly or through tol1 and tol2) and never one value two
 // tolerances; ValidateDesignRequest sees to both. Marking codes are looked up only withCodes.
 std::vector<Candidate> BuildCandidates(const DesignRequest& request, bool withCodes = true);

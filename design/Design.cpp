@@ -9,6 +9,7 @@
 
 #include "design/Candidates.h"
 #include "design/DesignOptions.h"
+#include "design/Legs.h"
 #include "design/ListingOrder.h"
 #include "design/PairModel.h"
 #include "design/RatioGroups.h"
@@ -188,7 +189,33 @@ DesignResult Finish(const PairModel& pairs, HitKeeper& rows, HitKeeper& misses,
     return result;
 }
 
+// The board's values join the values a design draws from, whatever the range: they are on the
+// board already. A value the list holds keeps its own tolerance; a new one takes its line's, or
+// else the design's.
+void AddBoardValues(const DesignRequest& request, std::vector<Candidate>& values) {
+    if (request.bom.empty()) return;
+    const double seriesTolerance = request.stock.empty() ? DefaultTolerance(request.series) : 0;
+    const std::size_t listed = values.size();
+    for (const StockValue& board : request.bom) {
+        if (std::find(request.exclude.begin(), request.exclude.end(), board.ohms) !=
+            request.exclude.end()) {
+            continue;
+        }
+        const auto same = [&](const Candidate& c) { return SameOhms(c.ohms, board.ohms); };
+        if (std::any_of(values.begin(), values.end(), same)) continue;
+        const double t1 = board.tolerance.value_or(request.tol1.value_or(seriesTolerance));
+        const double t2 = board.tolerance.value_or(request.tol2.value_or(seriesTolerance));
+        values.push_back({board.ohms, t1 + request.drift1, t2 + request.drift2, {}});
+    }
+    if (values.size() != listed) {
+        std::sort(values.begin(), values.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.ohms < b.ohms; });
+    }
+}
+
 }  // namespace
+
+bool SameOhms(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::fabs(b); }
 
 double SeriesTolerance(ESeries series) {
     switch (series) {
@@ -268,6 +295,7 @@ std::vector<Candidate> BuildCandidates(const DesignRequest& request, bool withCo
                         [](const Candidate& a, const Candidate& b) { return a.ohms == b.ohms; }),
             values.end());
     }
+    AddBoardValues(request, values);
     if (withCodes) {
         for (Candidate& c : values) c.code = CodeOf(c.ohms);
     }
@@ -366,6 +394,7 @@ void ListClosestMisses(const DesignRequest& request, const PairModel& pairs, con
 
 DesignResult RunDesign(const DesignRequest& request) {
     ValidateDesignRequest(request);
+    if (ListsParts(request)) return ListLegPairs(request, false);
     const std::vector<Candidate> values = BuildCandidates(request);
     const PairModel pairs(request, values);
     const bool fb = request.topology == Topology::Fb;
@@ -393,6 +422,7 @@ DesignResult RunDesign(const DesignRequest& request) {
 
 DesignResult WalkDesign(const DesignRequest& request) {
     ValidateDesignRequest(request);
+    if (ListsParts(request)) return ListLegPairs(request, true);
     const std::vector<Candidate> values = BuildCandidates(request);
     const PairModel pairs(request, values);
 

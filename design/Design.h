@@ -41,6 +41,24 @@ enum class SortOrder {
     Error,    // |error| ascending, then margin, then table order
     Margin,   // margin descending, then |error|, then table order
     Current,  // |log(Idiv / target current)| ascending, then |error|, then table order
+    New,      // new values ascending, then parts, then as Margin
+    Parts,    // parts ascending, then as Margin
+};
+
+// Which legs of two a design may build (--leg-forms). Both leaves out a leg of two whose
+// nominal value equals a single value of the set (10k + 10k when 20k is there); All keeps it.
+enum class LegForms {
+    Series,
+    Parallel,
+    Both,
+    All,
+};
+
+// What one leg of a listed pair is made of.
+enum class LegForm {
+    Single,    // one resistor, a
+    Series,    // a + b
+    Parallel,  // a in parallel with b
 };
 
 // Everything `rezmora-calc design` takes, typed; DesignOptions.h turns the option texts into it.
@@ -81,8 +99,38 @@ struct DesignRequest {
     // of its ratio's other rows in other_r1_ohm; top counts these rows.
     bool distinctRatios = false;
 
+    // Legs of two (--legs 2): each of R1 and R2 is one value, two in series or two in parallel,
+    // drawn from the same values, every resistor at its own tolerance.
+    int legs = 1;                        // --legs: 1 or 2
+    LegForms legForms = LegForms::Both;  // --leg-forms
+    // --bom: the values already on the board. They join the values the pairs are drawn from
+    // (with their line's tolerance, or else the design's), and every row counts the distinct
+    // values it adds to the board.
+    std::vector<StockValue> bom;
+    std::string bomName;        // the board's file name, for messages
+    std::optional<int> maxNew;  // --max-new: keep rows adding at most this many values
+
     // A listing of more rows than this without top is refused rather than held in memory.
     std::size_t rowLimit = 1'000'000;
+};
+
+// One leg of a listed pair: a alone, or a and b (a <= b) in series or in parallel.
+struct LegParts {
+    double a_ohm = 0;
+    std::optional<double> b_ohm;
+    LegForm form = LegForm::Single;
+
+    bool operator==(const LegParts&) const = default;
+};
+
+// What a pair is built from, listed with legs of two or the board's values.
+struct RowParts {
+    LegParts r1;
+    LegParts r2;
+    int parts = 2;       // resistors in all, 2 to 4
+    int new_values = 0;  // distinct values the pair adds to the board, 0 to 4
+
+    bool operator==(const RowParts&) const = default;
 };
 
 // One pair, with the CLI's columns in their order.
@@ -102,6 +150,10 @@ struct DesignRow {
     // With one row per ratio: R1 of each other row of the same ratio at another decade that the
     // listing holds too (that fits, for a miss: that misses), ascending; nothing otherwise.
     std::optional<std::vector<double>> other_r1_ohm;
+    // With legs of two or the board's values (ListsParts): what each leg is made of. r1_ohm and
+    // r2_ohm then hold the legs' nominal values, and code1 and code2 their parts' codes ("103 +
+    // 222", "103 ∥ 473"), empty where any part has none.
+    std::optional<RowParts> parts;
 
     bool operator==(const DesignRow&) const = default;
 };
@@ -112,9 +164,29 @@ struct DesignResult {
     std::vector<DesignRow> closestMisses;  // only when none fits: the pairs (within the
                                            // filters) that leave the window by the least
     std::size_t valueCount = 0;            // values the pairs were drawn from
+    std::size_t legCount = 0;              // legs a side built from them (the values alone
+                                           // without legs of two)
     std::size_t ratioCount = 0;            // with one row per ratio: the distinct ratios among
                                            // the feasible pairs, before top
 };
+
+// Whether a request lists what its pairs are made of (legs of two, the board's values, or an
+// order or a filter by the values a pair adds): its rows then carry parts and its writers the
+// part columns.
+inline bool ListsParts(const DesignRequest& request) {
+    return request.legs == 2 || !request.bom.empty() || request.sort == SortOrder::New ||
+           request.maxNew.has_value();
+}
+
+// "single", "series", "parallel".
+std::string_view LegFormName(LegForm form);
+
+// A leg as the text table shows it: "10k", "10k + 2.2k", "10k ∥ 47k" (U+2225).
+std::string LegText(const LegParts& leg);
+
+// The part columns, after ColumnNames (and before any statistics or ratio columns).
+inline constexpr std::array<std::string_view, 8> PartColumnNames = {
+    "r1a_ohm", "r1b_ohm", "r1_form", "r2a_ohm", "r2b_ohm", "r2_form", "parts", "new_values"};
 
 // How many closest misses are shown when nothing fits.
 inline constexpr std::size_t ClosestMissCount = 5;

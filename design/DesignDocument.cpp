@@ -73,6 +73,8 @@ const char* SortName(SortOrder sort, bool byYield) {
         case SortOrder::Error: return "error";
         case SortOrder::Margin: return "margin";
         case SortOrder::Current: return "current";
+        case SortOrder::New: return "new";
+        case SortOrder::Parts: return "parts";
     }
     return "table";
 }

@@ -188,4 +188,20 @@ void WriteRows(std::ostream& out, RowFormat format, std::span<const DesignRow> r
     }
 }
 
+std::string_view LegFormName(LegForm form) {
+    switch (form) {
+        case LegForm::Single: return "single";
+        case LegForm::Series: return "series";
+        case LegForm::Parallel: return "parallel";
+    }
+    return "single";
+}
+
+std::string LegText(const LegParts& leg) {
+    std::string text = OhmText(leg.a_ohm);
+    if (leg.form == LegForm::Single || !leg.b_ohm) return text;
+    text += leg.form == LegForm::Series ? " + " : " \u2225 ";
+    return text + OhmText(*leg.b_ohm);
+}
+
 }  // namespace rezmora::design

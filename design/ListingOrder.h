@@ -20,10 +20,57 @@ double AbsError(const Row& row) {
     return std::fabs(row.errorPct);
 }
 
+// The parts of a row and the values it adds to the board, for the orders that rank by them;
+// rows that know neither (every pair of single values off any board) count as two parts and
+// no new value, so that those orders fall back to the margin.
+template <typename Row>
+int PartsOf(const Row& row) {
+    if constexpr (requires { row.parts; }) {
+        return row.parts;
+    } else {
+        return 2;
+    }
+}
+template <typename Row>
+int NewValuesOf(const Row& row) {
+    if constexpr (requires { row.newValues; }) {
+        return row.newValues;
+    } else {
+        return 0;
+    }
+}
+
 // Index order is value order, and no two pairs share both indices: the last key of every order.
 template <typename Row>
 bool TableOrder(const Row& a, const Row& b) {
     return a.i1 != b.i1 ? a.i1 < b.i1 : a.i2 < b.i2;
+}
+
+// Whether the requested key and the keys after it, short of the table order, rank a before b;
+// Ahead(sort, a, b) || Ahead(sort, b, a) || (a ties b until the table order).
+template <typename Row>
+bool RankedAhead(SortOrder sort, const Row& a, const Row& b) {
+    switch (sort) {
+        case SortOrder::Table: return false;
+        case SortOrder::New:
+            if (NewValuesOf(a) != NewValuesOf(b)) return NewValuesOf(a) < NewValuesOf(b);
+            [[fallthrough]];
+        case SortOrder::Parts:
+            if (PartsOf(a) != PartsOf(b)) return PartsOf(a) < PartsOf(b);
+            [[fallthrough]];
+        case SortOrder::Margin:
+            if (a.margin != b.margin) return a.margin > b.margin;
+            return AbsError(a) < AbsError(b);
+        case SortOrder::Error:
+            if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
+            return a.margin > b.margin;
+        case SortOrder::Current:
+            if (a.currentDistance != b.currentDistance) {
+                return a.currentDistance < b.currentDistance;
+            }
+            return AbsError(a) < AbsError(b);
+    }
+    return false;
 }
 
 // The requested key, the next key on a tie, and at last the table order.
@@ -31,6 +78,11 @@ template <typename Row>
 bool ListedBefore(SortOrder sort, const Row& a, const Row& b) {
     switch (sort) {
         case SortOrder::Table: break;
+        case SortOrder::New:
+        case SortOrder::Parts:
+            if (RankedAhead(sort, a, b)) return true;
+            if (RankedAhead(sort, b, a)) return false;
+            break;
         case SortOrder::Error:
             if (AbsError(a) != AbsError(b)) return AbsError(a) < AbsError(b);
             if (a.margin != b.margin) return a.margin > b.margin;
@@ -85,6 +137,16 @@ public:
     }
 
     std::size_t Seen() const { return seen_; }
+
+    // Counts rows that were seen without being offered, because the caller knows they would not
+    // be kept.
+    void CountUnoffered(std::size_t count) { seen_ += count; }
+
+    // The last row kept once as many are kept as the limit allows, which a row must come before
+    // to be kept; nullptr until then, and always without a limit.
+    const Row* LastKept() const {
+        return limit_ && !rows_.empty() && rows_.size() == *limit_ ? &rows_.front() : nullptr;
+    }
 
     // The kept rows in order; the keeper is spent.
     std::vector<Row> Take() {

@@ -8,8 +8,13 @@ double Vout(Topology topology, double r1, double r2, double vs, double i) {
 }
 
 WorstCase WorstCaseOf(const ModelInputs& model, double r1, double t1, double r2, double t2) {
-    const double r1s[2] = {r1 * (1 - t1), r1 * (1 + t1)};
-    const double r2s[2] = {r2 * (1 - t2), r2 * (1 + t2)};
+    return WorstCaseOfBounds(model, r1 * (1 - t1), r1 * (1 + t1), r2 * (1 - t2), r2 * (1 + t2));
+}
+
+WorstCase WorstCaseOfBounds(const ModelInputs& model, double r1lo, double r1hi, double r2lo,
+                            double r2hi) {
+    const double r1s[2] = {r1lo, r1hi};
+    const double r2s[2] = {r2lo, r2hi};
     const double vss[2] = {model.vs.min, model.vs.max};
     const double is[2] = {model.ipin.min, model.ipin.max};
 

@@ -43,6 +43,10 @@ WorstCase WorstCaseOf(const ModelInputs& model, double r1, double r2);
 // The same with the tolerances given per resistor, as a stock list gives them.
 WorstCase WorstCaseOf(const ModelInputs& model, double r1, double t1, double r2, double t2);
 
+// The same over each resistor's lowest and highest value: a leg of two at its extremes.
+WorstCase WorstCaseOfBounds(const ModelInputs& model, double r1lo, double r1hi, double r2lo,
+                            double r2hi);
+
 // The output with every input at its nominal value.
 double NominalVout(const ModelInputs& model, double r1, double r2);
 

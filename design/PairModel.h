@@ -24,6 +24,9 @@ struct Hit {
     double errorPct = 0;
     double margin = 0;
     double currentDistance = 0;  // only for SortOrder::Current
+    // With legs of two or the board's values: resistors in all and values new to the board.
+    std::uint8_t parts = 2;
+    std::uint8_t newValues = 0;
 };
 
 // Everything about one ordered pair that listing it needs, computed the same way for the engine,

@@ -169,6 +169,8 @@ QString SortText(const rd::StatisticsRequest& r) {
             return r.design.targetCurrent ? Text::tr("by closeness to the current %1")
                                                 .arg(Amps(*r.design.targetCurrent))
                                           : Text::tr("by closeness to a target current");
+        case rd::SortOrder::New: return Text::tr("by values new to the board, then parts");
+        case rd::SortOrder::Parts: return Text::tr("by number of parts");
     }
     return {};
 }

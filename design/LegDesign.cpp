@@ -1,0 +1,685 @@
+// The listing of pairs of legs. Tens of millions of pairs of legs of two may fit, so the listing
+// counts each run of fitting partners from its ends instead of visiting it, and visits only the
+// partners that may still be among the rows kept.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <tuple>
+
+#include "design/Legs.h"
+#include "design/ListingOrder.h"
+#include "design/PairModel.h"
+
+namespace rezmora::design {
+
+double LegOhms(LegForm form, double a, double b) {
+    switch (form) {
+        case LegForm::Single: return a;
+        case LegForm::Series: return a + b;
+        case LegForm::Parallel: return a * b / (a + b);
+    }
+    return a;
+}
+
+LegBounds LegExtremes(LegForm form, double a, double ta, double b, double tb) {
+    if (form == LegForm::Single) return {a * (1 - ta), a * (1 + ta)};
+    if (ta == tb) {
+        const double ohms = LegOhms(form, a, b);
+        return {ohms * (1 - ta), ohms * (1 + ta)};
+    }
+    return {LegOhms(form, a * (1 - ta), b * (1 - tb)), LegOhms(form, a * (1 + ta), b * (1 + tb))};
+}
+
+std::vector<LegShape> BuildLegs(const DesignRequest& request,
+                                const std::vector<Candidate>& values) {
+    std::vector<LegShape> legs;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto index = static_cast<std::uint32_t>(i);
+        legs.push_back({values[i].ohms, index, index, LegForm::Single});
+    }
+    if (request.legs == 2) {
+        const bool series = request.legForms != LegForms::Parallel;
+        const bool parallel = request.legForms != LegForms::Series;
+        const bool keepEqual = request.legForms == LegForms::All;
+        // values ascend, so the single value a leg of two might equal is found by bisection
+        const auto equalsSingle = [&](double ohms) {
+            const auto above =
+                std::lower_bound(values.begin(), values.end(), ohms,
+                                 [](const Candidate& c, double v) { return c.ohms < v; });
+            if (above != values.end() && SameOhms(ohms, above->ohms)) return true;
+            return above != values.begin() && SameOhms(ohms, (above - 1)->ohms);
+        };
+        const auto add = [&](LegForm form, std::size_t a, std::size_t b) {
+            const double ohms = LegOhms(form, values[a].ohms, values[b].ohms);
+            if (!keepEqual && equalsSingle(ohms)) return;
+            legs.push_back(
+                {ohms, static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), form});
+        };
+        for (std::size_t a = 0; a < values.size(); ++a) {
+            for (std::size_t b = a; b < values.size(); ++b) {
+                if (series) add(LegForm::Series, a, b);
+                if (parallel) add(LegForm::Parallel, a, b);
+            }
+        }
+    }
+    std::sort(legs.begin(), legs.end(), [](const LegShape& x, const LegShape& y) {
+        return std::tie(x.ohms, x.form, x.a, x.b) < std::tie(y.ohms, y.form, y.a, y.b);
+    });
+    return legs;
+}
+
+LegParts PartsOf(const LegShape& leg, const std::vector<Candidate>& values) {
+    LegParts parts;
+    parts.a_ohm = values[leg.a].ohms;
+    parts.form = leg.form;
+    if (leg.form != LegForm::Single) parts.b_ohm = values[leg.b].ohms;
+    return parts;
+}
+
+namespace {
+
+constexpr std::uint32_t NoValue = std::numeric_limits<std::uint32_t>::max();
+
+// Everything about one ordered pair of legs that listing it needs, computed the same way for
+// the listing and the walk, so that a pair shows the very same numbers in each. Pairs are
+// (i1, i2): the legs of R1 and of R2, indices into the ascending legs.
+class LegPairModel {
+public:
+    LegPairModel(const DesignRequest& request, const std::vector<Candidate>& values,
+                 const std::vector<LegShape>& legs)
+        : request_(request), values_(values), legs_(legs) {
+        model_.topology = request.topology;
+        model_.vs = request.vs;
+        model_.ipin = request.ipin;
+        const double largestPin =
+            std::max(std::fabs(request.ipin.min), std::fabs(request.ipin.max));
+        if (request.biasRatio) biasLimit_ = *request.biasRatio * largestPin;
+
+        onBoard_.resize(values.size(), false);
+        for (std::size_t v = 0; v < values.size(); ++v) {
+            for (const StockValue& board : request.bom) {
+                if (SameOhms(values[v].ohms, board.ohms)) onBoard_[v] = true;
+            }
+        }
+        const std::size_t n = legs.size();
+        lo1_.resize(n), hi1_.resize(n), lo2_.resize(n), hi2_.resize(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const LegShape& leg = legs[k];
+            const Candidate& a = values[leg.a];
+            const Candidate& b = values[leg.b];
+            const LegBounds r1 = LegExtremes(leg.form, a.ohms, a.tolR1, b.ohms, b.tolR1);
+            const LegBounds r2 = LegExtremes(leg.form, a.ohms, a.tolR2, b.ohms, b.tolR2);
+            lo1_[k] = r1.lo, hi1_[k] = r1.hi, lo2_[k] = r2.lo, hi2_[k] = r2.hi;
+        }
+    }
+
+    const DesignRequest& Request() const { return request_; }
+    const LegShape& Leg(std::size_t k) const { return legs_[k]; }
+    bool Fb() const { return request_.topology == Topology::Fb; }
+
+    // The extremes of a leg in the inner place, whose partners' order the output falls along:
+    // R2 under a feedback pin, R1 under an adjustable regulator's reference.
+    double InnerLow(std::size_t k) const { return Fb() ? lo2_[k] : lo1_[k]; }
+    double InnerHigh(std::size_t k) const { return Fb() ? hi2_[k] : hi1_[k]; }
+    // The tolerance of a value in the inner place.
+    double InnerTolerance(std::uint32_t v) const {
+        return Fb() ? values_[v].tolR2 : values_[v].tolR1;
+    }
+
+    WorstCase Worst(std::size_t i1, std::size_t i2) const {
+        return WorstCaseOfBounds(model_, lo1_[i1], hi1_[i1], lo2_[i2], hi2_[i2]);
+    }
+
+    // The output falls as the inner leg grows, at every corner and in the arithmetic too (each
+    // step of Vout is monotonic), so the lowest output takes the inner leg at its highest and the
+    // highest output at its lowest: these equal Worst's vmin and vmax to the last bit.
+    double LowestWithInner(std::size_t outer, double inner) const {
+        return Extreme(outer, inner, true);
+    }
+    double HighestWithInner(std::size_t outer, double inner) const {
+        return Extreme(outer, inner, false);
+    }
+
+    double Nominal(std::size_t i1, std::size_t i2) const {
+        return NominalVout(model_, legs_[i1].ohms, legs_[i2].ohms);
+    }
+
+    bool LowOk(const WorstCase& worst) const { return worst.vmin >= request_.window.lo; }
+    bool HighOk(const WorstCase& worst) const { return worst.vmax <= request_.window.hi; }
+    bool Fits(const WorstCase& worst) const { return LowOk(worst) && HighOk(worst); }
+    double Margin(const WorstCase& worst) const {
+        return std::min(worst.vmin - request_.window.lo, request_.window.hi - worst.vmax);
+    }
+
+    double Idiv(std::size_t i1, std::size_t i2) const {
+        return request_.vs.typ / legs_[Fb() ? i2 : i1].ohms;
+    }
+    double IdivLowest(std::size_t i1, std::size_t i2) const {
+        return request_.vs.min / (Fb() ? hi2_[i2] : hi1_[i1]);
+    }
+    double Rtot(std::size_t i1, std::size_t i2) const { return legs_[i1].ohms + legs_[i2].ohms; }
+
+    bool IdivMinOk(std::size_t i1, std::size_t i2) const {
+        return !request_.idivMin || Idiv(i1, i2) >= *request_.idivMin;
+    }
+    bool IdivMaxOk(std::size_t i1, std::size_t i2) const {
+        return !request_.idivMax || Idiv(i1, i2) <= *request_.idivMax;
+    }
+    bool RtotMinOk(std::size_t i1, std::size_t i2) const {
+        return !request_.rtotMin || Rtot(i1, i2) >= *request_.rtotMin;
+    }
+    bool RtotMaxOk(std::size_t i1, std::size_t i2) const {
+        return !request_.rtotMax || Rtot(i1, i2) <= *request_.rtotMax;
+    }
+    bool BiasOk(std::size_t i1, std::size_t i2) const {
+        return !request_.biasRatio || IdivLowest(i1, i2) >= biasLimit_;
+    }
+    bool NewOk(std::size_t i1, std::size_t i2) const {
+        return !request_.maxNew || NewValues(i1, i2) <= *request_.maxNew;
+    }
+    bool PassesFilters(std::size_t i1, std::size_t i2) const {
+        return IdivMinOk(i1, i2) && IdivMaxOk(i1, i2) && RtotMinOk(i1, i2) && RtotMaxOk(i1, i2) &&
+               BiasOk(i1, i2) && NewOk(i1, i2);
+    }
+
+    // Distinct values of a leg, or of a pair, that the board lacks.
+    int NewValues(std::size_t leg) const {
+        const LegShape& l = legs_[leg];
+        return static_cast<int>(!onBoard_[l.a]) + static_cast<int>(l.b != l.a && !onBoard_[l.b]);
+    }
+    int NewValues(std::size_t i1, std::size_t i2) const {
+        const LegShape& x = legs_[i1];
+        const LegShape& y = legs_[i2];
+        const std::uint32_t v[4] = {x.a, x.b, y.a, y.b};
+        int count = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (onBoard_[v[k]] || std::find(v, v + k, v[k]) != v + k) continue;
+            ++count;
+        }
+        return count;
+    }
+    bool OnBoard(std::uint32_t v) const { return onBoard_[v]; }
+
+    Hit MakeHit(std::size_t i1, std::size_t i2, const WorstCase& worst) const {
+        Hit hit;
+        hit.i1 = static_cast<std::uint32_t>(i1);
+        hit.i2 = static_cast<std::uint32_t>(i2);
+        hit.worst = worst;
+        hit.vnom = Nominal(i1, i2);
+        hit.errorPct = (hit.vnom - request_.vout) / request_.vout * 100;
+        hit.margin = Margin(worst);
+        if (request_.sort == SortOrder::Current) {
+            hit.currentDistance = std::fabs(std::log(Idiv(i1, i2) / *request_.targetCurrent));
+        }
+        hit.parts = static_cast<std::uint8_t>(legs_[i1].Parts() + legs_[i2].Parts());
+        hit.newValues = static_cast<std::uint8_t>(NewValues(i1, i2));
+        return hit;
+    }
+
+    DesignRow Row(const Hit& hit) const {
+        const LegShape& x = legs_[hit.i1];
+        const LegShape& y = legs_[hit.i2];
+        DesignRow row;
+        row.r1_ohm = x.ohms;
+        row.r2_ohm = y.ohms;
+        row.code1 = Codes(x);
+        row.code2 = Codes(y);
+        row.vnom_v = hit.vnom;
+        row.vmin_v = hit.worst.vmin;
+        row.vmax_v = hit.worst.vmax;
+        row.error_pct = hit.errorPct;
+        row.margin_v = hit.margin;
+        row.idiv_a = Idiv(hit.i1, hit.i2);
+        row.rtot_ohm = Rtot(hit.i1, hit.i2);
+        row.power_w = row.vnom_v * row.vnom_v / row.rtot_ohm;
+        RowParts parts;
+        parts.r1 = PartsOf(x, values_);
+        parts.r2 = PartsOf(y, values_);
+        parts.parts = hit.parts;
+        parts.new_values = hit.newValues;
+        row.parts = parts;
+        return row;
+    }
+
+private:
+    double Extreme(std::size_t outer, double inner, bool lowest) const {
+        const double outerLo = Fb() ? lo1_[outer] : lo2_[outer];
+        const double outerHi = Fb() ? hi1_[outer] : hi2_[outer];
+        double extreme = 0;
+        bool first = true;
+        for (double o : {outerLo, outerHi}) {
+            for (double vs : {model_.vs.min, model_.vs.max}) {
+                for (double i : {model_.ipin.min, model_.ipin.max}) {
+                    const double v = Fb() ? Vout(Topology::Fb, o, inner, vs, i)
+                                          : Vout(Topology::Adj, inner, o, vs, i);
+                    if (first || (lowest ? v < extreme : v > extreme)) extreme = v;
+                    first = false;
+                }
+            }
+        }
+        return extreme;
+    }
+
+    std::string Codes(const LegShape& leg) const {
+        const std::string& a = values_[leg.a].code;
+        if (leg.form == LegForm::Single) return a;
+        const std::string& b = values_[leg.b].code;
+        if (a.empty() || b.empty()) return {};
+        return a + (leg.form == LegForm::Series ? " + " : " \u2225 ") + b;
+    }
+
+    const DesignRequest& request_;
+    const std::vector<Candidate>& values_;
+    const std::vector<LegShape>& legs_;
+    ModelInputs model_;
+    double biasLimit_ = 0;
+    std::vector<bool> onBoard_;
+    std::vector<double> lo1_, hi1_, lo2_, hi2_;
+};
+
+class LegHitOrder {
+public:
+    explicit LegHitOrder(SortOrder sort) : sort_(sort) {}
+    bool operator()(const Hit& a, const Hit& b) const { return ListedBefore(sort_, a, b); }
+
+private:
+    SortOrder sort_;
+};
+
+using LegKeeper = BestKeeper<Hit, LegHitOrder>;
+
+// Whether a row cannot come before `last`, nor can any row after it on its side of a run: along
+// each side the order's first continuous key only worsens (the parts and the new values are
+// the group's, the latter at their least), so only that key is compared, and strictly, since
+// rows that tie on it may still differ on the keys after it.
+bool OutOfReach(SortOrder sort, const Hit& last, const Hit& row) {
+    switch (sort) {
+        case SortOrder::Table: return TableOrder(last, row);
+        case SortOrder::Error: return AbsError(last) < AbsError(row);
+        case SortOrder::Current: return last.currentDistance < row.currentDistance;
+        case SortOrder::New:
+            if (last.newValues != row.newValues) return last.newValues < row.newValues;
+            [[fallthrough]];
+        case SortOrder::Parts:
+            if (last.parts != row.parts) return last.parts < row.parts;
+            [[fallthrough]];
+        case SortOrder::Margin: return last.margin > row.margin;
+    }
+    return false;
+}
+
+// The inner legs that share the parts count, the values new to the board and the tolerances
+// in the inner place. Legs whose resistors share one tolerance are the nominal value scaled by
+// one factor at each extreme, so every test along them holds on a leading or a trailing run,
+// found by bisection; legs of two tolerances are tested one by one, between bounds found from
+// the spread of their factors.
+struct InnerGroup {
+    std::vector<std::uint32_t> members;  // leg indices, ascending
+    bool uniform = true;
+    double lowFactorMax = 0;   // n x lowFactorMax >= every member's lowest value
+    double highFactorMin = 0;  // n x highFactorMin <= every member's highest value
+    int parts = 1;
+    int newValues = 0;  // of the leg alone
+    // Positions of the members that hold each value, for the limit on new values: offsets
+    // into positions, one more than there are values.
+    std::vector<std::uint32_t> offsets;
+    std::vector<std::uint32_t> positions;
+    std::size_t lastBegin = 0;  // where the previous outer leg's run began and ended
+    std::size_t lastEnd = 0;
+    std::size_t lastBest = 0;  // and where its best partners lay
+};
+
+std::vector<InnerGroup> InnerGroups(const LegPairModel& pairs, std::size_t legCount,
+                                    std::size_t valueCount) {
+    std::map<std::tuple<double, double, int, int, int>, std::size_t> index;
+    std::vector<InnerGroup> groups;
+    for (std::size_t k = 0; k < legCount; ++k) {
+        const LegShape& leg = pairs.Leg(k);
+        const double ta = pairs.InnerTolerance(leg.a);
+        const double tb = pairs.InnerTolerance(leg.b);
+        const bool uniform = ta == tb;
+        const int form = uniform ? 0 : static_cast<int>(leg.form);
+        const auto key = std::make_tuple(std::min(ta, tb), std::max(ta, tb), form, leg.Parts(),
+                                         pairs.NewValues(k));
+        auto [it, added] = index.try_emplace(key, groups.size());
+        if (added) {
+            groups.emplace_back();
+            groups.back().uniform = uniform;
+            groups.back().parts = leg.Parts();
+            groups.back().newValues = pairs.NewValues(k);
+            groups.back().lowFactorMax = 1 - ta;
+            groups.back().highFactorMin = 1 + ta;
+        }
+        groups[it->second].members.push_back(static_cast<std::uint32_t>(k));
+    }
+    for (InnerGroup& g : groups) {
+        if (!g.uniform) {
+            g.lowFactorMax = 0;
+            g.highFactorMin = std::numeric_limits<double>::infinity();
+            for (std::uint32_t k : g.members) {
+                const double n = pairs.Leg(k).ohms;
+                g.lowFactorMax = std::max(g.lowFactorMax, pairs.InnerLow(k) / n);
+                g.highFactorMin = std::min(g.highFactorMin, pairs.InnerHigh(k) / n);
+            }
+            // The quotients are rounded: widen the factors until the products bound every member.
+            for (std::uint32_t k : g.members) {
+                const double n = pairs.Leg(k).ohms;
+                while (n * g.lowFactorMax < pairs.InnerLow(k)) {
+                    g.lowFactorMax = std::nextafter(g.lowFactorMax, 2.0);
+                }
+                while (n * g.highFactorMin > pairs.InnerHigh(k)) {
+                    g.highFactorMin = std::nextafter(g.highFactorMin, 0.0);
+                }
+            }
+        }
+        g.offsets.assign(valueCount + 1, 0);
+        for (std::uint32_t k : g.members) {
+            const LegShape& leg = pairs.Leg(k);
+            ++g.offsets[leg.a + 1];
+            if (leg.b != leg.a) ++g.offsets[leg.b + 1];
+        }
+        for (std::size_t v = 0; v < valueCount; ++v) g.offsets[v + 1] += g.offsets[v];
+        g.positions.resize(g.offsets.back());
+        std::vector<std::uint32_t> fill(g.offsets.begin(), g.offsets.end() - 1);
+        for (std::size_t p = 0; p < g.members.size(); ++p) {
+            const LegShape& leg = pairs.Leg(g.members[p]);
+            g.positions[fill[leg.a]++] = static_cast<std::uint32_t>(p);
+            if (leg.b != leg.a) g.positions[fill[leg.b]++] = static_cast<std::uint32_t>(p);
+        }
+    }
+    return groups;
+}
+
+// The same, galloping out from a guess before bisecting: a few tests when the guess is close.
+template <typename Test>
+std::size_t FirstFailingNear(std::size_t lo, std::size_t hi, std::size_t guess, Test holds) {
+    guess = std::clamp(guess, lo, hi);
+    std::size_t step = 1;
+    if (guess < hi && holds(guess)) {
+        std::size_t from = guess + 1;
+        for (;;) {
+            const std::size_t probe = from + step - 1;
+            if (probe >= hi) return FirstFailing(from, hi, holds);
+            if (!holds(probe)) return FirstFailing(from, probe, holds);
+            from = probe + 1;
+            step *= 2;
+        }
+    }
+    std::size_t to = guess;
+    for (;;) {
+        if (to - lo <= step) return FirstFailing(lo, to, holds);
+        const std::size_t probe = to - step;
+        if (holds(probe)) return FirstFailing(probe + 1, to, holds);
+        to = probe;
+        step *= 2;
+    }
+}
+
+// The partners of one outer leg (R1 under a feedback pin, R2 under an adjustable regulator) in
+// one inner group.
+class LegRun {
+public:
+    LegRun(const LegPairModel& pairs, std::size_t outer, const InnerGroup& group)
+        : pairs_(pairs), outer_(outer), group_(group), fb_(pairs.Fb()) {}
+
+    std::size_t size() const { return group_.members.size(); }
+    std::size_t inner(std::size_t p) const { return group_.members[p]; }
+    std::size_t i1(std::size_t p) const { return fb_ ? outer_ : inner(p); }
+    std::size_t i2(std::size_t p) const { return fb_ ? inner(p) : outer_; }
+
+    // The end of the partners that pass the filters holding up to some partner and failing
+    // beyond it: a larger inner leg lowers the current and raises R1 + R2 and the bias.
+    template <typename Check>
+    std::size_t FilterEnd(std::size_t end, bool asked, Check check) const {
+        if (!asked) return end;
+        return FirstFailing(0, end, [&](std::size_t p) { return (pairs_.*check)(i1(p), i2(p)); });
+    }
+    template <typename Check>
+    std::size_t FilterBegin(std::size_t begin, std::size_t end, bool asked, Check check) const {
+        if (!asked) return begin;
+        return FirstFailing(begin, end,
+                            [&](std::size_t p) { return !(pairs_.*check)(i1(p), i2(p)); });
+    }
+
+    // The partners within the filters that a leg's value decides (every filter but the one on
+    // new values), the bias bounded below by the group's factor where it is not exact.
+    std::pair<std::size_t, std::size_t> FilterRange(std::size_t end) const {
+        const DesignRequest& r = pairs_.Request();
+        end = FilterEnd(end, r.idivMin.has_value(), &LegPairModel::IdivMinOk);
+        end = FilterEnd(end, r.rtotMax.has_value(), &LegPairModel::RtotMaxOk);
+        if (group_.uniform) {
+            end = FilterEnd(end, r.biasRatio.has_value(), &LegPairModel::BiasOk);
+        }
+        std::size_t begin = FilterBegin(0, end, r.idivMax.has_value(), &LegPairModel::IdivMaxOk);
+        begin = FilterBegin(begin, end, r.rtotMin.has_value(), &LegPairModel::RtotMinOk);
+        return {begin, end};
+    }
+
+    const LegPairModel& pairs_;
+    std::size_t outer_;
+    const InnerGroup& group_;
+    bool fb_;
+};
+
+// Offers the partners of a run that may still be kept, walking out from `from` on each side as
+// long as the order's keys leave them in reach of the last row kept. Returns how many it
+// offered; every offered pair fits or (for misses) passes the filters.
+std::size_t OfferAround(const LegRun& run, std::size_t begin, std::size_t end, std::size_t from,
+                        SortOrder sort, int leastNew, LegKeeper& keeper) {
+    const LegPairModel& pairs = run.pairs_;
+    std::size_t offered = 0;
+    const auto offer = [&](std::size_t p) {
+        const std::size_t i1 = run.i1(p);
+        const std::size_t i2 = run.i2(p);
+        const Hit hit = pairs.MakeHit(i1, i2, pairs.Worst(i1, i2));
+        if (const Hit* last = keeper.LastKept()) {
+            Hit reach = hit;
+            reach.newValues = static_cast<std::uint8_t>(leastNew);
+            if (OutOfReach(sort, *last, reach)) return false;
+        }
+        if (pairs.NewOk(i1, i2)) {
+            keeper.Add(hit);
+            ++offered;
+        }
+        return true;
+    };
+    for (std::size_t p = from; p < end; ++p) {
+        if (!offer(p)) break;
+    }
+    for (std::size_t p = from; p > begin; --p) {
+        if (!offer(p - 1)) break;
+    }
+    return offered;
+}
+
+// Where along a run the order's best partners lie: its keys worsen on either side of it. The
+// search gallops out from a guess: the previous outer leg's best point lies close by.
+std::size_t BestPoint(const LegRun& run, std::size_t begin, std::size_t end, SortOrder sort,
+                      std::size_t guess) {
+    const LegPairModel& pairs = run.pairs_;
+    const DesignRequest& r = pairs.Request();
+    switch (sort) {
+        case SortOrder::Table: return begin;
+        case SortOrder::Error:
+            return FirstFailingNear(begin, end, guess, [&](std::size_t p) {
+                return pairs.Nominal(run.i1(p), run.i2(p)) > r.vout;
+            });
+        case SortOrder::Current:
+            return FirstFailingNear(begin, end, guess, [&](std::size_t p) {
+                return pairs.Idiv(run.i1(p), run.i2(p)) > *r.targetCurrent;
+            });
+        case SortOrder::Margin:
+        case SortOrder::New:
+        case SortOrder::Parts: break;
+    }
+    return FirstFailingNear(begin, end, guess, [&](std::size_t p) {
+        const WorstCase w = pairs.Worst(run.i1(p), run.i2(p));
+        return w.vmin - r.window.lo > r.window.hi - w.vmax;
+    });
+}
+
+// How many partners in [begin, end) pass the limit on new values: all, none, or, where it
+// depends on the values the two legs share, those sharing enough of the outer leg's new values.
+std::size_t CountWithinNew(const LegRun& run, std::size_t begin, std::size_t end) {
+    const LegPairModel& pairs = run.pairs_;
+    const auto& maxNew = pairs.Request().maxNew;
+    if (!maxNew || begin >= end) return end - begin;
+    const int outerNew = pairs.NewValues(run.outer_);
+    const int innerNew = run.group_.newValues;
+    if (outerNew + innerNew <= *maxNew) return end - begin;
+    if (std::max(outerNew, innerNew) > *maxNew) return 0;
+    const LegShape& outer = pairs.Leg(run.outer_);
+    std::size_t count = 0;
+    const std::uint32_t outerValues[2] = {outer.a, outer.b};
+    for (int k = 0; k < 2; ++k) {
+        const std::uint32_t v = outerValues[k];
+        if (pairs.OnBoard(v) || (k == 1 && outer.b == outer.a)) continue;
+        const auto first = run.group_.positions.begin() + run.group_.offsets[v];
+        const auto last = run.group_.positions.begin() + run.group_.offsets[v + 1];
+        for (auto it = std::lower_bound(first, last, begin); it != last && *it < end; ++it) {
+            const LegShape& inner = pairs.Leg(run.inner(*it));
+            // a partner holding both of the outer leg's values is counted at the first
+            if (k == 1 && !pairs.OnBoard(outer.a) && (inner.a == outer.a || inner.b == outer.a)) {
+                continue;
+            }
+            if (pairs.NewOk(run.i1(*it), run.i2(*it))) ++count;
+        }
+    }
+    return count;
+}
+
+void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
+    const LegPairModel& pairs = run.pairs_;
+    const DesignRequest& r = pairs.Request();
+    const std::size_t outer = run.outer_;
+    if (!group.uniform) {
+        // Only the partners that are not sure to fail are tried, one by one.
+        const double highFactor = group.highFactorMin;
+        const double lowFactor = group.lowFactorMax;
+        std::size_t end = FirstFailing(0, run.size(), [&](std::size_t p) {
+            return pairs.LowestWithInner(outer, pairs.Leg(run.inner(p)).ohms * highFactor) >=
+                   r.window.lo;
+        });
+        auto [begin, filteredEnd] = run.FilterRange(end);
+        begin = FirstFailing(begin, filteredEnd, [&](std::size_t p) {
+            return pairs.HighestWithInner(outer, pairs.Leg(run.inner(p)).ohms * lowFactor) >
+                   r.window.hi;
+        });
+        for (std::size_t p = begin; p < filteredEnd; ++p) {
+            const WorstCase w = pairs.Worst(run.i1(p), run.i2(p));
+            if (pairs.Fits(w) && pairs.PassesFilters(run.i1(p), run.i2(p))) {
+                rows.Add(pairs.MakeHit(run.i1(p), run.i2(p), w));
+            }
+        }
+        return;
+    }
+    const std::size_t lowEnd = FirstFailingNear(0, run.size(), group.lastEnd, [&](std::size_t p) {
+        return pairs.LowestWithInner(outer, pairs.InnerHigh(run.inner(p))) >= r.window.lo;
+    });
+    const auto [filterBegin, end] = run.FilterRange(lowEnd);
+    std::size_t begin = FirstFailingNear(filterBegin, end, group.lastBegin, [&](std::size_t p) {
+        return pairs.HighestWithInner(outer, pairs.InnerLow(run.inner(p))) > r.window.hi;
+    });
+    group.lastBegin = begin;
+    group.lastEnd = lowEnd;
+    if (begin >= end) return;
+
+    const std::size_t fitting = CountWithinNew(run, begin, end);
+    if (fitting == 0) return;
+    std::size_t offered = 0;
+    if (r.top) {
+        const int leastNew = std::max(pairs.NewValues(outer), group.newValues);
+        if (const Hit* last = rows.LastKept()) {
+            // A group whose parts or least new values rank below the last row kept has no row
+            // to offer, whatever its margins.
+            Hit best = *last;
+            best.parts = static_cast<std::uint8_t>(pairs.Leg(outer).Parts() + group.parts);
+            best.newValues = static_cast<std::uint8_t>(leastNew);
+            best.margin = std::numeric_limits<double>::infinity();
+            if ((r.sort == SortOrder::New || r.sort == SortOrder::Parts) &&
+                OutOfReach(r.sort, *last, best)) {
+                rows.CountUnoffered(fitting);
+                return;
+            }
+        }
+        group.lastBest = BestPoint(run, begin, end, r.sort, group.lastBest);
+        offered = OfferAround(run, begin, end, group.lastBest, r.sort, leastNew, rows);
+    } else {
+        for (std::size_t p = begin; p < end; ++p) {
+            if (!pairs.NewOk(run.i1(p), run.i2(p))) continue;
+            rows.Add(pairs.MakeHit(run.i1(p), run.i2(p), pairs.Worst(run.i1(p), run.i2(p))));
+            ++offered;
+        }
+    }
+    rows.CountUnoffered(fitting - offered);
+}
+
+// The closest misses of a run: the partners within the filters leaving the window by the least.
+void ListRunMisses(const LegRun& run, const InnerGroup& group, LegKeeper& misses) {
+    const LegPairModel& pairs = run.pairs_;
+    auto [begin, end] = run.FilterRange(run.size());
+    if (!group.uniform) {
+        for (std::size_t p = begin; p < end; ++p) {
+            if (!pairs.PassesFilters(run.i1(p), run.i2(p))) continue;
+            misses.Add(pairs.MakeHit(run.i1(p), run.i2(p), pairs.Worst(run.i1(p), run.i2(p))));
+        }
+        return;
+    }
+    if (begin >= end) return;
+    const int leastNew = std::max(pairs.NewValues(run.outer_), group.newValues);
+    OfferAround(run, begin, end, BestPoint(run, begin, end, SortOrder::Margin, begin),
+                SortOrder::Margin, leastNew, misses);
+}
+
+}  // namespace
+
+DesignResult ListLegPairs(const DesignRequest& request, bool walk) {
+    const std::vector<Candidate> values = BuildCandidates(request);
+    const std::vector<LegShape> legs = BuildLegs(request, values);
+    const LegPairModel pairs(request, values, legs);
+
+    LegKeeper rows(LegHitOrder(request.sort), request.top, request.rowLimit, 4 * legs.size());
+    LegKeeper misses(LegHitOrder(SortOrder::Margin), ClosestMissCount,
+                     std::max(ClosestMissCount, request.rowLimit), ClosestMissCount);
+    if (walk) {
+        for (std::size_t i1 = 0; i1 < legs.size(); ++i1) {
+            for (std::size_t i2 = 0; i2 < legs.size(); ++i2) {
+                if (!pairs.PassesFilters(i1, i2)) continue;
+                const WorstCase w = pairs.Worst(i1, i2);
+                if (pairs.Fits(w)) {
+                    rows.Add(pairs.MakeHit(i1, i2, w));
+                } else if (rows.Seen() == 0) {
+                    misses.Add(pairs.MakeHit(i1, i2, w));
+                }
+            }
+        }
+    } else {
+        std::vector<InnerGroup> groups = InnerGroups(pairs, legs.size(), values.size());
+        for (std::size_t outer = 0; outer < legs.size(); ++outer) {
+            for (InnerGroup& group : groups) ListRun(LegRun(pairs, outer, group), group, rows);
+        }
+        if (rows.Seen() == 0) {
+            for (std::size_t outer = 0; outer < legs.size(); ++outer) {
+                for (const InnerGroup& group : groups) {
+                    ListRunMisses(LegRun(pairs, outer, group), group, misses);
+                }
+            }
+        }
+    }
+
+    DesignResult result;
+    result.feasibleCount = rows.Seen();
+    for (const Hit& hit : rows.Take()) result.rows.push_back(pairs.Row(hit));
+    if (result.feasibleCount == 0) {
+        for (const Hit& miss : misses.Take()) result.closestMisses.push_back(pairs.Row(miss));
+    }
+    result.valueCount = values.size();
+    result.legCount = legs.size();
+    return result;
+}
+
+}  // namespace rezmora::design

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "design/Candidates.h"
+#include "design/Design.h"
+#include "design/DesignOptions.h"
+#include "design/Legs.h"
+
+using namespace rezmora;
+using namespace rezmora::design;
+
+namespace {
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : rng_(seed) {}
+    bool Chance(double p) { return Uniform(0, 1) < p; }
+    double Uniform(double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng_);
+    }
+    std::size_t Index(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_);
+    }
+
+private:
+    std::mt19937_64 rng_;
+};
+
+ModelInputs ModelOf(const DesignRequest& r) {
+    ModelInputs m;
+    m.topology = r.topology;
+    m.vs = r.vs;
+    m.ipin = r.ipin;
+    return m;
+}
+
+// Random requests with legs of two, small enough for the walk over every pair of legs: a dozen
+// values at most, from a series or a stock list of mixed tolerances, with the board's values,
+// the limit on new values, filters, every order and top.
+DesignRequest DrawLegRequest(Random& rnd) {
+    DesignRequest r;
+    r.legs = rnd.Chance(0.85) ? 2 : 1;
+    r.legForms = static_cast<LegForms>(rnd.Index(4));
+    r.topology = rnd.Chance(0.5) ? Topology::Fb : Topology::Adj;
+    const double vs = rnd.Uniform(0.5, 2.5);
+    r.vs = {vs, rnd.Chance(0.5) ? vs : vs * (1 - rnd.Uniform(0, 0.03)),
+            rnd.Chance(0.5) ? vs : vs * (1 + rnd.Uniform(0, 0.03))};
+    if (rnd.Chance(0.5)) {
+        const double scale = std::pow(10.0, rnd.Uniform(-9, -5));
+        const double typ = rnd.Uniform(-scale, scale);
+        r.ipin = {typ, typ - rnd.Uniform(0, scale), typ + rnd.Uniform(0, scale)};
+    }
+    const auto pool = SeriesValues(std::vector{ESeries::E96, ESeries::E24}, 100, 1e6);
+    if (rnd.Chance(0.6)) {
+        static constexpr ESeries Coarse[] = {ESeries::E6, ESeries::E12, ESeries::E24, ESeries::E96};
+        r.series = {Coarse[rnd.Index(4)]};
+        const double lo = std::pow(10.0, rnd.Uniform(2, 5));
+        r.range = OhmRange{lo, lo * std::pow(10.0, rnd.Uniform(0.05, 0.6))};
+        while (SeriesValues(r.series, r.range->lo, r.range->hi).size() > 12) {
+            r.range->hi = r.range->lo + (r.range->hi - r.range->lo) / 2;
+        }
+        if (SeriesValues(r.series, r.range->lo, r.range->hi).empty()) {
+            r.range = OhmRange{1e3, 3e3};
+            r.series = {ESeries::E12};
+        }
+        if (rnd.Chance(0.5)) r.tol1 = rnd.Uniform(0, 0.05);
+        if (rnd.Chance(0.5)) r.tol2 = r.tol1 && rnd.Chance(0.5) ? *r.tol1 : rnd.Uniform(0, 0.05);
+    } else {
+        static constexpr double Classes[] = {0.001, 0.01, 0.05};
+        const std::size_t count = 2 + rnd.Index(9);
+        const std::size_t start = rnd.Index(pool.size() - 40);
+        for (std::size_t i = 0; i < count; ++i) {
+            StockValue v{pool[start + rnd.Index(40)], std::nullopt, i + 1};
+            if (rnd.Chance(0.5)) v.tolerance = Classes[rnd.Index(3)];
+            if (std::none_of(r.stock.begin(), r.stock.end(),
+                             [&](const StockValue& s) { return s.ohms == v.ohms; })) {
+                r.stock.push_back(v);
+            }
+        }
+        r.tol1 = rnd.Uniform(0, 0.05);
+        r.tol2 = rnd.Chance(0.5) ? *r.tol1 : rnd.Uniform(0, 0.05);
+    }
+    const std::vector<Candidate> listed = BuildCandidates(r, false);
+    if (rnd.Chance(0.6)) {
+        // Some of the list's own values, and a value off it with a tolerance of its own.
+        for (int k = 0; k < 3; ++k) {
+            if (rnd.Chance(0.6)) r.bom.push_back({listed[rnd.Index(listed.size())].ohms, {}, 0});
+        }
+        if (rnd.Chance(0.5)) {
+            StockValue extra{listed[rnd.Index(listed.size())].ohms * 1.37, std::nullopt, 0};
+            if (rnd.Chance(0.5)) extra.tolerance = 0.02;
+            r.bom.push_back(extra);
+        }
+    }
+    if (rnd.Chance(0.3)) r.maxNew = static_cast<int>(rnd.Index(4));
+
+    // The window around, or exactly on, the worst case of some pair of legs.
+    const std::vector<Candidate> values = BuildCandidates(r, false);
+    const std::vector<LegShape> legs = BuildLegs(r, values);
+    const auto bounds = [&](const LegShape& leg, bool first) {
+        const Candidate& a = values[leg.a];
+        const Candidate& b = values[leg.b];
+        return first ? LegExtremes(leg.form, a.ohms, a.tolR1, b.ohms, b.tolR1)
+                     : LegExtremes(leg.form, a.ohms, a.tolR2, b.ohms, b.tolR2);
+    };
+    const LegShape& x = legs[rnd.Index(legs.size())];
+    const LegShape& y = legs[rnd.Index(legs.size())];
+    const LegBounds b1 = bounds(x, true);
+    const LegBounds b2 = bounds(y, false);
+    const ModelInputs m = ModelOf(r);
+    const WorstCase w = WorstCaseOfBounds(m, b1.lo, b1.hi, b2.lo, b2.hi);
+    const double nominal = NominalVout(m, x.ohms, y.ohms);
+    r.vout = nominal;
+    switch (rnd.Index(4)) {
+        case 0:
+            r.window = {nominal * (1 - rnd.Uniform(0.005, 0.08)),
+                        nominal * (1 + rnd.Uniform(0.005, 0.08))};
+            break;
+        case 1: r.window = {w.vmin, w.vmax}; break;
+        case 2: r.window = {w.vmin, w.vmax * (1 + rnd.Uniform(0, 0.05))}; break;
+        default: r.window = {std::nextafter(w.vmin, 1e9), w.vmax * 1.02}; break;
+    }
+    r.window.lo = std::min(r.window.lo, r.vout);
+    r.window.hi = std::max(r.window.hi, r.vout);
+
+    // Filters with bounds on actual legs, so that some pairs sit exactly on them.
+    const auto leg = [&] { return legs[rnd.Index(legs.size())].ohms; };
+    if (rnd.Chance(0.15)) r.idivMin = r.vs.typ / leg();
+    if (rnd.Chance(0.15)) r.idivMax = r.vs.typ / leg();
+    if (r.idivMin && r.idivMax && *r.idivMin > *r.idivMax) std::swap(*r.idivMin, *r.idivMax);
+    if (rnd.Chance(0.15)) r.rtotMin = leg() + leg();
+    if (rnd.Chance(0.15)) r.rtotMax = leg() + leg();
+    if (r.rtotMin && r.rtotMax && *r.rtotMin > *r.rtotMax) std::swap(*r.rtotMin, *r.rtotMax);
+    if (rnd.Chance(0.15)) r.biasRatio = std::pow(10.0, rnd.Uniform(0, 3));
+
+    r.sort = static_cast<SortOrder>(rnd.Index(6));
+    if (r.sort == SortOrder::Current) r.targetCurrent = r.vs.typ / leg();
+    if (rnd.Chance(0.6)) r.top = 1 + rnd.Index(15);
+    return r;
+}
+
+TEST(Legs, list_exactly_the_pairs_and_misses_of_the_walk_over_every_pair_of_legs) {
+    Random rnd(20261217);
+    int withRows = 0;
+    int withMisses = 0;
+    int mixed = 0;
+    constexpr int Cases = 1500;
+    for (int n = 0; n < Cases; ++n) {
+        const DesignRequest request = DrawLegRequest(rnd);
+        try {
+            ValidateDesignRequest(request);
+        } catch (const DesignOptionError&) {
+            continue;
+        }
+        const DesignResult walk = WalkDesign(request);
+        const DesignResult engine = RunDesign(request);
+        EXPECT_EQ(engine.feasibleCount, walk.feasibleCount) << "case " << n;
+        EXPECT_EQ(engine.legCount, walk.legCount) << "case " << n;
+        EXPECT_TRUE(engine.rows == walk.rows) << "case " << n;
+        EXPECT_TRUE(engine.closestMisses == walk.closestMisses) << "case " << n;
+        if (HasFailure()) return;
+        withRows += walk.feasibleCount > 0;
+        withMisses += !walk.closestMisses.empty();
+        mixed += !request.stock.empty();
+    }
+    // The draws must exercise both outcomes and the lists of mixed tolerances.
+    EXPECT_GT(withRows, Cases / 4);
+    EXPECT_GT(withMisses, Cases / 10);
+    EXPECT_GT(mixed, Cases / 5);
+}
+
+// Each resistor of a leg at its own tolerance: the output's extremes over the legs' extremes
+// equal those over every corner of every resistor (2^4 resistor corners, Vs and pin current
+// at each end: 64 corners).
+TEST(Legs, worst_case_over_the_legs_extremes_equals_the_walk_over_every_resistors_corner) {
+    Random rnd(64);
+    for (int n = 0; n < 2000; ++n) {
+        ModelInputs m;
+        m.topology = rnd.Chance(0.5) ? Topology::Fb : Topology::Adj;
+        const double vs = rnd.Uniform(0.5, 2.5);
+        m.vs = {vs, vs * (1 - rnd.Uniform(0, 0.03)), vs * (1 + rnd.Uniform(0, 0.03))};
+        const double scale = std::pow(10.0, rnd.Uniform(-9, -5));
+        m.ipin = {0, -rnd.Uniform(0, scale), rnd.Uniform(0, scale)};
+        double ohms[4];
+        double tol[4];
+        LegForm forms[2];
+        for (int k = 0; k < 4; ++k) {
+            ohms[k] = std::pow(10.0, rnd.Uniform(2, 6));
+            tol[k] = rnd.Chance(0.3) ? 0.01 : rnd.Uniform(0, 0.1);
+        }
+        for (LegForm& f : forms) f = static_cast<LegForm>(1 + rnd.Index(2));
+        const LegBounds leg1 = LegExtremes(forms[0], ohms[0], tol[0], ohms[1], tol[1]);
+        const LegBounds leg2 = LegExtremes(forms[1], ohms[2], tol[2], ohms[3], tol[3]);
+        const WorstCase legs = WorstCaseOfBounds(m, leg1.lo, leg1.hi, leg2.lo, leg2.hi);
+
+        double lowest = INFINITY;
+        double highest = -INFINITY;
+        for (int corner = 0; corner < 64; ++corner) {
+            double r[4];
+            for (int k = 0; k < 4; ++k)
+                r[k] = ohms[k] * (1 + ((corner >> k & 1) ? tol[k] : -tol[k]));
+            const double v =
+                Vout(m.topology, LegOhms(forms[0], r[0], r[1]), LegOhms(forms[1], r[2], r[3]),
+                     (corner >> 4 & 1) ? m.vs.max : m.vs.min,
+                     (corner >> 5 & 1) ? m.ipin.max : m.ipin.min);
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        }
+        EXPECT_NEAR(legs.vmin, lowest, 1e-12 * std::fabs(lowest)) << "case " << n;
+        EXPECT_NEAR(legs.vmax, highest, 1e-12 * std::fabs(highest)) << "case " << n;
+        if (HasFailure()) return;
+    }
+}
+
+DesignRequest ThreeVoltsThree() {
+    DesignRequest r;
+    r.vout = 3.3;
+    r.window = {3.3 * 0.97, 3.3 * 1.03};
+    r.vs = {0.8, 0.8, 0.8};
+    r.series = {ESeries::E24};
+    r.range = OhmRange{1e3, 100e3};
+    r.tol1 = r.tol2 = 0.01;
+    r.legs = 2;
+    return r;
+}
+
+TEST(Legs, a_pair_made_only_of_the_boards_values_ranks_first_with_no_new_value) {
+    // 3.3 V from 0.8 V needs R1/R2 = 3.125: 10k + 2.2k over 3.9k is 3.128, 10k and 2.2k and 3.9k
+    // on the board.
+    DesignRequest r = ThreeVoltsThree();
+    r.bom = {{10e3, {}, 1}, {2.2e3, {}, 2}, {3.9e3, {}, 3}, {47e3, {}, 4}};
+    r.sort = SortOrder::New;
+    r.top = 5;
+    const DesignResult result = RunDesign(r);
+    ASSERT_FALSE(result.rows.empty());
+    const DesignRow& first = result.rows.front();
+    ASSERT_TRUE(first.parts);
+    EXPECT_EQ(first.parts->new_values, 0);
+    for (double ohms : {first.parts->r1.a_ohm, first.parts->r2.a_ohm}) {
+        EXPECT_TRUE(std::any_of(r.bom.begin(), r.bom.end(),
+                                [&](const StockValue& b) { return b.ohms == ohms; }));
+    }
+    // With at most no new value, only pairs of the board's values are left.
+    r.maxNew = 0;
+    r.top.reset();
+    const DesignResult onBoard = RunDesign(r);
+    ASSERT_FALSE(onBoard.rows.empty());
+    for (const DesignRow& row : onBoard.rows) EXPECT_EQ(row.parts->new_values, 0);
+    EXPECT_EQ(onBoard.rows.front(), first);
+}
+
+TEST(Legs, a_leg_of_two_equal_to_a_single_value_is_listed_only_with_every_form) {
+    DesignRequest r = ThreeVoltsThree();
+    r.range = OhmRange{10e3, 20e3};  // E24: 10k, 11k, 12k, 13k, 15k, 16k, 18k, 20k
+    const std::vector<Candidate> values = BuildCandidates(r, false);
+    const auto has = [&](const std::vector<LegShape>& legs, LegForm form, double a, double b) {
+        return std::any_of(legs.begin(), legs.end(), [&](const LegShape& l) {
+            return l.form == form && values[l.a].ohms == a && values[l.b].ohms == b;
+        });
+    };
+    const std::vector<LegShape> both = BuildLegs(r, values);
+    EXPECT_FALSE(has(both, LegForm::Series, 10e3, 10e3));    // 20k is in the set
+    EXPECT_FALSE(has(both, LegForm::Parallel, 20e3, 20e3));  // 10k is
+    EXPECT_TRUE(has(both, LegForm::Series, 10e3, 11e3));
+    EXPECT_TRUE(has(both, LegForm::Parallel, 12e3, 20e3));
+    r.legForms = LegForms::All;
+    const std::vector<LegShape> all = BuildLegs(r, values);
+    EXPECT_TRUE(has(all, LegForm::Series, 10e3, 10e3));
+    EXPECT_TRUE(has(all, LegForm::Parallel, 20e3, 20e3));
+    r.legForms = LegForms::Series;
+    const std::vector<LegShape> series = BuildLegs(r, values);
+    EXPECT_TRUE(has(series, LegForm::Series, 10e3, 11e3));
+    EXPECT_FALSE(has(series, LegForm::Parallel, 12e3, 20e3));
+    // 8 values alone, 36 unordered pairs in series less 10k + 10k.
+    EXPECT_EQ(series.size(), 8u + 36u - 1u);
+}
+
+}  // namespace
