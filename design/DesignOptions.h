@@ -62,10 +62,17 @@ struct DesignOptionTexts {
     std::optional<std::string> rtotMin;        // --rtot-min OHMS
     std::optional<std::string> rtotMax;        // --rtot-max OHMS
     std::optional<std::string> biasRatio;      // --bias-ratio N
-    std::optional<std::string> sort;           // --sort table|error|margin|current
+    std::optional<std::string> sort;           // --sort table|error|margin|current|new|parts
     std::optional<std::string> targetCurrent;  // --target-current A
     std::optional<std::string> top;            // --top N
     bool distinctRatios = false;               // --distinct-ratios
+    std::optional<std::string> legs;           // --legs 1|2
+    std::optional<std::string> legForms;       // --leg-forms series|parallel|both|all
+    std::optional<std::string> bom;            // --bom FILE: the board's values, a stock list
+    // The board's values as the text of such a list, one value a line, where they come from
+    // no file (Python's bom=[...], the designer's list); not with bom.
+    std::optional<std::string> bomText;
+    std::optional<std::string> maxNew;  // --max-new N
 };
 
 // Converts and checks every text, reading the stock list named by --values, and throws
