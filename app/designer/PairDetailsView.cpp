@@ -118,6 +118,14 @@ void PairDetailsView::buildLayout() {
     messageLabel_->setWordWrap(true);
     messageLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     outer->addWidget(messageLabel_);
+    legLabel_ = new QLabel(this);
+    legLabel_->setObjectName(QStringLiteral("legLabel"));
+    legLabel_->setWordWrap(true);
+    legLabel_->setTextFormat(Qt::RichText);
+    legLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    legLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    legLabel_->hide();
+    outer->addWidget(legLabel_);
     outer->addWidget(createFigures(), 1);
     emptySpace_ = new QWidget(this);
     outer->addWidget(emptySpace_, 1);
@@ -224,6 +232,9 @@ bool PairDetailsView::computing() const { return debounce_.isActive() || runner_
 void PairDetailsView::refresh() {
     debounce_.stop();
     clearMarks();
+    // A row of legs answers the inputs it was listed under; the window shows it again once
+    // the listing is renewed.
+    hideLegRow();
     const PairTexts typed = pair();
     if (typed.r1.trimmed().isEmpty() || typed.r2.trimmed().isEmpty() || !source_) {
         runner_->cancel();
@@ -277,6 +288,7 @@ void PairDetailsView::refresh() {
 
 void PairDetailsView::showOutcome(const PairDetailsOutcome& outcome) {
     hint_ = nullptr;
+    hideLegRow();
     if (outcome.error) {
         try {
             std::rethrow_exception(outcome.error);
@@ -357,6 +369,7 @@ void PairDetailsView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
         if (details_) render();
+        if (legRow_) renderLegRow();
     }
     QWidget::changeEvent(event);
 }
@@ -534,6 +547,104 @@ void PairDetailsView::renderDivider() {
         return c.empty() ? tr("none") : QString::fromStdString(c);
     };
     setFigure("markingLabel", tr("R1 %1, R2 %2").arg(code(d.code1), code(d.code2)).toHtmlEscaped());
+}
+
+}  // namespace designer
+
+namespace designer {
+
+void PairDetailsView::showLegRow(const rd::DesignRow& row, const ListedWindow& window) {
+    debounce_.stop();
+    runner_->cancel();
+    clearMarks();
+    filling_ = true;
+    for (QLineEdit* edit : {r1Edit_, tol1Edit_, r2Edit_, tol2Edit_}) edit->clear();
+    filling_ = false;
+    rowPair_.reset();
+    hint_ = nullptr;
+    message_.clear();
+    messageIsError_ = false;
+    messageLabel_->clear();
+    messageLabel_->hide();
+    // Details of an earlier pair would pass for this one's.
+    details_.reset();
+    setDetailsVisible(false);
+    legRow_ = row;
+    legWindow_ = window;
+    renderLegRow();
+    legLabel_->show();
+    emit shown();
+}
+
+void PairDetailsView::hideLegRow() {
+    legRow_.reset();
+    legLabel_->clear();
+    legLabel_->hide();
+}
+
+// What the legs are made of and the listing's own figures for them, which count every resistor
+// at its own tolerance; nothing the listing did not work out.
+void PairDetailsView::renderLegRow() {
+    const rd::DesignRow& r = *legRow_;
+    const auto leg = [&](int place) {
+        const double ohms = place == 1 ? r.r1_ohm : r.r2_ohm;
+        const rd::LegParts& parts = place == 1 ? r.parts->r1 : r.parts->r2;
+        const QString text = QString::fromStdString(rd::LegText(parts));
+        if (parts.form == rd::LegForm::Single) return Engineering(ohms, Ohm, 6);
+        return tr("%1 (%2)").arg(text, Engineering(ohms, Ohm, 6));
+    };
+    const auto line = [](const QString& caption, const QString& html) {
+        return QStringLiteral("<tr><td style=\"padding-right:10px\"><b>%1</b></td><td>%2</td></tr>")
+            .arg(caption.toHtmlEscaped(), html);
+    };
+    QString html = QStringLiteral("<p style=\"font-size:large\"><b>%1</b></p>")
+                       .arg(tr("R1 %1, R2 %2").arg(leg(1), leg(2)).toHtmlEscaped());
+    html += QStringLiteral("<table cellspacing=\"3\">");
+    const std::optional<double>& target = legWindow_.target;
+    html += line(tr("Nominal"),
+                 (target ? tr("%1, %2 from the target %3")
+                               .arg(Volts(r.vnom_v), SignedPercent(r.error_pct), Target(*target))
+                         : Volts(r.vnom_v))
+                     .toHtmlEscaped());
+    const auto end = [](double v, std::optional<double> margin, const QString& marginText) {
+        QString text = Volts(v).toHtmlEscaped();
+        if (margin) {
+            const QString m = marginText.toHtmlEscaped();
+            text += QStringLiteral("<br>") + (*margin < 0 ? Red(m) : m);
+        }
+        return text;
+    };
+    std::optional<double> low;
+    std::optional<double> high;
+    if (legWindow_.lo) low = r.vmin_v - *legWindow_.lo;
+    if (legWindow_.hi) high = *legWindow_.hi - r.vmax_v;
+    html += line(tr("Lowest"), end(r.vmin_v, low,
+                                   low ? tr("margin %1 to the lower edge %2")
+                                             .arg(SignedVolts(*low), Target(*legWindow_.lo))
+                                       : QString()));
+    html += line(tr("Highest"), end(r.vmax_v, high,
+                                    high ? tr("margin %1 to the upper edge %2")
+                                               .arg(SignedVolts(*high), Target(*legWindow_.hi))
+                                         : QString()));
+    html += line(tr("Parts"), tr("%1 resistors, %2 values new to the board")
+                                  .arg(r.parts->parts)
+                                  .arg(r.parts->new_values)
+                                  .toHtmlEscaped());
+    html += line(tr("Divider current"),
+                 tr("%1 nominal").arg(Engineering(r.idiv_a, QStringLiteral("A"))).toHtmlEscaped());
+    const auto code = [](const std::string& c) {
+        return c.empty() ? tr("none") : QString::fromStdString(c);
+    };
+    html +=
+        line(tr("Marking"), tr("R1 %1, R2 %2").arg(code(r.code1), code(r.code2)).toHtmlEscaped());
+    html += QStringLiteral("</table>");
+    html += QStringLiteral("<p>%1</p>")
+                .arg(tr("The lowest and highest outputs are the listing's worst case, every "
+                        "resistor at its own tolerance. The details resistor by resistor (the "
+                        "corners, the RSS band and the Monte Carlo run) are not yet worked out "
+                        "for legs of two; the check fields above take single values.")
+                         .toHtmlEscaped());
+    legLabel_->setText(html);
 }
 
 }  // namespace designer

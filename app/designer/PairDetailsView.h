@@ -16,6 +16,7 @@
 
 #include "app/designer/DesignerInputs.h"
 #include "design/Analysis.h"
+#include "design/Design.h"
 #include "design/PairDetails.h"
 
 class QLabel;
@@ -53,6 +54,18 @@ public:
     void showRow(double r1, double r2);
     // Works the details of the pair in the fields out again, under the current inputs.
     void refresh();
+    // A row whose legs are two resistors: what they are made of and the figures the listing
+    // gave it, with the window it was listed for (its edges and target, where known). The
+    // details resistor by resistor are not worked out for such legs; the check fields, which
+    // take single values, are left empty.
+    struct ListedWindow {
+        std::optional<double> lo;
+        std::optional<double> hi;
+        std::optional<double> target;
+    };
+    void showLegRow(const rezmora::design::DesignRow& row, const ListedWindow& window);
+    // The row of legs on display, if one is.
+    const std::optional<rezmora::design::DesignRow>& legRow() const { return legRow_; }
 
     // Details are still being worked out.
     bool computing() const;
@@ -101,6 +114,8 @@ private:
     // The inputs' sides at a corner and their values there: "R1 low 32.67 kΩ, ...".
     static QString cornerText(const rezmora::design::Corner& corner);
     void setDetailsVisible(bool visible);
+    void renderLegRow();
+    void hideLegRow();
 
     TextsSource source_;
     PairDetailsRunner* runner_ = nullptr;
@@ -133,6 +148,9 @@ private:
 
     rezmora::design::AnalyzeRequest request_;
     std::optional<rezmora::design::PairDetails> details_;
+    QLabel* legLabel_ = nullptr;
+    std::optional<rezmora::design::DesignRow> legRow_;
+    ListedWindow legWindow_;
 };
 
 }  // namespace designer
