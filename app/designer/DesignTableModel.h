@@ -28,6 +28,10 @@ public:
         R2,
         Code1,
         Code2,
+        // With legs of two or the board's values: the resistors a pair takes in all and the
+        // values it adds to the board, beside its legs; hidden otherwise.
+        Parts,
+        NewValues,
         Vnom,
         Vmin,
         Vmax,
@@ -36,9 +40,7 @@ public:
         Idiv,
         Rtot,
         Power,
-        Parts,      // with legs of two or the board's values: resistors in all
-        NewValues,  // and the values the pair adds to the board; hidden otherwise
-        RssLo,      // the statistics' columns, hidden when the listing has none
+        RssLo,  // the statistics' columns, hidden when the listing has none
         RssHi,
         Yield,
         OtherDecades,  // with one row per ratio: the decades the row's ratio also fits at

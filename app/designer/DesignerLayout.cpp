@@ -217,9 +217,9 @@ void DesignerWindow::createResistorsGroup(GroupFlowLayout* row) {
     // Tab goes on to the next field, as from every other input.
     w_.boardEdit->setTabChangesFocus(true);
     w_.boardEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // Three lines in view; a longer list scrolls.
+    // Four lines in view; a longer list scrolls.
     const QFontMetrics fm(w_.boardEdit->font());
-    w_.boardEdit->setFixedHeight(3 * fm.lineSpacing() + 2 * w_.boardEdit->frameWidth() +
+    w_.boardEdit->setFixedHeight(4 * fm.lineSpacing() + 2 * w_.boardEdit->frameWidth() +
                                  2 * static_cast<int>(w_.boardEdit->document()->documentMargin()));
     QLabel* board = addLabel(g.box, QT_TR_NOOP("Values on the bo&ard"));
     board->setBuddy(w_.boardEdit);

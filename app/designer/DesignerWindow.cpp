@@ -720,7 +720,10 @@ void DesignerWindow::updateExportButtons() {
     // The report needs the chosen pair's details as well as current rows.
     const bool pair = w_.details->details().has_value() && !w_.details->computing();
     const QString reportWhy =
-        !current ? why : tr("Choose a row or type a pair: the report shows its details.");
+        !current               ? why
+        : w_.details->legRow() ? tr("The report of a pair with legs of two waits for its "
+                                    "details resistor by resistor.")
+                               : tr("Choose a row or type a pair: the report shows its details.");
     for (QPushButton* button : {w_.saveReportButton, w_.printButton}) {
         button->setEnabled(current && pair);
     }
