@@ -55,6 +55,14 @@ QFont ReportFont(double points, bool bold = false) {
 }
 
 QString Ohms(double value) { return Engineering(value, QStringLiteral("Ω"), 6); }
+
+// A leg of a row as the report names it: its value ("3.57 kΩ", or "3.57k" without the unit
+// where a table's head gives it), or what a leg of two is made of ("10k + 2.2k", "10k ∥ 47k").
+QString LegOf(const rd::DesignRow& row, int place, const QString& unit) {
+    const double ohms = place == 1 ? row.r1_ohm : row.r2_ohm;
+    if (!row.parts) return Engineering(ohms, unit, 6);
+    return QString::fromStdString(rd::LegText(place == 1 ? row.parts->r1 : row.parts->r2));
+}
 QString Amps(double value) { return Engineering(value, QStringLiteral("A"), 4); }
 QString Percent(double fraction) { return QString::number(fraction * 100, 'g', 6) + " %"; }
 QString PercentOf(double percent) { return QString::number(percent, 'g', 6) + " %"; }
@@ -210,6 +218,20 @@ QString ValuesText(const rd::DesignRequest& d) {
     return names.join(QLatin1Char('+'));
 }
 
+QString LegsText(rd::LegForms forms) {
+    switch (forms) {
+        case rd::LegForms::Series: return Text::tr("each one resistor or two in series");
+        case rd::LegForms::Parallel: return Text::tr("each one resistor or two in parallel");
+        case rd::LegForms::Both:
+            return Text::tr("each one resistor, or two in series or in parallel");
+        case rd::LegForms::All:
+            return Text::tr(
+                "each one resistor, or two in series or in parallel, also where one value would "
+                "do");
+    }
+    return {};
+}
+
 // Every input of the listing, as a reviewer reads them.
 std::vector<std::pair<QString, QString>> Conditions(const ReportInput& in) {
     const rd::StatisticsRequest& r = in.request;
@@ -229,6 +251,20 @@ std::vector<std::pair<QString, QString>> Conditions(const ReportInput& in) {
     c.emplace_back(Text::tr("Range"),
                    range ? Text::tr("%1 to %2").arg(Ohms(range->lo), Ohms(range->hi))
                          : Text::tr("every value of the list"));
+    if (d.legs == 2) c.emplace_back(Text::tr("Legs"), LegsText(d.legForms));
+    if (!d.bom.empty()) {
+        QStringList board;
+        for (const rd::StockValue& v : d.bom) {
+            board << (v.tolerance
+                          ? QStringLiteral("%1 (%2)").arg(Ohms(v.ohms), Percent(*v.tolerance))
+                          : Ohms(v.ohms));
+        }
+        c.emplace_back(Text::tr("Values on the board"), board.join(QStringLiteral(", ")));
+    }
+    if (d.maxNew) {
+        c.emplace_back(Text::tr("New values"),
+                       Text::tr("at most %1 a pair added to the board").arg(*d.maxNew));
+    }
     if (!d.exclude.empty()) {
         QStringList excluded;
         for (double v : d.exclude) excluded << Ohms(v);
@@ -334,7 +370,9 @@ BandScene SceneOf(const ReportInput& in) {
         const rd::DesignRow& row = listed.rows[k];
         Band band;
         band.label =
-            Engineering(row.r1_ohm, "Ω") + QStringLiteral(" / ") + Engineering(row.r2_ohm, "Ω");
+            row.parts ? LegOf(row, 1, QString()) + QStringLiteral(" / ") + LegOf(row, 2, QString())
+                      : Engineering(row.r1_ohm, "Ω") + QStringLiteral(" / ") +
+                            Engineering(row.r2_ohm, "Ω");
         band.vmin = row.vmin_v;
         band.vmax = row.vmax_v;
         band.vnom = row.vnom_v;
@@ -376,8 +414,8 @@ std::vector<QStringList> RowTexts(const rd::AcceptanceResult& result) {
     for (std::size_t k = 0; k < count; ++k) {
         const rd::DesignRow& r = result.design.rows[k];
         QStringList cells = {QString::number(k + 1),
-                             Engineering(r.r1_ohm, "", 6),
-                             Engineering(r.r2_ohm, "", 6),
+                             LegOf(r, 1, QString()),
+                             LegOf(r, 2, QString()),
                              QString::fromStdString(r.code1 + " " + r.code2).trimmed(),
                              QString::number(r.vnom_v, 'f', 5),
                              QString::number(r.vmin_v, 'f', 5),
