@@ -70,6 +70,10 @@ bool HasPinCurrent(const rd::Spread& ipin) {
 
 }  // namespace
 
+const char* const PairDetailsView::EmptyHint =
+    QT_TR_NOOP("Select a row of the table, or type a pair to check.");
+const char* const PairDetailsView::WorkingHint = QT_TR_NOOP("Working the details out…");
+
 PairDetailsView::PairDetailsView(QWidget* parent) : QWidget(parent) {
     runner_ = new PairDetailsRunner(this);
     connect(runner_, &PairDetailsRunner::finished, this,

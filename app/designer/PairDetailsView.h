@@ -142,9 +142,9 @@ private:
     bool messageIsError_ = false;
     // The hint on display, untranslated, so that it follows the language; nullptr for none.
     const char* hint_ = nullptr;
-    static constexpr const char* EmptyHint =
-        QT_TR_NOOP("Select a row of the table, or type a pair to check.");
-    static constexpr const char* WorkingHint = QT_TR_NOOP("Working the details out…");
+    // Its texts stand in the source file, where the translation tools find them.
+    static const char* const EmptyHint;
+    static const char* const WorkingHint;
 
     rezmora::design::AnalyzeRequest request_;
     std::optional<rezmora::design::PairDetails> details_;
