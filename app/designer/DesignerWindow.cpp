@@ -563,6 +563,7 @@ void DesignerWindow::showOutcome(DesignOutcome outcome, const rd::StatisticsRequ
     const rd::DesignRequest& request = listed.design;
     status_.setClassSearch(outcome);
     status_.setLimits(LimitsSet(request), std::move(outcome.limitsLeavingNone));
+    status_.setMaxNew(request.maxNew);
     std::size_t leftOut = 0;
     if (request.range) {
         leftOut = static_cast<std::size_t>(

@@ -1147,6 +1147,10 @@ RSS：标称输出及其平方和根范围都在范围内
         <source>the list holds more than %1 values</source>
         <translation>清单中的阻值超过 %1 个</translation>
     </message>
+    <message>
+        <source>No pair adds at most %1 values to the board: raise %2 to see pairs.</source>
+        <translation>没有在板上最多新增 %1 种阻值的组合：请调高%2以显示组合。</translation>
+    </message>
 </context>
 <context>
     <name>designer::PairDetailsView</name>
