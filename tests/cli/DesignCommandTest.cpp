@@ -349,7 +349,7 @@ TEST(DesignCommand, help_documents_the_command_and_its_examples_run) {
         EXPECT_EQ(run.status, ExitResults) << line << "\n" << run.err;
         ++examples;
     }
-    EXPECT_EQ(examples, 6);
+    EXPECT_EQ(examples, 7);
 }
 
 }  // namespace
