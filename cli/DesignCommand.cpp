@@ -131,9 +131,9 @@ DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>
     add("--sort", t.sort, "KEY",
         "table (R1, then R2; default), error (|error| ascending), margin (descending) or "
         "current (closest to --target-current on a log scale) or yield (descending, with "
-        "--accept yield:P); ties go to |error| (margin after error), then to table order. new "
-        "(fewest values new to the board, then fewest parts, then margin) or parts (fewest "
-        "resistors, then margin) list the parts of each row");
+        "--accept yield:P); ties go to |error| (margin after error), then to table order. Or new "
+        "(fewest values new to the board, then fewest resistors, then margin; the rows then "
+        "name their parts) or parts (fewest resistors, then margin)");
     add("--target-current", t.targetCurrent, "A", "Divider current --sort current aims for");
     add("--top", t.top, "N", "Keep the first N pairs of the order");
     command_->add_flag(
