@@ -130,6 +130,10 @@ std::optional<double> ParseDecimal(std::string_view text, bool allowPrefix, int 
 
 // The most values a pair of legs of two adds to the board.
 constexpr int MaxNewValues = 4;
+// Legs of two grow with the square of the values: 3000 values build some nine million legs a
+// side, which take half a gigabyte and seconds to list; a stock list of thousands more would
+// exhaust the memory.
+constexpr std::size_t MaxLegValues = 3000;
 
 [[noreturn]] void FailLegs(const std::string& raw) {
     Fail(
@@ -495,6 +499,18 @@ private:
         if (r_.legs != 1 && r_.legs != 2) FailLegs(Raw(&DesignOptionTexts::legs, r_.legs));
         if (r_.maxNew && !(*r_.maxNew >= 0 && *r_.maxNew <= MaxNewValues)) {
             FailMaxNew(Raw(&DesignOptionTexts::maxNew, *r_.maxNew));
+        }
+        if (r_.legs == 2) {
+            const std::size_t values = BuildCandidates(r_, false).size();
+            if (values > MaxLegValues) {
+                const std::string raw = Raw(&DesignOptionTexts::legs, r_.legs);
+                Fail("--legs",
+                     QuotedInput(raw) + " pairs " + std::to_string(values) + " values, more than " +
+                         std::to_string(MaxLegValues) + ": narrow --range or the stock list",
+                     {.problem = OptionProblem::TooMany,
+                      .text = raw,
+                      .number = static_cast<double>(MaxLegValues)});
+            }
         }
         if (!r_.distinctRatios || !ListsParts(r_)) return;
         // The option that makes the listing name its parts.
