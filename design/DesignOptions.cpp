@@ -505,8 +505,9 @@ private:
             if (values > MaxLegValues) {
                 const std::string raw = Raw(&DesignOptionTexts::legs, r_.legs);
                 Fail("--legs",
-                     QuotedInput(raw) + " pairs " + std::to_string(values) + " values, more than " +
-                         std::to_string(MaxLegValues) + ": narrow --range or the stock list",
+                     QuotedInput(raw) + " would build legs of two from " + std::to_string(values) +
+                         " values, more than " + std::to_string(MaxLegValues) +
+                         ": narrow --range or the stock list",
                      {.problem = OptionProblem::TooMany,
                       .text = raw,
                       .number = static_cast<double>(MaxLegValues)});

@@ -806,6 +806,15 @@ TEST(DesignOptions, requests_with_legs_built_in_code_get_the_same_checks) {
              r.bomName = "board.txt";
          },
          "--bom: 'board.txt' line 2: a tolerance of 150% must be at least 0% and below 100%"},
+        // Legs of two grow with the square of the values: a long list would exhaust the memory.
+        {[](DesignRequest& r) {
+             r.legs = 2;
+             r.series.clear();
+             r.range.reset();
+             for (int k = 1; k <= 3001; ++k) r.stock.push_back({1e3 + k, 0.01, 0});
+         },
+         "--legs: '2' would build legs of two from 3001 values, more than 3000: narrow --range "
+         "or the stock list"},
         {[](DesignRequest& r) {
              r.distinctRatios = true;
              r.maxNew = 0;
