@@ -462,12 +462,9 @@ void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<De
     if (yields != nullptr) names.push_back("yield_pct");
     switch (format) {
         case RowFormat::Csv: {
-            std::ostringstream header;
-            WriteRows(header, RowFormat::Csv, {});
-            std::string line = header.str();
-            line.pop_back();
-            for (const char* name : names) line += std::string(",") + name;
-            out << line << '\n';
+            const bool parts = !rows.empty() && rows.front().parts;
+            out << ListingCsvHeader(parts, rss != nullptr, yields != nullptr, false) << '\n';
+            std::string line;
             for (std::size_t k = 0; k < rows.size(); ++k) {
                 line = CsvLine(rows[k]);
                 AppendExtras(line, false, band(k), yield(k));

@@ -111,6 +111,10 @@ void WriteListedRows(std::ostream& out, RowFormat format, const std::vector<Desi
                      const std::vector<RssBand>* rss, const std::vector<double>* yields,
                      bool ratioColumns);
 
+// The CSV header WriteListedRows writes for rows with or without parts, an RSS band, yields and
+// the ratio columns, without its end: all that a listing without rows writes.
+std::string ListingCsvHeader(bool parts, bool bands, bool yields, bool ratioColumns);
+
 // A design request with how its pairs are accepted, as the command line's design and the
 // designer window run it (ParseStatisticsOptions in design/DesignOptions.h reads one).
 struct StatisticsRequest {
