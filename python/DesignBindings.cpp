@@ -106,9 +106,10 @@ py::object ResultOf(std::unique_ptr<Listing> listing) {
     listed.attr("ratio_count") = listing->request.design.distinctRatios
                                      ? py::object(py::int_(found.ratioCount))
                                      : py::object(py::none());
-    // The engine counts legs where it builds them; elsewhere each value is a leg on its own.
-    listed.attr("leg_count") =
-        design::ListsParts(listing->request.design) ? found.legCount : found.valueCount;
+    // Counted where the rows name their parts, as the JSON document does.
+    listed.attr("leg_count") = design::ListsParts(listing->request.design)
+                                   ? py::object(py::int_(found.legCount))
+                                   : py::object(py::none());
     // Kept for to_json, which writes it only when asked.
     listed.attr(ListingAttribute) =
         py::capsule(listing.release(), [](void* held) { delete static_cast<Listing*>(held); });
@@ -264,8 +265,8 @@ void BindDesign(py::module_& module) {
         "closest_misses  when none fits: the pairs that leave the window by the least "
         "(by the worst case, the RSS band, or the highest yields)\n"
         "value_count     how many values the pairs were drawn from\n"
-        "leg_count       how many legs a side were built from them (the values themselves "
-        "without legs=2)\n"
+        "leg_count       where rows name their parts: how many legs a side were built from "
+        "the values (the values themselves without legs=2); None elsewhere\n"
         "tolerance_class with find_class: the loosest class that gives a pair (0.01 for "
         "1 %), None when not even 0.1 % does or without find_class\n"
         "ratio_count     with distinct_ratios: the distinct ratios among the feasible "

@@ -89,7 +89,7 @@ class DesignResult(list[DesignRow]):
     feasible_count: int
     closest_misses: list[DesignRow]
     value_count: int
-    leg_count: int
+    leg_count: int | None
     tolerance_class: float | None
     ratio_count: int | None
     def to_json(self) -> str:

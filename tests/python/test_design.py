@@ -535,27 +535,38 @@ def test_a_pair_of_the_boards_values_alone_ranks_first_by_new_values():
     assert list(limited) == [r for r in rows if r.new_values <= 1]
 
 
-def test_a_row_with_parts_carries_them_between_the_columns_and_the_band():
-    rows = rezmora.design(**LEGS_RAIL, legs=2, accept="rss", sort="margin", top=200)
+def test_a_row_with_parts_carries_them_after_the_columns():
+    rows = rezmora.design(**LEGS_RAIL, legs=2, sort="margin", top=200)
     row = next(r for r in rows if r.r1_form == "series" and r.r2_form == "parallel")
-    assert tuple(row.to_dict()) == rezmora.COLUMNS + PART_COLUMNS + ("rss_lo_v", "rss_hi_v")
+    assert tuple(row.to_dict()) == rezmora.COLUMNS + PART_COLUMNS
     assert tuple(row) == tuple(getattr(row, name) for name in row.to_dict())
     assert row.r1_ohm == pytest.approx(row.r1a_ohm + row.r1b_ohm)
     assert row.r2_ohm == pytest.approx(1 / (1 / row.r2a_ohm + 1 / row.r2b_ohm))
     assert row.parts == 4 and " + " in row.code1 and " \u2225 " in row.code2
     assert pickle.loads(pickle.dumps(row)) == row
     assert rezmora.DesignRow(tuple(row)) == row and hash(rezmora.DesignRow(row)) == hash(row)
-    assert repr(row).endswith(f", r2_form='parallel', parts=4, new_values={row.new_values}, "
-                              f"rss_lo_v={row.rss_lo_v!r}, rss_hi_v={row.rss_hi_v!r})")
+    assert repr(row).endswith(f", r2_form='parallel', parts=4, new_values={row.new_values})")
     others = {"series": "single", "parallel": "single", 4: 3}
     for i, name in enumerate(PART_COLUMNS, start=12):
         changed = list(row)
         value = changed[i]
         changed[i] = others.get(value, value + 1 if isinstance(value, int) else value * 2)
         assert rezmora.DesignRow(changed) != row, name
-    # A row of a listing without parts has none of their keys.
-    plain = rezmora.design(**RAIL_3V3, top=1)[0]
-    assert tuple(plain.to_dict()) == rezmora.COLUMNS and plain.parts is None
+    yielded = rezmora.DesignRow(tuple(row) + (3.2, 3.4, 99.5))
+    assert list(yielded.to_dict())[12:] == list(PART_COLUMNS) + ["rss_lo_v", "rss_hi_v",
+                                                                 "yield_pct"]
+    # A listing without parts has none of their keys, and counts no legs.
+    plain = rezmora.design(**RAIL_3V3, top=1)
+    assert tuple(plain[0].to_dict()) == rezmora.COLUMNS and plain[0].parts is None
+    assert plain.leg_count is None
+
+
+def test_the_statistics_follow_the_parts():
+    rows = rezmora.design(**LEGS_RAIL, legs=2, accept="yield:99", samples=2000, sort="margin",
+                          top=20)
+    assert rows and all(r.parts is not None for r in rows)
+    assert list(rows[0].to_dict())[12:] == list(PART_COLUMNS) + ["rss_lo_v", "rss_hi_v",
+                                                                 "yield_pct"]
 
 
 @pytest.mark.parametrize("parts, message", [
