@@ -3,7 +3,7 @@
 // makes the Python numbers and texts of a column only when it is read. A pair of a listing that
 // names its parts (legs of two, the board's values) carries them first after the columns, from
 // r1a_ohm to new_values, as the command line's rows do. A pair of an RSS or yield
-// listing carries its RSS band after the columns, rss_lo_v and rss_hi_v, and a pair accepted by
+// listing then carries its RSS band, rss_lo_v and rss_hi_v, and a pair accepted by
 // its Monte Carlo yield that yield last, yield_pct, as the command line's rows do. A row of a
 // listing with one row per ratio ends with other_decades and other_r1_ohm (a count and a tuple
 // of ohms), as the command line's rows do too.
