@@ -191,7 +191,7 @@ DesignResult Finish(const PairModel& pairs, HitKeeper& rows, HitKeeper& misses,
 
 // The board's values join the values a design draws from, whatever the range: they are on the
 // board already. A value the list holds keeps its own tolerance; a new one takes its line's, or
-// else the design's.
+// the stock list's line for it, or else the design's.
 void AddBoardValues(const DesignRequest& request, std::vector<Candidate>& values) {
     if (request.bom.empty()) return;
     const double seriesTolerance = request.stock.empty() ? DefaultTolerance(request.series) : 0;
@@ -203,8 +203,13 @@ void AddBoardValues(const DesignRequest& request, std::vector<Candidate>& values
         }
         const auto same = [&](const Candidate& c) { return SameOhms(c.ohms, board.ohms); };
         if (std::any_of(values.begin(), values.end(), same)) continue;
-        const double t1 = board.tolerance.value_or(request.tol1.value_or(seriesTolerance));
-        const double t2 = board.tolerance.value_or(request.tol2.value_or(seriesTolerance));
+        // A value of the stock list that the range left out is still the part the list names.
+        std::optional<double> own = board.tolerance;
+        for (const StockValue& stock : request.stock) {
+            if (!own && stock.tolerance && SameOhms(stock.ohms, board.ohms)) own = stock.tolerance;
+        }
+        const double t1 = own.value_or(request.tol1.value_or(seriesTolerance));
+        const double t2 = own.value_or(request.tol2.value_or(seriesTolerance));
         values.push_back({board.ohms, t1 + request.drift1, t2 + request.drift2, {}});
     }
     if (values.size() != listed) {

@@ -367,8 +367,10 @@ private:
     void CheckBoardValues() const {
         CheckListValues(Board(), [&](const StockValue& v) {
             const auto kept = [&](const StockValue& s) {
+                // a value the range leaves out still takes its line's own tolerance
                 return SameOhms(s.ohms, v.ohms) &&
-                       (!r_.range || (s.ohms >= r_.range->lo && s.ohms <= r_.range->hi));
+                       (s.tolerance || !r_.range ||
+                        (s.ohms >= r_.range->lo && s.ohms <= r_.range->hi));
             };
             return r_.stock.empty() ||
                    std::find(r_.exclude.begin(), r_.exclude.end(), v.ohms) != r_.exclude.end() ||
@@ -779,7 +781,7 @@ SortOrder ParseSort(const std::string& text) {
     const auto found = std::find_if(std::begin(Orders), std::end(Orders),
                                     [&](const auto& o) { return SameText(text, o.first); });
     if (found == std::end(Orders)) {
-        Fail("--sort", QuotedInput(text) + " is not table, error, margin or current",
+        Fail("--sort", QuotedInput(text) + " is not table, error, margin, current, new or parts",
              {OptionProblem::NotChoice, text});
     }
     return found->second;

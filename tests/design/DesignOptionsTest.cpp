@@ -194,7 +194,7 @@ TEST(DesignOptions, each_bad_value_alone_is_refused_naming_its_option_and_text) 
         {&DesignOptionTexts::biasRatio, "0", "--bias-ratio",
          "--bias-ratio: '0' must be above zero"},
         {&DesignOptionTexts::sort, "size", "--sort",
-         "--sort: 'size' is not table, error, margin or current"},
+         "--sort: 'size' is not table, error, margin, current, new or parts"},
         {&DesignOptionTexts::sort, "current", "--sort",
          "--sort: 'current' needs --target-current, the divider current to aim for"},
         {&DesignOptionTexts::targetCurrent, "-1m", "--target-current",
@@ -655,7 +655,7 @@ TEST(DesignOptions, bad_legs_forms_limits_and_board_values_are_refused_naming_th
          {P::Empty}},
         {[](DesignOptionTexts& t) { t.sort = "size"; },
          "--sort",
-         "--sort: 'size' is not table, error, margin or current",
+         "--sort: 'size' is not table, error, margin, current, new or parts",
          {P::NotChoice, "size"}},
         // The board's values as a text: the stock list's messages, naming --bom.
         {[](DesignOptionTexts& t) { t.bomText = "10k\n4k7 x\n"; },
