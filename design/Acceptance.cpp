@@ -407,6 +407,7 @@ DesignRequest WithToleranceClass(const DesignRequest& request, double tolerance)
     r.tol1 = tolerance;
     r.tol2 = tolerance;
     for (StockValue& v : r.stock) v.tolerance.reset();
+    for (StockValue& v : r.bom) v.tolerance.reset();
     return r;
 }
 
