@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/SeriesDigits.h"
+#include "design/Candidates.h"
+#include "design/DesignOptions.h"
 #include "design/Legs.h"
 
 namespace rezmora::design {
@@ -208,6 +210,27 @@ PairDetails RunPairDetails(const AnalyzeRequest& request, const PairLegs& legs) 
     if (two1) d.code1b = MarkingCode(legs.r1.b);
     if (two2) d.code2b = MarkingCode(legs.r2.b);
     return d;
+}
+
+PairLegs LegsOfRow(const DesignRequest& request, const RowParts& parts) {
+    ValidateDesignRequest(request);
+    const std::vector<Candidate> values = BuildCandidates(request, false);
+    // The listed value nearest each part: the part itself, read back from a row.
+    const auto nearest = [&](double ohms) -> const Candidate* {
+        if (values.empty()) return nullptr;
+        const auto above =
+            std::lower_bound(values.begin(), values.end(), ohms,
+                             [](const Candidate& c, double v) { return c.ohms < v; });
+        if (above == values.end()) return &values.back();
+        if (above == values.begin()) return &*above;
+        return ohms - (above - 1)->ohms <= above->ohms - ohms ? &*(above - 1) : &*above;
+    };
+    const auto tolerance = [&](std::optional<double> ohms, bool asR1) {
+        const Candidate* c = ohms ? nearest(*ohms) : nullptr;
+        return c == nullptr ? 0.0 : asR1 ? c->tolR1 : c->tolR2;
+    };
+    return {LegOf(parts.r1, tolerance(parts.r1.a_ohm, true), tolerance(parts.r1.b_ohm, true)),
+            LegOf(parts.r2, tolerance(parts.r2.a_ohm, false), tolerance(parts.r2.b_ohm, false))};
 }
 
 PairDetails RunPairDetails(const AnalyzeRequest& request) {

@@ -146,6 +146,11 @@ PairDetails RunPairDetails(const AnalyzeRequest& request);
 // values and tolerances.
 PairDetails RunPairDetails(const AnalyzeRequest& request, const PairLegs& legs);
 
+// The legs of a row the request listed, each part at the tolerance the listing gave it (its
+// stock or board line's own, else tol1 and tol2, the drift added): what a row with parts hands
+// RunPairDetails. Validates the request as a listing does (DesignOptionError).
+PairLegs LegsOfRow(const DesignRequest& request, const RowParts& parts);
+
 // Writes the analysis and then the details: Text for reading; Csv and Json as the analysis's
 // record with the details' keys after its own, the histogram's bins only in JSON (an array of
 // objects: lo_v, hi_v, count, in_window).

@@ -488,3 +488,25 @@ TEST(LegStatistics, details_name_each_resistor) {
         EXPECT_NE(json.str().find(key), std::string::npos) << key;
     }
 }
+
+// A listed row's parts come back at the tolerances the listing gave them: each stock line's own,
+// the drift added.
+TEST(LegStatistics, legs_of_a_row_take_each_parts_own_tolerance) {
+    DesignRequest r;
+    r.vout = 3.3;
+    r.window = {3.2, 3.4};
+    r.vs = {0.8, 0.8, 0.8};
+    r.stock = {{4.7e3, 0.02, 1}, {10e3, 0.01, 2}, {22e3, 0.05, 3}};
+    r.drift1 = 0.001;
+    r.legs = 2;
+    RowParts parts;
+    parts.r1 = {22e3, 4.7e3, LegForm::Series};
+    parts.r2 = {10e3, std::nullopt, LegForm::Single};
+    const PairLegs legs = LegsOfRow(r, parts);
+    EXPECT_EQ(legs.r1.form, LegForm::Series);
+    EXPECT_EQ(legs.r1.a, 22e3);
+    EXPECT_DOUBLE_EQ(legs.r1.ta, 0.051);
+    EXPECT_DOUBLE_EQ(legs.r1.tb, 0.021);
+    EXPECT_EQ(legs.r2.form, LegForm::Single);
+    EXPECT_DOUBLE_EQ(legs.r2.ta, 0.01);
+}
