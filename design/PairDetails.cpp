@@ -72,6 +72,26 @@ void Dissipation(Topology topology, const Corner& c, double& p1, double& p2) {
     }
 }
 
+// A leg's dissipation p at value `leg` shared by its resistors a and b: in series in
+// proportion to their values (one current), in parallel in inverse proportion (one voltage).
+void SplitDissipation(LegForm form, double p, double leg, double a, double b, double& pa,
+                      double& pb) {
+    switch (form) {
+        case LegForm::Single:
+            pa = p;
+            pb = 0;
+            return;
+        case LegForm::Series:
+            pa = p * (a / leg);
+            pb = p * (b / leg);
+            return;
+        case LegForm::Parallel:
+            pa = p * (leg / a);
+            pb = p * (leg / b);
+            return;
+    }
+}
+
 }  // namespace
 
 WorstCorners WorstCornersOf(const ModelInputs& model, double r1, double t1, double r2, double t2) {
@@ -204,6 +224,9 @@ PairDetails RunPairDetails(const AnalyzeRequest& request, const PairLegs& legs) 
     d.idivNominalA = model.vs.typ / (fb ? r.r2 : r.r1);
     d.idivLowestA = model.vs.min / (fb ? b2.hi : b1.hi);
     Dissipation(model.topology, d.corners.highest, d.p1W, d.p2W);
+    const Corner& h = d.corners.highest;
+    SplitDissipation(legs.r1.form, d.p1W, h.r1Ohm, h.r1aOhm, h.r1bOhm, d.p1aW, d.p1bW);
+    SplitDissipation(legs.r2.form, d.p2W, h.r2Ohm, h.r2aOhm, h.r2bOhm, d.p2aW, d.p2bW);
 
     d.code1 = MarkingCode(legs.r1.a);
     d.code2 = MarkingCode(legs.r2.a);

@@ -124,6 +124,12 @@ struct PairDetails {
     // whenever the current through R1 flows from the output to the pin.
     double p1W = 0;
     double p2W = 0;
+    // With legs, each resistor's part of its leg's at the same corner: a series leg's current
+    // through each, a parallel leg's voltage across each; a single leg's one resistor has all.
+    double p1aW = 0;
+    double p1bW = 0;
+    double p2aW = 0;
+    double p2bW = 0;
 
     std::string code1;  // marking codes, empty where a value has none
     std::string code2;

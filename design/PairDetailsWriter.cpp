@@ -1,5 +1,6 @@
 // The pair's details as text, CSV and JSON, after the analysis they extend.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -115,8 +116,18 @@ LegParts PartsOfLeg(const ResistorLeg& leg) {
 
 std::string CodeText(const std::string& code) { return code.empty() ? "none" : code; }
 
+double Coarser(const ResistorLeg& leg) { return TwoParts(leg) ? std::max(leg.ta, leg.tb) : leg.ta; }
+
 void WriteText(std::ostream& out, const AnalyzeRequest& request, const PairDetails& d) {
-    WriteAnalysis(out, RowFormat::Text, request, d.analysis);
+    if (d.legs) {
+        // The head names each leg at the tolerance its record shows, its coarser resistor's.
+        AnalyzeRequest legs = request;
+        legs.model.t1 = Coarser(d.legs->r1);
+        legs.model.t2 = Coarser(d.legs->r2);
+        WriteAnalysis(out, RowFormat::Text, legs, d.analysis);
+    } else {
+        WriteAnalysis(out, RowFormat::Text, request, d.analysis);
+    }
     const Names n = NamesOf(d);
     const bool legs = d.legs.has_value();
     if (legs) {
@@ -139,8 +150,18 @@ void WriteText(std::ostream& out, const AnalyzeRequest& request, const PairDetai
     out << "RSS above     " << SideText(d.rssPlus, n) << '\n';
     out << "divider       " << Si(d.idivNominalA, "A") << " nominal, " << Si(d.idivLowestA, "A")
         << " lowest\n";
-    out << "dissipation   R1 " << Si(d.p1W, "W") << ", R2 " << Si(d.p2W, "W")
-        << " at the highest output\n";
+    out << "dissipation   ";
+    if (n.r1b != nullptr) {
+        out << n.r1 << ' ' << Si(d.p1aW, "W") << ", " << n.r1b << ' ' << Si(d.p1bW, "W");
+    } else {
+        out << "R1 " << Si(d.p1W, "W");
+    }
+    if (n.r2b != nullptr) {
+        out << ", " << n.r2 << ' ' << Si(d.p2aW, "W") << ", " << n.r2b << ' ' << Si(d.p2bW, "W");
+    } else {
+        out << ", R2 " << Si(d.p2W, "W");
+    }
+    out << " at the highest output\n";
     out << "marking       " << n.r1 << ' ' << CodeText(d.code1);
     if (n.r1b != nullptr) out << ", " << n.r1b << ' ' << CodeText(d.code1b);
     out << ", " << n.r2 << ' ' << CodeText(d.code2);
@@ -236,6 +257,10 @@ std::vector<RecordField> DetailFields(const PairDetails& d, RowFormat format) {
             {"rss_plus_r1b_pct", number(d.rssPlus.r1b.sharePct)},
             {"rss_plus_r2b_v", Exact(d.rssPlus.r2b.contributionV)},
             {"rss_plus_r2b_pct", number(d.rssPlus.r2b.sharePct)},
+            {"p1a_w", number(d.p1aW)},
+            {"p1b_w", two1 ? number(d.p1bW) : std::nullopt},
+            {"p2a_w", number(d.p2aW)},
+            {"p2b_w", two2 ? number(d.p2bW) : std::nullopt},
             {"code1b", d.code1b, true},
             {"code2b", d.code2b, true},
         };

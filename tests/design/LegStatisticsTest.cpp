@@ -480,6 +480,10 @@ TEST(LegStatistics, details_name_each_resistor) {
               std::string::npos)
         << text.str();
     EXPECT_NE(text.str().find("marking       R1a 223, R1b 222, R2 103"), std::string::npos);
+    // A series leg's resistors share one current: its dissipation in proportion to their values.
+    EXPECT_NEAR(d.p1aW + d.p1bW, d.p1W, 1e-15);
+    EXPECT_NEAR(d.p1aW / d.p1bW, d.corners.highest.r1aOhm / d.corners.highest.r1bOhm, 1e-12);
+    EXPECT_EQ(d.p2aW, d.p2W);
     std::ostringstream json;
     WritePairDetails(json, RowFormat::Json, request, d);
     for (const char* key :
