@@ -307,7 +307,10 @@ void ListPairs(const Pairs& pairs, const DesignRequest& request, const Acceptanc
     MissKeeper misses = KeeperOfMisses(request, grouping);
     const bool yields = options.method == AcceptMethod::Yield;
     if (!yields) {
+        // The band needs no plan: its candidates are counted as they are listed.
+        result.candidateCount = 0;
         pairs.ForEachCandidate(request.window, [&](std::size_t i1, std::size_t i2) {
+            ++result.candidateCount;
             Pair p = MakePair(pairs, i1, i2);
             const RssBand band = BandOf(pairs, p);
             p.missKey = std::min(band.lo - request.window.lo, request.window.hi - band.hi);
@@ -394,9 +397,10 @@ AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOpt
         return result;
     }
     ValidateDesignRequest(request);
-    const std::size_t candidates = CountCandidates(request);
+    std::size_t candidates = 0;
     bool stopEarly = true;
     if (options.method == AcceptMethod::Yield) {
+        candidates = CountCandidates(request);
         stopEarly = CheckedPlan({candidates}, options.monteCarlo.samples).lastStopsEarly;
     }
     return RunListing(request, options, progress, candidates, true, stopEarly);
@@ -436,7 +440,8 @@ ClassSearch FindToleranceClass(const DesignRequest& request, const AcceptanceOpt
     for (double tolerance : ToleranceClasses) {
         classes.push_back(WithToleranceClass(request, tolerance));
         ValidateDesignRequest(classes.back());
-        candidates.push_back(CountCandidates(classes.back()));
+        const bool yields = options.method == AcceptMethod::Yield;
+        candidates.push_back(yields ? CountCandidates(classes.back()) : 0);
     }
     bool lastStopsEarly = true;
     if (options.method == AcceptMethod::Yield) {
