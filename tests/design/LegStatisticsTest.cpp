@@ -388,6 +388,15 @@ TEST(LegAcceptance, rss_lists_what_a_walk_over_every_pair_of_legs_accepts) {
                           std::tie(row.parts->new_values, row.parts->parts));
             }
         }
+        // Keeping the best few keeps the listing's first rows, counting every accepted pair.
+        DesignRequest top = r;
+        top.top = 7;
+        AcceptanceOptions rss;
+        rss.method = AcceptMethod::Rss;
+        const AcceptanceResult best = RunAcceptance(top, rss);
+        EXPECT_EQ(best.design.feasibleCount, walked.size());
+        ASSERT_EQ(best.design.rows.size(), 7u);
+        for (std::size_t k = 0; k < 7; ++k) EXPECT_EQ(best.design.rows[k], listed.design.rows[k]);
         // The worst case accepts fewer pairs, each shown with the very same row.
         DesignRequest worstCase = r;
         const DesignResult worst = RunDesign(worstCase);
