@@ -298,6 +298,9 @@ void RowsOf(const Pairs& pairs, Keeper& keeper, bool withYields, std::vector<Des
 // stopEarly it counts every pair in full, the misses' yields with them. Either way the same
 // pairs are accepted with the same yields: a run stops early only once it cannot reach the
 // minimum.
+// How many candidates the band's listing tries between looks at a stop.
+constexpr std::size_t StopCheckInterval = 1 << 16;
+
 template <typename Pairs>
 void ListPairs(const Pairs& pairs, const DesignRequest& request, const AcceptanceOptions& options,
                const AcceptanceProgress& progress, std::size_t candidateCount, bool missesWanted,
@@ -308,9 +311,13 @@ void ListPairs(const Pairs& pairs, const DesignRequest& request, const Acceptanc
     const bool yields = options.method == AcceptMethod::Yield;
     if (!yields) {
         // The band needs no plan: its candidates are counted as they are listed.
+        // Tens of millions of pairs of legs may take seconds: a stop is heard every so often.
         result.candidateCount = 0;
+        const std::stop_token& stop = options.monteCarlo.stop;
         pairs.ForEachCandidate(request.window, [&](std::size_t i1, std::size_t i2) {
-            ++result.candidateCount;
+            if (++result.candidateCount % StopCheckInterval == 0 && stop.stop_requested()) {
+                throw AcceptanceStopped();
+            }
             Pair p = MakePair(pairs, i1, i2);
             const RssBand band = BandOf(pairs, p);
             p.missKey = std::min(band.lo - request.window.lo, request.window.hi - band.hi);

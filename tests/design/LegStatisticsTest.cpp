@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <stop_token>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -454,6 +455,19 @@ TEST(LegAcceptance, yields_of_legs_and_single_legs_on_a_board) {
         }
         EXPECT_EQ(got.yieldPct, want.yieldPct);
     }
+}
+
+// A listing of many pairs of legs by their band hears a stop.
+TEST(LegAcceptance, rss_listing_of_legs_stops_when_asked) {
+    DesignRequest r = LegsRequest();
+    r.series = {ESeries::E24};
+    r.range = OhmRange{1e3, 1e6};
+    AcceptanceOptions o;
+    o.method = AcceptMethod::Rss;
+    std::stop_source source;
+    o.monteCarlo.stop = source.get_token();
+    source.request_stop();
+    EXPECT_THROW(RunAcceptance(r, o), AcceptanceStopped);
 }
 
 // A yield listing counts its draws over the pairs of legs, and a wide one is refused before it
