@@ -11,6 +11,7 @@
 
 #include "design/Candidates.h"
 #include "design/Design.h"
+#include "design/LegPairModel.h"
 #include "design/Legs.h"
 #include "design/Model.h"
 #include "design/PairModel.h"
@@ -18,35 +19,26 @@
 
 namespace rezmora::design {
 
-// Pairs (i1, i2) are indices into the ascending legs: the legs of R1 and of R2. A row shows the
-// numbers ListLegPairs shows for the same pair: its worst case over the legs' extremes, parts
-// and values new to the board.
-class LegPairs {
+// Pairs (i1, i2) are indices into the ascending legs: the legs of R1 and of R2, with the numbers
+// ListLegPairs shows for the same pair.
+class LegPairs : public LegPairModel {
 public:
-    LegPairs(const DesignRequest& request, const std::vector<Candidate>& values,
-             const std::vector<LegShape>& legs);
+    using LegPairModel::LegPairModel;
+    using LegPairModel::MakeHit;
 
-    std::size_t Count() const { return legs_.size(); }
-    const ModelInputs& Model() const { return model_; }
-
-    double Nominal(std::size_t i1, std::size_t i2) const {
-        return NominalVout(model_, legs_[i1].ohms, legs_[i2].ohms);
-    }
-    bool PassesFilters(std::size_t i1, std::size_t i2) const;
-    Hit MakeHit(std::size_t i1, std::size_t i2) const;
-    DesignRow Row(const Hit& hit) const;
+    Hit MakeHit(std::size_t i1, std::size_t i2) const { return MakeHit(i1, i2, Worst(i1, i2)); }
 
     // The leg of R1 with its resistors' tolerances as R1, and that of R2 as R2.
-    ResistorLeg R1(std::size_t i1) const;
-    ResistorLeg R2(std::size_t i2) const;
+    ResistorLeg R1(std::size_t i1) const { return LegAs(Leg(i1), true); }
+    ResistorLeg R2(std::size_t i2) const { return LegAs(Leg(i2), false); }
 
     // Calls each(i1, i2) for every candidate. With the outer leg fixed, the nominal output falls
     // (or stays) as the leg holding the reference grows, and the legs ascend, so each outer
     // leg's partners inside the window form one run that two bisections find.
     template <typename Each>
     void ForEachCandidate(const OutputWindow& window, Each each) const {
-        const bool fb = model_.topology == Topology::Fb;
-        const std::size_t count = legs_.size();
+        const bool fb = Fb();
+        const std::size_t count = Count();
         for (std::size_t outer = 0; outer < count; ++outer) {
             const auto nominal = [&](std::size_t k) {
                 return fb ? Nominal(outer, k) : Nominal(k, outer);
@@ -65,18 +57,12 @@ public:
     }
 
 private:
-    ResistorLeg LegAs(const LegShape& leg, bool asR1) const;
-    int NewValues(std::size_t i1, std::size_t i2) const;
-    double Idiv(std::size_t i1, std::size_t i2) const;
-    double Rtot(std::size_t i1, std::size_t i2) const;
-
-    const DesignRequest& request_;
-    const std::vector<Candidate>& values_;
-    const std::vector<LegShape>& legs_;
-    ModelInputs model_;
-    double biasLimit_ = 0;
-    std::vector<bool> onBoard_;
-    std::vector<double> lo1_, hi1_, lo2_, hi2_;
+    ResistorLeg LegAs(const LegShape& leg, bool asR1) const {
+        const Candidate& a = Value(leg.a);
+        const Candidate& b = Value(leg.b);
+        if (leg.form == LegForm::Single) return SingleLeg(a.ohms, asR1 ? a.tolR1 : a.tolR2);
+        return {leg.form, a.ohms, asR1 ? a.tolR1 : a.tolR2, b.ohms, asR1 ? b.tolR1 : b.tolR2};
+    }
 };
 
 }  // namespace rezmora::design
