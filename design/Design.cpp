@@ -132,31 +132,6 @@ std::vector<InnerPart> InnerParts(const std::vector<Candidate>& values, Topology
     return parts;
 }
 
-// The same, galloping out from a guess before bisecting: a few tests when the guess is close.
-template <typename Test>
-std::size_t FirstFailingNear(std::size_t lo, std::size_t hi, std::size_t guess, Test holds) {
-    guess = std::clamp(guess, lo, hi);
-    std::size_t step = 1;
-    if (guess < hi && holds(guess)) {
-        std::size_t from = guess + 1;  // holds just below from
-        for (;;) {
-            const std::size_t probe = from + step - 1;
-            if (probe >= hi) return FirstFailing(from, hi, holds);
-            if (!holds(probe)) return FirstFailing(from, probe, holds);
-            from = probe + 1;
-            step *= 2;
-        }
-    }
-    std::size_t to = guess;  // fails at to, or to is hi
-    for (;;) {
-        if (to - lo <= step) return FirstFailing(lo, to, holds);
-        const std::size_t probe = to - step;
-        if (holds(probe)) return FirstFailing(probe + 1, to, holds);
-        to = probe;
-        step *= 2;
-    }
-}
-
 // The engine tries only the best few misses of each run of partners. The first of a ratio among
 // them is still its first among all misses: a run holds one pair of each ratio, so a pair that
 // five others of its run precede has five ratios before its own. But the ratio's other rows may

@@ -196,31 +196,6 @@ std::vector<InnerGroup> InnerGroups(const LegPairModel& pairs, std::size_t legCo
     return groups;
 }
 
-// The same, galloping out from a guess before bisecting: a few tests when the guess is close.
-template <typename Test>
-std::size_t FirstFailingNear(std::size_t lo, std::size_t hi, std::size_t guess, Test holds) {
-    guess = std::clamp(guess, lo, hi);
-    std::size_t step = 1;
-    if (guess < hi && holds(guess)) {
-        std::size_t from = guess + 1;
-        for (;;) {
-            const std::size_t probe = from + step - 1;
-            if (probe >= hi) return FirstFailing(from, hi, holds);
-            if (!holds(probe)) return FirstFailing(from, probe, holds);
-            from = probe + 1;
-            step *= 2;
-        }
-    }
-    std::size_t to = guess;
-    for (;;) {
-        if (to - lo <= step) return FirstFailing(lo, to, holds);
-        const std::size_t probe = to - step;
-        if (holds(probe)) return FirstFailing(probe + 1, to, holds);
-        to = probe;
-        step *= 2;
-    }
-}
-
 // The partners of one outer leg (R1 under a feedback pin, R2 under an adjustable regulator) in
 // one inner group.
 class LegRun {
@@ -395,15 +370,19 @@ void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
     std::size_t offered = 0;
     if (r.top) {
         const int leastNew = std::max(pairs.NewValues(outer), group.newValues);
-        if (const Hit* last = rows.LastKept()) {
-            // A group whose parts or least new values rank below the last row kept has no row
-            // to offer, whatever its margins.
+        const bool byMargin =
+            r.sort == SortOrder::Margin || r.sort == SortOrder::New || r.sort == SortOrder::Parts;
+        if (const Hit* last = rows.LastKept(); last && byMargin) {
+            // The best a run can offer: its parts, its least new values, and a margin no
+            // partner exceeds, as the lowest output falls and the highest rises along the run.
+            // A run that cannot reach the last row kept is counted and left.
             Hit best = *last;
             best.parts = static_cast<std::uint8_t>(pairs.Leg(outer).Parts() + group.parts);
             best.newValues = static_cast<std::uint8_t>(leastNew);
-            best.margin = std::numeric_limits<double>::infinity();
-            if ((r.sort == SortOrder::New || r.sort == SortOrder::Parts) &&
-                OutOfReach(r.sort, *last, best)) {
+            const WorstCase first = pairs.Worst(run.i1(begin), run.i2(begin));
+            const WorstCase final = pairs.Worst(run.i1(end - 1), run.i2(end - 1));
+            best.margin = std::min(first.vmin - r.window.lo, r.window.hi - final.vmax);
+            if (OutOfReach(r.sort, *last, best)) {
                 rows.CountUnoffered(fitting);
                 return;
             }

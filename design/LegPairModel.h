@@ -22,17 +22,14 @@ namespace rezmora::design {
 // Everything about one ordered pair of legs that listing it needs, computed the same way for
 // the listing and the walk, so that a pair shows the very same numbers in each. Pairs are
 // (i1, i2): the legs of R1 and of R2, indices into the ascending legs.
-class LegPairModel {
+class LegPairModel : public PairTests<LegPairModel> {
 public:
     LegPairModel(const DesignRequest& request, const std::vector<Candidate>& values,
                  const std::vector<LegShape>& legs)
-        : request_(request), values_(values), legs_(legs) {
+        : PairTests(request), values_(values), legs_(legs) {
         model_.topology = request.topology;
         model_.vs = request.vs;
         model_.ipin = request.ipin;
-        const double largestPin =
-            std::max(std::fabs(request.ipin.min), std::fabs(request.ipin.max));
-        if (request.biasRatio) biasLimit_ = *request.biasRatio * largestPin;
 
         onBoard_.resize(values.size(), false);
         for (std::size_t v = 0; v < values.size(); ++v) {
@@ -86,13 +83,6 @@ public:
         return NominalVout(model_, legs_[i1].ohms, legs_[i2].ohms);
     }
 
-    bool LowOk(const WorstCase& worst) const { return worst.vmin >= request_.window.lo; }
-    bool HighOk(const WorstCase& worst) const { return worst.vmax <= request_.window.hi; }
-    bool Fits(const WorstCase& worst) const { return LowOk(worst) && HighOk(worst); }
-    double Margin(const WorstCase& worst) const {
-        return std::min(worst.vmin - request_.window.lo, request_.window.hi - worst.vmax);
-    }
-
     double Idiv(std::size_t i1, std::size_t i2) const {
         return request_.vs.typ / legs_[Fb() ? i2 : i1].ohms;
     }
@@ -101,27 +91,11 @@ public:
     }
     double Rtot(std::size_t i1, std::size_t i2) const { return legs_[i1].ohms + legs_[i2].ohms; }
 
-    bool IdivMinOk(std::size_t i1, std::size_t i2) const {
-        return !request_.idivMin || Idiv(i1, i2) >= *request_.idivMin;
-    }
-    bool IdivMaxOk(std::size_t i1, std::size_t i2) const {
-        return !request_.idivMax || Idiv(i1, i2) <= *request_.idivMax;
-    }
-    bool RtotMinOk(std::size_t i1, std::size_t i2) const {
-        return !request_.rtotMin || Rtot(i1, i2) >= *request_.rtotMin;
-    }
-    bool RtotMaxOk(std::size_t i1, std::size_t i2) const {
-        return !request_.rtotMax || Rtot(i1, i2) <= *request_.rtotMax;
-    }
-    bool BiasOk(std::size_t i1, std::size_t i2) const {
-        return !request_.biasRatio || IdivLowest(i1, i2) >= biasLimit_;
-    }
     bool NewOk(std::size_t i1, std::size_t i2) const {
         return !request_.maxNew || NewValues(i1, i2) <= *request_.maxNew;
     }
     bool PassesFilters(std::size_t i1, std::size_t i2) const {
-        return IdivMinOk(i1, i2) && IdivMaxOk(i1, i2) && RtotMinOk(i1, i2) && RtotMaxOk(i1, i2) &&
-               BiasOk(i1, i2) && NewOk(i1, i2);
+        return PassesValueFilters(i1, i2) && NewOk(i1, i2);
     }
 
     // Distinct values of a leg, or of a pair, that the board lacks.
@@ -143,16 +117,7 @@ public:
     bool OnBoard(std::uint32_t v) const { return onBoard_[v]; }
 
     Hit MakeHit(std::size_t i1, std::size_t i2, const WorstCase& worst) const {
-        Hit hit;
-        hit.i1 = static_cast<std::uint32_t>(i1);
-        hit.i2 = static_cast<std::uint32_t>(i2);
-        hit.worst = worst;
-        hit.vnom = Nominal(i1, i2);
-        hit.errorPct = (hit.vnom - request_.vout) / request_.vout * 100;
-        hit.margin = Margin(worst);
-        if (request_.sort == SortOrder::Current) {
-            hit.currentDistance = std::fabs(std::log(Idiv(i1, i2) / *request_.targetCurrent));
-        }
+        Hit hit = KeysOf(i1, i2, worst);
         hit.parts = static_cast<std::uint8_t>(legs_[i1].Parts() + legs_[i2].Parts());
         hit.newValues = static_cast<std::uint8_t>(NewValues(i1, i2));
         return hit;
@@ -210,11 +175,9 @@ private:
         return a + (leg.form == LegForm::Series ? " + " : " \u2225 ") + b;
     }
 
-    const DesignRequest& request_;
     const std::vector<Candidate>& values_;
     const std::vector<LegShape>& legs_;
     ModelInputs model_;
-    double biasLimit_ = 0;
     std::vector<bool> onBoard_;
     std::vector<double> lo1_, hi1_, lo2_, hi2_;
 };
