@@ -127,4 +127,42 @@ void BM_RssListingKeepsTheBest(benchmark::State& state) {
 }
 BENCHMARK(BM_RssListingKeepsTheBest)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// RSS acceptance with legs of two from E24 over 1k to 100k (49 values, some 2,400 legs a side),
+// and to 1M for scale, in 3.3 V +-3 %: every pair of legs whose nominal output lies in the window
+// gets the band of its up to four resistors (`rezmora-calc design --vout 3.3 --series E24 --range
+// 1k:100k
+// --legs 2 --accept rss --top 20`).
+void BM_RssAcceptanceWithLegs(benchmark::State& state) {
+    DesignRequest request;
+    request.vout = 3.3;
+    request.window = {3.3 * 0.97, 3.3 * 1.03};
+    request.vs = {0.8, 0.792, 0.808};
+    request.series = {rezmora::ESeries::E24};
+    request.range = OhmRange{1e3, static_cast<double>(state.range(0))};
+    request.tol1 = 0.01;
+    request.tol2 = 0.01;
+    request.legs = 2;
+    request.top = 20;
+    AcceptanceOptions options;
+    options.method = AcceptMethod::Rss;
+    std::size_t candidates = 0;
+    std::size_t accepted = 0;
+    for (auto _ : state) {
+        const AcceptanceResult result = RunAcceptance(request, options);
+        candidates = result.candidateCount;
+        accepted = result.design.feasibleCount;
+        benchmark::DoNotOptimize(result.design.rows.data());
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["pairs"] = static_cast<double>(candidates);
+    state.counters["accepted"] = static_cast<double>(accepted);
+    state.counters["maxrss_kb"] = static_cast<double>(usage.ru_maxrss);
+}
+BENCHMARK(BM_RssAcceptanceWithLegs)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace

@@ -71,7 +71,12 @@ Design examples:
 
   $ rezmora-calc design --vout 12 --window 11.5:12.5 --vsense 1.2 --values stock.txt --tol 5% --exclude 910,1.1k
         Pairs from a stock list, one value per line with an optional
-        tolerance ("10k 1%"); values without one take --tol.)";
+        tolerance ("10k 1%"); values without one take --tol.
+
+  $ rezmora-calc design --vout 5 --window 2% --vsense 0.8 --series E12 --tol 1% --legs 2 --sort margin --top 5
+        No pair of single 1% E12 values holds 5 V +-2%; with each leg one value
+        or two in series or in parallel, 1610 pairs do. Add --bom FILE, the
+        values already on the board, and --sort new to use them first.)";
 
 // Ten significant digits: enough to tell the bounds apart, short enough to read.
 std::string Volts(double value) {
@@ -126,7 +131,9 @@ DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>
     add("--sort", t.sort, "KEY",
         "table (R1, then R2; default), error (|error| ascending), margin (descending) or "
         "current (closest to --target-current on a log scale) or yield (descending, with "
-        "--accept yield:P); ties go to |error| (margin after error), then to table order");
+        "--accept yield:P); ties go to |error| (margin after error), then to table order. Or new "
+        "(fewest values new to the board, then fewest resistors, then margin; the rows then "
+        "name their parts) or parts (fewest resistors, then margin)");
     add("--target-current", t.targetCurrent, "A", "Divider current --sort current aims for");
     add("--top", t.top, "N", "Keep the first N pairs of the order");
     command_->add_flag(
@@ -135,6 +142,20 @@ DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>
         "(3.57k/1.15k, 35.7k/11.5k) only the first of the order, with a last "
         "column other_decades naming the others (x10,x100; in csv, json and jsonl their "
         "count and other_r1_ohm, their R1); --top counts these rows");
+    add("--legs", t.legs, "1|2",
+        "2: each of R1 and R2 is one value or two in series or in parallel, drawn from the same "
+        "values, every resistor at its own tolerance; default 1. Rows then name their parts "
+        "after power_w: r1a_ohm, r1b_ohm, r1_form (single, series or parallel), the same for R2, "
+        "parts and new_values (the text shows the legs, such as 10k + 2.2k), and r1_ohm and "
+        "r2_ohm hold the legs' values");
+    add("--leg-forms", t.legForms, "FORMS",
+        "With --legs 2: series, parallel, both (default) or all, which also keeps a leg of two "
+        "whose value one value gives (10k + 10k beside 20k)");
+    add("--bom", t.bom, "FILE",
+        "Values already on the board, one a line as in a stock list (10k, 4.7k 1%): they join "
+        "the values, and every row counts the values it adds to the board (new_values)");
+    add("--max-new", t.maxNew, "N",
+        "Keep the rows that add at most N values (0 to 4) to the board");
     AddTextOption(*command_, "--format", options_->format, "FORMAT",
                   "text (default), csv, json (one document: conditions, feasible_count, rows, "
                   "closest_misses) or jsonl (an object per pair and line)");
@@ -171,15 +192,20 @@ int DesignCommand::Run(std::ostream& out, std::ostream& err) const {
             if (format != RowFormat::Json) {
                 WriteListedRows(out, format, result.rows, nullptr, nullptr, ratios);
             }
-            if (format == RowFormat::Text) out << '\n' << FitCountText(result, ratios) << '\n';
+            if (format == RowFormat::Text) {
+                out << '\n' << FitCountText(result, ratios, request.legs == 2) << '\n';
+            }
             return WithReport(ExitResults, options_->report, record, listing, std::nullopt, err);
         }
 
         // Tables stay clean for scripts: the note and the misses go to stderr there.
-        if (format == RowFormat::Csv) WriteListedRows(out, format, {}, nullptr, nullptr, ratios);
+        if (format == RowFormat::Csv) {
+            out << ListingCsvHeader(ListsParts(request), false, false, ratios) << '\n';
+        }
         std::ostream& note = format == RowFormat::Text ? out : err;
-        note << "No pair of the " << result.valueCount << " values keeps the worst case inside "
-             << Volts(request.window.lo) << " to " << Volts(request.window.hi) << " V"
+        note << "No pair of " << ValuesText(result, request.legs == 2)
+             << " keeps the worst case inside " << Volts(request.window.lo) << " to "
+             << Volts(request.window.hi) << " V"
              << (Filtered(request) ? " within the current and resistance limits" : "") << ".\n";
         if (result.closestMisses.empty()) {
             note << "No pair meets the current and resistance limits at all.\n";

@@ -114,10 +114,14 @@ bool NeedsStatistics(const DesignOptionTexts& design, const StatisticsOptionText
     return statistics.Any() || (design.sort && SameText(*design.sort, "yield"));
 }
 
-std::string FitCountText(const DesignResult& result, bool distinctRatios) {
+std::string FitCountText(const DesignResult& result, bool distinctRatios, bool legsOfTwo) {
     const std::size_t fit = result.feasibleCount;
     const std::size_t shown = result.rows.size();
     std::string text = std::to_string(fit) + (fit == 1 ? " pair fits" : " pairs fit");
+    if (legsOfTwo && result.legCount > 0) {
+        text += " from " + std::to_string(result.legCount) +
+                (result.legCount == 1 ? " leg a side" : " legs a side");
+    }
     const std::size_t listable = distinctRatios ? result.ratioCount : fit;
     if (distinctRatios) {
         text += ", " + std::to_string(listable) +
@@ -125,6 +129,12 @@ std::string FitCountText(const DesignResult& result, bool distinctRatios) {
     }
     if (shown < listable) text += "; the first " + std::to_string(shown) + " are shown";
     return text + '.';
+}
+
+std::string ValuesText(const DesignResult& result, bool legsOfTwo) {
+    const std::string values = "the " + std::to_string(result.valueCount) + " values";
+    if (!legsOfTwo || result.legCount == 0) return values;
+    return "legs built from " + values + " (" + std::to_string(result.legCount) + " a side)";
 }
 
 bool IsTerminal(const std::ostream& err) {
@@ -186,18 +196,17 @@ int WriteListing(const StatisticsRequest& request, const Listing& listing, RowFo
         if (format == RowFormat::Json) return ExitResults;
         WriteListedRows(out, format, listed.rows, bands ? &result.rss : nullptr,
                         yields ? &result.yieldPct : nullptr, ratios);
-        if (format == RowFormat::Text) out << '\n' << FitCountText(listed, ratios) << '\n';
+        if (format == RowFormat::Text) {
+            out << '\n' << FitCountText(listed, ratios, request.design.legs == 2) << '\n';
+        }
         return ExitResults;
     }
 
-    const std::vector<double> none;
-    const std::vector<RssBand> noBands;
     if (format == RowFormat::Csv) {
-        WriteListedRows(out, format, {}, bands ? &noBands : nullptr, yields ? &none : nullptr,
-                        ratios);
+        out << ListingCsvHeader(ListsParts(request.design), bands, yields, ratios) << '\n';
     }
-    note << (request.findClass ? "Not even at 0.1%: no" : "No") << " pair of the "
-         << listed.valueCount << " values " << Requirement(request)
+    note << (request.findClass ? "Not even at 0.1%: no" : "No") << " pair of "
+         << ValuesText(listed, request.design.legs == 2) << ' ' << Requirement(request)
          << (Filtered(request.design) ? " within the current and resistance limits" : "") << ".\n";
     if (listed.closestMisses.empty()) {
         note << (request.acceptance.method == AcceptMethod::Worst

@@ -52,9 +52,15 @@ int RunStatisticsDesign(const design::DesignOptionTexts& design,
                         std::ostream& out, std::ostream& err, bool progressToTerminal,
                         const std::optional<std::string>& reportPath = std::nullopt);
 
-// The count under a text listing: "328 pairs fit; the first 5 are shown.", or with one row per
-// ratio "328 pairs fit, 130 distinct ratios; the first 5 are shown.".
-std::string FitCountText(const design::DesignResult& result, bool distinctRatios);
+// The count under a text listing: "328 pairs fit; the first 5 are shown.", with one row per
+// ratio "328 pairs fit, 130 distinct ratios; the first 5 are shown.", with legs of two "5120
+// pairs fit from 82766 legs a side; the first 5 are shown.".
+std::string FitCountText(const design::DesignResult& result, bool distinctRatios,
+                         bool legsOfTwo = false);
+
+// What the pairs of a listing were drawn from, for the note when none fits: "the 289 values",
+// with legs of two "legs built from the 289 values (82766 a side)".
+std::string ValuesText(const design::DesignResult& result, bool legsOfTwo);
 
 // Whether err is the process's standard error and that is a terminal.
 bool IsTerminal(const std::ostream& err);

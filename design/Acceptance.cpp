@@ -11,6 +11,8 @@
 
 #include "design/Candidates.h"
 #include "design/DesignOptions.h"
+#include "design/LegStatistics.h"
+#include "design/Legs.h"
 #include "design/ListingOrder.h"
 #include "design/PairModel.h"
 #include "design/Parallel.h"
@@ -27,12 +29,6 @@ struct Pair : Hit {
     double missKey = 0;  // Rss: how far the band stays inside the window; Yield: the yield
     double yieldPct = 0;
 };
-
-RssBand BandOf(const PairModel& pairs, const Pair& p) {
-    const Candidate& r1 = pairs.Value(p.i1);
-    const Candidate& r2 = pairs.Value(p.i2);
-    return RssBandOf(pairs.Model(), r1.ohms, r1.tolR1, r2.ohms, r2.tolR2);
-}
 
 // Calls each(i1, i2) for every pair with its nominal output inside the window and within the
 // filters. With the other resistor fixed, the nominal output falls (or stays) as the resistor
@@ -61,9 +57,68 @@ void ForEachCandidate(const PairModel& pairs, const OutputWindow& window, std::s
     }
 }
 
-Pair MakePair(const PairModel& pairs, std::size_t i1, std::size_t i2) {
+// The pairs of single values, as LegPairs offers the pairs of legs: the listings below take
+// either.
+class ValuePairs {
+public:
+    ValuePairs(const PairModel& pairs, std::size_t count) : pairs_(pairs), count_(count) {}
+
+    const PairModel& Pairs() const { return pairs_; }
+    const ModelInputs& Model() const { return pairs_.Model(); }
+    Hit MakeHit(std::size_t i1, std::size_t i2) const {
+        return pairs_.MakeHit(i1, i2, pairs_.Worst(i1, i2));
+    }
+    DesignRow Row(const Hit& hit) const { return pairs_.Row(hit); }
+
+    template <typename Each>
+    void ForEachCandidate(const OutputWindow& window, Each each) const {
+        design::ForEachCandidate(pairs_, window, count_, Model().topology == Topology::Fb, each);
+    }
+
+private:
+    const PairModel& pairs_;
+    std::size_t count_;
+};
+
+RssBand BandOf(const ValuePairs& pairs, const Hit& p) {
+    const Candidate& r1 = pairs.Pairs().Value(p.i1);
+    const Candidate& r2 = pairs.Pairs().Value(p.i2);
+    return RssBandOf(pairs.Model(), r1.ohms, r1.tolR1, r2.ohms, r2.tolR2);
+}
+
+// Each resistor of a leg is its own source.
+RssBand BandOf(const LegPairs& pairs, const Hit& p) {
+    return RssBandOf(pairs.Model(), pairs.R1(p.i1), pairs.R2(p.i2));
+}
+
+std::optional<std::size_t> InWindowOf(const ValuePairs& pairs, const Hit& p,
+                                      const MonteCarloOptions& options, OutputWindow window,
+                                      std::size_t maxOutside) {
+    const Candidate& r1 = pairs.Pairs().Value(p.i1);
+    const Candidate& r2 = pairs.Pairs().Value(p.i2);
+    return CountInWindowUnlessOutside(pairs.Model(), r1.ohms, r1.tolR1, r2.ohms, r2.tolR2, options,
+                                      window, maxOutside);
+}
+
+std::optional<std::size_t> InWindowOf(const LegPairs& pairs, const Hit& p,
+                                      const MonteCarloOptions& options, OutputWindow window,
+                                      std::size_t maxOutside) {
+    return CountInWindowUnlessOutside(pairs.Model(), pairs.R1(p.i1), pairs.R2(p.i2), options,
+                                      window, maxOutside);
+}
+
+void AddOthers(const ValuePairs& pairs, const std::vector<std::vector<std::uint32_t>>& others,
+               std::vector<DesignRow>& rows) {
+    AddOtherRatios(pairs.Pairs(), others, rows);
+}
+// Rows of legs are never grouped by ratio.
+void AddOthers(const LegPairs&, const std::vector<std::vector<std::uint32_t>>&,
+               std::vector<DesignRow>&) {}
+
+template <typename Pairs>
+Pair MakePair(const Pairs& pairs, std::size_t i1, std::size_t i2) {
     Pair p;
-    static_cast<Hit&>(p) = pairs.MakeHit(i1, i2, pairs.Worst(i1, i2));
+    static_cast<Hit&>(p) = pairs.MakeHit(i1, i2);
     return p;
 }
 
@@ -119,18 +174,17 @@ constexpr std::size_t YieldBlock = 8192;
 // stops the listing and is thrown again): before pairs were done in earlier blocks.
 // With `stopEarly`, a pair's run stops as soon as too many samples fall outside for the
 // minimum: its yield is then left at -1, below every real one.
-void CountYields(const PairModel& pairs, std::vector<Pair>& block, const AcceptanceOptions& options,
+template <typename Pairs>
+void CountYields(const Pairs& pairs, std::vector<Pair>& block, const AcceptanceOptions& options,
                  const OutputWindow& window, bool stopEarly, const AcceptanceProgress& progress,
                  std::size_t before, std::size_t total) {
-    const ModelInputs& model = pairs.Model();
     const std::size_t samples = options.monteCarlo.samples;
     const std::size_t needed = SamplesNeeded(options.minYieldPct, samples);
     const std::size_t maxOutside = !stopEarly ? samples : needed > samples ? 0 : samples - needed;
     std::atomic<std::size_t> done{0};
     const auto yieldOf = [&](Pair& p) {
-        const std::optional<std::size_t> in = CountInWindowUnlessOutside(
-            model, pairs.Value(p.i1).ohms, pairs.Value(p.i1).tolR1, pairs.Value(p.i2).ohms,
-            pairs.Value(p.i2).tolR2, options.monteCarlo, window, maxOutside);
+        const std::optional<std::size_t> in =
+            InWindowOf(pairs, p, options.monteCarlo, window, maxOutside);
         p.yieldPct = in ? YieldPercent(*in, samples) : -1;
         p.missKey = p.yieldPct;
     };
@@ -147,8 +201,8 @@ void CountYields(const PairModel& pairs, std::vector<Pair>& block, const Accepta
 }
 
 // Calls each(pair) for every candidate with its yield counted, block by block.
-template <typename Each>
-void ForEachYield(const PairModel& pairs, const DesignRequest& request, std::size_t count,
+template <typename Pairs, typename Each>
+void ForEachYield(const Pairs& pairs, const DesignRequest& request,
                   const AcceptanceOptions& options, bool stopEarly, std::size_t total,
                   const AcceptanceProgress& progress, Each each) {
     std::vector<Pair> block;
@@ -160,21 +214,26 @@ void ForEachYield(const PairModel& pairs, const DesignRequest& request, std::siz
         before += block.size();
         block.clear();
     };
-    ForEachCandidate(pairs, request.window, count, request.topology == Topology::Fb,
-                     [&](std::size_t i1, std::size_t i2) {
-                         block.push_back(MakePair(pairs, i1, i2));
-                         if (block.size() == YieldBlock) countBlock();
-                     });
+    pairs.ForEachCandidate(request.window, [&](std::size_t i1, std::size_t i2) {
+        block.push_back(MakePair(pairs, i1, i2));
+        if (block.size() == YieldBlock) countBlock();
+    });
     if (!block.empty()) countBlock();
     if (progress) progress(total, total);
 }
 
+// Pairs of legs with legs of two or the board's values, else pairs of values.
 std::size_t CountCandidates(const DesignRequest& request) {
     const std::vector<Candidate> values = BuildCandidates(request, false);
-    const PairModel pairs(request, values);
     std::size_t count = 0;
-    ForEachCandidate(pairs, request.window, values.size(), request.topology == Topology::Fb,
-                     [&](std::size_t, std::size_t) { ++count; });
+    const auto counted = [&count](std::size_t, std::size_t) { ++count; };
+    if (ListsParts(request)) {
+        const std::vector<LegShape> legs = BuildLegs(request, values);
+        LegPairs(request, values, legs).ForEachCandidate(request.window, counted);
+    } else {
+        const PairModel pairs(request, values);
+        ValuePairs(pairs, values.size()).ForEachCandidate(request.window, counted);
+    }
     return count;
 }
 
@@ -219,8 +278,8 @@ YieldPlan CheckedPlan(const std::vector<std::size_t>& candidates, std::size_t sa
         {.problem = OptionProblem::TooMany, .number = MaxYieldDraws});
 }
 
-template <typename Keeper>
-void RowsOf(const PairModel& pairs, Keeper& keeper, bool withYields, std::vector<DesignRow>& rows,
+template <typename Pairs, typename Keeper>
+void RowsOf(const Pairs& pairs, Keeper& keeper, bool withYields, std::vector<DesignRow>& rows,
             std::vector<RssBand>& bands, std::vector<double>& yields) {
     std::vector<std::vector<std::uint32_t>> others;
     const std::vector<Pair> kept = keeper.Take(others);
@@ -231,7 +290,7 @@ void RowsOf(const PairModel& pairs, Keeper& keeper, bool withYields, std::vector
         bands.push_back(BandOf(pairs, p));
         if (withYields) yields.push_back(p.yieldPct);
     }
-    if (keeper.Grouped()) AddOtherRatios(pairs, others, rows);
+    if (keeper.Grouped()) AddOthers(pairs, others, rows);
 }
 
 // Lists an Rss or Yield request that is known to be valid and, for Yield, within the draws.
@@ -239,46 +298,48 @@ void RowsOf(const PairModel& pairs, Keeper& keeper, bool withYields, std::vector
 // stopEarly it counts every pair in full, the misses' yields with them. Either way the same
 // pairs are accepted with the same yields: a run stops early only once it cannot reach the
 // minimum.
-AcceptanceResult RunListing(const DesignRequest& request, const AcceptanceOptions& options,
-                            const AcceptanceProgress& progress, std::size_t candidateCount,
-                            bool missesWanted, bool stopEarly) {
-    AcceptanceResult result;
-    const std::vector<Candidate> values = BuildCandidates(request);
-    const PairModel pairs(request, values);
-    const bool fb = request.topology == Topology::Fb;
-    result.design.valueCount = values.size();
-    result.candidateCount = candidateCount;
+// How many candidates the band's listing tries between looks at a stop.
+constexpr std::size_t StopCheckInterval = 1 << 16;
 
-    const std::optional<RatioKeys> ratios = KeysFor(request, values);
-    const RatioKeys* grouping = ratios ? &*ratios : nullptr;
-    AcceptedKeeper accepted = KeeperFor(request, options, values.size(), grouping);
+template <typename Pairs>
+void ListPairs(const Pairs& pairs, const DesignRequest& request, const AcceptanceOptions& options,
+               const AcceptanceProgress& progress, std::size_t candidateCount, bool missesWanted,
+               bool stopEarly, const RatioKeys* grouping, std::size_t expected,
+               AcceptanceResult& result) {
+    AcceptedKeeper accepted = KeeperFor(request, options, expected, grouping);
     MissKeeper misses = KeeperOfMisses(request, grouping);
     const bool yields = options.method == AcceptMethod::Yield;
     if (!yields) {
-        ForEachCandidate(
-            pairs, request.window, values.size(), fb, [&](std::size_t i1, std::size_t i2) {
-                Pair p = MakePair(pairs, i1, i2);
-                const RssBand band = BandOf(pairs, p);
-                p.missKey = std::min(band.lo - request.window.lo, request.window.hi - band.hi);
-                if (RssAccepts(band, request.window)) {
+        // The band needs no plan: its candidates are counted as they are listed.
+        // Tens of millions of pairs of legs may take seconds: a stop is heard every so often.
+        result.candidateCount = 0;
+        const std::stop_token& stop = options.monteCarlo.stop;
+        pairs.ForEachCandidate(request.window, [&](std::size_t i1, std::size_t i2) {
+            if (++result.candidateCount % StopCheckInterval == 0 && stop.stop_requested()) {
+                throw AcceptanceStopped();
+            }
+            Pair p = MakePair(pairs, i1, i2);
+            const RssBand band = BandOf(pairs, p);
+            p.missKey = std::min(band.lo - request.window.lo, request.window.hi - band.hi);
+            if (RssAccepts(band, request.window)) {
+                accepted.Add(p);
+            } else {
+                misses.Add(p);
+            }
+        });
+    } else {
+        ForEachYield(
+            pairs, request, options, stopEarly, candidateCount, progress, [&](const Pair& p) {
+                if (p.yieldPct >= 0 &&
+                    YieldAccepts(p.vnom, p.yieldPct, options.minYieldPct, request.window)) {
                     accepted.Add(p);
-                } else {
+                } else if (!stopEarly) {
                     misses.Add(p);
                 }
             });
-    } else {
-        ForEachYield(pairs, request, values.size(), options, stopEarly, candidateCount, progress,
-                     [&](const Pair& p) {
-                         if (p.yieldPct >= 0 && YieldAccepts(p.vnom, p.yieldPct,
-                                                             options.minYieldPct, request.window)) {
-                             accepted.Add(p);
-                         } else if (!stopEarly) {
-                             misses.Add(p);
-                         }
-                     });
         // The closest misses show their yields: only now are the full runs worth their time.
         if (accepted.Seen() == 0 && missesWanted && stopEarly) {
-            ForEachYield(pairs, request, values.size(), options, false, candidateCount, progress,
+            ForEachYield(pairs, request, options, false, candidateCount, progress,
                          [&](const Pair& p) { misses.Add(p); });
         }
     }
@@ -289,6 +350,31 @@ AcceptanceResult RunListing(const DesignRequest& request, const AcceptanceOption
         RowsOf(pairs, misses, yields, result.design.closestMisses, result.missRss,
                result.missYieldPct);
     }
+}
+
+// Lists an Rss or Yield request that is known to be valid and, for Yield, within the draws.
+// Without missesWanted a Yield listing with no pair skips the closest misses' full runs; without
+// stopEarly it counts every pair in full, the misses' yields with them. Either way the same
+// pairs are accepted with the same yields: a run stops early only once it cannot reach the
+// minimum. With parts (ListsParts) the pairs are pairs of legs.
+AcceptanceResult RunListing(const DesignRequest& request, const AcceptanceOptions& options,
+                            const AcceptanceProgress& progress, std::size_t candidateCount,
+                            bool missesWanted, bool stopEarly) {
+    AcceptanceResult result;
+    const std::vector<Candidate> values = BuildCandidates(request);
+    result.design.valueCount = values.size();
+    result.candidateCount = candidateCount;
+    if (ListsParts(request)) {
+        const std::vector<LegShape> legs = BuildLegs(request, values);
+        result.design.legCount = legs.size();
+        ListPairs(LegPairs(request, values, legs), request, options, progress, candidateCount,
+                  missesWanted, stopEarly, nullptr, legs.size(), result);
+        return result;
+    }
+    const PairModel pairs(request, values);
+    const std::optional<RatioKeys> ratios = KeysFor(request, values);
+    ListPairs(ValuePairs(pairs, values.size()), request, options, progress, candidateCount,
+              missesWanted, stopEarly, ratios ? &*ratios : nullptr, values.size(), result);
     return result;
 }
 
@@ -318,9 +404,10 @@ AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOpt
         return result;
     }
     ValidateDesignRequest(request);
-    const std::size_t candidates = CountCandidates(request);
+    std::size_t candidates = 0;
     bool stopEarly = true;
     if (options.method == AcceptMethod::Yield) {
+        candidates = CountCandidates(request);
         stopEarly = CheckedPlan({candidates}, options.monteCarlo.samples).lastStopsEarly;
     }
     return RunListing(request, options, progress, candidates, true, stopEarly);
@@ -331,6 +418,7 @@ DesignRequest WithToleranceClass(const DesignRequest& request, double tolerance)
     r.tol1 = tolerance;
     r.tol2 = tolerance;
     for (StockValue& v : r.stock) v.tolerance.reset();
+    for (StockValue& v : r.bom) v.tolerance.reset();
     return r;
 }
 
@@ -359,7 +447,8 @@ ClassSearch FindToleranceClass(const DesignRequest& request, const AcceptanceOpt
     for (double tolerance : ToleranceClasses) {
         classes.push_back(WithToleranceClass(request, tolerance));
         ValidateDesignRequest(classes.back());
-        candidates.push_back(CountCandidates(classes.back()));
+        const bool yields = options.method == AcceptMethod::Yield;
+        candidates.push_back(yields ? CountCandidates(classes.back()) : 0);
     }
     bool lastStopsEarly = true;
     if (options.method == AcceptMethod::Yield) {
@@ -462,12 +551,9 @@ void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<De
     if (yields != nullptr) names.push_back("yield_pct");
     switch (format) {
         case RowFormat::Csv: {
-            std::ostringstream header;
-            WriteRows(header, RowFormat::Csv, {});
-            std::string line = header.str();
-            line.pop_back();
-            for (const char* name : names) line += std::string(",") + name;
-            out << line << '\n';
+            const bool parts = !rows.empty() && rows.front().parts;
+            out << ListingCsvHeader(parts, rss != nullptr, yields != nullptr, false) << '\n';
+            std::string line;
             for (std::size_t k = 0; k < rows.size(); ++k) {
                 line = CsvLine(rows[k]);
                 AppendExtras(line, false, band(k), yield(k));

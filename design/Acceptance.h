@@ -66,7 +66,10 @@ public:
 // included) and passes the filters, and hold only the rows they keep (top, or at most
 // request.rowLimit, beyond which they are refused as the engine's listing is). Yields are
 // computed on options.monteCarlo.threads threads (0: one per core), each pair's from its own
-// seeded run, so the result does not depend on the thread count.
+// seeded run, so the result does not depend on the thread count. A request that lists parts
+// (ListsParts: legs of two, a board, sort new or max-new) tries the pairs of legs instead, the
+// band and the runs taking each resistor as its own source, with rows as the worst-case listing
+// gives them (parts, codes, new values) and the draws counted over the pairs of legs.
 AcceptanceResult RunAcceptance(const DesignRequest& request, const AcceptanceOptions& options,
                                const AcceptanceProgress& progress = {});
 
@@ -91,7 +94,8 @@ ClassSearch FindToleranceClass(const DesignRequest& request, const AcceptanceOpt
                                const AcceptanceProgress& progress = {},
                                const std::function<void(double tolerance)>& onClass = {});
 
-// The request with the class as both tolerances, every value of a stock list included.
+// The request with the class as both tolerances, every value of a stock list and of the board
+// included.
 DesignRequest WithToleranceClass(const DesignRequest& request, double tolerance);
 
 // Writes rows as WriteRows does, then rss_lo_v and rss_hi_v when bands are given and a last
@@ -110,6 +114,10 @@ std::string AcceptedJsonLine(const DesignRow& row, const RssBand* band, const do
 void WriteListedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
                      const std::vector<RssBand>* rss, const std::vector<double>* yields,
                      bool ratioColumns);
+
+// The CSV header WriteListedRows writes for rows with or without parts, an RSS band, yields and
+// the ratio columns, without its end: all that a listing without rows writes.
+std::string ListingCsvHeader(bool parts, bool bands, bool yields, bool ratioColumns);
 
 // A design request with how its pairs are accepted, as the command line's design and the
 // designer window run it (ParseStatisticsOptions in design/DesignOptions.h reads one).

@@ -2,6 +2,7 @@
 // The list of values a design draws its pairs from, with each value's tolerance in either place:
 // shared by the engine and the checks of the request, which refuse a list that comes out empty.
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -46,6 +47,32 @@ std::size_t FirstFailing(std::size_t lo, std::size_t hi, Test holds) {
         }
     }
     return lo;
+}
+
+// FirstFailing, galloping out from a guess before bisecting: a few tests when the guess is
+// close, as it is when the previous search of a listing lies close by.
+template <typename Test>
+std::size_t FirstFailingNear(std::size_t lo, std::size_t hi, std::size_t guess, Test holds) {
+    guess = std::clamp(guess, lo, hi);
+    std::size_t step = 1;
+    if (guess < hi && holds(guess)) {
+        std::size_t from = guess + 1;  // holds just below from
+        for (;;) {
+            const std::size_t probe = from + step - 1;
+            if (probe >= hi) return FirstFailing(from, hi, holds);
+            if (!holds(probe)) return FirstFailing(from, probe, holds);
+            from = probe + 1;
+            step *= 2;
+        }
+    }
+    std::size_t to = guess;  // fails at to, or to is hi
+    for (;;) {
+        if (to - lo <= step) return FirstFailing(lo, to, holds);
+        const std::size_t probe = to - step;
+        if (holds(probe)) return FirstFailing(probe + 1, to, holds);
+        to = probe;
+        step *= 2;
+    }
 }
 
 }  // namespace rezmora::design

@@ -132,31 +132,6 @@ std::vector<InnerPart> InnerParts(const std::vector<Candidate>& values, Topology
     return parts;
 }
 
-// The same, galloping out from a guess before bisecting: a few tests when the guess is close.
-template <typename Test>
-std::size_t FirstFailingNear(std::size_t lo, std::size_t hi, std::size_t guess, Test holds) {
-    guess = std::clamp(guess, lo, hi);
-    std::size_t step = 1;
-    if (guess < hi && holds(guess)) {
-        std::size_t from = guess + 1;  // holds just below from
-        for (;;) {
-            const std::size_t probe = from + step - 1;
-            if (probe >= hi) return FirstFailing(from, hi, holds);
-            if (!holds(probe)) return FirstFailing(from, probe, holds);
-            from = probe + 1;
-            step *= 2;
-        }
-    }
-    std::size_t to = guess;  // fails at to, or to is hi
-    for (;;) {
-        if (to - lo <= step) return FirstFailing(lo, to, holds);
-        const std::size_t probe = to - step;
-        if (holds(probe)) return FirstFailing(probe + 1, to, holds);
-        to = probe;
-        step *= 2;
-    }
-}
-
 // The engine tries only the best few misses of each run of partners. The first of a ratio among
 // them is still its first among all misses: a run holds one pair of each ratio, so a pair that
 // five others of its run precede has five ratios before its own. But the ratio's other rows may
@@ -191,7 +166,7 @@ DesignResult Finish(const PairModel& pairs, HitKeeper& rows, HitKeeper& misses,
 
 // The board's values join the values a design draws from, whatever the range: they are on the
 // board already. A value the list holds keeps its own tolerance; a new one takes its line's, or
-// else the design's.
+// the stock list's line for it, or else the design's.
 void AddBoardValues(const DesignRequest& request, std::vector<Candidate>& values) {
     if (request.bom.empty()) return;
     const double seriesTolerance = request.stock.empty() ? DefaultTolerance(request.series) : 0;
@@ -203,8 +178,13 @@ void AddBoardValues(const DesignRequest& request, std::vector<Candidate>& values
         }
         const auto same = [&](const Candidate& c) { return SameOhms(c.ohms, board.ohms); };
         if (std::any_of(values.begin(), values.end(), same)) continue;
-        const double t1 = board.tolerance.value_or(request.tol1.value_or(seriesTolerance));
-        const double t2 = board.tolerance.value_or(request.tol2.value_or(seriesTolerance));
+        // A value of the stock list that the range left out is still the part the list names.
+        std::optional<double> own = board.tolerance;
+        for (const StockValue& stock : request.stock) {
+            if (!own && stock.tolerance && SameOhms(stock.ohms, board.ohms)) own = stock.tolerance;
+        }
+        const double t1 = own.value_or(request.tol1.value_or(seriesTolerance));
+        const double t2 = own.value_or(request.tol2.value_or(seriesTolerance));
         values.push_back({board.ohms, t1 + request.drift1, t2 + request.drift2, {}});
     }
     if (values.size() != listed) {

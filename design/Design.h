@@ -224,8 +224,14 @@ inline constexpr std::array<std::string_view, 12> ColumnNames = {
 // one line per row; JsonLines as one object per line with the same keys; Json as one array of
 // those objects, an object a line. Csv and JSON write the voltages with 17 significant digits and
 // every other number in its shortest exact form, so that reading them back gives the very doubles
-// the comparisons saw.
+// the comparisons saw. Rows with parts (all of a listing's rows have them, or none) add
+// PartColumnNames after ColumnNames: CSV leaves a single leg's second part empty, JSON writes
+// null there; Text shows the legs in the r1 and r2 columns ("10k + 2.2k", "10k ∥ 47k") and
+// adds the columns parts and new, every column as wide as its widest cell.
 void WriteRows(std::ostream& out, RowFormat format, std::span<const DesignRow> rows);
+
+// The CSV header line, without its end: ColumnNames, then with parts PartColumnNames.
+std::string CsvHeader(bool parts);
 
 // The columns one row per ratio adds after every other: other_decades, how many other decades
 // the ratio is listed at, and other_r1_ohm, R1 at each.

@@ -79,6 +79,16 @@ const char* SortName(SortOrder sort, bool byYield) {
     return "table";
 }
 
+const char* LegFormsName(LegForms forms) {
+    switch (forms) {
+        case LegForms::Series: return "series";
+        case LegForms::Parallel: return "parallel";
+        case LegForms::Both: return "both";
+        case LegForms::All: return "all";
+    }
+    return "both";
+}
+
 const char* AcceptName(AcceptMethod method) {
     switch (method) {
         case AcceptMethod::Worst: return "worst";
@@ -132,6 +142,14 @@ void AddValues(Members& c, const DesignRequest& d) {
         AppendJsonNumber(exclude, d.exclude[k], AppendOhms);
     }
     c.Raw("exclude", exclude + "]");
+    c.Count("legs", static_cast<std::size_t>(d.legs));
+    c.Text("leg_forms", LegFormsName(d.legForms));
+    std::string bom = "[";
+    for (std::size_t k = 0; k < d.bom.size(); ++k) {
+        if (k > 0) bom += ", ";
+        AppendJsonNumber(bom, d.bom[k].ohms, AppendOhms);
+    }
+    c.Raw("bom", bom + "]");
 }
 
 // The tolerances, the temperature drift and the filters.
@@ -162,6 +180,11 @@ void AddOrderAndAcceptance(Members& c, const StatisticsRequest& request) {
         c.Count("top", *d.top);
     } else {
         c.Null("top");
+    }
+    if (d.maxNew) {
+        c.Key("max_new") += std::to_string(*d.maxNew);
+    } else {
+        c.Null("max_new");
     }
     c.Text("accept", AcceptName(a.method));
     if (a.method == AcceptMethod::Yield) {
@@ -231,6 +254,7 @@ void WriteDesignDocument(std::ostream& out, const StatisticsRequest& request,
     head.Raw("conditions", Conditions(request, toleranceClass));
     head.Count("feasible_count", listed.feasibleCount);
     head.Count("value_count", listed.valueCount);
+    if (ListsParts(request.design)) head.Count("leg_count", listed.legCount);
     head.Number("tolerance_class", toleranceClass);
     const bool ratios = request.design.distinctRatios;
     if (ratios) {

@@ -17,6 +17,8 @@ namespace rezmora::design {
 //     "conditions": {...},
 //     "feasible_count": 328,       every accepted pair, before top
 //     "value_count": 289,          the values the pairs were drawn from
+//     "leg_count": 82766,          only when the rows name their parts (ListsParts): the legs
+//                                  a side built from the values
 //     "tolerance_class": null,     with find_class: the loosest class with a pair (0.01 for 1 %)
 //     "ratio_count": null,         with distinct_ratios: the distinct ratios among the accepted
 //                                  pairs, before top
@@ -30,15 +32,16 @@ namespace rezmora::design {
 // the request as the engine saw it, keyed as the Python module's design() keywords: vout, window
 // [lo, hi], vsense, vsense_min, vsense_max, ipin, ipin_min, ipin_max, topology, series (names, or
 // null with a stock list), values (the stock list's name, or null), range [lo, hi] (the default one
-// for a series; null for a whole stock list), exclude, tol1 and tol2 (as given, or null),
+// for a series; null for a whole stock list), exclude, legs (1 or 2), leg_forms, bom (the
+// board's values in ohms, [] without), tol1 and tol2 (as given, or null),
 // tol1_with_drift and tol2_with_drift (what the values that take tol1 and tol2 are judged at: the
 // given, series' own or class tolerance plus the temperature drift; null when every value has its
 // own), tcr1, tcr2 (ppm per degree), temp [lo, hi] (degrees C), idiv_min, idiv_max, rtot_min,
-// rtot_max, bias_ratio, sort, target_current, top (null when not given), accept ("worst", "rss" or
-// "yield"), min_yield_pct, dist, samples and seed (null but for yield), find_class and
-// distinct_ratios. Units are volts, amps and ohms, tolerances fractions. Voltages have 17
-// significant digits, ohms are written out in full, every other number is in its shortest exact
-// form, as in the rows.
+// rtot_max, bias_ratio, sort, target_current, top and max_new (null when not given), accept
+// ("worst", "rss" or "yield"), min_yield_pct, dist, samples and seed (null but for yield),
+// find_class and distinct_ratios. Units are volts, amps and ohms, tolerances fractions. Voltages
+// have 17 significant digits, ohms are written out in full, every other number is in its shortest
+// exact form, as in the rows.
 //
 // result holds the rows in the order they are to be written, with a band per row and per miss
 // for Rss and Yield and a yield for Yield (else std::invalid_argument).

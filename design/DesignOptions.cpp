@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <numeric>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +30,12 @@ using TextField = std::optional<std::string> DesignOptionTexts::*;
 // Stock values come from one place or the other.
 constexpr const char* ValuesWithSeries =
     "cannot be combined with --series: the pairs come from one or the other";
+
+// What the messages call the board's values given as a list rather than a file.
+constexpr const char* BoardValues = "board values";
+
+// Why the listing by ratio refuses rows that name their parts.
+constexpr const char* RatiosWithParts = ": rows that name their parts are not grouped by ratio";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -121,6 +128,25 @@ std::optional<double> ParseDecimal(std::string_view text, bool allowPrefix, int 
     return value;
 }
 
+// The most values a pair of legs of two adds to the board.
+constexpr int MaxNewValues = 4;
+// Legs of two grow with the square of the values: 3000 values build some nine million legs a
+// side, which take half a gigabyte and seconds to list; a stock list of thousands more would
+// exhaust the memory.
+constexpr std::size_t MaxLegValues = 3000;
+
+[[noreturn]] void FailLegs(const std::string& raw) {
+    Fail(
+        "--legs",
+        QuotedInput(raw) + " is not 1 or 2: a leg is one resistor, or two in series or in parallel",
+        {OptionProblem::NotChoice, raw});
+}
+
+[[noreturn]] void FailMaxNew(const std::string& raw) {
+    Fail("--max-new", QuotedInput(raw) + " is not a whole number from 0 to 4",
+         {.problem = OptionProblem::NotWholeNumber, .text = raw, .low = 0, .high = MaxNewValues});
+}
+
 // The checks that need the values converted, shared by the option texts and requests built in
 // code. A message quotes the option's text where there is one, else the value's shortest form.
 class Checker {
@@ -136,11 +162,13 @@ public:
         CheckRange();
         CheckStockValues();
         CheckStockRepeats();
+        CheckBoardValues();
         CheckExclude();
         CheckDrifts();
         CheckCandidates();
         CheckFilters();
         CheckOrder();
+        CheckLegs();
     }
 
 private:
@@ -201,13 +229,29 @@ private:
         if (t) CheckTolerance(option, RawPercent(field, *t), *t);
     }
 
-    std::string StockPlace(const StockValue& v) const {
-        std::string place = QuotedInput(r_.stockName.empty() ? "stock list" : r_.stockName);
+    // A list of values as the messages about its lines name it: the stock list (--values) or
+    // the board's values (--bom).
+    struct ValueList {
+        const char* option;
+        const std::vector<StockValue>& values;
+        const std::string& file;
+        const char* unnamed;  // what a list without a file is called
+    };
+    ValueList Stock() const { return {"--values", r_.stock, r_.stockName, "stock list"}; }
+    ValueList Board() const { return {"--bom", r_.bom, r_.bomName, BoardValues}; }
+
+    static std::string ListPlace(const ValueList& list, const StockValue& v) {
+        std::string place = QuotedInput(list.file.empty() ? list.unnamed : list.file);
         if (v.line > 0) place += " line " + std::to_string(v.line);
         return place + ": ";
     }
+    static OptionFault ListFault(const ValueList& list, OptionProblem problem,
+                                 const StockValue& v) {
+        return {.problem = problem, .text = ToChars(v.ohms), .file = list.file, .line = v.line};
+    }
+    std::string StockPlace(const StockValue& v) const { return ListPlace(Stock(), v); }
     OptionFault StockFault(OptionProblem problem, const StockValue& v) const {
-        return {.problem = problem, .text = ToChars(v.ohms), .file = r_.stockName, .line = v.line};
+        return ListFault(Stock(), problem, v);
     }
 
     // The pairs come from the series or from a stock list, never both.
@@ -257,53 +301,82 @@ private:
     }
 
     void CheckStockValues() const {
-        for (const StockValue& v : r_.stock) {
+        CheckListValues(Stock(), [](const StockValue&) { return false; });
+    }
+
+    // Each value within the bounds, its own tolerance too, and a tolerance for every value
+    // that takes none from the design. `listed` says which values need none of their own.
+    template <typename Listed>
+    void CheckListValues(const ValueList& list, Listed listed) const {
+        for (const StockValue& v : list.values) {
             if (!(v.ohms >= MinOhms && v.ohms <= MaxOhms)) {
-                OptionFault fault = StockFault(OptionProblem::OutsideRange, v);
+                OptionFault fault = ListFault(list, OptionProblem::OutsideRange, v);
                 fault.low = MinOhms;
                 fault.high = MaxOhms;
-                Fail("--values",
-                     StockPlace(v) + ToChars(v.ohms) + " ohms must lie within 1m to 1000G ohms",
-                     std::move(fault));
+                Fail(
+                    list.option,
+                    ListPlace(list, v) + ToChars(v.ohms) + " ohms must lie within 1m to 1000G ohms",
+                    std::move(fault));
             }
             if (v.tolerance && !Fraction(*v.tolerance)) {
-                OptionFault fault = StockFault(OptionProblem::NotBelowHundred, v);
+                OptionFault fault = ListFault(list, OptionProblem::NotBelowHundred, v);
                 fault.text = ToChars(*v.tolerance * 100) + "%";
-                Fail("--values",
-                     StockPlace(v) + "a tolerance of " + ToChars(*v.tolerance * 100) +
+                Fail(list.option,
+                     ListPlace(list, v) + "a tolerance of " + ToChars(*v.tolerance * 100) +
                          "% must be at least 0% and below 100%",
                      std::move(fault));
             }
-            if (!v.tolerance && (!r_.tol1 || !r_.tol2)) {
-                Fail("--values",
-                     StockPlace(v) + ToChars(v.ohms) +
+            if (!v.tolerance && (!r_.tol1 || !r_.tol2) && !listed(v)) {
+                Fail(list.option,
+                     ListPlace(list, v) + ToChars(v.ohms) +
                          " has no tolerance: write one after the value (10k 1%) or give --tol",
-                     StockFault(OptionProblem::NoTolerance, v));
+                     ListFault(list, OptionProblem::NoTolerance, v));
             }
         }
     }
 
     // The same value twice is one value; with two tolerances it would be two different parts
     // that the listing could not tell apart.
-    void CheckStockRepeats() const {
-        std::vector<std::size_t> order(r_.stock.size());
+    void CheckStockRepeats() const { CheckListRepeats(Stock()); }
+
+    void CheckListRepeats(const ValueList& list) const {
+        const std::vector<StockValue>& values = list.values;
+        std::vector<std::size_t> order(values.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return r_.stock[a].ohms < r_.stock[b].ohms;
+            return values[a].ohms < values[b].ohms;
         });
         for (std::size_t k = 1; k < order.size(); ++k) {
-            const StockValue& a = r_.stock[order[k - 1]];
-            const StockValue& b = r_.stock[order[k]];
+            const StockValue& a = values[order[k - 1]];
+            const StockValue& b = values[order[k]];
             if (a.ohms == b.ohms && a.tolerance != b.tolerance) {
                 const std::string first = a.line > 0 ? " of line " + std::to_string(a.line) : "";
-                OptionFault fault = StockFault(OptionProblem::RepeatsValue, b);
+                OptionFault fault = ListFault(list, OptionProblem::RepeatsValue, b);
                 fault.otherLine = a.line;
-                Fail("--values",
-                     StockPlace(b) + ToChars(b.ohms) + " repeats the value" + first +
+                Fail(list.option,
+                     ListPlace(list, b) + ToChars(b.ohms) + " repeats the value" + first +
                          " with another tolerance",
                      std::move(fault));
             }
         }
+    }
+
+    // The board's values as the stock list's. A value the design's series gives a tolerance,
+    // and so does a value of the stock list that the range takes, which keeps its own; an
+    // excluded one is not used. Any other takes its line's or --tol.
+    void CheckBoardValues() const {
+        CheckListValues(Board(), [&](const StockValue& v) {
+            const auto kept = [&](const StockValue& s) {
+                // a value the range leaves out still takes its line's own tolerance
+                return SameOhms(s.ohms, v.ohms) &&
+                       (s.tolerance || !r_.range ||
+                        (s.ohms >= r_.range->lo && s.ohms <= r_.range->hi));
+            };
+            return r_.stock.empty() ||
+                   std::find(r_.exclude.begin(), r_.exclude.end(), v.ohms) != r_.exclude.end() ||
+                   std::any_of(r_.stock.begin(), r_.stock.end(), kept);
+        });
+        CheckListRepeats(Board());
     }
 
     void CheckExclude() const {
@@ -424,6 +497,42 @@ private:
         if (r_.rowLimit == 0) Fail("--top", "a row limit of 0 lists nothing");
     }
 
+    void CheckLegs() const {
+        if (r_.legs != 1 && r_.legs != 2) FailLegs(Raw(&DesignOptionTexts::legs, r_.legs));
+        if (r_.maxNew && !(*r_.maxNew >= 0 && *r_.maxNew <= MaxNewValues)) {
+            FailMaxNew(Raw(&DesignOptionTexts::maxNew, *r_.maxNew));
+        }
+        if (r_.legs == 2) {
+            const std::size_t values = BuildCandidates(r_, false).size();
+            if (values > MaxLegValues) {
+                const std::string raw = Raw(&DesignOptionTexts::legs, r_.legs);
+                Fail("--legs",
+                     QuotedInput(raw) + " would build legs of two from " + std::to_string(values) +
+                         " values, more than " + std::to_string(MaxLegValues) +
+                         ": narrow --range or the stock list",
+                     {.problem = OptionProblem::TooMany,
+                      .text = raw,
+                      .number = static_cast<double>(MaxLegValues)});
+            }
+        }
+        if (!r_.distinctRatios || !ListsParts(r_)) return;
+        // The option that makes the listing name its parts.
+        OptionFault fault{.problem = OptionProblem::CannotCombine};
+        if (r_.legs == 2) {
+            fault.other = "--legs", fault.otherText = "2";
+        } else if (!r_.bom.empty()) {
+            fault.other = "--bom";
+        } else if (r_.sort == SortOrder::New) {
+            fault.other = "--sort", fault.otherText = "new";
+        } else {
+            fault.other = "--max-new";
+        }
+        const std::string named =
+            fault.other + (fault.otherText.empty() ? "" : " " + fault.otherText);
+        Fail("--distinct-ratios", "cannot be combined with " + named + RatiosWithParts,
+             std::move(fault));
+    }
+
     const DesignRequest& r_;
     const DesignOptionTexts* texts_;
 };
@@ -500,19 +609,28 @@ bool ReadLine(std::istream& in, std::string& line, bool& tooLong, bool& failed) 
     }
 }
 
+// Where a stock list comes from, for the messages about it: the option that gave it (--values,
+// --bom), the name the messages show, and the file the faults name (none for a list given as
+// text).
+struct StockSource {
+    const char* option;
+    std::string_view shown;
+    std::string_view file;
+};
+
 // A line of a stock list, and where it is for the messages about it.
 struct StockLine {
-    std::string_view file;
+    const StockSource& source;
     std::size_t number;
     std::string_view text;
 
     std::string Place() const {
-        return QuotedInput(file) + " line " + std::to_string(number) + ": ";
+        return QuotedInput(source.shown) + " line " + std::to_string(number) + ": ";
     }
     OptionFault Fault(OptionProblem problem, std::string_view value) const {
         return {.problem = problem,
                 .text = std::string(value),
-                .file = std::string(file),
+                .file = std::string(source.file),
                 .line = number};
     }
 };
@@ -539,7 +657,7 @@ StockValue ReadStockValue(const StockLine& line, const std::vector<std::string_v
     std::optional<double> tolerance;
     if (words.size() == 2) tolerance = ParsePercent(words[1]);
     if (!ohms || words.size() > 2 || (words.size() == 2 && !tolerance)) {
-        Fail("--values",
+        Fail(line.source.option,
              line.Place() + QuotedInput(line.text) +
                  " is not a value with an optional tolerance, such as 10k or 10k 1%",
              line.Fault(OptionProblem::NotStockLine, line.text));
@@ -548,15 +666,74 @@ StockValue ReadStockValue(const StockLine& line, const std::vector<std::string_v
         OptionFault fault = line.Fault(OptionProblem::OutsideRange, words[0]);
         fault.low = MinOhms;
         fault.high = MaxOhms;
-        Fail("--values", line.Place() + QuotedInput(words[0]) + " must lie within 1m to 1000G ohms",
+        Fail(line.source.option,
+             line.Place() + QuotedInput(words[0]) + " must lie within 1m to 1000G ohms",
              std::move(fault));
     }
     if (tolerance && !Fraction(*tolerance)) {
-        Fail("--values",
+        Fail(line.source.option,
              line.Place() + QuotedInput(words[1]) + " must be at least 0% and below 100%",
              line.Fault(OptionProblem::NotBelowHundred, words[1]));
     }
     return {*ohms, tolerance, line.number};
+}
+
+// The stock list syntax from any source; a list without a value is refused unless mayBeEmpty.
+std::vector<StockValue> ReadStockList(std::istream& in, const StockSource& source,
+                                      bool mayBeEmpty) {
+    std::vector<StockValue> values;
+    std::string line;
+    std::size_t number = 0;
+    bool tooLong = false;
+    bool failed = false;
+    const std::string file(source.file);
+    while (ReadLine(in, line, tooLong, failed)) {
+        ++number;
+        // Editors on some systems start a UTF-8 file with a byte-order mark.
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        const StockLine place{source, number, line};
+        if (tooLong) {
+            OptionFault fault = place.Fault(OptionProblem::LineTooLong, "");
+            fault.number = MaxStockLine;
+            Fail(source.option,
+                 place.Place() + "longer than " + std::to_string(MaxStockLine) + " characters",
+                 std::move(fault));
+        }
+        const std::vector<std::string_view> words = StockWords(line);
+        if (words.empty()) continue;
+        const StockValue value = ReadStockValue(place, words);
+        if (values.size() == MaxStockValues) {
+            Fail(source.option,
+                 QuotedInput(source.shown) + " holds more than " + std::to_string(MaxStockValues) +
+                     " values",
+                 {.problem = OptionProblem::TooMany, .number = MaxStockValues, .file = file});
+        }
+        values.push_back(value);
+    }
+    if (failed || in.bad()) {
+        Fail(source.option, "cannot read " + QuotedInput(source.shown),
+             {.problem = OptionProblem::CannotRead, .file = file});
+    }
+    if (values.empty() && !mayBeEmpty) {
+        Fail(source.option, QuotedInput(source.shown) + " lists no value",
+             {.problem = OptionProblem::ListsNoValue, .file = file});
+    }
+    return values;
+}
+
+// A stock list file named by `option`, refused as a folder or when it cannot be opened.
+std::vector<StockValue> ReadStockFile(const char* option, const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        Fail(option, QuotedInput(path) + " is a folder, not a stock list",
+             {.problem = OptionProblem::IsFolder, .file = path});
+    }
+    std::ifstream file(path);
+    if (!file) {
+        Fail(option, "cannot read " + QuotedInput(path),
+             {.problem = OptionProblem::CannotRead, .file = path});
+    }
+    return ReadStockList(file, {option, path, path}, false);
 }
 
 }  // namespace
@@ -569,45 +746,7 @@ std::optional<double> ParsePercent(std::string_view text) {
 }
 
 std::vector<StockValue> ParseStockList(std::istream& in, std::string_view fileName) {
-    std::vector<StockValue> values;
-    std::string line;
-    std::size_t number = 0;
-    bool tooLong = false;
-    bool failed = false;
-    while (ReadLine(in, line, tooLong, failed)) {
-        ++number;
-        // Editors on some systems start a UTF-8 file with a byte-order mark.
-        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-        const StockLine place{fileName, number, line};
-        if (tooLong) {
-            OptionFault fault = place.Fault(OptionProblem::LineTooLong, "");
-            fault.number = MaxStockLine;
-            Fail("--values",
-                 place.Place() + "longer than " + std::to_string(MaxStockLine) + " characters",
-                 std::move(fault));
-        }
-        const std::vector<std::string_view> words = StockWords(line);
-        if (words.empty()) continue;
-        const StockValue value = ReadStockValue(place, words);
-        if (values.size() == MaxStockValues) {
-            Fail("--values",
-                 QuotedInput(fileName) + " holds more than " + std::to_string(MaxStockValues) +
-                     " values",
-                 {.problem = OptionProblem::TooMany,
-                  .number = MaxStockValues,
-                  .file = std::string(fileName)});
-        }
-        values.push_back(value);
-    }
-    if (failed || in.bad()) {
-        Fail("--values", "cannot read " + QuotedInput(fileName),
-             {.problem = OptionProblem::CannotRead, .file = std::string(fileName)});
-    }
-    if (values.empty()) {
-        Fail("--values", QuotedInput(fileName) + " lists no value",
-             {.problem = OptionProblem::ListsNoValue, .file = std::string(fileName)});
-    }
-    return values;
+    return ReadStockList(in, {"--values", fileName, fileName}, false);
 }
 
 namespace {
@@ -619,17 +758,7 @@ void ParseValues(const DesignOptionTexts& texts, DesignRequest& r) {
              {.problem = OptionProblem::CannotCombine, .other = "--series"});
     }
     if (texts.values) {
-        std::error_code error;
-        if (std::filesystem::is_directory(*texts.values, error)) {
-            Fail("--values", QuotedInput(*texts.values) + " is a folder, not a stock list",
-                 {.problem = OptionProblem::IsFolder, .file = *texts.values});
-        }
-        std::ifstream file(*texts.values);
-        if (!file) {
-            Fail("--values", "cannot read " + QuotedInput(*texts.values),
-                 {.problem = OptionProblem::CannotRead, .file = *texts.values});
-        }
-        r.stock = ParseStockList(file, *texts.values);
+        r.stock = ReadStockFile("--values", *texts.values);
         r.stockName = *texts.values;
     } else {
         r.series = ParseSeries(texts.series.value_or("E24"));
@@ -647,17 +776,64 @@ void ParseValues(const DesignOptionTexts& texts, DesignRequest& r) {
 
 SortOrder ParseSort(const std::string& text) {
     static constexpr std::pair<std::string_view, SortOrder> Orders[] = {
-        {"table", SortOrder::Table},
-        {"error", SortOrder::Error},
-        {"margin", SortOrder::Margin},
-        {"current", SortOrder::Current}};
+        {"table", SortOrder::Table},     {"error", SortOrder::Error}, {"margin", SortOrder::Margin},
+        {"current", SortOrder::Current}, {"new", SortOrder::New},     {"parts", SortOrder::Parts}};
     const auto found = std::find_if(std::begin(Orders), std::end(Orders),
                                     [&](const auto& o) { return SameText(text, o.first); });
     if (found == std::end(Orders)) {
-        Fail("--sort", QuotedInput(text) + " is not table, error, margin or current",
+        Fail("--sort", QuotedInput(text) + " is not table, error, margin, current, new or parts",
              {OptionProblem::NotChoice, text});
     }
     return found->second;
+}
+
+int ParseLegs(const std::string& text) {
+    if (text == "1") return 1;
+    if (text == "2") return 2;
+    FailLegs(text);
+}
+
+LegForms ParseLegForms(const std::string& text) {
+    static constexpr std::pair<std::string_view, LegForms> Forms[] = {
+        {"series", LegForms::Series},
+        {"parallel", LegForms::Parallel},
+        {"both", LegForms::Both},
+        {"all", LegForms::All}};
+    const auto found = std::find_if(std::begin(Forms), std::end(Forms),
+                                    [&](const auto& f) { return SameText(text, f.first); });
+    if (found == std::end(Forms)) {
+        Fail("--leg-forms", QuotedInput(text) + " is not series, parallel, both or all",
+             {OptionProblem::NotChoice, text});
+    }
+    return found->second;
+}
+
+int ParseMaxNew(const std::string& text) {
+    int value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
+        value > MaxNewValues) {
+        FailMaxNew(text);
+    }
+    return value;
+}
+
+// The board's values, from a file (--bom) or as the text of such a list. A list without a value
+// is no board at all, as when a window's list of them is left empty; a file must list one.
+void ParseBoard(const DesignOptionTexts& texts, DesignRequest& r) {
+    if (texts.bom && texts.bomText) {
+        Fail("--bom",
+             std::string("cannot be combined with the ") + BoardValues +
+                 " given as a list: give one or the other",
+             {.problem = OptionProblem::CannotCombine, .other = BoardValues});
+    }
+    if (texts.bom) {
+        r.bom = ReadStockFile("--bom", *texts.bom);
+        r.bomName = *texts.bom;
+    } else if (texts.bomText) {
+        std::istringstream in(*texts.bomText);
+        r.bom = ReadStockList(in, {"--bom", BoardValues, ""}, true);
+    }
 }
 
 }  // namespace
@@ -689,6 +865,10 @@ void optiontext::RefuseEmptyTexts(const DesignOptionTexts& texts) {
         {"--sort", &DesignOptionTexts::sort},
         {"--target-current", &DesignOptionTexts::targetCurrent},
         {"--top", &DesignOptionTexts::top},
+        {"--legs", &DesignOptionTexts::legs},
+        {"--leg-forms", &DesignOptionTexts::legForms},
+        {"--bom", &DesignOptionTexts::bom},
+        {"--max-new", &DesignOptionTexts::maxNew},
     };
     for (const auto& [option, field] : fields) RefuseEmpty(option, texts.*field);
 }
@@ -738,6 +918,10 @@ DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
     r.targetCurrent = optionalNumber("--target-current", texts.targetCurrent);
     if (texts.top) r.top = ParseTop(*texts.top);
     r.distinctRatios = texts.distinctRatios;
+    if (texts.legs) r.legs = ParseLegs(*texts.legs);
+    if (texts.legForms) r.legForms = ParseLegForms(*texts.legForms);
+    ParseBoard(texts, r);
+    if (texts.maxNew) r.maxNew = ParseMaxNew(*texts.maxNew);
 
     Checker(r, &texts).Run();
     return r;

@@ -70,13 +70,16 @@ struct DesignOptionTexts {
     std::optional<std::string> legForms;       // --leg-forms series|parallel|both|all
     std::optional<std::string> bom;            // --bom FILE: the board's values, a stock list
     // The board's values as the text of such a list, one value a line, where they come from
-    // no file (Python's bom=[...], the designer's list); not with bom.
+    // no file (Python's bom=[...], the designer's list); not with bom. Messages call it "board
+    // values"; a text without a value is no board at all.
     std::optional<std::string> bomText;
     std::optional<std::string> maxNew;  // --max-new N
 };
 
-// Converts and checks every text, reading the stock list named by --values, and throws
-// DesignOptionError at the first problem in the order of the fields above.
+// Converts and checks every text, reading the stock lists named by --values and --bom (whose
+// lines are refused with the same messages, naming their own option), and throws
+// DesignOptionError at the first problem in the order of the fields above. --distinct-ratios
+// is refused with anything that makes the rows name their parts (ListsParts).
 DesignRequest ParseDesignOptions(const DesignOptionTexts& texts);
 
 // The checks of ParseDesignOptions on a request built in code; the messages show the values in

@@ -2,6 +2,8 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "design/Design.h"
 #include "design/Text.h"
@@ -89,7 +91,85 @@ std::string SignedFixed(double value, int decimals) {
     return text;
 }
 
+bool HasParts(std::span<const DesignRow> rows) { return !rows.empty() && rows.front().parts; }
+
+// The part columns of a row after the base columns, each after a comma: CSV's cells (a single
+// leg's second part empty) or JSON's members (null there).
+void AppendParts(std::string& out, const RowParts& parts, bool json) {
+    const auto key = [&](std::size_t column) {
+        out += ',';
+        if (!json) return;
+        out += '"';
+        out += PartColumnNames[column];
+        out += "\":";
+    };
+    const auto ohms = [&](double value) {
+        if (json) {
+            AppendJsonNumber(out, value, AppendOhms);
+        } else {
+            AppendOhms(out, value);
+        }
+    };
+    const auto leg = [&](std::size_t first, const LegParts& leg) {
+        key(first), ohms(leg.a_ohm);
+        key(first + 1);
+        if (leg.b_ohm) {
+            ohms(*leg.b_ohm);
+        } else if (json) {
+            out += "null";
+        }
+        key(first + 2);
+        if (json) out += '"';
+        out += LegFormName(leg.form);
+        if (json) out += '"';
+    };
+    leg(0, parts.r1);
+    leg(3, parts.r2);
+    key(6), out += std::to_string(parts.parts);
+    key(7), out += std::to_string(parts.new_values);
+}
+
+// Columns a text takes on a terminal: a character of several UTF-8 bytes ("∥") takes one.
+std::size_t DisplayWidth(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// A row's cells in the text table; with parts the legs as "10k + 2.2k", then the parts and the
+// new values.
+std::vector<std::string> TextCells(const DesignRow& row) {
+    std::vector<std::string> cells = {
+        row.parts ? LegText(row.parts->r1) : OhmText(row.r1_ohm),
+        row.parts ? LegText(row.parts->r2) : OhmText(row.r2_ohm),
+        row.code1,
+        row.code2,
+        Fixed(row.vnom_v, 5),
+        Fixed(row.vmin_v, 5),
+        Fixed(row.vmax_v, 5),
+        SignedFixed(row.error_pct, 3),
+        Fixed(row.margin_v, 5),
+        EngineeringText(row.idiv_a, 3),
+        EngineeringText(row.rtot_ohm, 4),
+        EngineeringText(row.power_w, 3),
+    };
+    if (row.parts) {
+        cells.push_back(std::to_string(row.parts->parts));
+        cells.push_back(std::to_string(row.parts->new_values));
+    }
+    return cells;
+}
+
 }  // namespace
+
+std::string CsvHeader(bool parts) {
+    std::string header;
+    for (std::string_view name : ColumnNames) (header += header.empty() ? "" : ",") += name;
+    if (parts) {
+        for (std::string_view name : PartColumnNames) (header += ',') += name;
+    }
+    return header;
+}
 
 std::string CsvLine(const DesignRow& row) {
     std::string out;
@@ -112,6 +192,7 @@ std::string CsvLine(const DesignRow& row) {
     AppendOhms(out, row.rtot_ohm);
     out += ',';
     AppendShortest(out, row.power_w);
+    if (row.parts) AppendParts(out, *row.parts, false);
     return out;
 }
 
@@ -137,16 +218,14 @@ std::string JsonLine(const DesignRow& row) {
     key(9), AppendJsonNumber(out, row.idiv_a, AppendShortest);
     key(10), AppendJsonNumber(out, row.rtot_ohm, AppendOhms);
     key(11), AppendJsonNumber(out, row.power_w, AppendShortest);
+    if (row.parts) AppendParts(out, *row.parts, true);
     return out + '}';
 }
 
 void WriteRows(std::ostream& out, RowFormat format, std::span<const DesignRow> rows) {
     switch (format) {
         case RowFormat::Csv:
-            for (std::size_t c = 0; c < ColumnNames.size(); ++c) {
-                out << (c > 0 ? "," : "") << ColumnNames[c];
-            }
-            out << '\n';
+            out << CsvHeader(HasParts(rows)) << '\n';
             for (const DesignRow& row : rows) out << CsvLine(row) << '\n';
             return;
         case RowFormat::Json:
@@ -160,32 +239,44 @@ void WriteRows(std::ostream& out, RowFormat format, std::span<const DesignRow> r
     }
 
     // Wide enough for the usual values; a longer one pushes its line out rather than being cut.
-    static constexpr int Widths[] = {8, 8, 5, 5, 9, 9, 9, 9, 9, 8, 8, 8};
-    std::string line;
-    const auto cell = [&](std::size_t column, const std::string& text) {
-        if (column > 0) line += ' ';
-        const auto width = static_cast<std::size_t>(Widths[column]);
-        if (text.size() < width) line.append(width - text.size(), ' ');
-        line += text;
-    };
-    for (std::size_t c = 0; c < ColumnNames.size(); ++c) cell(c, std::string(ColumnNames[c]));
-    out << line << '\n';
-    for (const DesignRow& row : rows) {
-        line.clear();
-        cell(0, OhmText(row.r1_ohm));
-        cell(1, OhmText(row.r2_ohm));
-        cell(2, row.code1);
-        cell(3, row.code2);
-        cell(4, Fixed(row.vnom_v, 5));
-        cell(5, Fixed(row.vmin_v, 5));
-        cell(6, Fixed(row.vmax_v, 5));
-        cell(7, SignedFixed(row.error_pct, 3));
-        cell(8, Fixed(row.margin_v, 5));
-        cell(9, EngineeringText(row.idiv_a, 3));
-        cell(10, EngineeringText(row.rtot_ohm, 4));
-        cell(11, EngineeringText(row.power_w, 3));
-        out << line << '\n';
+    // Legs of two ("10.2k ∥ 47.5k") vary too much for that: with parts every column is as wide
+    // as its widest cell, so that the table stays aligned.
+    static constexpr std::size_t Widths[] = {8, 8, 5, 5, 9, 9, 9, 9, 9, 8, 8, 8};
+    std::vector<std::string> header(ColumnNames.begin(), ColumnNames.end());
+    const bool parts = HasParts(rows);
+    if (parts) header.insert(header.end(), {"parts", "new"});
+    std::vector<std::size_t> widths(header.size());
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        widths[c] = c < std::size(Widths) ? Widths[c] : header[c].size();
     }
+    std::vector<std::vector<std::string>> cells;
+    if (parts) {
+        cells.reserve(rows.size());
+        for (const DesignRow& row : rows) {
+            cells.push_back(TextCells(row));
+            for (std::size_t c = 0; c < widths.size() && c < cells.back().size(); ++c) {
+                widths[c] = std::max(widths[c], DisplayWidth(cells.back()[c]));
+            }
+        }
+    }
+    std::string line;
+    const auto write = [&](const std::vector<std::string>& texts) {
+        line.clear();
+        for (std::size_t c = 0; c < texts.size(); ++c) {
+            if (c > 0) line += ' ';
+            const std::size_t width = c < widths.size() ? widths[c] : 0;
+            const std::size_t shown = DisplayWidth(texts[c]);
+            if (shown < width) line.append(width - shown, ' ');
+            line += texts[c];
+        }
+        out << line << '\n';
+    };
+    write(header);
+    if (!parts) {
+        for (const DesignRow& row : rows) write(TextCells(row));
+        return;
+    }
+    for (const std::vector<std::string>& row : cells) write(row);
 }
 
 std::string_view LegFormName(LegForm form) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <tuple>
 
+#include "design/LegPairModel.h"
 #include "design/Legs.h"
 #include "design/ListingOrder.h"
 #include "design/PairModel.h"
@@ -81,205 +82,6 @@ LegParts PartsOf(const LegShape& leg, const std::vector<Candidate>& values) {
 }
 
 namespace {
-
-constexpr std::uint32_t NoValue = std::numeric_limits<std::uint32_t>::max();
-
-// Everything about one ordered pair of legs that listing it needs, computed the same way for
-// the listing and the walk, so that a pair shows the very same numbers in each. Pairs are
-// (i1, i2): the legs of R1 and of R2, indices into the ascending legs.
-class LegPairModel {
-public:
-    LegPairModel(const DesignRequest& request, const std::vector<Candidate>& values,
-                 const std::vector<LegShape>& legs)
-        : request_(request), values_(values), legs_(legs) {
-        model_.topology = request.topology;
-        model_.vs = request.vs;
-        model_.ipin = request.ipin;
-        const double largestPin =
-            std::max(std::fabs(request.ipin.min), std::fabs(request.ipin.max));
-        if (request.biasRatio) biasLimit_ = *request.biasRatio * largestPin;
-
-        onBoard_.resize(values.size(), false);
-        for (std::size_t v = 0; v < values.size(); ++v) {
-            for (const StockValue& board : request.bom) {
-                if (SameOhms(values[v].ohms, board.ohms)) onBoard_[v] = true;
-            }
-        }
-        const std::size_t n = legs.size();
-        lo1_.resize(n), hi1_.resize(n), lo2_.resize(n), hi2_.resize(n);
-        for (std::size_t k = 0; k < n; ++k) {
-            const LegShape& leg = legs[k];
-            const Candidate& a = values[leg.a];
-            const Candidate& b = values[leg.b];
-            const LegBounds r1 = LegExtremes(leg.form, a.ohms, a.tolR1, b.ohms, b.tolR1);
-            const LegBounds r2 = LegExtremes(leg.form, a.ohms, a.tolR2, b.ohms, b.tolR2);
-            lo1_[k] = r1.lo, hi1_[k] = r1.hi, lo2_[k] = r2.lo, hi2_[k] = r2.hi;
-        }
-    }
-
-    const DesignRequest& Request() const { return request_; }
-    const LegShape& Leg(std::size_t k) const { return legs_[k]; }
-    bool Fb() const { return request_.topology == Topology::Fb; }
-
-    // The extremes of a leg in the inner place, whose partners' order the output falls along:
-    // R2 under a feedback pin, R1 under an adjustable regulator's reference.
-    double InnerLow(std::size_t k) const { return Fb() ? lo2_[k] : lo1_[k]; }
-    double InnerHigh(std::size_t k) const { return Fb() ? hi2_[k] : hi1_[k]; }
-    // The tolerance of a value in the inner place.
-    double InnerTolerance(std::uint32_t v) const {
-        return Fb() ? values_[v].tolR2 : values_[v].tolR1;
-    }
-
-    WorstCase Worst(std::size_t i1, std::size_t i2) const {
-        return WorstCaseOfBounds(model_, lo1_[i1], hi1_[i1], lo2_[i2], hi2_[i2]);
-    }
-
-    // The output falls as the inner leg grows, at every corner and in the arithmetic too (each
-    // step of Vout is monotonic), so the lowest output takes the inner leg at its highest and the
-    // highest output at its lowest: these equal Worst's vmin and vmax to the last bit.
-    double LowestWithInner(std::size_t outer, double inner) const {
-        return Extreme(outer, inner, true);
-    }
-    double HighestWithInner(std::size_t outer, double inner) const {
-        return Extreme(outer, inner, false);
-    }
-
-    double Nominal(std::size_t i1, std::size_t i2) const {
-        return NominalVout(model_, legs_[i1].ohms, legs_[i2].ohms);
-    }
-
-    bool LowOk(const WorstCase& worst) const { return worst.vmin >= request_.window.lo; }
-    bool HighOk(const WorstCase& worst) const { return worst.vmax <= request_.window.hi; }
-    bool Fits(const WorstCase& worst) const { return LowOk(worst) && HighOk(worst); }
-    double Margin(const WorstCase& worst) const {
-        return std::min(worst.vmin - request_.window.lo, request_.window.hi - worst.vmax);
-    }
-
-    double Idiv(std::size_t i1, std::size_t i2) const {
-        return request_.vs.typ / legs_[Fb() ? i2 : i1].ohms;
-    }
-    double IdivLowest(std::size_t i1, std::size_t i2) const {
-        return request_.vs.min / (Fb() ? hi2_[i2] : hi1_[i1]);
-    }
-    double Rtot(std::size_t i1, std::size_t i2) const { return legs_[i1].ohms + legs_[i2].ohms; }
-
-    bool IdivMinOk(std::size_t i1, std::size_t i2) const {
-        return !request_.idivMin || Idiv(i1, i2) >= *request_.idivMin;
-    }
-    bool IdivMaxOk(std::size_t i1, std::size_t i2) const {
-        return !request_.idivMax || Idiv(i1, i2) <= *request_.idivMax;
-    }
-    bool RtotMinOk(std::size_t i1, std::size_t i2) const {
-        return !request_.rtotMin || Rtot(i1, i2) >= *request_.rtotMin;
-    }
-    bool RtotMaxOk(std::size_t i1, std::size_t i2) const {
-        return !request_.rtotMax || Rtot(i1, i2) <= *request_.rtotMax;
-    }
-    bool BiasOk(std::size_t i1, std::size_t i2) const {
-        return !request_.biasRatio || IdivLowest(i1, i2) >= biasLimit_;
-    }
-    bool NewOk(std::size_t i1, std::size_t i2) const {
-        return !request_.maxNew || NewValues(i1, i2) <= *request_.maxNew;
-    }
-    bool PassesFilters(std::size_t i1, std::size_t i2) const {
-        return IdivMinOk(i1, i2) && IdivMaxOk(i1, i2) && RtotMinOk(i1, i2) && RtotMaxOk(i1, i2) &&
-               BiasOk(i1, i2) && NewOk(i1, i2);
-    }
-
-    // Distinct values of a leg, or of a pair, that the board lacks.
-    int NewValues(std::size_t leg) const {
-        const LegShape& l = legs_[leg];
-        return static_cast<int>(!onBoard_[l.a]) + static_cast<int>(l.b != l.a && !onBoard_[l.b]);
-    }
-    int NewValues(std::size_t i1, std::size_t i2) const {
-        const LegShape& x = legs_[i1];
-        const LegShape& y = legs_[i2];
-        const std::uint32_t v[4] = {x.a, x.b, y.a, y.b};
-        int count = 0;
-        for (int k = 0; k < 4; ++k) {
-            if (onBoard_[v[k]] || std::find(v, v + k, v[k]) != v + k) continue;
-            ++count;
-        }
-        return count;
-    }
-    bool OnBoard(std::uint32_t v) const { return onBoard_[v]; }
-
-    Hit MakeHit(std::size_t i1, std::size_t i2, const WorstCase& worst) const {
-        Hit hit;
-        hit.i1 = static_cast<std::uint32_t>(i1);
-        hit.i2 = static_cast<std::uint32_t>(i2);
-        hit.worst = worst;
-        hit.vnom = Nominal(i1, i2);
-        hit.errorPct = (hit.vnom - request_.vout) / request_.vout * 100;
-        hit.margin = Margin(worst);
-        if (request_.sort == SortOrder::Current) {
-            hit.currentDistance = std::fabs(std::log(Idiv(i1, i2) / *request_.targetCurrent));
-        }
-        hit.parts = static_cast<std::uint8_t>(legs_[i1].Parts() + legs_[i2].Parts());
-        hit.newValues = static_cast<std::uint8_t>(NewValues(i1, i2));
-        return hit;
-    }
-
-    DesignRow Row(const Hit& hit) const {
-        const LegShape& x = legs_[hit.i1];
-        const LegShape& y = legs_[hit.i2];
-        DesignRow row;
-        row.r1_ohm = x.ohms;
-        row.r2_ohm = y.ohms;
-        row.code1 = Codes(x);
-        row.code2 = Codes(y);
-        row.vnom_v = hit.vnom;
-        row.vmin_v = hit.worst.vmin;
-        row.vmax_v = hit.worst.vmax;
-        row.error_pct = hit.errorPct;
-        row.margin_v = hit.margin;
-        row.idiv_a = Idiv(hit.i1, hit.i2);
-        row.rtot_ohm = Rtot(hit.i1, hit.i2);
-        row.power_w = row.vnom_v * row.vnom_v / row.rtot_ohm;
-        RowParts parts;
-        parts.r1 = PartsOf(x, values_);
-        parts.r2 = PartsOf(y, values_);
-        parts.parts = hit.parts;
-        parts.new_values = hit.newValues;
-        row.parts = parts;
-        return row;
-    }
-
-private:
-    double Extreme(std::size_t outer, double inner, bool lowest) const {
-        const double outerLo = Fb() ? lo1_[outer] : lo2_[outer];
-        const double outerHi = Fb() ? hi1_[outer] : hi2_[outer];
-        double extreme = 0;
-        bool first = true;
-        for (double o : {outerLo, outerHi}) {
-            for (double vs : {model_.vs.min, model_.vs.max}) {
-                for (double i : {model_.ipin.min, model_.ipin.max}) {
-                    const double v = Fb() ? Vout(Topology::Fb, o, inner, vs, i)
-                                          : Vout(Topology::Adj, inner, o, vs, i);
-                    if (first || (lowest ? v < extreme : v > extreme)) extreme = v;
-                    first = false;
-                }
-            }
-        }
-        return extreme;
-    }
-
-    std::string Codes(const LegShape& leg) const {
-        const std::string& a = values_[leg.a].code;
-        if (leg.form == LegForm::Single) return a;
-        const std::string& b = values_[leg.b].code;
-        if (a.empty() || b.empty()) return {};
-        return a + (leg.form == LegForm::Series ? " + " : " \u2225 ") + b;
-    }
-
-    const DesignRequest& request_;
-    const std::vector<Candidate>& values_;
-    const std::vector<LegShape>& legs_;
-    ModelInputs model_;
-    double biasLimit_ = 0;
-    std::vector<bool> onBoard_;
-    std::vector<double> lo1_, hi1_, lo2_, hi2_;
-};
 
 class LegHitOrder {
 public:
@@ -392,31 +194,6 @@ std::vector<InnerGroup> InnerGroups(const LegPairModel& pairs, std::size_t legCo
         }
     }
     return groups;
-}
-
-// The same, galloping out from a guess before bisecting: a few tests when the guess is close.
-template <typename Test>
-std::size_t FirstFailingNear(std::size_t lo, std::size_t hi, std::size_t guess, Test holds) {
-    guess = std::clamp(guess, lo, hi);
-    std::size_t step = 1;
-    if (guess < hi && holds(guess)) {
-        std::size_t from = guess + 1;
-        for (;;) {
-            const std::size_t probe = from + step - 1;
-            if (probe >= hi) return FirstFailing(from, hi, holds);
-            if (!holds(probe)) return FirstFailing(from, probe, holds);
-            from = probe + 1;
-            step *= 2;
-        }
-    }
-    std::size_t to = guess;
-    for (;;) {
-        if (to - lo <= step) return FirstFailing(lo, to, holds);
-        const std::size_t probe = to - step;
-        if (holds(probe)) return FirstFailing(probe + 1, to, holds);
-        to = probe;
-        step *= 2;
-    }
 }
 
 // The partners of one outer leg (R1 under a feedback pin, R2 under an adjustable regulator) in
@@ -593,15 +370,19 @@ void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
     std::size_t offered = 0;
     if (r.top) {
         const int leastNew = std::max(pairs.NewValues(outer), group.newValues);
-        if (const Hit* last = rows.LastKept()) {
-            // A group whose parts or least new values rank below the last row kept has no row
-            // to offer, whatever its margins.
+        const bool byMargin =
+            r.sort == SortOrder::Margin || r.sort == SortOrder::New || r.sort == SortOrder::Parts;
+        if (const Hit* last = rows.LastKept(); last && byMargin) {
+            // The best a run can offer: its parts, its least new values, and a margin no
+            // partner exceeds, as the lowest output falls and the highest rises along the run.
+            // A run that cannot reach the last row kept is counted and left.
             Hit best = *last;
             best.parts = static_cast<std::uint8_t>(pairs.Leg(outer).Parts() + group.parts);
             best.newValues = static_cast<std::uint8_t>(leastNew);
-            best.margin = std::numeric_limits<double>::infinity();
-            if ((r.sort == SortOrder::New || r.sort == SortOrder::Parts) &&
-                OutOfReach(r.sort, *last, best)) {
+            const WorstCase first = pairs.Worst(run.i1(begin), run.i2(begin));
+            const WorstCase final = pairs.Worst(run.i1(end - 1), run.i2(end - 1));
+            best.margin = std::min(first.vmin - r.window.lo, r.window.hi - final.vmax);
+            if (OutOfReach(r.sort, *last, best)) {
                 rows.CountUnoffered(fitting);
                 return;
             }

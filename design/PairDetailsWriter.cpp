@@ -1,5 +1,6 @@
 // The pair's details as text, CSV and JSON, after the analysis they extend.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -53,11 +54,36 @@ std::string ToleranceText(const ToleranceParts& t) {
            " drift = " + PercentText(t.totalPct);
 }
 
-std::string CornerText(const Corner& c) {
-    std::string text = Fixed(c.voutV, 5) + " V at R1 " + ResistorSideName(c.r1) + " " +
-                       OhmsText(c.r1Ohm) + ", R2 " + ResistorSideName(c.r2) + " " +
-                       OhmsText(c.r2Ohm) + ", Vs " + SpreadSideName(c.vs) + " " + ToChars(c.vsV) +
-                       " V, pin current " + SpreadSideName(c.ipin);
+bool TwoParts(const ResistorLeg& leg) { return leg.form != LegForm::Single; }
+
+// What the lines name each resistor by: R1 and R2, and with a leg of two its R1a and R1b.
+struct Names {
+    const char* r1 = "R1";
+    const char* r1b = nullptr;  // none without a leg of two
+    const char* r2 = "R2";
+    const char* r2b = nullptr;
+};
+
+Names NamesOf(const PairDetails& d) {
+    Names n;
+    if (d.legs && TwoParts(d.legs->r1)) n.r1 = "R1a", n.r1b = "R1b";
+    if (d.legs && TwoParts(d.legs->r2)) n.r2 = "R2a", n.r2b = "R2b";
+    return n;
+}
+
+std::string ResistorText(const char* name, CornerSide side, double ohms) {
+    return std::string(name) + " " + ResistorSideName(side) + " " + OhmsText(ohms);
+}
+
+std::string CornerText(const Corner& c, const Names& n, bool legs) {
+    // With legs each resistor is named at its own value; the legs' values follow from them.
+    std::string text =
+        Fixed(c.voutV, 5) + " V at " + ResistorText(n.r1, c.r1, legs ? c.r1aOhm : c.r1Ohm) + ", ";
+    if (n.r1b != nullptr) text += ResistorText(n.r1b, c.r1b, c.r1bOhm) + ", ";
+    text += ResistorText(n.r2, c.r2, legs ? c.r2aOhm : c.r2Ohm);
+    if (n.r2b != nullptr) text += ", " + ResistorText(n.r2b, c.r2b, c.r2bOhm);
+    text += ", Vs " + std::string(SpreadSideName(c.vs)) + " " + ToChars(c.vsV) +
+            " V, pin current " + SpreadSideName(c.ipin);
     if (c.ipin != CornerSide::None) {
         // Appended in two steps: GCC 12 takes a literal added to a temporary string for an
         // overlapping copy.
@@ -72,30 +98,75 @@ std::string ShareText(const char* name, const RssShare& share) {
            ToChars(share.sharePct, std::chars_format::fixed, 2) + " %)";
 }
 
-std::string SideText(const RssSide& side) {
-    return ShareText("R1", side.r1) + ", " + ShareText("R2", side.r2) + ", " +
-           ShareText("Vs", side.vs) + ", " + ShareText("pin", side.ipin);
+std::string SideText(const RssSide& side, const Names& n) {
+    std::string text = ShareText(n.r1, side.r1) + ", ";
+    if (n.r1b != nullptr) text += ShareText(n.r1b, side.r1b) + ", ";
+    text += ShareText(n.r2, side.r2) + ", ";
+    if (n.r2b != nullptr) text += ShareText(n.r2b, side.r2b) + ", ";
+    return text + ShareText("Vs", side.vs) + ", " + ShareText("pin", side.ipin);
+}
+
+LegParts PartsOfLeg(const ResistorLeg& leg) {
+    LegParts parts;
+    parts.a_ohm = leg.a;
+    parts.form = leg.form;
+    if (TwoParts(leg)) parts.b_ohm = leg.b;
+    return parts;
 }
 
 std::string CodeText(const std::string& code) { return code.empty() ? "none" : code; }
 
+double Coarser(const ResistorLeg& leg) { return TwoParts(leg) ? std::max(leg.ta, leg.tb) : leg.ta; }
+
 void WriteText(std::ostream& out, const AnalyzeRequest& request, const PairDetails& d) {
-    WriteAnalysis(out, RowFormat::Text, request, d.analysis);
-    out << "tolerances    R1 " << ToleranceText(d.tol1) << ", R2 " << ToleranceText(d.tol2) << '\n';
-    out << "lowest        " << CornerText(d.corners.lowest) << '\n';
-    out << "highest       " << CornerText(d.corners.highest) << '\n';
+    if (d.legs) {
+        // The head names each leg at the tolerance its record shows, its coarser resistor's.
+        AnalyzeRequest legs = request;
+        legs.model.t1 = Coarser(d.legs->r1);
+        legs.model.t2 = Coarser(d.legs->r2);
+        WriteAnalysis(out, RowFormat::Text, legs, d.analysis);
+    } else {
+        WriteAnalysis(out, RowFormat::Text, request, d.analysis);
+    }
+    const Names n = NamesOf(d);
+    const bool legs = d.legs.has_value();
+    if (legs) {
+        out << "legs          R1 " << LegText(PartsOfLeg(d.legs->r1)) << ", R2 "
+            << LegText(PartsOfLeg(d.legs->r2)) << '\n';
+    }
+    out << "tolerances    " << n.r1 << ' ' << ToleranceText(d.tol1);
+    if (n.r1b != nullptr) out << ", " << n.r1b << ' ' << ToleranceText(d.tol1b);
+    out << ", " << n.r2 << ' ' << ToleranceText(d.tol2);
+    if (n.r2b != nullptr) out << ", " << n.r2b << ' ' << ToleranceText(d.tol2b);
+    out << '\n';
+    out << "lowest        " << CornerText(d.corners.lowest, n, legs) << '\n';
+    out << "highest       " << CornerText(d.corners.highest, n, legs) << '\n';
     if (request.window) {
         out << "margins       " << Fixed(*d.marginLowV, 5) << " V above "
             << Fixed(request.window->lo, 5) << " V, " << Fixed(*d.marginHighV, 5) << " V below "
             << Fixed(request.window->hi, 5) << " V\n";
     }
-    out << "RSS below     " << SideText(d.rssMinus) << '\n';
-    out << "RSS above     " << SideText(d.rssPlus) << '\n';
+    out << "RSS below     " << SideText(d.rssMinus, n) << '\n';
+    out << "RSS above     " << SideText(d.rssPlus, n) << '\n';
     out << "divider       " << Si(d.idivNominalA, "A") << " nominal, " << Si(d.idivLowestA, "A")
         << " lowest\n";
-    out << "dissipation   R1 " << Si(d.p1W, "W") << ", R2 " << Si(d.p2W, "W")
-        << " at the highest output\n";
-    out << "marking       R1 " << CodeText(d.code1) << ", R2 " << CodeText(d.code2) << '\n';
+    out << "dissipation   ";
+    if (n.r1b != nullptr) {
+        out << n.r1 << ' ' << Si(d.p1aW, "W") << ", " << n.r1b << ' ' << Si(d.p1bW, "W");
+    } else {
+        out << "R1 " << Si(d.p1W, "W");
+    }
+    if (n.r2b != nullptr) {
+        out << ", " << n.r2 << ' ' << Si(d.p2aW, "W") << ", " << n.r2b << ' ' << Si(d.p2bW, "W");
+    } else {
+        out << ", R2 " << Si(d.p2W, "W");
+    }
+    out << " at the highest output\n";
+    out << "marking       " << n.r1 << ' ' << CodeText(d.code1);
+    if (n.r1b != nullptr) out << ", " << n.r1b << ' ' << CodeText(d.code1b);
+    out << ", " << n.r2 << ' ' << CodeText(d.code2);
+    if (n.r2b != nullptr) out << ", " << n.r2b << ' ' << CodeText(d.code2b);
+    out << '\n';
 }
 
 std::string HistogramJson(const OutputHistogram& histogram) {
@@ -153,6 +224,48 @@ std::vector<RecordField> DetailFields(const PairDetails& d, RowFormat format) {
     fields.push_back({"p2_w", number(d.p2W)});
     fields.push_back({"code1", d.code1, true});
     fields.push_back({"code2", d.code2, true});
+    if (d.legs) {
+        // A pair of legs adds what each leg is made of and its second resistors' keys, so that
+        // every other record keeps its keys.
+        const Corner& l = d.corners.lowest;
+        const Corner& h = d.corners.highest;
+        const auto ohms = [&](bool present, double v) {
+            return present ? std::optional(Exact(v)) : std::nullopt;
+        };
+        const bool two1 = TwoParts(d.legs->r1);
+        const bool two2 = TwoParts(d.legs->r2);
+        const std::vector<RecordField> legs = {
+            {"r1_form", std::string(LegFormName(d.legs->r1.form)), true},
+            {"r1a_ohm", Exact(d.legs->r1.a)},
+            {"r1b_ohm", ohms(two1, d.legs->r1.b)},
+            {"r2_form", std::string(LegFormName(d.legs->r2.form)), true},
+            {"r2a_ohm", Exact(d.legs->r2.a)},
+            {"r2b_ohm", ohms(two2, d.legs->r2.b)},
+            {"tol1b_own_pct", two1 ? number(d.tol1b.ownPct) : std::nullopt},
+            {"tol1b_drift_pct", two1 ? number(d.tol1b.driftPct) : std::nullopt},
+            {"tol2b_own_pct", two2 ? number(d.tol2b.ownPct) : std::nullopt},
+            {"tol2b_drift_pct", two2 ? number(d.tol2b.driftPct) : std::nullopt},
+            {"vmin_r1b", ResistorSideName(l.r1b), true},
+            {"vmin_r2b", ResistorSideName(l.r2b), true},
+            {"vmax_r1b", ResistorSideName(h.r1b), true},
+            {"vmax_r2b", ResistorSideName(h.r2b), true},
+            {"rss_minus_r1b_v", Exact(d.rssMinus.r1b.contributionV)},
+            {"rss_minus_r1b_pct", number(d.rssMinus.r1b.sharePct)},
+            {"rss_minus_r2b_v", Exact(d.rssMinus.r2b.contributionV)},
+            {"rss_minus_r2b_pct", number(d.rssMinus.r2b.sharePct)},
+            {"rss_plus_r1b_v", Exact(d.rssPlus.r1b.contributionV)},
+            {"rss_plus_r1b_pct", number(d.rssPlus.r1b.sharePct)},
+            {"rss_plus_r2b_v", Exact(d.rssPlus.r2b.contributionV)},
+            {"rss_plus_r2b_pct", number(d.rssPlus.r2b.sharePct)},
+            {"p1a_w", number(d.p1aW)},
+            {"p1b_w", two1 ? number(d.p1bW) : std::nullopt},
+            {"p2a_w", number(d.p2aW)},
+            {"p2b_w", two2 ? number(d.p2bW) : std::nullopt},
+            {"code1b", d.code1b, true},
+            {"code2b", d.code2b, true},
+        };
+        fields.insert(fields.end(), legs.begin(), legs.end());
+    }
     if (format == RowFormat::Json || format == RowFormat::JsonLines)
         fields.push_back({"histogram", HistogramJson(d.histogram)});
     return fields;

@@ -29,18 +29,81 @@ struct Hit {
     std::uint8_t newValues = 0;
 };
 
-// Everything about one ordered pair that listing it needs, computed the same way for the engine,
-// the walk and the acceptance listings, so that a pair shows the very same numbers in each.
-class PairModel {
+// The tests every listing puts a pair through and the keys it ranks a pair by, for a model of
+// pairs (of values, or of legs) that gives each pair's Idiv, IdivLowest, Rtot and Nominal.
+template <typename Derived>
+class PairTests {
 public:
-    PairModel(const DesignRequest& request, const std::vector<Candidate>& values)
-        : request_(request), values_(values) {
-        model_.topology = request.topology;
-        model_.vs = request.vs;
-        model_.ipin = request.ipin;
+    bool LowOk(const WorstCase& worst) const { return worst.vmin >= request_.window.lo; }
+    bool HighOk(const WorstCase& worst) const { return worst.vmax <= request_.window.hi; }
+    bool Fits(const WorstCase& worst) const { return LowOk(worst) && HighOk(worst); }
+
+    double Margin(const WorstCase& worst) const {
+        return std::min(worst.vmin - request_.window.lo, request_.window.hi - worst.vmax);
+    }
+
+    // The filters: each holds on a run at the low or the high end of the partners of one value.
+    bool IdivMinOk(std::size_t i1, std::size_t i2) const {
+        return !request_.idivMin || Self().Idiv(i1, i2) >= *request_.idivMin;
+    }
+    bool IdivMaxOk(std::size_t i1, std::size_t i2) const {
+        return !request_.idivMax || Self().Idiv(i1, i2) <= *request_.idivMax;
+    }
+    bool RtotMinOk(std::size_t i1, std::size_t i2) const {
+        return !request_.rtotMin || Self().Rtot(i1, i2) >= *request_.rtotMin;
+    }
+    bool RtotMaxOk(std::size_t i1, std::size_t i2) const {
+        return !request_.rtotMax || Self().Rtot(i1, i2) <= *request_.rtotMax;
+    }
+    bool BiasOk(std::size_t i1, std::size_t i2) const {
+        return !request_.biasRatio || Self().IdivLowest(i1, i2) >= biasLimit_;
+    }
+    bool PassesValueFilters(std::size_t i1, std::size_t i2) const {
+        return IdivMinOk(i1, i2) && IdivMaxOk(i1, i2) && RtotMinOk(i1, i2) && RtotMaxOk(i1, i2) &&
+               BiasOk(i1, i2);
+    }
+
+protected:
+    explicit PairTests(const DesignRequest& request) : request_(request) {
         const double largestPin =
             std::max(std::fabs(request.ipin.min), std::fabs(request.ipin.max));
         if (request.biasRatio) biasLimit_ = *request.biasRatio * largestPin;
+    }
+
+    // A pair's keys for every order but the parts' ones.
+    Hit KeysOf(std::size_t i1, std::size_t i2, const WorstCase& worst) const {
+        Hit hit;
+        hit.i1 = static_cast<std::uint32_t>(i1);
+        hit.i2 = static_cast<std::uint32_t>(i2);
+        hit.worst = worst;
+        hit.vnom = Self().Nominal(i1, i2);
+        hit.errorPct = (hit.vnom - request_.vout) / request_.vout * 100;
+        hit.margin = Margin(worst);
+        // Distance on a log scale, so that half and double the target count alike.
+        if (request_.sort == SortOrder::Current) {
+            hit.currentDistance =
+                std::fabs(std::log(Self().Idiv(i1, i2) / *request_.targetCurrent));
+        }
+        return hit;
+    }
+
+    const DesignRequest& request_;
+
+private:
+    const Derived& Self() const { return static_cast<const Derived&>(*this); }
+
+    double biasLimit_ = 0;
+};
+
+// Everything about one ordered pair that listing it needs, computed the same way for the engine,
+// the walk and the acceptance listings, so that a pair shows the very same numbers in each.
+class PairModel : public PairTests<PairModel> {
+public:
+    PairModel(const DesignRequest& request, const std::vector<Candidate>& values)
+        : PairTests(request), values_(values) {
+        model_.topology = request.topology;
+        model_.vs = request.vs;
+        model_.ipin = request.ipin;
     }
 
     const ModelInputs& Model() const { return model_; }
@@ -56,10 +119,6 @@ public:
         return WorstCaseOf(model_, a.ohms, a.tolR1, b.ohms, b.tolR2);
     }
 
-    bool LowOk(const WorstCase& worst) const { return worst.vmin >= request_.window.lo; }
-    bool HighOk(const WorstCase& worst) const { return worst.vmax <= request_.window.hi; }
-    bool Fits(const WorstCase& worst) const { return LowOk(worst) && HighOk(worst); }
-
     // The divider current flows through the resistor that holds the reference: R2 under a
     // feedback pin, R1 under an adjustable regulator's reference.
     double Idiv(std::size_t i1, std::size_t i2) const {
@@ -74,44 +133,10 @@ public:
         return values_[i1].ohms + values_[i2].ohms;
     }
 
-    // The filters: each holds on a run at the low or the high end of the partners of one value.
-    bool IdivMinOk(std::size_t i1, std::size_t i2) const {
-        return !request_.idivMin || Idiv(i1, i2) >= *request_.idivMin;
-    }
-    bool IdivMaxOk(std::size_t i1, std::size_t i2) const {
-        return !request_.idivMax || Idiv(i1, i2) <= *request_.idivMax;
-    }
-    bool RtotMinOk(std::size_t i1, std::size_t i2) const {
-        return !request_.rtotMin || Rtot(i1, i2) >= *request_.rtotMin;
-    }
-    bool RtotMaxOk(std::size_t i1, std::size_t i2) const {
-        return !request_.rtotMax || Rtot(i1, i2) <= *request_.rtotMax;
-    }
-    bool BiasOk(std::size_t i1, std::size_t i2) const {
-        return !request_.biasRatio || IdivLowest(i1, i2) >= biasLimit_;
-    }
-    bool PassesFilters(std::size_t i1, std::size_t i2) const {
-        return IdivMinOk(i1, i2) && IdivMaxOk(i1, i2) && RtotMinOk(i1, i2) && RtotMaxOk(i1, i2) &&
-               BiasOk(i1, i2);
-    }
-
-    double Margin(const WorstCase& worst) const {
-        return std::min(worst.vmin - request_.window.lo, request_.window.hi - worst.vmax);
-    }
+    bool PassesFilters(std::size_t i1, std::size_t i2) const { return PassesValueFilters(i1, i2); }
 
     Hit MakeHit(std::size_t i1, std::size_t i2, const WorstCase& worst) const {
-        Hit hit;
-        hit.i1 = static_cast<std::uint32_t>(i1);
-        hit.i2 = static_cast<std::uint32_t>(i2);
-        hit.worst = worst;
-        hit.vnom = Nominal(i1, i2);
-        hit.errorPct = (hit.vnom - request_.vout) / request_.vout * 100;
-        hit.margin = Margin(worst);
-        // Distance on a log scale, so that half and double the target count alike.
-        if (request_.sort == SortOrder::Current) {
-            hit.currentDistance = std::fabs(std::log(Idiv(i1, i2) / *request_.targetCurrent));
-        }
-        return hit;
+        return KeysOf(i1, i2, worst);
     }
 
     DesignRow Row(const Hit& hit) const {
@@ -138,10 +163,8 @@ private:
         return request_.topology == Topology::Fb ? i2 : i1;
     }
 
-    const DesignRequest& request_;
     const std::vector<Candidate>& values_;
     ModelInputs model_;
-    double biasLimit_ = 0;
 };
 
 }  // namespace rezmora::design

@@ -105,6 +105,16 @@ void WriteRatioColumns(std::ostream& out, RowFormat format, std::span<const Desi
     }
 }
 
+std::string ListingCsvHeader(bool parts, bool bands, bool yields, bool ratioColumns) {
+    std::string header = CsvHeader(parts);
+    if (bands) header += ",rss_lo_v,rss_hi_v";
+    if (yields) header += ",yield_pct";
+    if (ratioColumns) {
+        for (std::string_view name : RatioColumnNames) (header += ',') += name;
+    }
+    return header;
+}
+
 void WriteListedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
                      const std::vector<RssBand>* rss, const std::vector<double>* yields,
                      bool ratioColumns) {

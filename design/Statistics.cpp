@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "design/Legs.h"
 #include "design/Parallel.h"
 
 namespace rezmora::design {
@@ -144,6 +145,34 @@ struct Pair {
     double t1;
     double r2;
     double t2;
+
+    // The factors stay within [1 - t, 1 + t] after rounding, the very factors the worst case's
+    // corners use, so no sample can leave the worst-case band.
+    void Draw(Draws& draws, Distribution distribution, double& d1, double& d2) const {
+        const double w1 = draws.Deviation(distribution);
+        const double w2 = draws.Deviation(distribution);
+        d1 = r1 * (1 + t1 * w1);
+        d2 = r2 * (1 + t2 * w2);
+    }
+};
+
+// A leg drawn resistor by resistor: a single leg draws once, as Pair draws its resistor.
+double DrawLeg(const ResistorLeg& leg, Draws& draws, Distribution distribution) {
+    const double a = leg.a * (1 + leg.ta * draws.Deviation(distribution));
+    if (leg.form == LegForm::Single) return a;
+    const double b = leg.b * (1 + leg.tb * draws.Deviation(distribution));
+    return LegOhms(leg.form, a, b);
+}
+
+struct LegPair {
+    const ModelInputs& model;
+    ResistorLeg r1;
+    ResistorLeg r2;
+
+    void Draw(Draws& draws, Distribution distribution, double& d1, double& d2) const {
+        d1 = DrawLeg(r1, draws, distribution);
+        d2 = DrawLeg(r2, draws, distribution);
+    }
 };
 
 std::size_t BlockCount(std::size_t samples) {
@@ -151,20 +180,17 @@ std::size_t BlockCount(std::size_t samples) {
 }
 
 // Calls sink(output) for every sample of one block, in order.
-template <typename Sink>
-void RunBlock(const Pair& pair, const MonteCarloOptions& options, std::size_t block,
+template <typename Source, typename Sink>
+void RunBlock(const Source& pair, const MonteCarloOptions& options, std::size_t block,
               std::size_t count, Sink&& sink) {
     Draws draws(BlockSeed(options.seed, block));
     const ModelInputs& model = pair.model;
     for (std::size_t k = 0; k < count; ++k) {
-        // The factors stay within [1 - t, 1 + t] after rounding, the very factors the worst
-        // case's corners use, so no sample can leave the worst-case band.
-        const double w1 = draws.Deviation(options.distribution);
-        const double w2 = draws.Deviation(options.distribution);
+        double r1 = 0;
+        double r2 = 0;
+        pair.Draw(draws, options.distribution, r1, r2);
         const double vs = draws.Within(model.vs);
         const double i = draws.Within(model.ipin);
-        const double r1 = pair.r1 * (1 + pair.t1 * w1);
-        const double r2 = pair.r2 * (1 + pair.t2 * w2);
         sink(Vout(model.topology, r1, r2, vs, i));
     }
 }
@@ -173,7 +199,8 @@ std::size_t BlockLength(std::size_t samples, std::size_t block) {
     return std::min(SampleBlockSize, samples - block * SampleBlockSize);
 }
 
-void FillBlock(const Pair& pair, const MonteCarloOptions& options, std::size_t block,
+template <typename Source>
+void FillBlock(const Source& pair, const MonteCarloOptions& options, std::size_t block,
                std::span<double> out) {
     const std::size_t first = block * SampleBlockSize;
     double* target = out.data() + first;
@@ -183,7 +210,8 @@ void FillBlock(const Pair& pair, const MonteCarloOptions& options, std::size_t b
 
 // Fills every block, the threads taking the next free block until none is left; each block
 // lands in its own place, so the outcome does not depend on which thread drew it.
-void FillParallel(const Pair& pair, const MonteCarloOptions& options, std::span<double> out) {
+template <typename Source>
+void FillParallel(const Source& pair, const MonteCarloOptions& options, std::span<double> out) {
     ForEachIndex(BlockCount(out.size()), options.threads,
                  [&](std::size_t block, bool) { FillBlock(pair, options, block, out); });
 }
@@ -234,6 +262,75 @@ MonteCarloSummary Summarise(std::vector<double>& values, std::optional<OutputWin
     return summary;
 }
 
+template <typename Source>
+MonteCarloSummary SummaryOf(const Source& pair, const MonteCarloOptions& options,
+                            std::optional<OutputWindow> window) {
+    if (options.samples == 0) return {};
+    std::vector<double> values(options.samples);
+    FillParallel(pair, options, values);
+    return Summarise(values, window);
+}
+
+template <typename Source>
+MonteCarloPicture PictureOf(const Source& pair, const MonteCarloOptions& options,
+                            std::optional<OutputWindow> window, std::size_t bins) {
+    if (options.samples == 0) return {};
+    std::vector<double> values(options.samples);
+    FillParallel(pair, options, values);
+    MonteCarloPicture picture;
+    picture.summary = Summarise(values, window);
+    // Summarise reorders the values, which counting them into bins does not mind.
+    picture.histogram = HistogramOf(values, window, bins);
+    return picture;
+}
+
+template <typename Source>
+std::size_t CountOf(const Source& pair, const MonteCarloOptions& options, OutputWindow window) {
+    std::size_t count = 0;
+    for (std::size_t b = 0; b < BlockCount(options.samples); ++b) {
+        RunBlock(pair, options, b, BlockLength(options.samples, b),
+                 [&count, window](double v) { count += InWindow(v, window) ? 1 : 0; });
+    }
+    return count;
+}
+
+template <typename Source>
+std::optional<std::size_t> CountUnlessOutside(const Source& pair, const MonteCarloOptions& options,
+                                              OutputWindow window, std::size_t maxOutside) {
+    std::size_t count = 0;
+    std::size_t drawn = 0;
+    for (std::size_t b = 0; b < BlockCount(options.samples); ++b) {
+        const std::size_t length = BlockLength(options.samples, b);
+        RunBlock(pair, options, b, length,
+                 [&count, window](double v) { count += InWindow(v, window) ? 1 : 0; });
+        drawn += length;
+        if (drawn - count > maxOutside || options.stop.stop_requested()) return std::nullopt;
+    }
+    return count;
+}
+
+// One side's contributions from its resistors: each resistor's tolerance times its relative
+// weight in the leg, (r_k / R) dR/dr_k, which is exactly 1 for a single leg.
+struct LegWeights {
+    double a = 0;
+    double b = 0;
+};
+
+LegWeights WeightsOf(const ResistorLeg& leg) {
+    switch (leg.form) {
+        case LegForm::Single: return {leg.ta, 0};
+        case LegForm::Series: {
+            const double ohms = leg.a + leg.b;
+            return {leg.ta * (leg.a / ohms), leg.tb * (leg.b / ohms)};
+        }
+        case LegForm::Parallel: {
+            const double ohms = LegOhms(leg.form, leg.a, leg.b);
+            return {leg.ta * (ohms / leg.a), leg.tb * (ohms / leg.b)};
+        }
+    }
+    return {leg.ta, 0};
+}
+
 }  // namespace
 
 void SampleOutputs(const ModelInputs& model, double r1, double t1, double r2, double t2,
@@ -249,51 +346,126 @@ MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double r2,
 
 MonteCarloSummary MonteCarlo(const ModelInputs& model, double r1, double t1, double r2, double t2,
                              const MonteCarloOptions& options, std::optional<OutputWindow> window) {
-    if (options.samples == 0) return {};
-    std::vector<double> values(options.samples);
-    FillParallel({model, r1, t1, r2, t2}, options, values);
-    return Summarise(values, window);
+    return SummaryOf(Pair{model, r1, t1, r2, t2}, options, window);
 }
 
 MonteCarloPicture MonteCarloWithHistogram(const ModelInputs& model, double r1, double t1, double r2,
                                           double t2, const MonteCarloOptions& options,
                                           std::optional<OutputWindow> window, std::size_t bins) {
-    if (options.samples == 0) return {};
-    std::vector<double> values(options.samples);
-    FillParallel({model, r1, t1, r2, t2}, options, values);
-    MonteCarloPicture picture;
-    picture.summary = Summarise(values, window);
-    // Summarise reorders the values, which counting them into bins does not mind.
-    picture.histogram = HistogramOf(values, window, bins);
-    return picture;
+    return PictureOf(Pair{model, r1, t1, r2, t2}, options, window, bins);
 }
 
 std::size_t CountInWindow(const ModelInputs& model, double r1, double t1, double r2, double t2,
                           const MonteCarloOptions& options, OutputWindow window) {
-    const Pair pair{model, r1, t1, r2, t2};
-    std::size_t count = 0;
-    for (std::size_t b = 0; b < BlockCount(options.samples); ++b) {
-        RunBlock(pair, options, b, BlockLength(options.samples, b),
-                 [&count, window](double v) { count += InWindow(v, window) ? 1 : 0; });
-    }
-    return count;
+    return CountOf(Pair{model, r1, t1, r2, t2}, options, window);
 }
 
 std::optional<std::size_t> CountInWindowUnlessOutside(const ModelInputs& model, double r1,
                                                       double t1, double r2, double t2,
                                                       const MonteCarloOptions& options,
                                                       OutputWindow window, std::size_t maxOutside) {
-    const Pair pair{model, r1, t1, r2, t2};
-    std::size_t count = 0;
-    std::size_t drawn = 0;
-    for (std::size_t b = 0; b < BlockCount(options.samples); ++b) {
-        const std::size_t length = BlockLength(options.samples, b);
-        RunBlock(pair, options, b, length,
-                 [&count, window](double v) { count += InWindow(v, window) ? 1 : 0; });
-        drawn += length;
-        if (drawn - count > maxOutside || options.stop.stop_requested()) return std::nullopt;
+    return CountUnlessOutside(Pair{model, r1, t1, r2, t2}, options, window, maxOutside);
+}
+
+// ---- Legs of two ---------------------------------------------------------------------------
+
+ResistorLeg LegOf(const LegParts& parts, double ta, double tb) {
+    ResistorLeg leg{parts.form, parts.a_ohm, ta, 0, 0};
+    if (parts.form != LegForm::Single) {
+        leg.b = parts.b_ohm.value_or(0);
+        leg.tb = tb;
     }
-    return count;
+    return leg;
+}
+
+double LegNominal(const ResistorLeg& leg) { return LegOhms(leg.form, leg.a, leg.b); }
+
+LegRssContributions RssContributionsOf(const ModelInputs& model, const ResistorLeg& r1,
+                                       const ResistorLeg& r2) {
+    // As RssContributionsOf for values, with a the leg from the output to the pin that is not
+    // across the reference; each resistor's weighted tolerance takes the place of the value's
+    // tolerance, in the same products, so that a single leg's weight of exactly t gives its
+    // very contribution.
+    const bool fb = model.topology == Topology::Fb;
+    const double r1ohms = LegNominal(r1);
+    const double r2ohms = LegNominal(r2);
+    const double a = fb ? r1ohms : r2ohms;
+    const double b = fb ? r2ohms : r1ohms;
+    const LegWeights wa = WeightsOf(fb ? r1 : r2);
+    const LegWeights wb = WeightsOf(fb ? r2 : r1);
+    const double vs = model.vs.typ;
+    const double i = model.ipin.typ;
+    const double gain = 1 + a / b;
+
+    const double slopeA = std::fabs(vs / b + i);
+    const double cAa = wa.a * a * slopeA;
+    const double cAb = wa.b * a * slopeA;
+    const double cBa = wb.a * std::fabs(vs) * (a / b);
+    const double cBb = wb.b * std::fabs(vs) * (a / b);
+    LegRssContributions c;
+    c.r1a = fb ? cAa : cBa;
+    c.r1b = fb ? cAb : cBb;
+    c.r2a = fb ? cBa : cAa;
+    c.r2b = fb ? cBb : cAb;
+    c.vsUp = (model.vs.max - vs) * gain;
+    c.vsDown = (vs - model.vs.min) * gain;
+    c.ipinUp = (model.ipin.max - i) * a;
+    c.ipinDown = (i - model.ipin.min) * a;
+    return c;
+}
+
+RssBand RssBandOf(const ModelInputs& model, const ResistorLeg& r1, const ResistorLeg& r2) {
+    const LegRssContributions c = RssContributionsOf(model, r1, r2);
+    // The squares in RssBandOf's order, the leg over the pin first; a single leg's second
+    // resistor adds an exact zero, so single legs keep the pair's very bounds.
+    const bool fb = model.topology == Topology::Fb;
+    const double aa = fb ? c.r1a : c.r2a;
+    const double ab = fb ? c.r1b : c.r2b;
+    const double ba = fb ? c.r2a : c.r1a;
+    const double bb = fb ? c.r2b : c.r1b;
+    const double resistors[4] = {aa, ab, ba, bb};
+    const auto root = [&](double vs, double ipin) {
+        double squares = vs * vs;
+        for (double r : resistors) squares += r * r;
+        return std::sqrt(squares + ipin * ipin);
+    };
+
+    RssBand band;
+    band.vnom = NominalVout(model, LegNominal(r1), LegNominal(r2));
+    band.plus = root(c.vsUp, c.ipinUp);
+    band.minus = root(c.vsDown, c.ipinDown);
+    band.lo = band.vnom - band.minus;
+    band.hi = band.vnom + band.plus;
+    return band;
+}
+
+void SampleOutputs(const ModelInputs& model, const ResistorLeg& r1, const ResistorLeg& r2,
+                   const MonteCarloOptions& options, std::span<double> out) {
+    const LegPair pair{model, r1, r2};
+    for (std::size_t b = 0; b < BlockCount(out.size()); ++b) FillBlock(pair, options, b, out);
+}
+
+MonteCarloSummary MonteCarlo(const ModelInputs& model, const ResistorLeg& r1, const ResistorLeg& r2,
+                             const MonteCarloOptions& options, std::optional<OutputWindow> window) {
+    return SummaryOf(LegPair{model, r1, r2}, options, window);
+}
+
+MonteCarloPicture MonteCarloWithHistogram(const ModelInputs& model, const ResistorLeg& r1,
+                                          const ResistorLeg& r2, const MonteCarloOptions& options,
+                                          std::optional<OutputWindow> window, std::size_t bins) {
+    return PictureOf(LegPair{model, r1, r2}, options, window, bins);
+}
+
+std::size_t CountInWindow(const ModelInputs& model, const ResistorLeg& r1, const ResistorLeg& r2,
+                          const MonteCarloOptions& options, OutputWindow window) {
+    return CountOf(LegPair{model, r1, r2}, options, window);
+}
+
+std::optional<std::size_t> CountInWindowUnlessOutside(const ModelInputs& model,
+                                                      const ResistorLeg& r1, const ResistorLeg& r2,
+                                                      const MonteCarloOptions& options,
+                                                      OutputWindow window, std::size_t maxOutside) {
+    return CountUnlessOutside(LegPair{model, r1, r2}, options, window, maxOutside);
 }
 
 std::size_t SamplesNeeded(double minYieldPct, std::size_t samples) {

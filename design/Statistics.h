@@ -162,6 +162,64 @@ double YieldPercent(std::size_t inWindow, std::size_t samples);
 // statistics at (n - 1) x p / 100.
 double Percentile(std::span<const double> ascending, double p);
 
+// ---- Legs of two ---------------------------------------------------------------------------
+// A side of the divider as the resistors it is made of, each at its own tolerance: one resistor
+// (b and tb unused), or two in series or in parallel. The band and the runs below treat every
+// resistor as its own source; a pair of single legs gives the very doubles the pair functions
+// above give for the same values and tolerances.
+
+struct ResistorLeg {
+    LegForm form = LegForm::Single;
+    double a = 0;
+    double ta = 0;  // tolerance of a, as a fraction
+    double b = 0;
+    double tb = 0;
+};
+
+inline ResistorLeg SingleLeg(double ohms, double tolerance) {
+    return {LegForm::Single, ohms, tolerance, 0, 0};
+}
+// A leg as a listing's row names it, with each part's tolerance.
+ResistorLeg LegOf(const LegParts& parts, double ta, double tb);
+// a, a + b, or a in parallel with b.
+double LegNominal(const ResistorLeg& leg);
+
+// The contributions of every resistor (zero for the second of a single leg), and of the
+// reference and the pin current as RssContributionsOf gives them. A resistor r_k of a leg R
+// moves R by dR/dr_k: 1 in series, (R/r_k)^2 in parallel, so its contribution is its tolerance
+// times r_k dR/dr_k times the output's sensitivity to R.
+struct LegRssContributions {
+    double r1a = 0;
+    double r1b = 0;
+    double r2a = 0;
+    double r2b = 0;
+    double vsDown = 0;
+    double vsUp = 0;
+    double ipinDown = 0;
+    double ipinUp = 0;
+};
+LegRssContributions RssContributionsOf(const ModelInputs& model, const ResistorLeg& r1,
+                                       const ResistorLeg& r2);
+RssBand RssBandOf(const ModelInputs& model, const ResistorLeg& r1, const ResistorLeg& r2);
+
+// The runs with every resistor drawn on its own, per sample in the order R1a, R1b, R2a, R2b
+// (the second of a single leg not drawn), then Vs and I, so that single legs draw the samples
+// the pair functions draw.
+void SampleOutputs(const ModelInputs& model, const ResistorLeg& r1, const ResistorLeg& r2,
+                   const MonteCarloOptions& options, std::span<double> out);
+MonteCarloSummary MonteCarlo(const ModelInputs& model, const ResistorLeg& r1, const ResistorLeg& r2,
+                             const MonteCarloOptions& options,
+                             std::optional<OutputWindow> window = std::nullopt);
+MonteCarloPicture MonteCarloWithHistogram(const ModelInputs& model, const ResistorLeg& r1,
+                                          const ResistorLeg& r2, const MonteCarloOptions& options,
+                                          std::optional<OutputWindow> window, std::size_t bins);
+std::size_t CountInWindow(const ModelInputs& model, const ResistorLeg& r1, const ResistorLeg& r2,
+                          const MonteCarloOptions& options, OutputWindow window);
+std::optional<std::size_t> CountInWindowUnlessOutside(const ModelInputs& model,
+                                                      const ResistorLeg& r1, const ResistorLeg& r2,
+                                                      const MonteCarloOptions& options,
+                                                      OutputWindow window, std::size_t maxOutside);
+
 // ---- Acceptance ----------------------------------------------------------------------------
 // A window's bounds count as inside.
 

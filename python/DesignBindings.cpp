@@ -65,6 +65,25 @@ py::list Series(const py::handle& series, const py::handle& lo, const py::handle
     return list;
 }
 
+// The board's values as the text of a stock list, one item a line: a number in ohms in its
+// shortest exact form, or a text as a line of such a list ("4.7k 1%"). One text stands for
+// the list's whole text. A path is refused: the values are given here, not read from a file.
+std::optional<std::string> BomText(const py::handle& bom) {
+    if (bom.is_none()) return std::nullopt;
+    if (py::isinstance<py::str>(bom)) return bom.cast<std::string>();
+    if (!py::isinstance<py::list>(bom) && !py::isinstance<py::tuple>(bom)) {
+        throw py::type_error(
+            "bom: expected a list of values such as [10e3, \"4.7k 1%\"], not " +
+            py::str(py::type::handle_of(bom).attr("__name__")).cast<std::string>());
+    }
+    std::string text;
+    for (const py::handle item : bom) {
+        text += NumberText(item, "bom");
+        text += '\n';
+    }
+    return text;
+}
+
 // The DesignResult of a listing: its rows, what the search found besides them, and the
 // listing itself for to_json.
 py::object ResultOf(std::unique_ptr<Listing> listing) {
@@ -87,6 +106,10 @@ py::object ResultOf(std::unique_ptr<Listing> listing) {
     listed.attr("ratio_count") = listing->request.design.distinctRatios
                                      ? py::object(py::int_(found.ratioCount))
                                      : py::object(py::none());
+    // Counted where the rows name their parts, as the JSON document does.
+    listed.attr("leg_count") = design::ListsParts(listing->request.design)
+                                   ? py::object(py::int_(found.legCount))
+                                   : py::object(py::none());
     // Kept for to_json, which writes it only when asked.
     listed.attr(ListingAttribute) =
         py::capsule(listing.release(), [](void* held) { delete static_cast<Listing*>(held); });
@@ -104,7 +127,8 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
                   const py::handle& accept, const py::handle& tcr, const py::handle& tcr1,
                   const py::handle& tcr2, const py::handle& temp, const py::handle& dist,
                   const py::handle& samples, const py::handle& seed, const py::handle& findClass,
-                  const py::handle& distinctRatios) {
+                  const py::handle& distinctRatios, const py::handle& legs,
+                  const py::handle& legForms, const py::handle& bom, const py::handle& maxNew) {
     DesignOptionTexts texts;
     texts.vout = OptionalNumberText(vout, "vout");
     texts.window = OptionalPairText(window, "window");
@@ -154,6 +178,10 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
             py::str(py::type::handle_of(distinctRatios).attr("__name__")).cast<std::string>());
     }
     texts.distinctRatios = distinctRatios.cast<bool>();
+    texts.legs = OptionalNumberText(legs, "legs");
+    texts.legForms = OptionalText(legForms, "leg_forms");
+    texts.bomText = BomText(bom);
+    texts.maxNew = OptionalNumberText(maxNew, "max_new");
 
     auto listing = std::make_unique<Listing>();
     design::AcceptanceResult& result = listing->result;
@@ -237,6 +265,8 @@ void BindDesign(py::module_& module) {
         "closest_misses  when none fits: the pairs that leave the window by the least "
         "(by the worst case, the RSS band, or the highest yields)\n"
         "value_count     how many values the pairs were drawn from\n"
+        "leg_count       where rows name their parts: how many legs a side were built from "
+        "the values (the values themselves without legs=2); None elsewhere\n"
         "tolerance_class with find_class: the loosest class that gives a pair (0.01 for "
         "1 %), None when not even 0.1 % does or without find_class\n"
         "ratio_count     with distinct_ratios: the distinct ratios among the feasible "
@@ -293,7 +323,9 @@ messages of rezmora-calc design's --series and --range.
         py::arg("tcr2") = py::none(), py::arg("temp") = py::none(), py::arg("dist") = py::none(),
         py::arg("samples") = py::none(), py::arg("seed") = py::none(),
         py::arg("find_class") = false, py::arg("distinct_ratios") = false,
-        R"(design($module, /, *, vout=None, window=None, vsense=None, vsense_min=None, vsense_max=None, ipin=None, ipin_min=None, ipin_max=None, topology=None, series=None, values=None, range=None, exclude=None, tol=None, tol1=None, tol2=None, idiv_min=None, idiv_max=None, rtot_min=None, rtot_max=None, bias_ratio=None, sort=None, target_current=None, top=None, accept=None, tcr=None, tcr1=None, tcr2=None, temp=None, dist=None, samples=None, seed=None, find_class=False, distinct_ratios=False)
+        py::arg("legs") = py::none(), py::arg("leg_forms") = py::none(),
+        py::arg("bom") = py::none(), py::arg("max_new") = py::none(),
+        R"(design($module, /, *, vout=None, window=None, vsense=None, vsense_min=None, vsense_max=None, ipin=None, ipin_min=None, ipin_max=None, topology=None, series=None, values=None, range=None, exclude=None, tol=None, tol1=None, tol2=None, idiv_min=None, idiv_max=None, rtot_min=None, rtot_max=None, bias_ratio=None, sort=None, target_current=None, top=None, accept=None, tcr=None, tcr1=None, tcr2=None, temp=None, dist=None, samples=None, seed=None, find_class=False, distinct_ratios=False, legs=None, leg_forms=None, bom=None, max_new=None)
 --
 
 Every resistor pair whose output stays inside the window: rezmora-calc design. By default
@@ -319,7 +351,8 @@ tol, tol1, tol2 tolerance of both resistors, of R1, of R2: 0.01 or "1%";
 idiv_min, idiv_max  bounds of the divider current, amps
 rtot_min, rtot_max  bounds of R1 + R2, ohms
 bias_ratio      the lowest divider current is at least this many times the largest |I|
-sort            "table", "error", "margin", "current", or "yield" (with accept="yield:P")
+sort            "table", "error", "margin", "current", "new" (new values, then parts, then
+                margin), "parts" (resistors, then margin), or "yield" (with accept="yield:P")
 target_current  amps, for sort="current"
 top             keep the first N pairs
 accept          "worst" (default), "rss" (the RSS band inside the window) or "yield:P"
@@ -335,12 +368,23 @@ find_class      True: the loosest tolerance class from 5 % to 0.1 % that gives a
 distinct_ratios True: one row per ratio, the first of the order among the pairs that are one
                 ratio at different decades (3.57k/1.15k, 35.7k/11.5k); each row's
                 other_decades and other_r1_ohm name the others; top counts these rows
+legs            2: each of R1 and R2 is one value, or two of the values in series or in
+                parallel, every resistor at its own tolerance; default 1
+leg_forms       which legs of two: "series", "parallel", "both" (default) or "all" (also
+                a pair whose nominal value is one of the values, 10k + 10k beside 20k)
+bom             the values already on the board, as a stock list's lines: [10e3, "4.7k 1%"]
+                (numbers in ohms), or one text of such lines; they join the values, and
+                each row counts the values it adds to the board (new_values)
+max_new         keep the pairs that add at most this many values to the board
 
 Returns a DesignResult: a list of DesignRow, with feasible_count, closest_misses (when
-nothing fits), value_count, tolerance_class and ratio_count; to_json() gives the command
-line's JSON document of the listing. Rows of accept="rss" and "yield:P" carry
-their RSS band, rss_lo_v and rss_hi_v; rows accepted by yield then yield_pct; with
-distinct_ratios, rows end with other_decades and other_r1_ohm.
+nothing fits), value_count, leg_count, tolerance_class and ratio_count; to_json() gives the
+command line's JSON document of the listing. With legs=2, bom, max_new or sort="new", rows
+name their parts after the columns: r1a_ohm, r1b_ohm (None for one resistor), r1_form
+("single", "series" or "parallel"), the same for R2, parts and new_values; r1_ohm and r2_ohm
+are then the legs' nominal values. Rows of accept="rss" and "yield:P" carry their RSS band,
+rss_lo_v and rss_hi_v; rows accepted by yield then yield_pct; with distinct_ratios, rows end
+with other_decades and other_r1_ohm.
 Raises OptionError (a ValueError) with the command line's message for a value or a
 combination that cannot be used. The search runs without the interpreter's lock, so
 threads can run designs side by side.

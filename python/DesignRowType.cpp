@@ -1,7 +1,9 @@
 // A design lists thousands of rows, and the Python call should add little to the search: each
 // row is one small object that holds the C++ row itself, without registering it anywhere, and
-// makes the Python numbers and texts of a column only when it is read. A pair of an RSS or yield
-// listing carries its RSS band after the columns, rss_lo_v and rss_hi_v, and a pair accepted by
+// makes the Python numbers and texts of a column only when it is read. A pair of a listing that
+// names its parts (legs of two, the board's values) carries them first after the columns, from
+// r1a_ohm to new_values, as the command line's rows do. A pair of an RSS or yield
+// listing then carries its RSS band, rss_lo_v and rss_hi_v, and a pair accepted by
 // its Monte Carlo yield that yield last, yield_pct, as the command line's rows do. A row of a
 // listing with one row per ratio ends with other_decades and other_r1_ohm (a count and a tuple
 // of ohms), as the command line's rows do too.
@@ -27,19 +29,32 @@ using design::DesignRow;
 
 constexpr std::size_t ColumnCount = design::ColumnNames.size();
 
-// What a listing adds after the columns, in the command line's order; a row carries the band
-// (both of its ends) or not, and the yield or not.
+// What a listing adds after the columns, in the command line's order, each numbered k from 0
+// for ExtraName. First the part columns: a row has all of them when it has parts.
+constexpr std::size_t PartCount = design::PartColumnNames.size();
+constexpr std::size_t R1a = 0;
+constexpr std::size_t R1b = 1;
+constexpr std::size_t R1Form = 2;
+constexpr std::size_t R2a = 3;
+constexpr std::size_t R2b = 4;
+constexpr std::size_t R2Form = 5;
+constexpr std::size_t Parts = 6;
+constexpr std::size_t NewValues = 7;
+// Then the statistics' items: a row carries the band (both of its ends) or not, and the yield
+// or not.
 constexpr std::size_t ExtraCount = 3;
 constexpr const char* ExtraColumns[ExtraCount] = {"rss_lo_v", "rss_hi_v", "yield_pct"};
 constexpr std::size_t RssLo = 0;
 constexpr std::size_t RssHi = 1;
 constexpr std::size_t Yield = 2;
 using Extras = std::array<std::optional<double>, ExtraCount>;
-// After the extras, the ratio columns: a row has them when its other_r1_ohm holds a list.
+constexpr std::size_t StatisticsAt = PartCount;
+// Then the ratio columns: a row has them when its other_r1_ohm holds a list.
 constexpr std::size_t RatioCount = design::RatioColumnNames.size();
-constexpr std::size_t OtherDecades = ExtraCount;
-constexpr std::size_t OtherR1 = ExtraCount + 1;
-constexpr std::size_t After = ExtraCount + RatioCount;
+constexpr std::size_t RatiosAt = StatisticsAt + ExtraCount;
+constexpr std::size_t OtherDecades = RatiosAt;
+constexpr std::size_t OtherR1 = RatiosAt + 1;
+constexpr std::size_t After = RatiosAt + RatioCount;
 
 struct RowObject {
     PyObject_HEAD DesignRow row;
@@ -53,7 +68,9 @@ std::array<PyObject*, ColumnCount> ColumnKeys{};
 std::array<PyObject*, After> ExtraKeys{};
 
 const char* ExtraName(std::size_t k) {
-    return k < ExtraCount ? ExtraColumns[k] : design::RatioColumnNames[k - ExtraCount].data();
+    if (k < StatisticsAt) return design::PartColumnNames[k].data();
+    if (k < RatiosAt) return ExtraColumns[k - StatisticsAt];
+    return design::RatioColumnNames[k - RatiosAt].data();
 }
 
 PyObject* Text(const std::string& text) {
@@ -85,9 +102,13 @@ const Extras& ExtrasOf(PyObject* self) { return reinterpret_cast<RowObject*>(sel
 
 bool HasRatios(PyObject* self) { return RowOf(self).other_r1_ohm.has_value(); }
 
+bool HasParts(PyObject* self) { return RowOf(self).parts.has_value(); }
+
 // Whether the row has the item after the columns that ExtraName(k) names.
 bool HasExtra(PyObject* self, std::size_t k) {
-    return k < ExtraCount ? ExtrasOf(self)[k].has_value() : HasRatios(self);
+    if (k < StatisticsAt) return HasParts(self);
+    if (k < RatiosAt) return ExtrasOf(self)[k - StatisticsAt].has_value();
+    return HasRatios(self);
 }
 
 // The items of the row: the columns, then the extras it has, then the ratio columns if it has
@@ -125,12 +146,32 @@ PyObject* OtherR1Of(const DesignRow& r) {
     return tuple;
 }
 
+PyObject* OptionalOhms(const std::optional<double>& ohms) {
+    if (!ohms) Py_RETURN_NONE;
+    return PyFloat_FromDouble(*ohms);
+}
+
+// A new reference to the part column k of a row that has parts.
+PyObject* PartItem(const design::RowParts& parts, std::size_t k) {
+    switch (k) {
+        case R1a: return PyFloat_FromDouble(parts.r1.a_ohm);
+        case R1b: return OptionalOhms(parts.r1.b_ohm);
+        case R1Form: return Text(std::string(design::LegFormName(parts.r1.form)));
+        case R2a: return PyFloat_FromDouble(parts.r2.a_ohm);
+        case R2b: return OptionalOhms(parts.r2.b_ohm);
+        case R2Form: return Text(std::string(design::LegFormName(parts.r2.form)));
+        case Parts: return PyLong_FromLong(parts.parts);
+        default: return PyLong_FromLong(parts.new_values);
+    }
+}
+
 // A new reference to the item ExtraName(k) names, which the row has.
 PyObject* ExtraItem(PyObject* self, std::size_t k) {
+    if (k < StatisticsAt) return PartItem(*RowOf(self).parts, k);
     switch (k) {
         case OtherDecades: return OtherDecadesOf(RowOf(self));
         case OtherR1: return OtherR1Of(RowOf(self));
-        default: return PyFloat_FromDouble(*ExtrasOf(self)[k]);
+        default: return PyFloat_FromDouble(*ExtrasOf(self)[k - StatisticsAt]);
     }
 }
 
@@ -296,6 +337,59 @@ bool ReadRatios(PyObject* items, Py_ssize_t at, std::optional<std::vector<double
     return ok;
 }
 
+bool ReadOptionalNumber(PyObject* items, Py_ssize_t i, std::optional<double>& out) {
+    if (PySequence_Fast_GET_ITEM(items, i) == Py_None) {
+        out.reset();
+        return true;
+    }
+    double value = 0;
+    if (!ReadNumber(items, i, value)) return false;
+    out = value;
+    return true;
+}
+
+// A leg's form from its name; false with an exception set for any other text.
+bool ReadForm(PyObject* items, Py_ssize_t i, const char* name, design::LegForm& out) {
+    std::string text;
+    if (!ReadText(items, i, text)) return false;
+    for (const design::LegForm form :
+         {design::LegForm::Single, design::LegForm::Series, design::LegForm::Parallel}) {
+        if (design::LegFormName(form) == text) {
+            out = form;
+            return true;
+        }
+    }
+    PyErr_Format(PyExc_ValueError, "%s must be 'single', 'series' or 'parallel', not '%s'", name,
+                 text.c_str());
+    return false;
+}
+
+bool ReadCount(PyObject* items, Py_ssize_t i, const char* name, long lo, long hi, int& out) {
+    const long value = PyLong_AsLong(PySequence_Fast_GET_ITEM(items, i));
+    if (value == -1 && PyErr_Occurred()) return false;
+    if (value < lo || value > hi) {
+        PyErr_Format(PyExc_ValueError, "%s must be %ld to %ld, not %ld", name, lo, hi, value);
+        return false;
+    }
+    out = static_cast<int>(value);
+    return true;
+}
+
+// The part columns at `at` and after it among a row's items, in PartColumnNames' order.
+bool ReadParts(PyObject* items, Py_ssize_t at, std::optional<design::RowParts>& out) {
+    design::RowParts parts;
+    const bool ok = ReadNumber(items, at + R1a, parts.r1.a_ohm) &&
+                    ReadOptionalNumber(items, at + R1b, parts.r1.b_ohm) &&
+                    ReadForm(items, at + R1Form, "r1_form", parts.r1.form) &&
+                    ReadNumber(items, at + R2a, parts.r2.a_ohm) &&
+                    ReadOptionalNumber(items, at + R2b, parts.r2.b_ohm) &&
+                    ReadForm(items, at + R2Form, "r2_form", parts.r2.form) &&
+                    ReadCount(items, at + Parts, "parts", 2, 4, parts.parts) &&
+                    ReadCount(items, at + NewValues, "new_values", 0, 4, parts.new_values);
+    if (ok) out = parts;
+    return ok;
+}
+
 // Whether the items end with the ratio columns: the last is a tuple or a list, where every
 // other item is a number or a text.
 bool EndsWithRatios(PyObject* items) {
@@ -306,8 +400,9 @@ bool EndsWithRatios(PyObject* items) {
 }
 
 // DesignRow(iterable): the twelve columns in their order, then what a listing adds after them:
-// the yield (13 items), the RSS band (14) or both (15), band first; then other_decades and
-// other_r1_ohm of a listing with one row per ratio.
+// the eight part columns of a listing that names its parts; the yield (one more item), the RSS
+// band (two) or both (three), band first; then other_decades and other_r1_ohm of a listing with
+// one row per ratio. The counts never overlap: 12 to 15 items without parts, 20 to 23 with.
 PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
     PyObject* iterable = nullptr;
     if ((kwargs != nullptr && PyDict_GET_SIZE(kwargs) != 0) ||
@@ -321,13 +416,15 @@ PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
     const bool withRatios = EndsWithRatios(items);
     const auto size =
         static_cast<std::size_t>(PySequence_Fast_GET_SIZE(items)) - (withRatios ? RatioCount : 0);
-    const bool withBand = size >= ColumnCount + 2;
-    const bool withYield = size == ColumnCount + 1 || size == ColumnCount + 3;
-    bool ok = size >= ColumnCount && size <= ColumnCount + ExtraCount;
+    const bool withParts = size >= ColumnCount + PartCount;
+    const std::size_t statistics = size - ColumnCount - (withParts ? PartCount : 0);
+    const bool withBand = statistics >= 2;
+    const bool withYield = statistics == 1 || statistics == 3;
+    bool ok = size >= ColumnCount && statistics <= ExtraCount;
     if (!ok) {
         PyErr_SetString(PyExc_ValueError,
-                        "DesignRow needs the twelve columns, and after them at most the RSS band, "
-                        "a yield and the ratio columns");
+                        "DesignRow needs the twelve columns, and after them at most the part "
+                        "columns, the RSS band, a yield and the ratio columns");
     }
     double* const numbers[] = {&row.r1_ohm,   &row.r2_ohm,    &row.vnom_v,   &row.vmin_v,
                                &row.vmax_v,   &row.error_pct, &row.margin_v, &row.idiv_a,
@@ -337,8 +434,12 @@ PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
         ok = ReadNumber(items, numberSlots[k], *numbers[k]);
     }
     ok = ok && ReadText(items, 2, row.code1) && ReadText(items, 3, row.code2);
-    Extras extras;
     auto slot = static_cast<Py_ssize_t>(ColumnCount);
+    if (ok && withParts) {
+        ok = ReadParts(items, slot, row.parts);
+        slot += static_cast<Py_ssize_t>(PartCount);
+    }
+    Extras extras;
     for (std::size_t k = 0; ok && k < ExtraCount; ++k) {
         if (k == Yield ? !withYield : !withBand) continue;
         double value = 0;
@@ -351,10 +452,10 @@ PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
 }
 
 constexpr const char* ColumnDocs[ColumnCount] = {
-    "R1, output to pin, ohms.",
-    "R2, pin to ground, ohms.",
-    "R1's SMD marking code, '' where it has none.",
-    "R2's SMD marking code, '' where it has none.",
+    "R1, output to pin, ohms; for a leg of two, its nominal value.",
+    "R2, pin to ground, ohms; for a leg of two, its nominal value.",
+    "R1's SMD marking code ('103 + 222' for a leg of two), '' where a part has none.",
+    "R2's SMD marking code ('103 \u2225 473' for a leg of two), '' where a part has none.",
     "Output with every input nominal, volts.",
     "Lowest output over the 16 corners, volts.",
     "Highest output over the 16 corners, volts.",
@@ -366,6 +467,17 @@ constexpr const char* ColumnDocs[ColumnCount] = {
 };
 
 constexpr const char* ExtraDocs[After] = {
+    "R1's first part, ohms, for a pair that names its parts; None otherwise.",
+    "R1's second part (the larger), ohms, when R1 is two resistors; None otherwise.",
+    "How R1 is made: 'single', 'series' or 'parallel', for a pair that names its parts; None "
+    "otherwise.",
+    "R2's first part, ohms, for a pair that names its parts; None otherwise.",
+    "R2's second part (the larger), ohms, when R2 is two resistors; None otherwise.",
+    "How R2 is made: 'single', 'series' or 'parallel', for a pair that names its parts; None "
+    "otherwise.",
+    "Resistors in the pair, 2 to 4, for a pair that names its parts; None otherwise.",
+    "Distinct values the pair adds to the board, 0 to 4, for a pair that names its parts; None "
+    "otherwise.",
     "Lower end of the RSS band, volts, for a pair of an RSS or yield listing; None otherwise.",
     "Upper end of the RSS band, volts, for a pair of an RSS or yield listing; None otherwise.",
     "Percentage of the Monte Carlo samples inside the window, for a pair accepted by its yield; "
@@ -403,13 +515,15 @@ PyMethodDef RowMethods[] = {
 };
 
 PyType_Slot RowSlots[] = {
-    {Py_tp_doc,
-     const_cast<char*>("DesignRow(columns)\n--\n\n"
-                       "One resistor pair of a design, with the columns of rezmora-calc design as "
-                       "attributes and as items, in its order (COLUMNS); a pair of an RSS or "
-                       "yield listing has rss_lo_v and rss_hi_v after them, and a pair accepted "
-                       "by its yield then yield_pct; a pair of a listing with one row per ratio "
-                       "ends with other_decades and other_r1_ohm.")},
+    {Py_tp_doc, const_cast<char*>(
+                    "DesignRow(columns)\n--\n\n"
+                    "One resistor pair of a design, with the columns of rezmora-calc design as "
+                    "attributes and as items, in its order (COLUMNS); a pair that names its "
+                    "parts (legs=2, bom, max_new, sort='new') has r1a_ohm, r1b_ohm, r1_form, "
+                    "r2a_ohm, r2b_ohm, r2_form, parts and new_values after them; a pair of "
+                    "an RSS or yield listing then has rss_lo_v and rss_hi_v, and a pair accepted "
+                    "by its yield then yield_pct; a pair of a listing with one row per ratio "
+                    "ends with other_decades and other_r1_ohm.")},
     {Py_tp_new, reinterpret_cast<void*>(&New)},
     {Py_tp_dealloc, reinterpret_cast<void*>(&Dealloc)},
     {Py_tp_repr, reinterpret_cast<void*>(&Repr)},

@@ -20,11 +20,14 @@ class OptionError(ValueError):
 
 class DesignRow:
     """One resistor pair of a design, with the columns of rezmora-calc design as attributes
-    and as items, in its order (COLUMNS); a pair of an RSS or yield listing has rss_lo_v and
-    rss_hi_v after them, and a pair accepted by its yield then yield_pct; a pair of a listing
-    with one row per ratio ends with other_decades and other_r1_ohm."""
+    and as items, in its order (COLUMNS); a pair that names its parts (legs=2, bom, max_new,
+    sort="new") has r1a_ohm to new_values after them; a pair of an RSS or yield listing then
+    has rss_lo_v and rss_hi_v, and a pair accepted by its yield then yield_pct; a pair of a
+    listing with one row per ratio ends with other_decades and other_r1_ohm."""
 
-    def __init__(self, columns: Iterable[Union[float, str, Tuple[float, ...]]], /) -> None: ...
+    def __init__(
+        self, columns: Iterable[Union[float, int, str, None, Tuple[float, ...]]], /
+    ) -> None: ...
     @property
     def r1_ohm(self) -> float: ...
     @property
@@ -50,6 +53,22 @@ class DesignRow:
     @property
     def power_w(self) -> float: ...
     @property
+    def r1a_ohm(self) -> float | None: ...
+    @property
+    def r1b_ohm(self) -> float | None: ...
+    @property
+    def r1_form(self) -> Literal["single", "series", "parallel"] | None: ...
+    @property
+    def r2a_ohm(self) -> float | None: ...
+    @property
+    def r2b_ohm(self) -> float | None: ...
+    @property
+    def r2_form(self) -> Literal["single", "series", "parallel"] | None: ...
+    @property
+    def parts(self) -> int | None: ...
+    @property
+    def new_values(self) -> int | None: ...
+    @property
     def rss_lo_v(self) -> float | None: ...
     @property
     def rss_hi_v(self) -> float | None: ...
@@ -60,9 +79,9 @@ class DesignRow:
     @property
     def other_r1_ohm(self) -> Tuple[float, ...] | None: ...
     def __len__(self) -> int: ...
-    def __getitem__(self, index: int, /) -> Union[float, str, Tuple[float, ...]]: ...
-    def __iter__(self) -> Iterator[Union[float, str, Tuple[float, ...]]]: ...
-    def to_dict(self) -> dict[str, Union[float, str, Tuple[float, ...]]]: ...
+    def __getitem__(self, index: int, /) -> Union[float, int, str, None, Tuple[float, ...]]: ...
+    def __iter__(self) -> Iterator[Union[float, int, str, None, Tuple[float, ...]]]: ...
+    def to_dict(self) -> dict[str, Union[float, int, str, None, Tuple[float, ...]]]: ...
 
 class DesignResult(list[DesignRow]):
     """The pairs of a design in the requested order, with what the search found besides."""
@@ -70,6 +89,7 @@ class DesignResult(list[DesignRow]):
     feasible_count: int
     closest_misses: list[DesignRow]
     value_count: int
+    leg_count: int | None
     tolerance_class: float | None
     ratio_count: int | None
     def to_json(self) -> str:
@@ -98,7 +118,7 @@ def design(
     rtot_min: _NumberOrText | None = None,
     rtot_max: _NumberOrText | None = None,
     bias_ratio: _NumberOrText | None = None,
-    sort: Literal["table", "error", "margin", "current", "yield"] | None = None,
+    sort: Literal["table", "error", "margin", "current", "new", "parts", "yield"] | None = None,
     target_current: _NumberOrText | None = None,
     top: int | str | None = None,
     accept: str | None = None,
@@ -111,6 +131,10 @@ def design(
     seed: int | str | None = None,
     find_class: bool = False,
     distinct_ratios: bool = False,
+    legs: Literal[1, 2, "1", "2"] | None = None,
+    leg_forms: Literal["series", "parallel", "both", "all"] | None = None,
+    bom: Sequence[_NumberOrText] | str | None = None,
+    max_new: int | str | None = None,
 ) -> DesignResult:
     """Every resistor pair whose output stays inside the window: by the worst case, or with
     accept= by the RSS band ("rss") or a Monte Carlo yield ("yield:99")."""

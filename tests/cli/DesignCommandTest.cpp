@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "cli/CalcCommand.h"
+#include "design/Design.h"
+#include "design/DesignOptions.h"
 #include "tests/cli/CalcRun.h"
 
 using namespace rezmora::cli;
@@ -329,11 +331,101 @@ TEST(DesignCommand, distinct_ratios_in_the_json_document_and_lines) {
     }
 }
 
+// Legs of two from E96 with the values already on the board: the command lists the engine's
+// rows with their parts, and the count names the legs a side.
+TEST(DesignCommand, legs_of_two_with_a_board_list_the_engines_rows_with_their_parts) {
+    const std::string board = ::testing::TempDir() + "design_command_board.txt";
+    std::ofstream(board) << "10k\n2.2k\n3.9k\n47k\n100k\n4.7k 1%\n";
+    const std::vector<std::string> args = {
+        "design", "--vout", "3.3",   "--window", "3%",     "--vsense", "0.8",   "--series", "E96",
+        "--legs", "2",      "--bom", board,      "--sort", "new",      "--top", "5"};
+    rezmora::design::DesignOptionTexts texts;
+    texts.vout = "3.3";
+    texts.window = "3%";
+    texts.vsense = "0.8";
+    texts.series = "E96";
+    texts.legs = "2";
+    texts.bom = board;
+    texts.sort = "new";
+    texts.top = "5";
+    const auto engine = rezmora::design::RunDesign(rezmora::design::ParseDesignOptions(texts));
+    ASSERT_EQ(engine.rows.size(), 5u);
+    ASSERT_TRUE(engine.rows[0].parts.has_value());
+    const auto written = [&](rezmora::design::RowFormat format) {
+        std::ostringstream out;
+        rezmora::design::WriteRows(out, format, engine.rows);
+        return out.str();
+    };
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), more.begin(), more.end());
+        return Calc(all);
+    };
+
+    const Outcome csv = with({"--format", "csv"});
+    EXPECT_EQ(csv.status, ExitResults);
+    EXPECT_EQ(csv.out, written(rezmora::design::RowFormat::Csv));
+    EXPECT_NE(csv.lines()[0].find(",power_w,r1a_ohm,r1b_ohm,r1_form,r2a_ohm,r2b_ohm,r2_form,parts,"
+                                  "new_values"),
+              std::string::npos);
+    EXPECT_EQ(with({"--format", "jsonl"}).out, written(rezmora::design::RowFormat::JsonLines));
+    const Outcome text = Calc(args);
+    EXPECT_EQ(text.out, written(rezmora::design::RowFormat::Text) + "\n" +
+                            std::to_string(engine.feasibleCount) + " pairs fit from " +
+                            std::to_string(engine.legCount) +
+                            " legs a side; the first 5 are shown.\n");
+    // The board's values are used first: the first rows add none.
+    EXPECT_EQ(engine.rows[0].parts->new_values, 0);
+
+    // Without legs of two the count is the usual one, and rows still count the new values.
+    std::vector<std::string> single = args;
+    single.erase(single.begin() + 9, single.begin() + 11);
+    const Outcome board_only = Calc(single);
+    EXPECT_EQ(board_only.status, ExitResults);
+    EXPECT_EQ(board_only.lines().back().find("legs a side"), std::string::npos);
+    EXPECT_NE(board_only.lines()[0].find(" parts new"), std::string::npos);
+
+    // When nothing fits a table keeps its header with the part columns; the note names the legs.
+    const Outcome none =
+        Calc({"design", "--vout", "3.3", "--window", "3.295:3.305", "--vsense", "0.8", "--tol",
+              "1%", "--legs", "2", "--range", "1k:3k", "--format", "csv"});
+    EXPECT_EQ(none.status, ExitNoFit);
+    EXPECT_EQ(none.out, rezmora::design::CsvHeader(true) + "\n");
+    EXPECT_EQ(none.err.rfind("No pair of legs built from the 12 values (152 a side) keeps the "
+                             "worst case inside 3.295 to 3.305 V.\n",
+                             0),
+              0u)
+        << none.err;
+
+    std::vector<std::string> bad = args;
+    bad[10] = "3";
+    EXPECT_EQ(Calc(bad).err,
+              "rezmora-calc: --legs: '3' is not 1 or 2: a leg is one resistor, or two in series "
+              "or in parallel\n");
+    bad = args;
+    bad.push_back("--distinct-ratios");
+    const Outcome ratios = Calc(bad);
+    EXPECT_EQ(ratios.status, ExitBadInput);
+    EXPECT_EQ(ratios.err,
+              "rezmora-calc: --distinct-ratios: cannot be combined with --legs 2: rows that name "
+              "their parts are not grouped by ratio\n");
+    std::remove(board.c_str());
+}
+
 TEST(DesignCommand, help_documents_the_command_and_its_examples_run) {
     const Outcome help = Calc({"design", "--help"});
     EXPECT_EQ(help.status, ExitResults);
     EXPECT_EQ(help.out.rfind("Usage: rezmora-calc design [OPTIONS]\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--bias-ratio N"), std::string::npos);
+    // The words of the help, each once blank apart, wherever its lines wrap.
+    std::istringstream helpWords(help.out);
+    std::string words;
+    for (std::string word; helpWords >> word;) words += ' ' + word;
+    for (const char* option :
+         {" --legs 1|2 ", " --leg-forms FORMS ", " --bom FILE ", " --max-new N ",
+          " new (fewest values new to the board,", " parts (fewest resistors, then margin)"}) {
+        EXPECT_NE(words.find(option), std::string::npos) << option;
+    }
     EXPECT_NE(Calc({"--help"}).out.find("Design examples:"), std::string::npos);
 
     // Every example but the stock list one runs as shown and lists pairs.
@@ -349,7 +441,7 @@ TEST(DesignCommand, help_documents_the_command_and_its_examples_run) {
         EXPECT_EQ(run.status, ExitResults) << line << "\n" << run.err;
         ++examples;
     }
-    EXPECT_EQ(examples, 6);
+    EXPECT_EQ(examples, 7);
 }
 
 }  // namespace

@@ -153,6 +153,48 @@ TEST(DesignDocument, conditions_are_the_request_as_the_engine_took_it) {
     }
 }
 
+// Legs of two and the board's values are conditions like any other, with their defaults when
+// not asked for; the rows then carry their parts and the document the legs a side.
+TEST(DesignDocument, legs_and_the_board_are_conditions_and_their_rows_name_their_parts) {
+    const std::string plain = Document(Regulator(), RunAcceptance(Regulator().design, {}));
+    for (const char* member :
+         {"\"legs\": 1,", "\"leg_forms\": \"both\",", "\"bom\": [],", "\"max_new\": null,"}) {
+        EXPECT_NE(plain.find(std::string("\n    ") + member), std::string::npos) << member;
+    }
+    EXPECT_EQ(plain.find("leg_count"), std::string::npos);
+
+    StatisticsRequest request = Regulator();
+    request.design.legs = 2;
+    request.design.legForms = LegForms::Series;
+    request.design.bom = {{4700, std::nullopt, 1}, {10e3, 0.01, 2}};
+    request.design.bomName = "board.txt";
+    request.design.maxNew = 1;
+    request.design.sort = SortOrder::New;
+    request.design.top = 2;
+    const AcceptanceResult result = RunAcceptance(request.design, request.acceptance);
+    ASSERT_EQ(result.design.rows.size(), 2u);
+    ASSERT_TRUE(result.design.rows[0].parts.has_value());
+    const std::string document = Document(request, result);
+    for (const char* member :
+         {"\"exclude\": [],\n    \"legs\": 2,\n    \"leg_forms\": \"series\",\n    \"bom\": [4700, "
+          "10000],\n    \"tol1\":",
+          "\"sort\": \"new\",", "\"top\": 2,\n    \"max_new\": 1,"}) {
+        EXPECT_NE(document.find(std::string("\n    ") + member), std::string::npos)
+            << member << "\n"
+            << document;
+    }
+    EXPECT_NE(document.find("\n  \"value_count\": " + std::to_string(result.design.valueCount) +
+                            ",\n  \"leg_count\": " + std::to_string(result.design.legCount) +
+                            ",\n  \"tolerance_class\""),
+              std::string::npos)
+        << document;
+    EXPECT_GT(result.design.legCount, result.design.valueCount);
+    EXPECT_NE(
+        document.find("\n    " + AcceptedJsonLine(result.design.rows[0], nullptr, nullptr) + ",\n"),
+        std::string::npos);
+    EXPECT_NE(document.find("\"new_values\":"), std::string::npos);
+}
+
 TEST(DesignDocument, rows_without_their_bands_are_refused_before_anything_is_written) {
     StatisticsRequest request = Regulator();
     request.acceptance.method = AcceptMethod::Yield;

@@ -194,7 +194,7 @@ TEST(DesignOptions, each_bad_value_alone_is_refused_naming_its_option_and_text) 
         {&DesignOptionTexts::biasRatio, "0", "--bias-ratio",
          "--bias-ratio: '0' must be above zero"},
         {&DesignOptionTexts::sort, "size", "--sort",
-         "--sort: 'size' is not table, error, margin or current"},
+         "--sort: 'size' is not table, error, margin, current, new or parts"},
         {&DesignOptionTexts::sort, "current", "--sort",
          "--sort: 'current' needs --target-current, the divider current to aim for"},
         {&DesignOptionTexts::targetCurrent, "-1m", "--target-current",
@@ -539,6 +539,299 @@ TEST(DesignOptions, every_keyword_option_reads_its_words_in_either_letter_case) 
               }()),
               "--topology: 'feedback' is not fb or adj");
     EXPECT_THROW(ParseDistribution("--dist", "gauss"), DesignOptionError);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Legs of two and the board's values ----------------------------------------------------
+
+using TextsChange = std::function<void(DesignOptionTexts&)>;
+
+TEST(DesignOptions, legs_their_forms_the_board_and_the_new_values_limit_become_the_request) {
+    const struct {
+        TextsChange change;
+        std::function<void(const DesignRequest&)> check;
+    } cases[] = {
+        {[](DesignOptionTexts&) {},
+         [](const DesignRequest& r) {
+             EXPECT_EQ(r.legs, 1);
+             EXPECT_EQ(r.legForms, LegForms::Both);
+             EXPECT_TRUE(r.bom.empty());
+             EXPECT_FALSE(r.maxNew.has_value());
+             EXPECT_FALSE(ListsParts(r));
+         }},
+        {[](DesignOptionTexts& t) { t.legs = "2", t.legForms = "SERIES"; },
+         [](const DesignRequest& r) {
+             EXPECT_EQ(r.legs, 2);
+             EXPECT_EQ(r.legForms, LegForms::Series);
+         }},
+        {[](DesignOptionTexts& t) { t.legs = "1", t.legForms = "Parallel"; },
+         [](const DesignRequest& r) {
+             EXPECT_EQ(r.legs, 1);
+             EXPECT_EQ(r.legForms, LegForms::Parallel);
+         }},
+        {[](DesignOptionTexts& t) { t.legForms = "all", t.maxNew = "0", t.sort = "New"; },
+         [](const DesignRequest& r) {
+             EXPECT_EQ(r.legForms, LegForms::All);
+             EXPECT_EQ(r.maxNew, 0);
+             EXPECT_EQ(r.sort, SortOrder::New);
+         }},
+        {[](DesignOptionTexts& t) { t.legForms = "both", t.maxNew = "4", t.sort = "PARTS"; },
+         [](const DesignRequest& r) {
+             EXPECT_EQ(r.maxNew, 4);
+             EXPECT_EQ(r.sort, SortOrder::Parts);
+         }},
+        // The board's values as a list's text: the stock list's syntax, named by nobody's file.
+        {[](DesignOptionTexts& t) { t.bomText = "# on the board\n10k\n\n4.7k 1%\n"; },
+         [](const DesignRequest& r) {
+             ASSERT_EQ(r.bom.size(), 2u);
+             EXPECT_EQ(r.bom[0].ohms, 10e3);
+             EXPECT_FALSE(r.bom[0].tolerance.has_value());
+             EXPECT_EQ(r.bom[0].line, 2u);
+             EXPECT_EQ(r.bom[1].ohms, 4700);
+             EXPECT_EQ(r.bom[1].tolerance, 0.01);
+             EXPECT_EQ(r.bom[1].line, 4u);
+             EXPECT_EQ(r.bomName, "");
+         }},
+        // A list left empty is no board.
+        {[](DesignOptionTexts& t) { t.bomText = ""; },
+         [](const DesignRequest& r) { EXPECT_TRUE(r.bom.empty()); }},
+        {[](DesignOptionTexts& t) { t.bomText = "  # none yet\n"; },
+         [](const DesignRequest& r) { EXPECT_TRUE(r.bom.empty()); }},
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        SCOPED_TRACE(n);
+        DesignOptionTexts t = Valid();
+        cases[n].change(t);
+        cases[n].check(ParseDesignOptions(t));
+    }
+}
+
+TEST(DesignOptions, bad_legs_forms_limits_and_board_values_are_refused_naming_their_option) {
+    using P = OptionProblem;
+    const struct {
+        TextsChange change;
+        const char* option;
+        const char* message;
+        OptionFault fault;
+    } cases[] = {
+        {[](DesignOptionTexts& t) { t.legs = "3"; },
+         "--legs",
+         "--legs: '3' is not 1 or 2: a leg is one resistor, or two in series or in parallel",
+         {P::NotChoice, "3"}},
+        {[](DesignOptionTexts& t) { t.legs = "2.0"; },
+         "--legs",
+         "--legs: '2.0' is not 1 or 2: a leg is one resistor, or two in series or in parallel",
+         {P::NotChoice, "2.0"}},
+        {[](DesignOptionTexts& t) { t.legs = ""; },
+         "--legs",
+         "--legs: empty: give a value, or leave --legs out",
+         {P::Empty}},
+        {[](DesignOptionTexts& t) { t.legForms = "trio"; },
+         "--leg-forms",
+         "--leg-forms: 'trio' is not series, parallel, both or all",
+         {P::NotChoice, "trio"}},
+        {[](DesignOptionTexts& t) { t.maxNew = "5"; },
+         "--max-new",
+         "--max-new: '5' is not a whole number from 0 to 4",
+         {.problem = P::NotWholeNumber, .text = "5", .low = 0, .high = 4}},
+        {[](DesignOptionTexts& t) { t.maxNew = "-1"; },
+         "--max-new",
+         "--max-new: '-1' is not a whole number from 0 to 4",
+         {.problem = P::NotWholeNumber, .text = "-1", .low = 0, .high = 4}},
+        {[](DesignOptionTexts& t) { t.maxNew = "1.5"; },
+         "--max-new",
+         "--max-new: '1.5' is not a whole number from 0 to 4",
+         {.problem = P::NotWholeNumber, .text = "1.5", .low = 0, .high = 4}},
+        {[](DesignOptionTexts& t) { t.maxNew = ""; },
+         "--max-new",
+         "--max-new: empty: give a value, or leave --max-new out",
+         {P::Empty}},
+        {[](DesignOptionTexts& t) { t.bom = ""; },
+         "--bom",
+         "--bom: empty: give a value, or leave --bom out",
+         {P::Empty}},
+        {[](DesignOptionTexts& t) { t.sort = "size"; },
+         "--sort",
+         "--sort: 'size' is not table, error, margin, current, new or parts",
+         {P::NotChoice, "size"}},
+        // The board's values as a text: the stock list's messages, naming --bom.
+        {[](DesignOptionTexts& t) { t.bomText = "10k\n4k7 x\n"; },
+         "--bom",
+         "--bom: 'board values' line 2: '4k7 x' is not a value with an optional tolerance, "
+         "such as 10k or 10k 1%",
+         {P::NotStockLine, "4k7 x"}},
+        {[](DesignOptionTexts& t) { t.bomText = "0"; },
+         "--bom",
+         "--bom: 'board values' line 1: '0' must lie within 1m to 1000G ohms",
+         {.problem = P::OutsideRange, .text = "0", .low = 1e-3, .high = 1e12}},
+        {[](DesignOptionTexts& t) { t.bomText = "10k 1%\n10k 5%\n"; },
+         "--bom",
+         "--bom: 'board values' line 2: 10000 repeats the value of line 1 with another "
+         "tolerance",
+         {P::RepeatsValue, "10000"}},
+        {[](DesignOptionTexts& t) { t.bom = "board.txt", t.bomText = "10k"; },
+         "--bom",
+         "--bom: cannot be combined with the board values given as a list: give one or the "
+         "other",
+         {.problem = P::CannotCombine, .other = "board values"}},
+        // One row per ratio groups pairs of single values: whatever names the parts is refused.
+        {[](DesignOptionTexts& t) { t.distinctRatios = true, t.legs = "2"; },
+         "--distinct-ratios",
+         "--distinct-ratios: cannot be combined with --legs 2: rows that name their parts are "
+         "not grouped by ratio",
+         {.problem = P::CannotCombine, .other = "--legs", .otherText = "2"}},
+        {[](DesignOptionTexts& t) { t.distinctRatios = true, t.bomText = "10k"; },
+         "--distinct-ratios",
+         "--distinct-ratios: cannot be combined with --bom: rows that name their parts are not "
+         "grouped by ratio",
+         {.problem = P::CannotCombine, .other = "--bom"}},
+        {[](DesignOptionTexts& t) { t.distinctRatios = true, t.sort = "new"; },
+         "--distinct-ratios",
+         "--distinct-ratios: cannot be combined with --sort new: rows that name their parts "
+         "are not grouped by ratio",
+         {.problem = P::CannotCombine, .other = "--sort", .otherText = "new"}},
+        {[](DesignOptionTexts& t) { t.distinctRatios = true, t.maxNew = "1"; },
+         "--distinct-ratios",
+         "--distinct-ratios: cannot be combined with --max-new: rows that name their parts are "
+         "not grouped by ratio",
+         {.problem = P::CannotCombine, .other = "--max-new"}},
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(c.message);
+        DesignOptionTexts t = Valid();
+        c.change(t);
+        try {
+            ParseDesignOptions(t);
+            ADD_FAILURE() << "accepted";
+        } catch (const DesignOptionError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(e.option(), c.option);
+            EXPECT_EQ(e.fault().problem, c.fault.problem);
+            EXPECT_EQ(e.fault().text, c.fault.text);
+            EXPECT_EQ(e.fault().low, c.fault.low);
+            EXPECT_EQ(e.fault().high, c.fault.high);
+            EXPECT_EQ(e.fault().other, c.fault.other);
+            EXPECT_EQ(e.fault().otherText, c.fault.otherText);
+            EXPECT_EQ(e.fault().file, "");  // no file: the values came as a text
+        }
+    }
+    // --sort parts alone ranks pairs of single values, two parts each: their rows name no
+    // parts, and one row per ratio still groups them.
+    DesignOptionTexts parts = Valid();
+    parts.sort = "parts";
+    parts.distinctRatios = true;
+    EXPECT_EQ(ErrorOf(parts), "no error");
+}
+
+// The board's file goes through the stock list's reader: the same refusals, naming --bom.
+TEST(DesignOptions, a_board_file_is_read_and_refused_as_a_stock_list_naming_bom) {
+    const std::string path = ::testing::TempDir() + "design_board.txt";
+    const auto run = [&](
+                         const std::string& content,
+                         std::function<void(DesignOptionTexts&)> more = [](DesignOptionTexts&) {}) {
+        std::ofstream(path) << content;
+        DesignOptionTexts t = Valid();
+        t.bom = path;
+        more(t);
+        return ErrorOf(t);
+    };
+    EXPECT_EQ(run("10k\n2.2k\n4.7k 1%\n"), "no error");
+    DesignOptionTexts read = Valid();
+    read.bom = path;
+    const DesignRequest r = ParseDesignOptions(read);
+    EXPECT_EQ(r.bomName, path);
+    ASSERT_EQ(r.bom.size(), 3u);
+    EXPECT_EQ(r.bom[2].tolerance, 0.01);
+
+    EXPECT_EQ(run("10k\n10k 1\n"), "--bom: '" + path +
+                                       "' line 2: '10k 1' is not a value with an optional "
+                                       "tolerance, such as 10k or 10k 1%");
+    EXPECT_EQ(run("# nothing yet\n"), "--bom: '" + path + "' lists no value");
+    EXPECT_EQ(run("1k 100%\n"),
+              "--bom: '" + path + "' line 1: '100%' must be at least 0% and below 100%");
+    EXPECT_EQ(run(std::string(2000, '1')),
+              "--bom: '" + path + "' line 1: longer than 1000 characters");
+
+    // With a stock list, a board value the list lacks needs a tolerance of its own or --tol; one
+    // the list holds keeps the list's.
+    const std::string stock = ::testing::TempDir() + "design_board_stock.txt";
+    std::ofstream(stock) << "10k 1%\n33k 1%\n";
+    const auto fromStock = [&](DesignOptionTexts& t) {
+        t.series.reset();
+        t.range.reset();
+        t.tol.reset();
+        t.values = stock;
+    };
+    EXPECT_EQ(run("10k\n4.7k 5%\n", fromStock), "no error");
+    EXPECT_EQ(run("10k\n4.7k\n", fromStock),
+              "--bom: '" + path +
+                  "' line 2: 4700 has no tolerance: write one after the value (10k 1%) or give "
+                  "--tol");
+    EXPECT_EQ(run("10k\n4.7k\n",
+                  [&](DesignOptionTexts& t) {
+                      fromStock(t);
+                      t.tol = "2%";
+                  }),
+              "no error");
+    std::remove(stock.c_str());
+
+    std::remove(path.c_str());
+    DesignOptionTexts missing = Valid();
+    missing.bom = path;
+    EXPECT_EQ(ErrorOf(missing), "--bom: cannot read '" + path + "'");
+    missing.bom = ::testing::TempDir();
+    EXPECT_EQ(ErrorOf(missing),
+              "--bom: '" + ::testing::TempDir() + "' is a folder, not a stock list");
+}
+
+TEST(DesignOptions, requests_with_legs_built_in_code_get_the_same_checks) {
+    const struct {
+        std::function<void(DesignRequest&)> change;
+        const char* message;
+    } cases[] = {
+        {[](DesignRequest& r) { r.legs = 3; },
+         "--legs: '3' is not 1 or 2: a leg is one resistor, or two in series or in parallel"},
+        {[](DesignRequest& r) { r.maxNew = 5; },
+         "--max-new: '5' is not a whole number from 0 to 4"},
+        {[](DesignRequest& r) {
+             r.bom = {{0, std::nullopt, 0}};
+         },
+         "--bom: 'board values': 0 ohms must lie within 1m to 1000G ohms"},
+        {[](DesignRequest& r) {
+             r.bom = {{4700, 1.5, 2}};
+             r.bomName = "board.txt";
+         },
+         "--bom: 'board.txt' line 2: a tolerance of 150% must be at least 0% and below 100%"},
+        // Legs of two grow with the square of the values: a long list would exhaust the memory.
+        {[](DesignRequest& r) {
+             r.legs = 2;
+             r.series.clear();
+             r.range.reset();
+             for (int k = 1; k <= 3001; ++k) r.stock.push_back({1e3 + k, 0.01, 0});
+         },
+         "--legs: '2' would build legs of two from 3001 values, more than 3000: narrow --range "
+         "or the stock list"},
+        {[](DesignRequest& r) {
+             r.distinctRatios = true;
+             r.maxNew = 0;
+         },
+         "--distinct-ratios: cannot be combined with --max-new: rows that name their parts are "
+         "not grouped by ratio"},
+    };
+    for (const auto& c : cases) {
+        DesignRequest r = rezmora::testsupport::Regulator3V3();
+        c.change(r);
+        try {
+            ValidateDesignRequest(r);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const DesignOptionError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
 }
 
 }  // namespace

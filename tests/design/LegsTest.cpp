@@ -280,3 +280,29 @@ TEST(Legs, a_leg_of_two_equal_to_a_single_value_is_listed_only_with_every_form) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Legs, a_board_value_takes_its_own_tolerance_or_its_stock_line_or_the_designs) {
+    DesignRequest r;
+    r.vout = 3.3;
+    r.window = {3.2, 3.4};
+    r.vs = {0.8, 0.8, 0.8};
+    r.stock = {{10e3, 0.01, 1}, {22e3, 0.05, 2}, {4.7e3, std::nullopt, 3}};
+    r.tol1 = r.tol2 = 0.02;
+    r.range = OhmRange{1e3, 15e3};  // leaves 22k out of the list
+    r.bom = {{22e3, std::nullopt, 1}, {33e3, 0.001, 2}, {68e3, std::nullopt, 3}};
+    ValidateDesignRequest(r);
+    const std::vector<Candidate> values = BuildCandidates(r, false);
+    const auto tolerance = [&](double ohms) {
+        const auto it = std::find_if(values.begin(), values.end(),
+                                     [&](const Candidate& c) { return c.ohms == ohms; });
+        return it == values.end() ? -1.0 : it->tolR1;
+    };
+    EXPECT_EQ(tolerance(22e3), 0.05);   // the stock list's line for it
+    EXPECT_EQ(tolerance(33e3), 0.001);  // the board's own line
+    EXPECT_EQ(tolerance(68e3), 0.02);   // the design's
+    EXPECT_EQ(tolerance(4.7e3), 0.02);
+}
+
+}  // namespace

@@ -264,9 +264,12 @@ if [ -z "$hardened" ] || [ -n "$sanitize" ]; then
   finish
 fi
 
-# The tags lintian may report, each with the reason it stands. Keys are "package tag" or
-# "* tag".
+# The tags lintian may report, each with the reason it stands. Keys are "package tag",
+# "* tag", or "* tag word" for one word a tag names.
 declare -A lintian_allowed=()
+# strings(1) reads the last byte of a double constant (0x41 ends 1e6) and the string "low" laid
+# after it as one word; no text of the program says "Alow".
+lintian_allowed["* spelling-error-in-binary Alow"]="a constant's byte before the text low"
 # lintian fails on nothing itself, so that a failure means it could not check the packages; the
 # tags are weighed here.
 lintian_options=(--info --display-info --fail-on none)
@@ -277,7 +280,7 @@ check "lintian checks the packages" \
   bash -c '[ "$1" -eq 0 ] || { echo "$2"; exit 1; }' _ "$lintian_status" "$lintian_output"
 unexplained=$(grep -E '^[EWI]: ' <<<"$lintian_output" | while read -r kind package tag rest; do
   package=${package%:}
-  reason=${lintian_allowed["$package $tag"]:-${lintian_allowed["* $tag"]:-}}
+  reason=${lintian_allowed["$package $tag"]:-${lintian_allowed["* $tag"]:-${lintian_allowed["* $tag ${rest%% *}"]:-}}}
   if [ -n "$reason" ]; then
     echo "note lintian $kind $package: $tag $rest (allowed: $reason)" >&2
   else

@@ -9,6 +9,7 @@ import subprocess
 import sys
 import textwrap
 import threading
+from pathlib import PurePosixPath
 
 import pytest
 
@@ -475,3 +476,145 @@ def test_a_statistics_keyword_of_the_wrong_shape_names_itself(keywords, error, t
     with pytest.raises(error) as raised:
         rezmora.design(**BASE, **keywords)
     assert str(raised.value) == text
+
+
+# ---- Legs of two and the board's values ------------------------------------------------------
+
+PART_COLUMNS = ("r1a_ohm", "r1b_ohm", "r1_form", "r2a_ohm", "r2b_ohm", "r2_form", "parts",
+                "new_values")
+LEGS_RAIL = dict(vout=3.3, window="3.5%", vsense=(0.8, 0.788, 0.812), series="E12",
+                 range=(1e3, 1e5), tol=0.01)
+LEGS_RAIL_ARGS = ["--vout", "3.3", "--window", "3.5%", "--vsense", "0.8", "--vsense-min",
+                  "0.788", "--vsense-max", "0.812", "--series", "E12", "--range", "1k:100k",
+                  "--tol", "1%"]
+BOARD = [10e3, "4.7k 1%", 33000, "2.2k"]
+BOARD_FILE = "10000\n4.7k 1%\n33000\n2.2k\n"
+
+# Each case: the keywords, and the command line that means the same ({board}: a file of BOARD).
+LEGS_SAME_AS_CLI = {
+    "legs_of_two_by_margin": (
+        dict(LEGS_RAIL, legs=2, sort="margin", top=25),
+        LEGS_RAIL_ARGS + ["--legs", "2", "--sort", "margin", "--top", "25"]),
+    "parallel_legs_with_a_board_by_new_values": (
+        dict(LEGS_RAIL, legs="2", leg_forms="parallel", bom=BOARD, sort="new", max_new=2,
+             top=25),
+        LEGS_RAIL_ARGS + ["--legs", "2", "--leg-forms", "parallel", "--bom", "{board}",
+                          "--sort", "new", "--max-new", "2", "--top", "25"]),
+    "every_leg_form_by_parts": (
+        dict(LEGS_RAIL, legs=2, leg_forms="all", sort="parts", top=25),
+        LEGS_RAIL_ARGS + ["--legs", "2", "--leg-forms", "all", "--sort", "parts", "--top", "25"]),
+}
+
+
+@pytest.mark.parametrize("case", LEGS_SAME_AS_CLI.values(), ids=LEGS_SAME_AS_CLI.keys())
+def test_legs_and_the_board_give_the_command_lines_rows(calc, tmp_path, case):
+    keywords, args = case
+    board = tmp_path / "board.txt"
+    board.write_text(BOARD_FILE)
+    expected = calc.design_rows(*(a.format(board=board) for a in args))
+    rows = rezmora.design(**keywords)
+    assert len(rows) == 25
+    assert [row.to_dict() for row in rows] == expected
+    assert rows.leg_count > rows.value_count
+
+
+def test_a_pair_of_the_boards_values_alone_ranks_first_by_new_values():
+    # 33k over 10k gives 3.44 V; 33k is no E96 value, so only the board offers it.
+    rows = rezmora.design(vout=3.3, window="10%", vsense=0.8, series="E96", tol=0.01,
+                          bom=["33k", 10e3], sort="new")
+    first = rows[0]
+    assert (first.r1_ohm, first.r2_ohm, first.new_values, first.parts) == (33e3, 10e3, 0, 2)
+    assert (first.r1a_ohm, first.r1b_ohm, first.r1_form) == (33e3, None, "single")
+    assert rows[1].new_values > 0
+    news = [r.new_values for r in rows]
+    assert news == sorted(news)
+    # The board's values join the list's, and every value is a leg of its own.
+    assert rows.leg_count == rows.value_count == len(rezmora.series("E96")) + 1
+    limited = rezmora.design(vout=3.3, window="10%", vsense=0.8, series="E96", tol=0.01,
+                             bom="33k\n10k\n", sort="new", max_new=1)
+    assert list(limited) == [r for r in rows if r.new_values <= 1]
+
+
+def test_a_row_with_parts_carries_them_after_the_columns():
+    rows = rezmora.design(**LEGS_RAIL, legs=2, sort="margin", top=200)
+    row = next(r for r in rows if r.r1_form == "series" and r.r2_form == "parallel")
+    assert tuple(row.to_dict()) == rezmora.COLUMNS + PART_COLUMNS
+    assert tuple(row) == tuple(getattr(row, name) for name in row.to_dict())
+    assert row.r1_ohm == pytest.approx(row.r1a_ohm + row.r1b_ohm)
+    assert row.r2_ohm == pytest.approx(1 / (1 / row.r2a_ohm + 1 / row.r2b_ohm))
+    assert row.parts == 4 and " + " in row.code1 and " \u2225 " in row.code2
+    assert pickle.loads(pickle.dumps(row)) == row
+    assert rezmora.DesignRow(tuple(row)) == row and hash(rezmora.DesignRow(row)) == hash(row)
+    assert repr(row).endswith(f", r2_form='parallel', parts=4, new_values={row.new_values})")
+    others = {"series": "single", "parallel": "single", 4: 3}
+    for i, name in enumerate(PART_COLUMNS, start=12):
+        changed = list(row)
+        value = changed[i]
+        changed[i] = others.get(value, value + 1 if isinstance(value, int) else value * 2)
+        assert rezmora.DesignRow(changed) != row, name
+    yielded = rezmora.DesignRow(tuple(row) + (3.2, 3.4, 99.5))
+    assert list(yielded.to_dict())[12:] == list(PART_COLUMNS) + ["rss_lo_v", "rss_hi_v",
+                                                                 "yield_pct"]
+    # A listing without parts has none of their keys, and counts no legs.
+    plain = rezmora.design(**RAIL_3V3, top=1)
+    assert tuple(plain[0].to_dict()) == rezmora.COLUMNS and plain[0].parts is None
+    assert plain.leg_count is None
+
+
+def test_the_statistics_follow_the_parts():
+    rows = rezmora.design(**LEGS_RAIL, legs=2, accept="yield:99", samples=2000, sort="margin",
+                          top=20)
+    assert rows and all(r.parts is not None for r in rows)
+    assert list(rows[0].to_dict())[12:] == list(PART_COLUMNS) + ["rss_lo_v", "rss_hi_v",
+                                                                 "yield_pct"]
+
+
+@pytest.mark.parametrize("parts, message", [
+    ((1e3, None, "both", 1e3, None, "single", 2, 0),
+     "r1_form must be 'single', 'series' or 'parallel', not 'both'"),
+    ((1e3, None, "single", 1e3, None, "single", 5, 0), "parts must be 2 to 4, not 5"),
+    ((1e3, None, "single", 1e3, None, "single", 2, -1), "new_values must be 0 to 4, not -1"),
+    ((1e3, None, "single", 1e3, None, "single", 2), "DesignRow needs the twelve columns"),
+])
+def test_a_row_refuses_parts_it_cannot_hold(parts, message):
+    columns = tuple(rezmora.design(**RAIL_3V3, top=1)[0])
+    with pytest.raises(ValueError, match=re.escape(message)):
+        rezmora.DesignRow(columns + parts)
+
+
+# Each case: keywords that are refused and the command line that means the same.
+LEGS_REFUSED = {
+    "three_legs": (dict(legs=3), ["--legs", "3"]),
+    "legs_no_number": (dict(legs="two"), ["--legs", "two"]),
+    "unknown_leg_form": (dict(legs=2, leg_forms="mixed"), ["--legs", "2", "--leg-forms", "mixed"]),
+    "negative_max_new": (dict(max_new=-1), ["--max-new=-1"]),
+    "unknown_order": (dict(sort="newest"), ["--sort", "newest"]),
+    "legs_with_one_row_per_ratio": (dict(legs=2, distinct_ratios=True),
+                                    ["--legs", "2", "--distinct-ratios"]),
+}
+
+
+@pytest.mark.parametrize("case", LEGS_REFUSED.values(), ids=LEGS_REFUSED.keys())
+def test_a_refused_legs_value_raises_the_command_lines_message(calc, case):
+    keywords, args = case
+    message = calc.error("design", *BASE_ARGS, *args)
+    with pytest.raises(rezmora.OptionError) as raised:
+        rezmora.design(**BASE, **keywords)
+    assert str(raised.value) == message
+    assert message.startswith(raised.value.option + ": ")
+
+
+@pytest.mark.parametrize("bom, error, text", [
+    (["10k", "ten"], rezmora.OptionError, "ten"),
+    ([10e3, None], TypeError, "bom: expected a number or a text, not NoneType"),
+    ([True], TypeError, "bom: expected a number or a text, not bool"),
+    (10e3, TypeError, 'bom: expected a list of values such as [10e3, "4.7k 1%"], not float'),
+    # The values are given, not read from a file.
+    (PurePosixPath("board.txt"), TypeError, "bom: expected a list of values"),
+])
+def test_a_bad_board_value_names_the_keyword(bom, error, text):
+    with pytest.raises(error) as raised:
+        rezmora.design(**BASE, bom=bom)
+    assert text in str(raised.value)
+    if error is rezmora.OptionError:
+        assert raised.value.option == "--bom"
