@@ -232,6 +232,32 @@ QString LegsText(rd::LegForms forms) {
     return {};
 }
 
+// The chosen pair's leg as the report names it: its value, or a leg of two by its parts and its
+// value ("2.2k + 10k (12.2 kΩ)").
+QString ChosenLeg(const rd::PairDetails& d, int place) {
+    const double ohms = place == 1 ? d.analysis.r1Ohm : d.analysis.r2Ohm;
+    if (!d.legs) return Ohms(ohms);
+    const rd::ResistorLeg& leg = place == 1 ? d.legs->r1 : d.legs->r2;
+    if (leg.form == rd::LegForm::Single) return Ohms(ohms);
+    const rd::LegParts parts{leg.a, leg.b, leg.form};
+    return QStringLiteral("%1 (%2)").arg(QString::fromStdString(rd::LegText(parts)), Ohms(ohms));
+}
+
+// Each resistor of the chosen pair with a figure of its own: "R1 …, R2 …", or with legs of two
+// "R1a …, R1b …, R2 …".
+QString EachResistor(const rd::PairDetails& d, const QString& r1a, const QString& r1b,
+                     const QString& r2a, const QString& r2b) {
+    const bool two1 = d.legs && d.legs->r1.form != rd::LegForm::Single;
+    const bool two2 = d.legs && d.legs->r2.form != rd::LegForm::Single;
+    if (!two1 && !two2) return Text::tr("R1 %1, R2 %2").arg(r1a, r2a);
+    QStringList each;
+    each << (two1 ? QStringLiteral("R1a ") : QStringLiteral("R1 ")) + r1a;
+    if (two1) each << QStringLiteral("R1b ") + r1b;
+    each << (two2 ? QStringLiteral("R2a ") : QStringLiteral("R2 ")) + r2a;
+    if (two2) each << QStringLiteral("R2b ") + r2b;
+    return each.join(Text::tr(", "));
+}
+
 // Every input of the listing, as a reviewer reads them.
 std::vector<std::pair<QString, QString>> Conditions(const ReportInput& in) {
     const rd::StatisticsRequest& r = in.request;
@@ -284,7 +310,8 @@ std::vector<std::pair<QString, QString>> Conditions(const ReportInput& in) {
             .arg(PercentOf(t.totalPct), PercentOf(t.ownPct), PercentOf(t.driftPct));
     };
     c.emplace_back(Text::tr("Tolerances after drift"),
-                   Text::tr("R1 %1, R2 %2").arg(parts(in.details.tol1), parts(in.details.tol2)));
+                   EachResistor(in.details, parts(in.details.tol1), parts(in.details.tol1b),
+                                parts(in.details.tol2), parts(in.details.tol2b)));
     QStringList filters;
     if (d.idivMin) filters << Text::tr("divider current ≥ %1").arg(Amps(*d.idivMin));
     if (d.idivMax) filters << Text::tr("divider current ≤ %1").arg(Amps(*d.idivMax));
@@ -314,11 +341,13 @@ std::vector<std::pair<QString, QString>> PairFigures(const ReportInput& in) {
     const rd::PairDetails& d = in.details;
     const rd::AnalysisResult& a = d.analysis;
     std::vector<std::pair<QString, QString>> f;
-    f.emplace_back(Text::tr("Pair"), Text::tr("R1 %1, R2 %2").arg(Ohms(a.r1Ohm), Ohms(a.r2Ohm)));
+    f.emplace_back(Text::tr("Pair"),
+                   Text::tr("R1 %1, R2 %2").arg(ChosenLeg(d, 1), ChosenLeg(d, 2)));
+    const auto code = [](const std::string& c) {
+        return c.empty() ? Text::tr("none") : QString::fromStdString(c);
+    };
     f.emplace_back(Text::tr("Marking codes"),
-                   Text::tr("R1 %1, R2 %2")
-                       .arg(d.code1.empty() ? Text::tr("none") : QString::fromStdString(d.code1),
-                            d.code2.empty() ? Text::tr("none") : QString::fromStdString(d.code2)));
+                   EachResistor(d, code(d.code1), code(d.code1b), code(d.code2), code(d.code2b)));
     f.emplace_back(
         Text::tr("Nominal output"),
         d.errorPct
@@ -351,9 +380,16 @@ std::vector<std::pair<QString, QString>> PairFigures(const ReportInput& in) {
     f.emplace_back(
         Text::tr("Divider current"),
         Text::tr("%1 nominal, %2 lowest").arg(Amps(d.idivNominalA), Amps(d.idivLowestA)));
-    f.emplace_back(Text::tr("Dissipation"),
-                   Text::tr("R1 %1, R2 %2 at the highest output")
-                       .arg(Engineering(d.p1W, "W"), Engineering(d.p2W, "W")));
+    if (d.legs) {
+        f.emplace_back(Text::tr("Dissipation"),
+                       Text::tr("%1 at the highest output")
+                           .arg(EachResistor(d, Engineering(d.p1aW, "W"), Engineering(d.p1bW, "W"),
+                                             Engineering(d.p2aW, "W"), Engineering(d.p2bW, "W"))));
+    } else {
+        f.emplace_back(Text::tr("Dissipation"),
+                       Text::tr("R1 %1, R2 %2 at the highest output")
+                           .arg(Engineering(d.p1W, "W"), Engineering(d.p2W, "W")));
+    }
     return f;
 }
 
@@ -500,7 +536,8 @@ void PaintPair(Pages& pages, const ReportInput& input, const QFont& pictureFont)
     const rd::AnalysisResult& a = input.details.analysis;
     const double u = QFontMetricsF(pictureFont, painter.device()).height();
     const QSizeF schematic = SchematicSize(u);
-    pages.heading(Text::tr("Chosen pair: %1 / %2").arg(Ohms(a.r1Ohm), Ohms(a.r2Ohm)),
+    pages.heading(Text::tr("Chosen pair: %1 / %2")
+                      .arg(ChosenLeg(input.details, 1), ChosenLeg(input.details, 2)),
                   schematic.height());
     PaintSchematic(painter, pictureFont, QPointF(pages.width() - schematic.width(), pages.y()),
                    a.topology, HasPinCurrent(input.pairRequest.model.ipin));
@@ -509,10 +546,10 @@ void PaintPair(Pages& pages, const ReportInput& input, const QFont& pictureFont)
     pages.advance(std::max(0.0, top + schematic.height() - pages.y()) + 6);
 
     const rd::PairDetails& d = input.details;
-    TitledPicture(pages, Text::tr("Each source's share of the RSS band"),
-                  SharesHeight(u, SharesTwoSided(d.rssMinus, d.rssPlus)), [&](const QRectF& at) {
-                      PaintShares(painter, pictureFont, at, d.rssMinus, d.rssPlus);
-                  });
+    TitledPicture(
+        pages, Text::tr("Each source's share of the RSS band"),
+        SharesHeight(u, SharesTwoSided(d.rssMinus, d.rssPlus), ShareRows(d.rssMinus, d.rssPlus)),
+        [&](const QRectF& at) { PaintShares(painter, pictureFont, at, d.rssMinus, d.rssPlus); });
     HistogramMarks marks;
     marks.window = input.pairRequest.window;
     marks.target = input.pairRequest.vout;

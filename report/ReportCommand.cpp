@@ -45,17 +45,7 @@ bool WriteListingReport(const std::string& path, const rd::StatisticsRequest& re
         if (error) *error = "no pair fits, so there is no report to write";
         return false;
     }
-    // The details of a pair are worked out for single resistors: a leg of two taken as one
-    // resistor of its value would show corners and spreads that are not its own.
-    if (const std::optional<rd::RowParts>& parts = result.design.rows.front().parts;
-        parts && (parts->r1.form != rd::LegForm::Single || parts->r2.form != rd::LegForm::Single)) {
-        if (error) {
-            *error =
-                "the first pair has a leg of two resistors, whose details resistor by resistor "
-                "the report does not work out yet";
-        }
-        return false;
-    }
+
     std::unique_ptr<QGuiApplication> app;
     if (QCoreApplication::instance() == nullptr) {
         // Without a display: the offscreen platform, unless the caller named one.
@@ -71,7 +61,12 @@ bool WriteListingReport(const std::string& path, const rd::StatisticsRequest& re
     input.request = request;
     input.result = result;
     input.pairRequest = ListingPairRequest(request, result.design.rows.front());
-    input.details = rd::RunPairDetails(input.pairRequest);
+    // A pair with a leg of two: every resistor at the tolerance the listing gave it.
+    const std::optional<rd::RowParts>& parts = result.design.rows.front().parts;
+    input.details =
+        parts && (parts->r1.form != rd::LegForm::Single || parts->r2.form != rd::LegForm::Single)
+            ? rd::RunPairDetails(input.pairRequest, rd::LegsOfRow(request.design, *parts))
+            : rd::RunPairDetails(input.pairRequest);
     input.made = QDateTime::currentDateTime();
     input.toleranceClass = toleranceClass;
     QString message;

@@ -45,6 +45,7 @@
 #include "app/designer/PairDetailsView.h"
 #include "design/Candidates.h"
 #include "design/DesignOptions.h"
+#include "design/PairDetails.h"
 #include "forms/Colors.h"
 
 namespace designer {
@@ -640,7 +641,17 @@ bool DesignerWindow::showLegDetails() {
          row->parts->r2.form == rd::LegForm::Single)) {
         return false;
     }
-    w_.details->showLegRow(*row, {windowLo_, windowHi_, target_});
+    // A leg of two is never shown as one resistor of its value, whatever happens here.
+    if (!listed_) return true;
+    // Each resistor at the tolerance the listing gave it, the class a search found included.
+    const rd::DesignRequest request =
+        classTolerance_ ? rd::WithToleranceClass(runRequest_.design, *classTolerance_)
+                        : runRequest_.design;
+    try {
+        w_.details->showLegRow(*row, rd::LegsOfRow(request, *row->parts));
+    } catch (const rd::DesignOptionError&) {
+        return true;  // the listing's own request, read before it listed: never refused
+    }
     return true;
 }
 
@@ -721,10 +732,7 @@ void DesignerWindow::updateExportButtons() {
     // The report needs the chosen pair's details as well as current rows.
     const bool pair = w_.details->details().has_value() && !w_.details->computing();
     const QString reportWhy =
-        !current               ? why
-        : w_.details->legRow() ? tr("The report of a pair with legs of two waits for its "
-                                    "details resistor by resistor.")
-                               : tr("Choose a row or type a pair: the report shows its details.");
+        !current ? why : tr("Choose a row or type a pair: the report shows its details.");
     for (QPushButton* button : {w_.saveReportButton, w_.printButton}) {
         button->setEnabled(current && pair);
     }

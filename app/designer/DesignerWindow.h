@@ -169,8 +169,8 @@ private:
     // The selected current row, to select again among new rows.
     std::optional<rezmora::design::DesignRow> selectedListedRow() const;
     void selectListedRow(const rezmora::design::DesignRow& row);
-    // A selected row whose legs are two resistors: its composition and listed figures beside
-    // the table. False for a pair of single values.
+    // A selected row whose legs are two resistors: its details resistor by resistor beside the
+    // table. False for a pair of single values, whose details go by the check fields.
     bool showLegDetails();
     void fitColumns();
     void showProgress(const AcceptanceRunner::Progress& progress);

@@ -122,14 +122,6 @@ void PairDetailsView::buildLayout() {
     messageLabel_->setWordWrap(true);
     messageLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     outer->addWidget(messageLabel_);
-    legLabel_ = new QLabel(this);
-    legLabel_->setObjectName(QStringLiteral("legLabel"));
-    legLabel_->setWordWrap(true);
-    legLabel_->setTextFormat(Qt::RichText);
-    legLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    legLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    legLabel_->hide();
-    outer->addWidget(legLabel_);
     outer->addWidget(createFigures(), 1);
     emptySpace_ = new QWidget(this);
     outer->addWidget(emptySpace_, 1);
@@ -292,7 +284,6 @@ void PairDetailsView::refresh() {
 
 void PairDetailsView::showOutcome(const PairDetailsOutcome& outcome) {
     hint_ = nullptr;
-    hideLegRow();
     if (outcome.error) {
         try {
             std::rethrow_exception(outcome.error);
@@ -373,7 +364,6 @@ void PairDetailsView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
         if (details_) render();
-        if (legRow_) renderLegRow();
     }
     QWidget::changeEvent(event);
 }
@@ -397,9 +387,11 @@ void PairDetailsView::render() {
     renderWorstCase();
     renderSpread();
     renderDivider();
-    // The tolerance fields show what an empty one stands for.
-    tol1Edit_->setPlaceholderText(QString::number(details_->tol1.ownPct, 'g', 4));
-    tol2Edit_->setPlaceholderText(QString::number(details_->tol2.ownPct, 'g', 4));
+    // The tolerance fields show what an empty one stands for; a pair of legs is not theirs.
+    tol1Edit_->setPlaceholderText(details_->legs ? QString()
+                                                 : QString::number(details_->tol1.ownPct, 'g', 4));
+    tol2Edit_->setPlaceholderText(details_->legs ? QString()
+                                                 : QString::number(details_->tol2.ownPct, 'g', 4));
 }
 
 // The pair, its circuit and formula, its tolerances and its nominal output.
@@ -408,9 +400,17 @@ void PairDetailsView::renderCircuit() {
     const rd::AnalysisResult& a = d.analysis;
     const bool fb = a.topology == rd::Topology::Fb;
     const bool pin = HasPinCurrent(request_.model.ipin);
-    setFigure("pairLabel", tr("R1 %1, R2 %2")
-                               .arg(Engineering(a.r1Ohm, Ohm, 6), Engineering(a.r2Ohm, Ohm, 6))
-                               .toHtmlEscaped());
+    // A leg of two by its parts and its value: "R1 2.2k + 10k (12.2 kΩ)".
+    const auto legText = [&](int place) {
+        const double ohms = place == 1 ? a.r1Ohm : a.r2Ohm;
+        if (!d.legs) return Engineering(ohms, Ohm, 6);
+        const rd::ResistorLeg& leg = place == 1 ? d.legs->r1 : d.legs->r2;
+        if (leg.form == rd::LegForm::Single) return Engineering(ohms, Ohm, 6);
+        rd::LegParts parts{leg.a, leg.b, leg.form};
+        return tr("%1 (%2)").arg(QString::fromStdString(rd::LegText(parts)),
+                                 Engineering(ohms, Ohm, 6));
+    };
+    setFigure("pairLabel", tr("R1 %1, R2 %2").arg(legText(1), legText(2)).toHtmlEscaped());
     schematic_->setCircuit(a.topology, pin);
     QString formula = fb ? QStringLiteral("Vout = Vs · (1 + R1 / R2)")
                          : QStringLiteral("Vout = Vs · (1 + R2 / R1)");
@@ -424,8 +424,23 @@ void PairDetailsView::renderCircuit() {
         if (t.driftPct == 0) return Percent(t.totalPct);
         return tr("%1 + %2 drift").arg(Percent(t.ownPct), Percent(t.driftPct));
     };
-    setFigure("toleranceLabel",
-              tr("R1 %1, R2 %2").arg(tolerance(d.tol1), tolerance(d.tol2)).toHtmlEscaped());
+    if (resistorName(1, false) == QLatin1String("R1") &&
+        resistorName(2, false) == QLatin1String("R2")) {
+        setFigure("toleranceLabel",
+                  tr("R1 %1, R2 %2").arg(tolerance(d.tol1), tolerance(d.tol2)).toHtmlEscaped());
+    } else {
+        // Every resistor of the legs at its own tolerance.
+        QStringList each;
+        for (const int place : {1, 2}) {
+            each << resistorName(place, false) + QLatin1Char(' ') +
+                        tolerance(place == 1 ? d.tol1 : d.tol2);
+            if (resistorName(place, true) != resistorName(place, false)) {
+                each << resistorName(place, true) + QLatin1Char(' ') +
+                            tolerance(place == 1 ? d.tol1b : d.tol2b);
+            }
+        }
+        setFigure("toleranceLabel", each.join(tr(", ")).toHtmlEscaped());
+    }
     const std::optional<double>& target = request_.vout;
     setFigure("nominalLabel",
               (d.errorPct && target
@@ -435,19 +450,27 @@ void PairDetailsView::renderCircuit() {
                   .toHtmlEscaped());
 }
 
-QString PairDetailsView::cornerText(const rd::Corner& c) {
+QString PairDetailsView::cornerText(const rd::Corner& c) const {
     QStringList parts;
     const auto side = [](rd::CornerSide s, const QString& low, const QString& high) {
         return s == rd::CornerSide::Low ? low : high;
     };
-    if (c.r1 != rd::CornerSide::None) {
-        parts << side(c.r1, tr("R1 low"), tr("R1 high")) + QLatin1Char(' ') +
-                     Engineering(c.r1Ohm, Ohm, 5);
-    }
-    if (c.r2 != rd::CornerSide::None) {
-        parts << side(c.r2, tr("R2 low"), tr("R2 high")) + QLatin1Char(' ') +
-                     Engineering(c.r2Ohm, Ohm, 5);
-    }
+    const bool legs = details_ && details_->legs;
+    // With legs, every resistor of a leg of two at its side ("R1a low 2.178 kΩ").
+    const auto resistor = [&](int place, bool second, rd::CornerSide s, double ohms) {
+        const QString name = resistorName(place, second);
+        if (name.size() == 2) {
+            return (place == 1 ? side(s, tr("R1 low"), tr("R1 high"))
+                               : side(s, tr("R2 low"), tr("R2 high"))) +
+                   QLatin1Char(' ') + Engineering(ohms, Ohm, 5);
+        }
+        return side(s, tr("%1 low"), tr("%1 high")).arg(name) + QLatin1Char(' ') +
+               Engineering(ohms, Ohm, 5);
+    };
+    if (c.r1 != rd::CornerSide::None) parts << resistor(1, false, c.r1, legs ? c.r1aOhm : c.r1Ohm);
+    if (legs && c.r1b != rd::CornerSide::None) parts << resistor(1, true, c.r1b, c.r1bOhm);
+    if (c.r2 != rd::CornerSide::None) parts << resistor(2, false, c.r2, legs ? c.r2aOhm : c.r2Ohm);
+    if (legs && c.r2b != rd::CornerSide::None) parts << resistor(2, true, c.r2b, c.r2bOhm);
     if (c.vs != rd::CornerSide::None) {
         parts << side(c.vs, tr("Vs min"), tr("Vs max")) + QLatin1Char(' ') + Target(c.vsV);
     }
@@ -465,8 +488,8 @@ void PairDetailsView::renderWorstCase() {
     const rd::PairDetails& d = *details_;
     const rd::AnalysisResult& a = d.analysis;
     const std::optional<rd::OutputWindow>& w = request_.window;
-    const auto end = [](double v, const rd::Corner& c, std::optional<double> margin,
-                        const QString& marginText) {
+    const auto end = [this](double v, const rd::Corner& c, std::optional<double> margin,
+                            const QString& marginText) {
         QString html = tr("%1 at %2").arg(Volts(v), cornerText(c)).toHtmlEscaped();
         if (margin) {
             const QString line = marginText.toHtmlEscaped();
@@ -543,112 +566,90 @@ void PairDetailsView::renderDivider() {
                                   .arg(Engineering(d.idivNominalA, QStringLiteral("A")),
                                        Engineering(d.idivLowestA, QStringLiteral("A")))
                                   .toHtmlEscaped());
-    setFigure("dissipationLabel", tr("R1 %1, R2 %2 at the highest output")
-                                      .arg(Engineering(d.p1W, QStringLiteral("W")),
-                                           Engineering(d.p2W, QStringLiteral("W")))
-                                      .toHtmlEscaped());
     const auto code = [](const std::string& c) {
         return c.empty() ? tr("none") : QString::fromStdString(c);
     };
-    setFigure("markingLabel", tr("R1 %1, R2 %2").arg(code(d.code1), code(d.code2)).toHtmlEscaped());
+    if (!d.legs) {
+        setFigure("dissipationLabel", tr("R1 %1, R2 %2 at the highest output")
+                                          .arg(Engineering(d.p1W, QStringLiteral("W")),
+                                               Engineering(d.p2W, QStringLiteral("W")))
+                                          .toHtmlEscaped());
+        setFigure("markingLabel",
+                  tr("R1 %1, R2 %2").arg(code(d.code1), code(d.code2)).toHtmlEscaped());
+        return;
+    }
+    // Each resistor of the legs: its share of its leg's dissipation, and its code.
+    QStringList power;
+    QStringList codes;
+    for (const int place : {1, 2}) {
+        const rd::ResistorLeg& leg = place == 1 ? d.legs->r1 : d.legs->r2;
+        const bool two = leg.form != rd::LegForm::Single;
+        power << resistorName(place, false) + QLatin1Char(' ') +
+                     Engineering(place == 1 ? d.p1aW : d.p2aW, QStringLiteral("W"));
+        if (two) {
+            power << resistorName(place, true) + QLatin1Char(' ') +
+                         Engineering(place == 1 ? d.p1bW : d.p2bW, QStringLiteral("W"));
+        }
+        QString text = code(place == 1 ? d.code1 : d.code2);
+        if (two) {
+            text += (leg.form == rd::LegForm::Series ? QStringLiteral(" + ")
+                                                     : QStringLiteral(" \u2225 ")) +
+                    code(place == 1 ? d.code1b : d.code2b);
+        }
+        codes << (place == 1 ? QStringLiteral("R1 ") : QStringLiteral("R2 ")) + text;
+    }
+    setFigure("dissipationLabel",
+              tr("%1 at the highest output").arg(power.join(tr(", "))).toHtmlEscaped());
+    setFigure("markingLabel", codes.join(tr(", ")).toHtmlEscaped());
 }
 
 }  // namespace designer
 
 namespace designer {
 
-void PairDetailsView::showLegRow(const rd::DesignRow& row, const ListedWindow& window) {
+void PairDetailsView::showLegRow(const rd::DesignRow& row, const rd::PairLegs& legs) {
     debounce_.stop();
-    runner_->cancel();
     clearMarks();
     filling_ = true;
     for (QLineEdit* edit : {r1Edit_, tol1Edit_, r2Edit_, tol2Edit_}) edit->clear();
     filling_ = false;
     rowPair_.reset();
-    hint_ = nullptr;
-    message_.clear();
-    messageIsError_ = false;
-    messageLabel_->clear();
-    messageLabel_->hide();
-    // Details of an earlier pair would pass for this one's.
-    details_.reset();
-    setDetailsVisible(false);
     legRow_ = row;
-    legWindow_ = window;
-    renderLegRow();
-    legLabel_->show();
-    emit shown();
+    legs_ = legs;
+    runLegRow();
+}
+
+void PairDetailsView::runLegRow() {
+    try {
+        // The legs' values stand for the pair; their resistors take its place.
+        rd::AnalyzeRequest request = rd::ParseAnalyzeOptions(
+            source_({ExactOhms(legRow_->r1_ohm), ExactOhms(legRow_->r2_ohm), {}, {}}));
+        runner_->start(std::move(request), legs_);
+        if (details_) {
+            hint_ = nullptr;
+            showMessage(QString(), {}, false);
+        } else {
+            hint_ = WorkingHint;
+            showMessage(tr(hint_), {}, false);
+        }
+    } catch (const std::exception& e) {
+        runner_->cancel();
+        hint_ = nullptr;
+        showMessage(DescribeOptionMessage(e.what()), {}, true);
+    }
 }
 
 void PairDetailsView::hideLegRow() {
     legRow_.reset();
-    legLabel_->clear();
-    legLabel_->hide();
+    legs_.reset();
 }
 
-// What the legs are made of and the listing's own figures for them, which count every resistor
-// at its own tolerance; nothing the listing did not work out.
-void PairDetailsView::renderLegRow() {
-    const rd::DesignRow& r = *legRow_;
-    const auto leg = [&](int place) {
-        const double ohms = place == 1 ? r.r1_ohm : r.r2_ohm;
-        const rd::LegParts& parts = place == 1 ? r.parts->r1 : r.parts->r2;
-        const QString text = QString::fromStdString(rd::LegText(parts));
-        if (parts.form == rd::LegForm::Single) return Engineering(ohms, Ohm, 6);
-        return tr("%1 (%2)").arg(text, Engineering(ohms, Ohm, 6));
-    };
-    const auto line = [](const QString& caption, const QString& html) {
-        return QStringLiteral("<tr><td style=\"padding-right:10px\"><b>%1</b></td><td>%2</td></tr>")
-            .arg(caption.toHtmlEscaped(), html);
-    };
-    QString html = QStringLiteral("<p style=\"font-size:large\"><b>%1</b></p>")
-                       .arg(tr("R1 %1, R2 %2").arg(leg(1), leg(2)).toHtmlEscaped());
-    html += QStringLiteral("<table cellspacing=\"3\">");
-    const std::optional<double>& target = legWindow_.target;
-    html += line(tr("Nominal"),
-                 (target ? tr("%1, %2 from the target %3")
-                               .arg(Volts(r.vnom_v), SignedPercent(r.error_pct), Target(*target))
-                         : Volts(r.vnom_v))
-                     .toHtmlEscaped());
-    const auto end = [](double v, std::optional<double> margin, const QString& marginText) {
-        QString text = Volts(v).toHtmlEscaped();
-        if (margin) {
-            const QString m = marginText.toHtmlEscaped();
-            text += QStringLiteral("<br>") + (*margin < 0 ? Red(m) : m);
-        }
-        return text;
-    };
-    std::optional<double> low;
-    std::optional<double> high;
-    if (legWindow_.lo) low = r.vmin_v - *legWindow_.lo;
-    if (legWindow_.hi) high = *legWindow_.hi - r.vmax_v;
-    html += line(tr("Lowest"), end(r.vmin_v, low,
-                                   low ? tr("margin %1 to the lower edge %2")
-                                             .arg(SignedVolts(*low), Target(*legWindow_.lo))
-                                       : QString()));
-    html += line(tr("Highest"), end(r.vmax_v, high,
-                                    high ? tr("margin %1 to the upper edge %2")
-                                               .arg(SignedVolts(*high), Target(*legWindow_.hi))
-                                         : QString()));
-    html += line(tr("Parts"), tr("%1 resistors, %2 values new to the board")
-                                  .arg(r.parts->parts)
-                                  .arg(r.parts->new_values)
-                                  .toHtmlEscaped());
-    html += line(tr("Divider current"),
-                 tr("%1 nominal").arg(Engineering(r.idiv_a, QStringLiteral("A"))).toHtmlEscaped());
-    const auto code = [](const std::string& c) {
-        return c.empty() ? tr("none") : QString::fromStdString(c);
-    };
-    html +=
-        line(tr("Marking"), tr("R1 %1, R2 %2").arg(code(r.code1), code(r.code2)).toHtmlEscaped());
-    html += QStringLiteral("</table>");
-    html += QStringLiteral("<p>%1</p>")
-                .arg(tr("The lowest and highest outputs are the listing's worst case, every "
-                        "resistor at its own tolerance. The details resistor by resistor (the "
-                        "corners, the RSS band and the Monte Carlo run) are not yet worked out "
-                        "for legs of two; the check fields above take single values.")
-                         .toHtmlEscaped());
-    legLabel_->setText(html);
+QString PairDetailsView::resistorName(int place, bool second) const {
+    const QString name = place == 1 ? QStringLiteral("R1") : QStringLiteral("R2");
+    if (!details_ || !details_->legs) return name;
+    const rd::ResistorLeg& leg = place == 1 ? details_->legs->r1 : details_->legs->r2;
+    if (leg.form == rd::LegForm::Single) return name;
+    return name + (second ? QStringLiteral("b") : QStringLiteral("a"));
 }
 
 }  // namespace designer

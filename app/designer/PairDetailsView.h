@@ -54,16 +54,10 @@ public:
     void showRow(double r1, double r2);
     // Works the details of the pair in the fields out again, under the current inputs.
     void refresh();
-    // A row whose legs are two resistors: what they are made of and the figures the listing
-    // gave it, with the window it was listed for (its edges and target, where known). The
-    // details resistor by resistor are not worked out for such legs; the check fields, which
-    // take single values, are left empty.
-    struct ListedWindow {
-        std::optional<double> lo;
-        std::optional<double> hi;
-        std::optional<double> target;
-    };
-    void showLegRow(const rezmora::design::DesignRow& row, const ListedWindow& window);
+    // A row whose legs are two resistors, each resistor at the tolerance the listing gave it:
+    // its details resistor by resistor. The check fields, which take single values, are left
+    // empty.
+    void showLegRow(const rezmora::design::DesignRow& row, const rezmora::design::PairLegs& legs);
     // The row of legs on display, if one is.
     const std::optional<rezmora::design::DesignRow>& legRow() const { return legRow_; }
 
@@ -112,10 +106,13 @@ private:
     void renderDivider();
     void setFigure(const char* name, const QString& html) const;
     // The inputs' sides at a corner and their values there: "R1 low 32.67 kΩ, ...".
-    static QString cornerText(const rezmora::design::Corner& corner);
+    QString cornerText(const rezmora::design::Corner& corner) const;
     void setDetailsVisible(bool visible);
-    void renderLegRow();
+    // Works the details of the row of legs out under the current inputs.
+    void runLegRow();
     void hideLegRow();
+    // A resistor's name in the details: R1 or R2, or R1a and R1b in a leg of two.
+    QString resistorName(int place, bool second) const;
 
     TextsSource source_;
     PairDetailsRunner* runner_ = nullptr;
@@ -148,9 +145,8 @@ private:
 
     rezmora::design::AnalyzeRequest request_;
     std::optional<rezmora::design::PairDetails> details_;
-    QLabel* legLabel_ = nullptr;
     std::optional<rezmora::design::DesignRow> legRow_;
-    ListedWindow legWindow_;
+    std::optional<rezmora::design::PairLegs> legs_;
 };
 
 }  // namespace designer

@@ -379,6 +379,14 @@
         <source>at most %1 a pair added to the board</source>
         <translation>每组最多在板上新增 %1 种阻值</translation>
     </message>
+    <message>
+        <source>, </source>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>%1 at the highest output</source>
+        <translation>最高输出时 %1</translation>
+    </message>
 </context>
 <context>
     <name>report::Pictures</name>

@@ -1291,7 +1291,8 @@ bool EngineReadsLegs() {
 
 // A listing of legs shows what each leg is made of, in the table and the picture, with its
 // parts and new values in columns of their own that sort; it goes out through the engine's
-// writers unchanged, and its details say what they hold. One resistor a leg hides the columns.
+// writers unchanged, and a pair of legs has its details resistor by resistor. One resistor a
+// leg hides the columns.
 TEST_F(DesignerTest, legs_show_their_parts_in_the_table_the_picture_and_the_details) {
     run(WorkedCase());
     QTableView* table = window->widgets().table;
@@ -1345,8 +1346,8 @@ TEST_F(DesignerTest, legs_show_their_parts_in_the_table_the_picture_and_the_deta
     EXPECT_EQ(file.readAll().toStdString(), csv.str());
     EXPECT_NE(csv.str().find("parts,new_values"), std::string::npos);
 
-    // A pair with a leg of two: its composition and the listing's figures, never a single
-    // resistor's details in its place; the check fields stay empty.
+    // A pair with a leg of two: its details resistor by resistor, never a single resistor's
+    // of its value; the check fields, which take single values, stay empty.
     int legRow = -1;
     for (int row = 0; row < shownCount() && legRow < 0; ++row) {
         if (shown(row).parts->r1.form != rd::LegForm::Single) legRow = row;
@@ -1356,16 +1357,17 @@ TEST_F(DesignerTest, legs_show_their_parts_in_the_table_the_picture_and_the_deta
     const designer::PairDetailsView* details = window->detailsView();
     ASSERT_TRUE(details->legRow().has_value());
     EXPECT_EQ(*details->legRow(), shown(legRow));
-    EXPECT_FALSE(details->details().has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->details().has_value(); }, 20000));
+    ASSERT_TRUE(details->details()->legs.has_value());
+    EXPECT_EQ(details->details()->analysis.vminV, shown(legRow).vmin_v);
+    EXPECT_EQ(details->details()->analysis.vmaxV, shown(legRow).vmax_v);
     EXPECT_TRUE(details->r1Edit()->text().isEmpty());
-    const auto* legLabel = details->findChild<QLabel*>("legLabel");
-    ASSERT_NE(legLabel, nullptr);
-    EXPECT_FALSE(legLabel->isHidden());
-    const QString text = legLabel->text();
-    EXPECT_TRUE(text.contains(cell(legRow, DesignTableModel::R1).toHtmlEscaped()));
-    EXPECT_TRUE(text.contains(designer::Volts(shown(legRow).vmin_v)));
-    EXPECT_TRUE(text.contains("not yet worked out")) << text.toStdString();
-    EXPECT_FALSE(window->widgets().saveReportButton->isEnabled());
+    EXPECT_TRUE(details->figureText("pairLabel")
+                    .contains(cell(legRow, DesignTableModel::R1).toHtmlEscaped()))
+        << details->figureText("pairLabel").toStdString();
+    EXPECT_TRUE(details->figureText("toleranceLabel").contains("R1a"));
+    EXPECT_TRUE(details->figureText("lowestLabel").contains("R1a"));
+    EXPECT_TRUE(window->widgets().saveReportButton->isEnabled());
     // A row of single values has its details worked out as ever.
     int singleRow = -1;
     for (int row = 0; row < shownCount() && singleRow < 0; ++row) {
@@ -1377,8 +1379,8 @@ TEST_F(DesignerTest, legs_show_their_parts_in_the_table_the_picture_and_the_deta
     ASSERT_GE(singleRow, 0);
     table->selectRow(singleRow);
     EXPECT_FALSE(details->legRow().has_value());
-    EXPECT_TRUE(legLabel->isHidden());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return details->details().has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return details->details().has_value() && !details->details()->legs; }, 20000));
     EXPECT_EQ(details->details()->analysis.vminV, shown(singleRow).vmin_v);
 
     run(WorkedCase());

@@ -184,9 +184,8 @@ TEST(ListingReport, HoldsTheFirstRowOfTheOrder) {
 }
 
 // A listing of legs of two on a board: the table and the picture name each leg's parts, the
-// conditions the legs and the board's values; the command line's report, which works out the
-// first pair's details for single resistors, does not take a first pair with a leg of two for
-// one resistor of its value.
+// conditions the legs and the board's values, and the command line's report gives its first
+// pair's details resistor by resistor.
 TEST(ListingReport, NamesTheLegsOfTwoAndTheBoardsValues) {
     report::ReportInput input = ReportOf33kAnd10k();
     input.request.acceptance = {};
@@ -213,10 +212,15 @@ TEST(ListingReport, NamesTheLegsOfTwoAndTheBoardsValues) {
     EXPECT_TRUE(text.contains("10 kΩ, 2.2 kΩ (0.5 %)")) << text.toStdString();
 
     std::string error;
-    EXPECT_FALSE(report::WriteListingReport(dir.filePath("first.pdf").toStdString(), input.request,
-                                            input.result, std::nullopt, &error));
-    EXPECT_NE(error.find("leg of two"), std::string::npos) << error;
-    EXPECT_FALSE(QFile::exists(dir.filePath("first.pdf")));
+    const QString firstPdf = dir.filePath("first.pdf");
+    ASSERT_TRUE(report::WriteListingReport(firstPdf.toStdString(), input.request, input.result,
+                                           std::nullopt, &error))
+        << error;
+    const QString firstText = TextOf(firstPdf);
+    EXPECT_TRUE(
+        firstText.contains("Chosen pair: " + QString::fromStdString(rd::LegText(first.parts->r1))))
+        << firstText.toStdString();
+    EXPECT_TRUE(firstText.contains("R1a")) << firstText.toStdString();
 }
 
 }  // namespace

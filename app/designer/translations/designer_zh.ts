@@ -1108,10 +1108,6 @@ RSS：标称输出及其平方和根范围都在范围内
         <translation>两只，全部组合</translation>
     </message>
     <message>
-        <source>The report of a pair with legs of two waits for its details resistor by resistor.</source>
-        <translation>含两只电阻一臂的组合尚无逐只电阻的详情，暂不能生成报告。</translation>
-    </message>
-    <message>
         <source>Legs</source>
         <translation>每臂电阻</translation>
     </message>
@@ -1355,28 +1351,24 @@ RSS：标称输出及其平方和根范围都在范围内
         <translation>%1（%2）</translation>
     </message>
     <message>
-        <source>Parts</source>
-        <translation>电阻数</translation>
-    </message>
-    <message>
-        <source>%1 resistors, %2 values new to the board</source>
-        <translation>共 %1 只电阻，板上新增 %2 种阻值</translation>
-    </message>
-    <message>
-        <source>%1 nominal</source>
-        <translation>标称 %1</translation>
-    </message>
-    <message>
-        <source>The lowest and highest outputs are the listing&apos;s worst case, every resistor at its own tolerance. The details resistor by resistor (the corners, the RSS band and the Monte Carlo run) are not yet worked out for legs of two; the check fields above take single values.</source>
-        <translation>最低和最高输出取自列表的最坏情况，每只电阻按各自的精度计算。一臂含两只电阻时，逐只电阻的详情（角点、RSS 范围和蒙特卡罗计算）尚未提供；上方的核对栏只接受单只阻值。</translation>
-    </message>
-    <message>
         <source>Select a row of the table, or type a pair to check.</source>
         <translation>请在表格中选择一行，或输入一组电阻进行核对。</translation>
     </message>
     <message>
         <source>Working the details out…</source>
         <translation>正在计算详情…</translation>
+    </message>
+    <message>
+        <source>%1 low</source>
+        <translation>%1 偏小</translation>
+    </message>
+    <message>
+        <source>%1 high</source>
+        <translation>%1 偏大</translation>
+    </message>
+    <message>
+        <source>%1 at the highest output</source>
+        <translation>最高输出时 %1</translation>
     </message>
 </context>
 </TS>
