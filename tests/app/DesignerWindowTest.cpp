@@ -1280,15 +1280,6 @@ DesignerInputs LegsCase() {
     return in;
 }
 
-// Whether the engine reads the texts of legs and of the board's values.
-bool EngineReadsLegs() {
-    try {
-        return rd::ParseDesignOptions(designer::ToOptionTexts(LegsCase())).legs == 2;
-    } catch (const rd::DesignOptionError&) {
-        return false;  // an engine without them knows no order by new values either
-    }
-}
-
 // A listing of legs shows what each leg is made of, in the table and the picture, with its
 // parts and new values in columns of their own that sort; it goes out through the engine's
 // writers unchanged, and a pair of legs has its details resistor by resistor. One resistor a
@@ -1298,7 +1289,6 @@ TEST_F(DesignerTest, legs_show_their_parts_in_the_table_the_picture_and_the_deta
     QTableView* table = window->widgets().table;
     EXPECT_TRUE(table->isColumnHidden(DesignTableModel::Parts));
     EXPECT_TRUE(table->isColumnHidden(DesignTableModel::NewValues));
-    if (!EngineReadsLegs()) GTEST_SKIP() << "the engine does not read the legs' texts yet";
 
     run(LegsCase());
     rd::DesignRequest request = rd::ParseDesignOptions(designer::ToOptionTexts(LegsCase()));
@@ -1398,15 +1388,6 @@ TEST_F(DesignerTest, bad_board_line_marks_the_list_and_names_its_line) {
     EXPECT_EQ(window->fieldsOf("--legs"), std::vector<QWidget*>{w.legsCombo});
     EXPECT_EQ(window->fieldsOf("--leg-forms"), std::vector<QWidget*>{w.legsCombo});
     EXPECT_EQ(window->fieldsOf("--max-new"), std::vector<QWidget*>{w.maxNewEdit});
-    rd::OptionFault fault;
-    fault.problem = rd::OptionProblem::NotStockLine;
-    fault.text = "4k7x";
-    fault.line = 2;
-    const rd::DesignOptionError error("--bom", "board values line 2: ...", fault);
-    EXPECT_EQ(designer::OptionMessage::Describe(error, w),
-              QString::fromUtf8("Values on the board: line 2: “4k7x” is not a value with an "
-                                "optional tolerance, such as 10k or 10k 1%"));
-    if (!EngineReadsLegs()) GTEST_SKIP() << "the engine does not read the board's values yet";
 
     run(in);
     const std::vector<rd::DesignRow> good = window->model()->rows();
@@ -1434,6 +1415,12 @@ TEST_F(DesignerTest, bad_board_line_marks_the_list_and_names_its_line) {
     EXPECT_FALSE(window->isMarked(w.boardEdit));
     EXPECT_NE(forms::ColorOf(w.boardEdit), forms::FieldPink);
     EXPECT_EQ(window->model()->rows(), good);
+
+    // Legs of two refuse one row per ratio: the message names both fields by their labels.
+    w.distinctRatiosCheck->setChecked(true);
+    window->runNow();
+    EXPECT_TRUE(window->isMarked(w.distinctRatiosCheck));
+    EXPECT_EQ(window->statusText(), "One row per ratio: cannot be used together with Legs");
 }
 
 TEST_F(DesignerTest, inputs_come_back_on_the_next_use_and_reset_restores_the_defaults) {
