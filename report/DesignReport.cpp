@@ -55,6 +55,14 @@ QFont ReportFont(double points, bool bold = false) {
 }
 
 QString Ohms(double value) { return Engineering(value, QStringLiteral("Ω"), 6); }
+
+// A leg of a row as the report names it: its value ("3.57 kΩ", or "3.57k" without the unit
+// where a table's head gives it), or what a leg of two is made of ("10k + 2.2k", "10k ∥ 47k").
+QString LegOf(const rd::DesignRow& row, int place, const QString& unit) {
+    const double ohms = place == 1 ? row.r1_ohm : row.r2_ohm;
+    if (!row.parts) return Engineering(ohms, unit, 6);
+    return QString::fromStdString(rd::LegText(place == 1 ? row.parts->r1 : row.parts->r2));
+}
 QString Amps(double value) { return Engineering(value, QStringLiteral("A"), 4); }
 QString Percent(double fraction) { return QString::number(fraction * 100, 'g', 6) + " %"; }
 QString PercentOf(double percent) { return QString::number(percent, 'g', 6) + " %"; }
@@ -210,6 +218,46 @@ QString ValuesText(const rd::DesignRequest& d) {
     return names.join(QLatin1Char('+'));
 }
 
+QString LegsText(rd::LegForms forms) {
+    switch (forms) {
+        case rd::LegForms::Series: return Text::tr("each one resistor or two in series");
+        case rd::LegForms::Parallel: return Text::tr("each one resistor or two in parallel");
+        case rd::LegForms::Both:
+            return Text::tr("each one resistor, or two in series or in parallel");
+        case rd::LegForms::All:
+            return Text::tr(
+                "each one resistor, or two in series or in parallel, also where one value would "
+                "do");
+    }
+    return {};
+}
+
+// The chosen pair's leg as the report names it: its value, or a leg of two by its parts and its
+// value ("2.2k + 10k (12.2 kΩ)").
+QString ChosenLeg(const rd::PairDetails& d, int place) {
+    const double ohms = place == 1 ? d.analysis.r1Ohm : d.analysis.r2Ohm;
+    if (!d.legs) return Ohms(ohms);
+    const rd::ResistorLeg& leg = place == 1 ? d.legs->r1 : d.legs->r2;
+    if (leg.form == rd::LegForm::Single) return Ohms(ohms);
+    const rd::LegParts parts{leg.a, leg.b, leg.form};
+    return QStringLiteral("%1 (%2)").arg(QString::fromStdString(rd::LegText(parts)), Ohms(ohms));
+}
+
+// Each resistor of the chosen pair with a figure of its own: "R1 …, R2 …", or with legs of two
+// "R1a …, R1b …, R2 …".
+QString EachResistor(const rd::PairDetails& d, const QString& r1a, const QString& r1b,
+                     const QString& r2a, const QString& r2b) {
+    const bool two1 = d.legs && d.legs->r1.form != rd::LegForm::Single;
+    const bool two2 = d.legs && d.legs->r2.form != rd::LegForm::Single;
+    if (!two1 && !two2) return Text::tr("R1 %1, R2 %2").arg(r1a, r2a);
+    QStringList each;
+    each << (two1 ? QStringLiteral("R1a ") : QStringLiteral("R1 ")) + r1a;
+    if (two1) each << QStringLiteral("R1b ") + r1b;
+    each << (two2 ? QStringLiteral("R2a ") : QStringLiteral("R2 ")) + r2a;
+    if (two2) each << QStringLiteral("R2b ") + r2b;
+    return each.join(Text::tr(", "));
+}
+
 // Every input of the listing, as a reviewer reads them.
 std::vector<std::pair<QString, QString>> Conditions(const ReportInput& in) {
     const rd::StatisticsRequest& r = in.request;
@@ -229,6 +277,20 @@ std::vector<std::pair<QString, QString>> Conditions(const ReportInput& in) {
     c.emplace_back(Text::tr("Range"),
                    range ? Text::tr("%1 to %2").arg(Ohms(range->lo), Ohms(range->hi))
                          : Text::tr("every value of the list"));
+    if (d.legs == 2) c.emplace_back(Text::tr("Legs"), LegsText(d.legForms));
+    if (!d.bom.empty()) {
+        QStringList board;
+        for (const rd::StockValue& v : d.bom) {
+            board << (v.tolerance
+                          ? QStringLiteral("%1 (%2)").arg(Ohms(v.ohms), Percent(*v.tolerance))
+                          : Ohms(v.ohms));
+        }
+        c.emplace_back(Text::tr("Values on the board"), board.join(QStringLiteral(", ")));
+    }
+    if (d.maxNew) {
+        c.emplace_back(Text::tr("New values"),
+                       Text::tr("at most %1 a pair added to the board").arg(*d.maxNew));
+    }
     if (!d.exclude.empty()) {
         QStringList excluded;
         for (double v : d.exclude) excluded << Ohms(v);
@@ -248,7 +310,8 @@ std::vector<std::pair<QString, QString>> Conditions(const ReportInput& in) {
             .arg(PercentOf(t.totalPct), PercentOf(t.ownPct), PercentOf(t.driftPct));
     };
     c.emplace_back(Text::tr("Tolerances after drift"),
-                   Text::tr("R1 %1, R2 %2").arg(parts(in.details.tol1), parts(in.details.tol2)));
+                   EachResistor(in.details, parts(in.details.tol1), parts(in.details.tol1b),
+                                parts(in.details.tol2), parts(in.details.tol2b)));
     QStringList filters;
     if (d.idivMin) filters << Text::tr("divider current ≥ %1").arg(Amps(*d.idivMin));
     if (d.idivMax) filters << Text::tr("divider current ≤ %1").arg(Amps(*d.idivMax));
@@ -278,11 +341,13 @@ std::vector<std::pair<QString, QString>> PairFigures(const ReportInput& in) {
     const rd::PairDetails& d = in.details;
     const rd::AnalysisResult& a = d.analysis;
     std::vector<std::pair<QString, QString>> f;
-    f.emplace_back(Text::tr("Pair"), Text::tr("R1 %1, R2 %2").arg(Ohms(a.r1Ohm), Ohms(a.r2Ohm)));
+    f.emplace_back(Text::tr("Pair"),
+                   Text::tr("R1 %1, R2 %2").arg(ChosenLeg(d, 1), ChosenLeg(d, 2)));
+    const auto code = [](const std::string& c) {
+        return c.empty() ? Text::tr("none") : QString::fromStdString(c);
+    };
     f.emplace_back(Text::tr("Marking codes"),
-                   Text::tr("R1 %1, R2 %2")
-                       .arg(d.code1.empty() ? Text::tr("none") : QString::fromStdString(d.code1),
-                            d.code2.empty() ? Text::tr("none") : QString::fromStdString(d.code2)));
+                   EachResistor(d, code(d.code1), code(d.code1b), code(d.code2), code(d.code2b)));
     f.emplace_back(
         Text::tr("Nominal output"),
         d.errorPct
@@ -315,9 +380,16 @@ std::vector<std::pair<QString, QString>> PairFigures(const ReportInput& in) {
     f.emplace_back(
         Text::tr("Divider current"),
         Text::tr("%1 nominal, %2 lowest").arg(Amps(d.idivNominalA), Amps(d.idivLowestA)));
-    f.emplace_back(Text::tr("Dissipation"),
-                   Text::tr("R1 %1, R2 %2 at the highest output")
-                       .arg(Engineering(d.p1W, "W"), Engineering(d.p2W, "W")));
+    if (d.legs) {
+        f.emplace_back(Text::tr("Dissipation"),
+                       Text::tr("%1 at the highest output")
+                           .arg(EachResistor(d, Engineering(d.p1aW, "W"), Engineering(d.p1bW, "W"),
+                                             Engineering(d.p2aW, "W"), Engineering(d.p2bW, "W"))));
+    } else {
+        f.emplace_back(Text::tr("Dissipation"),
+                       Text::tr("R1 %1, R2 %2 at the highest output")
+                           .arg(Engineering(d.p1W, "W"), Engineering(d.p2W, "W")));
+    }
     return f;
 }
 
@@ -334,7 +406,9 @@ BandScene SceneOf(const ReportInput& in) {
         const rd::DesignRow& row = listed.rows[k];
         Band band;
         band.label =
-            Engineering(row.r1_ohm, "Ω") + QStringLiteral(" / ") + Engineering(row.r2_ohm, "Ω");
+            row.parts ? LegOf(row, 1, QString()) + QStringLiteral(" / ") + LegOf(row, 2, QString())
+                      : Engineering(row.r1_ohm, "Ω") + QStringLiteral(" / ") +
+                            Engineering(row.r2_ohm, "Ω");
         band.vmin = row.vmin_v;
         band.vmax = row.vmax_v;
         band.vnom = row.vnom_v;
@@ -376,8 +450,8 @@ std::vector<QStringList> RowTexts(const rd::AcceptanceResult& result) {
     for (std::size_t k = 0; k < count; ++k) {
         const rd::DesignRow& r = result.design.rows[k];
         QStringList cells = {QString::number(k + 1),
-                             Engineering(r.r1_ohm, "", 6),
-                             Engineering(r.r2_ohm, "", 6),
+                             LegOf(r, 1, QString()),
+                             LegOf(r, 2, QString()),
                              QString::fromStdString(r.code1 + " " + r.code2).trimmed(),
                              QString::number(r.vnom_v, 'f', 5),
                              QString::number(r.vmin_v, 'f', 5),
@@ -462,7 +536,8 @@ void PaintPair(Pages& pages, const ReportInput& input, const QFont& pictureFont)
     const rd::AnalysisResult& a = input.details.analysis;
     const double u = QFontMetricsF(pictureFont, painter.device()).height();
     const QSizeF schematic = SchematicSize(u);
-    pages.heading(Text::tr("Chosen pair: %1 / %2").arg(Ohms(a.r1Ohm), Ohms(a.r2Ohm)),
+    pages.heading(Text::tr("Chosen pair: %1 / %2")
+                      .arg(ChosenLeg(input.details, 1), ChosenLeg(input.details, 2)),
                   schematic.height());
     PaintSchematic(painter, pictureFont, QPointF(pages.width() - schematic.width(), pages.y()),
                    a.topology, HasPinCurrent(input.pairRequest.model.ipin));
@@ -471,10 +546,10 @@ void PaintPair(Pages& pages, const ReportInput& input, const QFont& pictureFont)
     pages.advance(std::max(0.0, top + schematic.height() - pages.y()) + 6);
 
     const rd::PairDetails& d = input.details;
-    TitledPicture(pages, Text::tr("Each source's share of the RSS band"),
-                  SharesHeight(u, SharesTwoSided(d.rssMinus, d.rssPlus)), [&](const QRectF& at) {
-                      PaintShares(painter, pictureFont, at, d.rssMinus, d.rssPlus);
-                  });
+    TitledPicture(
+        pages, Text::tr("Each source's share of the RSS band"),
+        SharesHeight(u, SharesTwoSided(d.rssMinus, d.rssPlus), ShareRows(d.rssMinus, d.rssPlus)),
+        [&](const QRectF& at) { PaintShares(painter, pictureFont, at, d.rssMinus, d.rssPlus); });
     HistogramMarks marks;
     marks.window = input.pairRequest.window;
     marks.target = input.pairRequest.vout;

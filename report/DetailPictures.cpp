@@ -223,11 +223,47 @@ bool SharesTwoSided(const rd::RssSide& below, const rd::RssSide& above) {
     const auto same = [](const rd::RssShare& a, const rd::RssShare& b) {
         return a.contributionV == b.contributionV && a.sharePct == b.sharePct;
     };
-    return !(same(below.r1, above.r1) && same(below.r2, above.r2) && same(below.vs, above.vs) &&
+    return !(same(below.r1, above.r1) && same(below.r2, above.r2) && same(below.r1b, above.r1b) &&
+             same(below.r2b, above.r2b) && same(below.vs, above.vs) &&
              same(below.ipin, above.ipin));
 }
 
-double SharesHeight(double line, bool twoSided) { return twoSided ? line * 11 : line * 6; }
+namespace {
+
+// A leg's second resistor is a source of the band of its own.
+bool HasSecond(const rd::RssShare& below, const rd::RssShare& above) {
+    return below.contributionV != 0 || above.contributionV != 0 || below.sharePct != 0 ||
+           above.sharePct != 0;
+}
+
+struct ShareRow {
+    QString name;
+    const rd::RssShare* below;
+    const rd::RssShare* above;
+};
+
+std::vector<ShareRow> ShareRowsOf(const rd::RssSide& below, const rd::RssSide& above) {
+    std::vector<ShareRow> rows;
+    const bool r1b = HasSecond(below.r1b, above.r1b);
+    const bool r2b = HasSecond(below.r2b, above.r2b);
+    rows.push_back({r1b ? QStringLiteral("R1a") : QStringLiteral("R1"), &below.r1, &above.r1});
+    if (r1b) rows.push_back({QStringLiteral("R1b"), &below.r1b, &above.r1b});
+    rows.push_back({r2b ? QStringLiteral("R2a") : QStringLiteral("R2"), &below.r2, &above.r2});
+    if (r2b) rows.push_back({QStringLiteral("R2b"), &below.r2b, &above.r2b});
+    rows.push_back({QStringLiteral("Vs"), &below.vs, &above.vs});
+    rows.push_back({Pictures::tr("pin current"), &below.ipin, &above.ipin});
+    return rows;
+}
+
+}  // namespace
+
+int ShareRows(const rd::RssSide& below, const rd::RssSide& above) {
+    return static_cast<int>(ShareRowsOf(below, above).size());
+}
+
+double SharesHeight(double line, bool twoSided, int rows) {
+    return twoSided ? line * (2.6 + 2.1 * rows) : line * (0.8 + 1.3 * rows);
+}
 
 void PaintShares(QPainter& painter, const QFont& font, const QRectF& area,
                  const rd::RssSide& belowSide, const rd::RssSide& aboveSide) {
@@ -249,26 +285,25 @@ void PaintShares(QPainter& painter, const QFont& font, const QRectF& area,
                           QRectF(pad, pad, width - 2 * pad, height), fm) +
               pad;
     }
-    const QString names[] = {QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("Vs"),
-                             Pictures::tr("pin current")};
-    const rd::RssShare* below[] = {&belowSide.r1, &belowSide.r2, &belowSide.vs, &belowSide.ipin};
-    const rd::RssShare* above[] = {&aboveSide.r1, &aboveSide.r2, &aboveSide.vs, &aboveSide.ipin};
+    const std::vector<ShareRow> rows = ShareRowsOf(belowSide, aboveSide);
     double labelWidth = 0;
-    for (const QString& name : names) labelWidth = std::max(labelWidth, fm.horizontalAdvance(name));
+    for (const ShareRow& row : rows) {
+        labelWidth = std::max(labelWidth, fm.horizontalAdvance(row.name));
+    }
     const QString widest = QStringLiteral("100.0 %  (999 mV)");
     const double barLeft = pad + labelWidth + u * 0.6;
     const double barSpan = std::max(u * 3, width - barLeft - fm.horizontalAdvance(widest) - pad);
     const double bars = twoSided ? 2 : 1;
     const double rowHeight = u * (twoSided ? 2.1 : 1.3);
-    for (int k = 0; k < 4; ++k) {
-        const double y = top + rowHeight * k;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const double y = top + rowHeight * static_cast<double>(k);
         painter.setPen(Ink);
         painter.drawText(QRectF(pad, y, labelWidth, rowHeight), Qt::AlignRight | Qt::AlignVCenter,
-                         names[k]);
+                         rows[k].name);
         painter.setPen(Grid);
         painter.drawLine(QPointF(barLeft, y + 1), QPointF(barLeft, y + rowHeight - 1));
         for (int side = 0; side < bars; ++side) {
-            const rd::RssShare& share = side == 0 ? *below[k] : *above[k];
+            const rd::RssShare& share = side == 0 ? *rows[k].below : *rows[k].above;
             const double h = (rowHeight - u * 0.3) / bars;
             const double barTop = y + u * 0.15 + h * side;
             const double w = barSpan * std::clamp(share.sharePct, 0.0, 100.0) / 100;

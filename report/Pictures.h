@@ -43,8 +43,10 @@ void PaintSchematic(QPainter& painter, const QFont& font, QPointF origin,
 // variance; two bars per source, below and above the nominal output, when the sides differ.
 
 bool SharesTwoSided(const rezmora::design::RssSide& below, const rezmora::design::RssSide& above);
-// The chart's height for a font line of `line` units.
-double SharesHeight(double line, bool twoSided);
+// The chart's height for a font line of `line` units and its rows: R1, R2, Vs and the pin
+// current, with legs of two R1a and R1b (R2a and R2b) in place of R1 (R2).
+double SharesHeight(double line, bool twoSided, int rows = 4);
+int ShareRows(const rezmora::design::RssSide& below, const rezmora::design::RssSide& above);
 void PaintShares(QPainter& painter, const QFont& font, const QRectF& area,
                  const rezmora::design::RssSide& below, const rezmora::design::RssSide& above);
 

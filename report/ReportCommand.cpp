@@ -45,6 +45,7 @@ bool WriteListingReport(const std::string& path, const rd::StatisticsRequest& re
         if (error) *error = "no pair fits, so there is no report to write";
         return false;
     }
+
     std::unique_ptr<QGuiApplication> app;
     if (QCoreApplication::instance() == nullptr) {
         // Without a display: the offscreen platform, unless the caller named one.
@@ -60,7 +61,12 @@ bool WriteListingReport(const std::string& path, const rd::StatisticsRequest& re
     input.request = request;
     input.result = result;
     input.pairRequest = ListingPairRequest(request, result.design.rows.front());
-    input.details = rd::RunPairDetails(input.pairRequest);
+    // A pair with a leg of two: every resistor at the tolerance the listing gave it.
+    const std::optional<rd::RowParts>& parts = result.design.rows.front().parts;
+    input.details =
+        parts && (parts->r1.form != rd::LegForm::Single || parts->r2.form != rd::LegForm::Single)
+            ? rd::RunPairDetails(input.pairRequest, rd::LegsOfRow(request.design, *parts))
+            : rd::RunPairDetails(input.pairRequest);
     input.made = QDateTime::currentDateTime();
     input.toleranceClass = toleranceClass;
     QString message;

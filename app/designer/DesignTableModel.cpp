@@ -14,6 +14,17 @@ namespace designer {
 
 using rezmora::design::DesignRow;
 
+QString LegLabel(const DesignRow& row, int place) {
+    const double ohms = place == 1 ? row.r1_ohm : row.r2_ohm;
+    if (!row.parts) return Engineering(ohms, QStringLiteral("Ω"));
+    const rezmora::design::LegParts& leg = place == 1 ? row.parts->r1 : row.parts->r2;
+    return QString::fromStdString(rezmora::design::LegText(leg));
+}
+
+QString PairLabel(const DesignRow& row) {
+    return LegLabel(row, 1) + QStringLiteral(" / ") + LegLabel(row, 2);
+}
+
 DesignTableModel::DesignTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void DesignTableModel::setRows(std::vector<DesignRow> rows, bool misses, RowStatistics statistics) {
@@ -101,6 +112,10 @@ QVariant SortValue(const DesignRow& r, const DesignTableModel::RowStatistics& s,
         case DesignTableModel::Idiv: return r.idiv_a;
         case DesignTableModel::Rtot: return r.rtot_ohm;
         case DesignTableModel::Power: return r.power_w;
+        case DesignTableModel::Parts:
+            return r.parts ? QVariant(static_cast<double>(r.parts->parts)) : QVariant();
+        case DesignTableModel::NewValues:
+            return r.parts ? QVariant(static_cast<double>(r.parts->new_values)) : QVariant();
         case DesignTableModel::OtherDecades:
             return r.other_r1_ohm ? QVariant(static_cast<double>(r.other_r1_ohm->size()))
                                   : QVariant();
@@ -116,8 +131,8 @@ QString DisplayText(const DesignRow& r, const DesignTableModel::RowStatistics& s
         case DesignTableModel::RssHi: return s.rss.empty() ? QString() : Volts(s.rss[row].hi);
         case DesignTableModel::Yield:
             return s.yieldPct.empty() ? QString() : YieldText(s.yieldPct[row]);
-        case DesignTableModel::R1: return Engineering(r.r1_ohm, ohm);
-        case DesignTableModel::R2: return Engineering(r.r2_ohm, ohm);
+        case DesignTableModel::R1: return LegLabel(r, 1);
+        case DesignTableModel::R2: return LegLabel(r, 2);
         case DesignTableModel::Code1: return QString::fromStdString(r.code1);
         case DesignTableModel::Code2: return QString::fromStdString(r.code2);
         case DesignTableModel::Vnom: return Volts(r.vnom_v);
@@ -128,6 +143,9 @@ QString DisplayText(const DesignRow& r, const DesignTableModel::RowStatistics& s
         case DesignTableModel::Idiv: return Engineering(r.idiv_a, QStringLiteral("A"));
         case DesignTableModel::Rtot: return Engineering(r.rtot_ohm, ohm);
         case DesignTableModel::Power: return Engineering(r.power_w, QStringLiteral("W"));
+        case DesignTableModel::Parts: return r.parts ? QString::number(r.parts->parts) : QString();
+        case DesignTableModel::NewValues:
+            return r.parts ? QString::number(r.parts->new_values) : QString();
         case DesignTableModel::OtherDecades: return DecadesText(r);
         default: return {};
     }
@@ -145,6 +163,16 @@ QVariant DesignTableModel::data(const QModelIndex& index, int role) const {
         case Qt::ToolTipRole:
             if (index.column() == OtherDecades && r.other_r1_ohm && !r.other_r1_ohm->empty()) {
                 return tr("Also at %1").arg(DecadePairsText(r));
+            }
+            // A leg of two: its value as a whole.
+            if (r.parts && (index.column() == R1 || index.column() == R2)) {
+                const bool upper = index.column() == R1;
+                const rezmora::design::LegParts& leg = upper ? r.parts->r1 : r.parts->r2;
+                if (leg.form != rezmora::design::LegForm::Single) {
+                    return tr("%1 = %2").arg(
+                        LegLabel(r, upper ? 1 : 2),
+                        Engineering(upper ? r.r1_ohm : r.r2_ohm, QStringLiteral("Ω"), 6));
+                }
             }
             return {};
         case Qt::TextAlignmentRole:
@@ -185,6 +213,8 @@ QVariant DesignTableModel::headerData(int section, Qt::Orientation orientation, 
             case Idiv: return tr("Idiv");
             case Rtot: return tr("Rtot");
             case Power: return tr("Power");
+            case Parts: return tr("Parts");
+            case NewValues: return tr("New values");
             case RssLo: return tr("RSS min");
             case RssHi: return tr("RSS max");
             case Yield: return tr("Yield");
@@ -194,8 +224,14 @@ QVariant DesignTableModel::headerData(int section, Qt::Orientation orientation, 
     }
     if (role == Qt::ToolTipRole) {
         switch (section) {
-            case R1: return tr("Upper resistor, from the output to the pin");
-            case R2: return tr("Lower resistor, from the pin to ground");
+            case R1:
+                return hasParts() ? tr("Upper resistor, from the output to the pin: one value, "
+                                       "or two in series (+) or in parallel (∥)")
+                                  : tr("Upper resistor, from the output to the pin");
+            case R2:
+                return hasParts() ? tr("Lower resistor, from the pin to ground: one value, or "
+                                       "two in series (+) or in parallel (∥)")
+                                  : tr("Lower resistor, from the pin to ground");
             case Code1: return tr("Marking code of R1 (three digits for E24, EIA-96 for E96)");
             case Code2: return tr("Marking code of R2");
             case Vnom: return tr("Output with every input at its nominal value");
@@ -206,6 +242,8 @@ QVariant DesignTableModel::headerData(int section, Qt::Orientation orientation, 
             case Idiv: return tr("Nominal current through the divider");
             case Rtot: return tr("R1 + R2");
             case Power: return tr("Power in the divider at the nominal output");
+            case Parts: return tr("Resistors the pair takes in all, 2 to 4");
+            case NewValues: return tr("Values the pair adds to those already on the board, 0 to 4");
             case RssLo:
                 return tr(
                     "Lower end of the RSS band: the nominal output less the "

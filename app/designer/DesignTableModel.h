@@ -1,15 +1,23 @@
 #pragma once
 // The design engine's rows as a table: one column per field of a row, shown in engineering
-// notation and sorted by the numbers themselves.
+// notation and sorted by the numbers themselves. A leg of two shows what it is made of
+// ("10k + 2.2k", "10k ∥ 47k") and sorts by its nominal value.
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
+#include <QString>
 #include <vector>
 
 #include "design/Design.h"
 #include "design/Statistics.h"
 
 namespace designer {
+
+// A leg as the table and the picture name it: the value with its unit ("3.57 kΩ"), or what a
+// leg of two is made of ("10k + 2.2k", "10k ∥ 47k") when the row lists its parts.
+QString LegLabel(const rezmora::design::DesignRow& row, int place);
+// The pair as "R1 / R2" in the same way.
+QString PairLabel(const rezmora::design::DesignRow& row);
 
 class DesignTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -20,6 +28,10 @@ public:
         R2,
         Code1,
         Code2,
+        // With legs of two or the board's values: the resistors a pair takes in all and the
+        // values it adds to the board, beside its legs; hidden otherwise.
+        Parts,
+        NewValues,
         Vnom,
         Vmin,
         Vmax,
@@ -59,6 +71,8 @@ public:
     bool hasYield() const { return !statistics_.yieldPct.empty(); }
     // The rows stand for every decade of their ratio (one row per ratio).
     bool hasRatios() const { return !rows_.empty() && rows_.front().other_r1_ohm.has_value(); }
+    // The rows name what their legs are made of (legs of two, the board's values).
+    bool hasParts() const { return !rows_.empty() && rows_.front().parts.has_value(); }
     const RowStatistics& statistics() const { return statistics_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

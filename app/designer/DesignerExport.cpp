@@ -70,6 +70,7 @@ void DesignerExport::setListing(rd::StatisticsRequest request, std::optional<dou
     toleranceClass_ = toleranceClass;
     feasibleCount_ = listed.feasibleCount;
     valueCount_ = listed.valueCount;
+    legCount_ = listed.legCount;
     ratioCount_ = listed.ratioCount;
 }
 
@@ -112,6 +113,7 @@ rd::AcceptanceResult DesignerExport::shownListing() const {
     rd::AcceptanceResult shown;
     shown.design.feasibleCount = feasibleCount_;
     shown.design.valueCount = valueCount_;
+    shown.design.legCount = legCount_;
     shown.design.ratioCount = ratioCount_;
     const bool misses = model_.showsMisses();
     std::vector<rd::DesignRow>& rows = misses ? shown.design.closestMisses : shown.design.rows;

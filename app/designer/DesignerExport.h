@@ -88,6 +88,7 @@ private:
     std::optional<double> toleranceClass_;
     std::size_t feasibleCount_ = 0;
     std::size_t valueCount_ = 0;
+    std::size_t legCount_ = 0;
     std::size_t ratioCount_ = 0;
 };
 

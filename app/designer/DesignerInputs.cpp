@@ -179,6 +179,16 @@ rezmora::design::DesignOptionTexts ToOptionTexts(const DesignerInputs& in) {
     t.targetCurrent = Given(Amps(in.targetCurrent));
     t.top = Given(WithoutBlanks(in.top));
     t.distinctRatios = in.distinctRatios;
+
+    // One resistor a leg is the engine's default; the forms go with legs of two alone.
+    const QString legs = WithoutBlanks(in.legs);
+    if (!legs.isEmpty() && legs != QLatin1String("1")) {
+        t.legs.emplace(1, '2');
+        if (legs != QLatin1String("2")) t.legForms = legs.toStdString();
+    }
+    // The board's list goes as typed, line by line, so that a message names its line.
+    if (!in.boardValues.trimmed().isEmpty()) t.bomText = in.boardValues.toStdString();
+    t.maxNew = Given(WithoutBlanks(in.maxNew));
     return t;
 }
 

@@ -39,6 +39,12 @@ struct DesignerInputs {
     QString exclude;
     QString tol1;  // empty: the series' own
     QString tol2;
+    // Each of R1 and R2 one resistor ("1"), or two in series or in parallel: "both" (either
+    // form), "series", "parallel" or "all" (either, with the legs that equal one value too).
+    QString legs = QStringLiteral("1");
+    // The values already on the board, one a line as in a stock list ("10k", "4.7k 1%");
+    // empty: no board.
+    QString boardValues;
 
     QString idivMin;
     QString idivMax;
@@ -49,6 +55,7 @@ struct DesignerInputs {
     QString sort = QStringLiteral("margin");
     QString targetCurrent;
     QString top;
+    QString maxNew;  // keep pairs adding at most this many values to the board; empty: any
 
     // How a pair is accepted: "worst" (every corner inside the window), "rss" (the RSS band
     // inside) or "yield" (at least minYield percent of the Monte Carlo samples inside).

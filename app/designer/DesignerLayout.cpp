@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <initializer_list>
@@ -202,6 +204,27 @@ void DesignerWindow::createResistorsGroup(GroupFlowLayout* row) {
     // The class search sets the two tolerances above in their place.
     w_.findClassCheck = Named(new QCheckBox(g.box), "findClassCheck");
     g.grid->addWidget(w_.findClassCheck, 5, 0, 1, 5);
+
+    // Legs of two and the board's values below, where the group's column has room beside the
+    // taller groups.
+    w_.legsCombo = Choices(g.box, "legsCombo", {"1", "both", "series", "parallel", "all"});
+    // Alt+L reaches the legs from the keyboard.
+    QLabel* legs = addLabel(g.box, QT_TR_NOOP("&Legs"));
+    legs->setBuddy(w_.legsCombo);
+    g.grid->addWidget(legs, 6, 0);
+    g.grid->addWidget(w_.legsCombo, 6, 1, 1, 4);
+    w_.boardEdit = Named(new QPlainTextEdit(g.box), "boardEdit");
+    // Tab goes on to the next field, as from every other input.
+    w_.boardEdit->setTabChangesFocus(true);
+    w_.boardEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Four lines in view; a longer list scrolls.
+    const QFontMetrics fm(w_.boardEdit->font());
+    w_.boardEdit->setFixedHeight(4 * fm.lineSpacing() + 2 * w_.boardEdit->frameWidth() +
+                                 2 * static_cast<int>(w_.boardEdit->document()->documentMargin()));
+    QLabel* board = addLabel(g.box, QT_TR_NOOP("Values on the bo&ard"));
+    board->setBuddy(w_.boardEdit);
+    g.grid->addWidget(board, 7, 0, Qt::AlignTop);
+    g.grid->addWidget(w_.boardEdit, 7, 1, 1, 3);
 }
 
 // Limits on the divider, and the order of the rows.
@@ -219,7 +242,8 @@ void DesignerWindow::createLimitsGroup(GroupFlowLayout* row) {
     g.grid->addWidget(w_.biasRatioEdit, 2, 1);
     g.grid->addWidget(addLabel(g.box, QT_TR_NOOP("× largest |Ipin|")), 2, 2, 1, 3);
 
-    w_.sortCombo = Choices(g.box, "sortCombo", {"margin", "error", "current", "table", "yield"});
+    w_.sortCombo = Choices(g.box, "sortCombo",
+                           {"margin", "error", "current", "table", "yield", "new", "parts"});
     // Alt+O reaches the order from the keyboard.
     QLabel* order = addLabel(g.box, QT_TR_NOOP("&Order"));
     order->setBuddy(w_.sortCombo);
@@ -233,8 +257,12 @@ void DesignerWindow::createLimitsGroup(GroupFlowLayout* row) {
     g.grid->addWidget(addLabel(g.box, QT_TR_NOOP("Keep first")), 5, 0);
     g.grid->addWidget(w_.topEdit, 5, 1);
     g.grid->addWidget(addLabel(g.box, QT_TR_NOOP("rows")), 5, 2, 1, 3);
+    // How many values a pair may add to the board's.
+    w_.maxNewEdit = NumberEdit(g.box, "maxNewEdit");
+    g.grid->addWidget(addLabel(g.box, QT_TR_NOOP("Max new values")), 6, 0);
+    g.grid->addWidget(w_.maxNewEdit, 6, 1);
     w_.distinctRatiosCheck = Named(new QCheckBox(g.box), "distinctRatiosCheck");
-    g.grid->addWidget(w_.distinctRatiosCheck, 6, 0, 1, 5);
+    g.grid->addWidget(w_.distinctRatiosCheck, 7, 0, 1, 5);
 }
 
 // How a pair is accepted, and what widens or samples its tolerances.

@@ -56,6 +56,11 @@ QString DesignerStatus::noPairText() const {
                   "of them to see pairs.")
             .arg(Labels(limitsSet_));
     }
+    if (maxNew_) {
+        return tr("No pair adds at most %1 values to the board: raise %2 to see pairs.")
+            .arg(*maxNew_)
+            .arg(FieldLabel("--max-new"));
+    }
     return tr("No pair can be formed from the values in use.");
 }
 

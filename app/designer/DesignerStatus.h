@@ -33,6 +33,8 @@ public:
     // The options of the limits on current and resistance the listing had, and those that
     // leave no pair even alone.
     void setLimits(std::vector<std::string> set, std::vector<std::string> leavingNone);
+    // The most values a pair may add to the board, where the inputs bound them.
+    void setMaxNew(std::optional<int> maxNew) { maxNew_ = maxNew; }
     // The rows shown belong to earlier inputs, until the next result.
     void setStale(bool stale) { stale_ = stale; }
     bool stale() const { return stale_; }
@@ -70,6 +72,7 @@ private:
     std::size_t rangeLeftOut_ = 0;
     std::size_t stockCount_ = 0;
     std::vector<std::string> limitsSet_;
+    std::optional<int> maxNew_;
     std::vector<std::string> limitsLeavingNone_;
 };
 

@@ -6,6 +6,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -38,6 +39,9 @@ struct DesignerWidgets {
     QLineEdit* excludeEdit = nullptr;
     QLineEdit* tol1Edit = nullptr;
     QLineEdit* tol2Edit = nullptr;
+    QComboBox* legsCombo = nullptr;
+    QPlainTextEdit* boardEdit = nullptr;  // the values on the board, one a line
+    QLineEdit* maxNewEdit = nullptr;
     QLineEdit* idivMinEdit = nullptr;
     QLineEdit* idivMaxEdit = nullptr;
     QLineEdit* rtotMinEdit = nullptr;

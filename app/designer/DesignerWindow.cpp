@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -42,7 +43,9 @@
 #include "app/designer/InputTable.h"
 #include "app/designer/OptionMessage.h"
 #include "app/designer/PairDetailsView.h"
+#include "design/Candidates.h"
 #include "design/DesignOptions.h"
+#include "design/PairDetails.h"
 #include "forms/Colors.h"
 
 namespace designer {
@@ -167,6 +170,9 @@ void DesignerWindow::retranslate() {
         if (auto* edit = qobject_cast<QLineEdit*>(field); edit && input.placeholder) {
             edit->setPlaceholderText(tr(input.placeholder));
         }
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(field); edit && input.placeholder) {
+            edit->setPlaceholderText(tr(input.placeholder));
+        }
     }
     w_.valuesButton->setToolTip(
         tr("Choose a stock list: one value per line, optionally with its tolerance"));
@@ -199,14 +205,21 @@ void DesignerWindow::retranslateChoices() {
     w_.sortCombo->setItemText(2, tr("current nearest the target"));
     w_.sortCombo->setItemText(3, tr("table order (R1, then R2)"));
     w_.sortCombo->setItemText(4, tr("highest yield first"));
+    w_.sortCombo->setItemText(5, tr("fewest new values first"));
+    w_.sortCombo->setItemText(6, tr("fewest parts first"));
+    w_.legsCombo->setItemText(0, tr("one resistor"));
+    w_.legsCombo->setItemText(1, tr("two, in series or parallel"));
+    w_.legsCombo->setItemText(2, tr("two in series"));
+    w_.legsCombo->setItemText(3, tr("two in parallel"));
+    w_.legsCombo->setItemText(4, tr("two, every form"));
     w_.acceptCombo->setItemText(0, tr("worst case"));
     w_.acceptCombo->setItemText(1, tr("RSS band"));
     w_.acceptCombo->setItemText(2, tr("yield"));
     w_.distCombo->setItemText(0, tr("uniform"));
     w_.distCombo->setItemText(1, tr("normal, σ = t/3"));
     // A combo box is as wide as its longest choice, so that each stays readable in full.
-    for (QComboBox* combo :
-         {w_.windowModeCombo, w_.topologyCombo, w_.sortCombo, w_.acceptCombo, w_.distCombo}) {
+    for (QComboBox* combo : {w_.windowModeCombo, w_.topologyCombo, w_.sortCombo, w_.acceptCombo,
+                             w_.distCombo, w_.legsCombo}) {
         int widest = 0;
         for (int i = 0; i < combo->count(); ++i) {
             widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
@@ -551,6 +564,7 @@ void DesignerWindow::showOutcome(DesignOutcome outcome, const rd::StatisticsRequ
     const rd::DesignRequest& request = listed.design;
     status_.setClassSearch(outcome);
     status_.setLimits(LimitsSet(request), std::move(outcome.limitsLeavingNone));
+    status_.setMaxNew(request.maxNew);
     std::size_t leftOut = 0;
     if (request.range) {
         leftOut = static_cast<std::size_t>(
@@ -566,7 +580,7 @@ void DesignerWindow::showResult(rd::AcceptanceResult accepted, const rd::DesignR
                                 bool limitedHere) {
     rd::DesignResult& result = accepted.design;
     // Keep the selected pair selected when it is still listed.
-    const std::optional<std::pair<double, double>> pair = selectedPair();
+    const std::optional<rd::DesignRow> pair = selectedListedRow();
 
     const bool misses = result.rows.empty() && !result.closestMisses.empty();
     // With one row per ratio the rows stand for the ratios, not for every pair.
@@ -587,29 +601,58 @@ void DesignerWindow::showResult(rd::AcceptanceResult accepted, const rd::DesignR
     w_.table->setColumnHidden(DesignTableModel::RssHi, !model_->hasRss());
     w_.table->setColumnHidden(DesignTableModel::Yield, !model_->hasYield());
     w_.table->setColumnHidden(DesignTableModel::OtherDecades, !model_->hasRatios());
+    w_.table->setColumnHidden(DesignTableModel::Parts, !model_->hasParts());
+    w_.table->setColumnHidden(DesignTableModel::NewValues, !model_->hasParts());
     updateStatusBar();
     fitColumns();
     restoringSelection_ = true;
-    if (pair) selectPair(*pair);
+    if (pair) selectListedRow(*pair);
     restoringSelection_ = false;
+    // A pair of legs shows the figures of the new listing; a pair of single values has its
+    // details worked out again already.
+    showLegDetails();
     updatePicture();
 }
 
-std::optional<std::pair<double, double>> DesignerWindow::selectedPair() const {
+std::optional<rd::DesignRow> DesignerWindow::selectedListedRow() const {
     const int selected = selectedRow();
     if (selected < 0) return std::nullopt;
-    const rd::DesignRow& r = model_->row(proxy_->mapToSource(proxy_->index(selected, 0)).row());
-    return std::make_pair(r.r1_ohm, r.r2_ohm);
+    return model_->row(proxy_->mapToSource(proxy_->index(selected, 0)).row());
 }
 
-void DesignerWindow::selectPair(const std::pair<double, double>& pair) {
+// The same pair again: the same values, and the same legs where the rows name them.
+void DesignerWindow::selectListedRow(const rd::DesignRow& row) {
     const auto& rows = model_->rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].r1_ohm == pair.first && rows[i].r2_ohm == pair.second) {
+        if (rows[i].r1_ohm == row.r1_ohm && rows[i].r2_ohm == row.r2_ohm &&
+            rows[i].parts.has_value() == row.parts.has_value() &&
+            (!row.parts ||
+             (rows[i].parts->r1 == row.parts->r1 && rows[i].parts->r2 == row.parts->r2))) {
             selectRow(proxy_->mapFromSource(model_->index(static_cast<int>(i), 0)).row());
             return;
         }
     }
+}
+
+bool DesignerWindow::showLegDetails() {
+    const std::optional<rd::DesignRow> row = selectedListedRow();
+    if (!row || !row->parts ||
+        (row->parts->r1.form == rd::LegForm::Single &&
+         row->parts->r2.form == rd::LegForm::Single)) {
+        return false;
+    }
+    // A leg of two is never shown as one resistor of its value, whatever happens here.
+    if (!listed_) return true;
+    // Each resistor at the tolerance the listing gave it, the class a search found included.
+    const rd::DesignRequest request =
+        classTolerance_ ? rd::WithToleranceClass(runRequest_.design, *classTolerance_)
+                        : runRequest_.design;
+    try {
+        w_.details->showLegRow(*row, rd::LegsOfRow(request, *row->parts));
+    } catch (const rd::DesignOptionError&) {
+        return true;  // the listing's own request, read before it listed: never refused
+    }
+    return true;
 }
 
 // The columns take the width of the first rows shown; later rows may widen a column but never
@@ -726,9 +769,8 @@ Band DesignerWindow::bandOf(int proxyRow) const {
     const auto at = static_cast<std::size_t>(source);
     const rd::DesignRow& r = model_->row(source);
     const DesignTableModel::RowStatistics& statistics = model_->statistics();
-    const QString ohm = QStringLiteral("Ω");
     Band b;
-    b.label = Engineering(r.r1_ohm, ohm) + QStringLiteral(" / ") + Engineering(r.r2_ohm, ohm);
+    b.label = PairLabel(r);
     if (model_->hasYield()) b.label += QStringLiteral("  ") + YieldText(statistics.yieldPct[at]);
     if (model_->hasRss()) {
         b.rssLo = statistics.rss[at].lo;
@@ -749,16 +791,17 @@ Band DesignerWindow::bandOf(int proxyRow) const {
 
 void DesignerWindow::showSelectedDetails() {
     if (restoringSelection_) return;
-    const std::optional<std::pair<double, double>> pair = selectedPair();
-    if (!pair) return;
+    if (showLegDetails()) return;
+    const std::optional<rd::DesignRow> row = selectedListedRow();
+    if (!row) return;
     // The same pair again (the current row moving within a selection) keeps what is shown.
     const PairTexts shown = w_.details->pair();
-    if (shown.tol1.isEmpty() && shown.tol2.isEmpty() &&
-        rd::ParseSiNumber(shown.r1.toStdString()) == pair->first &&
-        rd::ParseSiNumber(shown.r2.toStdString()) == pair->second) {
+    if (!w_.details->legRow() && shown.tol1.isEmpty() && shown.tol2.isEmpty() &&
+        rd::ParseSiNumber(shown.r1.toStdString()) == row->r1_ohm &&
+        rd::ParseSiNumber(shown.r2.toStdString()) == row->r2_ohm) {
         return;
     }
-    w_.details->showRow(pair->first, pair->second);
+    w_.details->showRow(row->r1_ohm, row->r2_ohm);
 }
 
 void DesignerWindow::showDetailsTab() { w_.sideTabs->setCurrentWidget(w_.details); }
@@ -774,6 +817,22 @@ std::optional<double> DesignerWindow::listedTolerance(double ohms, int place) co
         classTolerance_ ? rd::WithToleranceClass(runRequest_.design, *classTolerance_)
                         : runRequest_.design;
     const std::optional<double>& typed = place == 1 ? request.tol1 : request.tol2;
+    // A value of the board that the list lacks joins it with its line's tolerance.
+    for (const rd::StockValue& v : request.bom) {
+        if (!v.tolerance || !rd::SameOhms(v.ohms, ohms)) continue;
+        bool inList = false;
+        if (!request.stock.empty()) {
+            inList =
+                std::any_of(request.stock.begin(), request.stock.end(),
+                            [&](const rd::StockValue& s) { return rd::SameOhms(s.ohms, ohms); });
+        } else {
+            const rd::OhmRange range = request.range.value_or(rd::DefaultRange);
+            const std::vector<double> values = rd::SeriesValues(request.series, range.lo, range.hi);
+            inList = std::any_of(values.begin(), values.end(),
+                                 [&](double x) { return rd::SameOhms(x, ohms); });
+        }
+        if (!inList) return v.tolerance;
+    }
     if (!request.stock.empty()) {
         // A value of the stock list with its own tolerance has it in either place.
         for (const rd::StockValue& v : request.stock) {

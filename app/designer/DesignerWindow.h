@@ -166,9 +166,12 @@ private:
     void showResult(rezmora::design::AcceptanceResult result,
                     const rezmora::design::DesignRequest& request, bool limitedHere);
     void showFailure(std::exception_ptr error);
-    // The pair of the selected current row, to select again among new rows.
-    std::optional<std::pair<double, double>> selectedPair() const;
-    void selectPair(const std::pair<double, double>& pair);
+    // The selected current row, to select again among new rows.
+    std::optional<rezmora::design::DesignRow> selectedListedRow() const;
+    void selectListedRow(const rezmora::design::DesignRow& row);
+    // A selected row whose legs are two resistors: its details resistor by resistor beside the
+    // table. False for a pair of single values, whose details go by the check fields.
+    bool showLegDetails();
     void fitColumns();
     void showProgress(const AcceptanceRunner::Progress& progress);
     void setRunning(bool running);

@@ -42,13 +42,14 @@ void ShareChart::setSides(const rd::RssSide& below, const rd::RssSide& above) {
     below_ = below;
     above_ = above;
     twoSided_ = report::SharesTwoSided(below, above);
+    rows_ = report::ShareRows(below, above);
     updateGeometry();
     update();
 }
 
 QSize ShareChart::sizeHint() const {
     const int u = fontMetrics().height();
-    return {u * 22, static_cast<int>(report::SharesHeight(u, twoSided_))};
+    return {u * 22, static_cast<int>(report::SharesHeight(u, twoSided_, rows_))};
 }
 
 QSize ShareChart::minimumSizeHint() const {

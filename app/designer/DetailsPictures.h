@@ -59,6 +59,7 @@ private:
     rezmora::design::RssSide below_;
     rezmora::design::RssSide above_;
     bool twoSided_ = false;
+    int rows_ = 4;  // the sources charted
 };
 
 // The histogram's bins, those inside the window in one colour and the others in another, with

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <algorithm>
 #include <cctype>
@@ -105,6 +106,19 @@ const InputField Fields[] = {
      QT_TRANSLATE_NOOP("designer::DesignerWindow",
                        "Tolerance of R2 in percent; empty: the series' own"),
      QT_TRANSLATE_NOOP("designer::DesignerWindow", "series")},
+    {"legs", &In::legs, &W::legsCombo, "--legs",
+     QT_TRANSLATE_NOOP("designer::DesignerWindow", "Legs"),
+     QT_TRANSLATE_NOOP("designer::DesignerWindow",
+                       "Each of R1 and R2 as one resistor, or as two in series or in parallel "
+                       "drawn from the same values, each at its own tolerance; every form also "
+                       "keeps two resistors where one value would do (10k + 10k beside 20k)")},
+    {"boardValues", &In::boardValues, &W::boardEdit, "--bom",
+     QT_TRANSLATE_NOOP("designer::DesignerWindow", "Values on the board"),
+     QT_TRANSLATE_NOOP("designer::DesignerWindow",
+                       "The values the board already carries, one per line, optionally with "
+                       "its tolerance (10k 1%): the pairs may use them, and each row counts "
+                       "the values it adds"),
+     QT_TRANSLATE_NOOP("designer::DesignerWindow", "none")},
 
     // The limits and the order.
     {"idivMin", &In::idivMin, &W::idivMinEdit, "--idiv-min",
@@ -140,6 +154,12 @@ const InputField Fields[] = {
      QT_TRANSLATE_NOOP("designer::DesignerWindow",
                        "Keep only the first rows of the order; empty: all"),
      QT_TRANSLATE_NOOP("designer::DesignerWindow", "all")},
+    {"maxNew", &In::maxNew, &W::maxNewEdit, "--max-new",
+     QT_TRANSLATE_NOOP("designer::DesignerWindow", "Max new values"),
+     QT_TRANSLATE_NOOP("designer::DesignerWindow",
+                       "Keep only the pairs that add at most this many values to the board; "
+                       "empty: any"),
+     QT_TRANSLATE_NOOP("designer::DesignerWindow", "any")},
 
     // The statistics.
     {"accept", &In::accept, &W::acceptCombo, "--accept",
@@ -205,6 +225,8 @@ struct SharedOption {
 const SharedOption SharedOptions[] = {
     {"--tol", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Tolerance"), {"--tol1", "--tol2"}},
     {"--tcr", QT_TRANSLATE_NOOP("designer::DesignerWindow", "TCR"), {"--tcr1", "--tcr2"}},
+    // The forms of the legs are chosen with their number, in the one list.
+    {"--leg-forms", QT_TRANSLATE_NOOP("designer::DesignerWindow", "Legs"), {"--legs", "--legs"}},
 };
 
 const SharedOption* SharedOf(std::string_view option) {
@@ -254,6 +276,7 @@ void SetValue(const InputField& field, DesignerInputs& inputs, const QVariant& v
 
 QVariant ReadControl(const QLineEdit* edit) { return edit->text(); }
 QVariant ReadControl(const QCheckBox* check) { return check->isChecked(); }
+QVariant ReadControl(const QPlainTextEdit* edit) { return edit->toPlainText(); }
 QVariant ReadControl(const QComboBox* combo) {
     if (combo->isEditable()) return combo->currentText();
     return combo->currentData().toString();
@@ -261,6 +284,10 @@ QVariant ReadControl(const QComboBox* combo) {
 
 void WriteControl(QLineEdit* edit, const QVariant& value) { edit->setText(value.toString()); }
 void WriteControl(QCheckBox* check, const QVariant& value) { check->setChecked(value.toBool()); }
+// The same text again leaves the cursor where the user put it.
+void WriteControl(QPlainTextEdit* edit, const QVariant& value) {
+    if (edit->toPlainText() != value.toString()) edit->setPlainText(value.toString());
+}
 // A choice the list does not hold leaves the current one.
 void WriteControl(QComboBox* combo, const QVariant& value) {
     if (combo->isEditable()) {
@@ -276,6 +303,9 @@ void ConnectControl(QLineEdit* edit, QObject* context, const std::function<void(
 }
 void ConnectControl(QCheckBox* check, QObject* context, const std::function<void()>& edited) {
     QObject::connect(check, &QCheckBox::toggled, context, [edited] { edited(); });
+}
+void ConnectControl(QPlainTextEdit* edit, QObject* context, const std::function<void()>& edited) {
+    QObject::connect(edit, &QPlainTextEdit::textChanged, context, [edited] { edited(); });
 }
 void ConnectControl(QComboBox* combo, QObject* context, const std::function<void()>& edited) {
     if (combo->isEditable()) {

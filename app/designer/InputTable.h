@@ -26,9 +26,10 @@ namespace designer {
 using InputMember =
     std::variant<QString DesignerInputs::*, WindowMode DesignerInputs::*, bool DesignerInputs::*>;
 // The control that holds it: a text field, a list of choices (an editable one holds its text,
-// the others the data of the chosen item) or a check box.
-using InputControl = std::variant<QLineEdit * DesignerWidgets::*, QComboBox * DesignerWidgets::*,
-                                  QCheckBox * DesignerWidgets::*>;
+// the others the data of the chosen item), a check box or a text of several lines.
+using InputControl =
+    std::variant<QLineEdit * DesignerWidgets::*, QComboBox * DesignerWidgets::*,
+                 QCheckBox * DesignerWidgets::*, QPlainTextEdit * DesignerWidgets::*>;
 
 struct InputField {
     const char* key;  // under "inputs" in the settings; users' saved inputs depend on it

@@ -40,6 +40,7 @@ QString UnitOf(std::string_view option) {
         {"--rtot-max", u"Ω"},
         {"--exclude", u"Ω"},
         {"--values", u"Ω"},
+        {"--bom", u"Ω"},
         {"--tol", u"%"},
         {"--tol1", u"%"},
         {"--tol2", u"%"},
@@ -236,6 +237,7 @@ QString OptionMessage::RelationSentence(const rd::DesignOptionError& error,
             if (f.other.empty()) return tr("no value of the stock list lies in it");
             return tr("no %1 value lies in it").arg(QString::fromStdString(f.other));
         default:  // TooMany
+            if (error.option() == "--bom" && f.file.empty()) return StockSentence(f);
             if (!f.file.empty()) {
                 return tr("“%1” holds more than %2 values").arg(Typed(f.file), Count(f.number));
             }
@@ -251,6 +253,15 @@ QString OptionMessage::RelationSentence(const rd::DesignOptionError& error,
 
 QString OptionMessage::StockSentence(const OptionFault& f) {
     const QString file = Typed(f.file);
+    // A list typed into the window (the board's values) has no file to name.
+    if (f.file.empty()) {
+        switch (f.problem) {
+            case OptionProblem::ListsNoValue: return tr("the list holds no value");
+            case OptionProblem::TooMany:
+                return tr("the list holds more than %1 values").arg(Count(f.number));
+            default: break;
+        }
+    }
     switch (f.problem) {
         case OptionProblem::CannotRead: return tr("cannot read “%1”").arg(file);
         case OptionProblem::IsFolder: return tr("“%1” is a folder, not a stock list").arg(file);

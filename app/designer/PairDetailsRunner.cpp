@@ -24,9 +24,11 @@ struct PairDetailsRunner::Run {
         {
             const std::lock_guard lock(mutex);
             result.request = outcome.request;
+            result.legs = outcome.legs;
         }
         try {
-            result.details = rd::RunPairDetails(result.request);
+            result.details = result.legs ? rd::RunPairDetails(result.request, *result.legs)
+                                         : rd::RunPairDetails(result.request);
         } catch (...) {
             result.error = std::current_exception();
         }
@@ -47,13 +49,14 @@ PairDetailsRunner::~PairDetailsRunner() {
     if (active_ && active_->thread.joinable()) active_->thread.join();
 }
 
-void PairDetailsRunner::start(rd::AnalyzeRequest request) {
+void PairDetailsRunner::start(rd::AnalyzeRequest request, std::optional<rd::PairLegs> legs) {
+    Job job{std::move(request), std::move(legs)};
     if (active_) {
         activeDropped_ = true;
-        waiting_ = std::move(request);
+        waiting_ = std::move(job);
         return;
     }
-    launch(std::move(request));
+    launch(std::move(job));
 }
 
 void PairDetailsRunner::cancel() {
@@ -63,9 +66,10 @@ void PairDetailsRunner::cancel() {
 
 bool PairDetailsRunner::running() const { return (active_ && !activeDropped_) || waiting_; }
 
-void PairDetailsRunner::launch(rd::AnalyzeRequest request) {
+void PairDetailsRunner::launch(Job job) {
     auto run = std::make_shared<Run>();
-    run->outcome.request = std::move(request);
+    run->outcome.request = std::move(job.request);
+    run->outcome.legs = std::move(job.legs);
     active_ = run;
     activeDropped_ = false;
     // Delivered on the window's thread; this object is alive while it emits, since its
@@ -85,7 +89,7 @@ void PairDetailsRunner::collect() {
     activeDropped_ = false;
     if (run->thread.joinable()) run->thread.join();
     if (waiting_) {
-        rd::AnalyzeRequest next = std::move(*waiting_);
+        Job next = std::move(*waiting_);
         waiting_.reset();
         launch(std::move(next));
     }

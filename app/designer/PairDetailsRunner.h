@@ -18,6 +18,8 @@ namespace designer {
 // What one run came to: the details of its request, or the error that stopped it.
 struct PairDetailsOutcome {
     rezmora::design::AnalyzeRequest request;
+    // A pair of legs of two: its resistors, which take the place of the request's pair.
+    std::optional<rezmora::design::PairLegs> legs;
     std::optional<rezmora::design::PairDetails> details;
     std::exception_ptr error;  // bad_alloc, ...
 };
@@ -29,8 +31,10 @@ public:
     explicit PairDetailsRunner(QObject* parent = nullptr);
     ~PairDetailsRunner() override;
 
-    // Works out the request's details; whatever was asked before is dropped.
-    void start(rezmora::design::AnalyzeRequest request);
+    // Works out the request's details, of the legs where given; whatever was asked before is
+    // dropped.
+    void start(rezmora::design::AnalyzeRequest request,
+               std::optional<rezmora::design::PairLegs> legs = std::nullopt);
     // Drops the run going and the one waiting: no outcome arrives until the next start.
     void cancel();
     // An outcome is still to come.
@@ -44,12 +48,16 @@ signals:
 
 private:
     struct Run;
-    void launch(rezmora::design::AnalyzeRequest request);
+    struct Job {
+        rezmora::design::AnalyzeRequest request;
+        std::optional<rezmora::design::PairLegs> legs;
+    };
+    void launch(Job job);
     void collect();
 
     std::shared_ptr<Run> active_;  // the run whose thread works
     bool activeDropped_ = false;   // its outcome is no longer wanted
-    std::optional<rezmora::design::AnalyzeRequest> waiting_;
+    std::optional<Job> waiting_;
 };
 
 }  // namespace designer

@@ -70,6 +70,10 @@ bool HasPinCurrent(const rd::Spread& ipin) {
 
 }  // namespace
 
+const char* const PairDetailsView::EmptyHint =
+    QT_TR_NOOP("Select a row of the table, or type a pair to check.");
+const char* const PairDetailsView::WorkingHint = QT_TR_NOOP("Working the details out…");
+
 PairDetailsView::PairDetailsView(QWidget* parent) : QWidget(parent) {
     runner_ = new PairDetailsRunner(this);
     connect(runner_, &PairDetailsRunner::finished, this,
@@ -224,6 +228,9 @@ bool PairDetailsView::computing() const { return debounce_.isActive() || runner_
 void PairDetailsView::refresh() {
     debounce_.stop();
     clearMarks();
+    // A row of legs answers the inputs it was listed under; the window shows it again once
+    // the listing is renewed.
+    hideLegRow();
     const PairTexts typed = pair();
     if (typed.r1.trimmed().isEmpty() || typed.r2.trimmed().isEmpty() || !source_) {
         runner_->cancel();
@@ -380,9 +387,11 @@ void PairDetailsView::render() {
     renderWorstCase();
     renderSpread();
     renderDivider();
-    // The tolerance fields show what an empty one stands for.
-    tol1Edit_->setPlaceholderText(QString::number(details_->tol1.ownPct, 'g', 4));
-    tol2Edit_->setPlaceholderText(QString::number(details_->tol2.ownPct, 'g', 4));
+    // The tolerance fields show what an empty one stands for; a pair of legs is not theirs.
+    tol1Edit_->setPlaceholderText(details_->legs ? QString()
+                                                 : QString::number(details_->tol1.ownPct, 'g', 4));
+    tol2Edit_->setPlaceholderText(details_->legs ? QString()
+                                                 : QString::number(details_->tol2.ownPct, 'g', 4));
 }
 
 // The pair, its circuit and formula, its tolerances and its nominal output.
@@ -391,9 +400,17 @@ void PairDetailsView::renderCircuit() {
     const rd::AnalysisResult& a = d.analysis;
     const bool fb = a.topology == rd::Topology::Fb;
     const bool pin = HasPinCurrent(request_.model.ipin);
-    setFigure("pairLabel", tr("R1 %1, R2 %2")
-                               .arg(Engineering(a.r1Ohm, Ohm, 6), Engineering(a.r2Ohm, Ohm, 6))
-                               .toHtmlEscaped());
+    // A leg of two by its parts and its value: "R1 2.2k + 10k (12.2 kΩ)".
+    const auto legText = [&](int place) {
+        const double ohms = place == 1 ? a.r1Ohm : a.r2Ohm;
+        if (!d.legs) return Engineering(ohms, Ohm, 6);
+        const rd::ResistorLeg& leg = place == 1 ? d.legs->r1 : d.legs->r2;
+        if (leg.form == rd::LegForm::Single) return Engineering(ohms, Ohm, 6);
+        rd::LegParts parts{leg.a, leg.b, leg.form};
+        return tr("%1 (%2)").arg(QString::fromStdString(rd::LegText(parts)),
+                                 Engineering(ohms, Ohm, 6));
+    };
+    setFigure("pairLabel", tr("R1 %1, R2 %2").arg(legText(1), legText(2)).toHtmlEscaped());
     schematic_->setCircuit(a.topology, pin);
     QString formula = fb ? QStringLiteral("Vout = Vs · (1 + R1 / R2)")
                          : QStringLiteral("Vout = Vs · (1 + R2 / R1)");
@@ -407,8 +424,23 @@ void PairDetailsView::renderCircuit() {
         if (t.driftPct == 0) return Percent(t.totalPct);
         return tr("%1 + %2 drift").arg(Percent(t.ownPct), Percent(t.driftPct));
     };
-    setFigure("toleranceLabel",
-              tr("R1 %1, R2 %2").arg(tolerance(d.tol1), tolerance(d.tol2)).toHtmlEscaped());
+    if (resistorName(1, false) == QLatin1String("R1") &&
+        resistorName(2, false) == QLatin1String("R2")) {
+        setFigure("toleranceLabel",
+                  tr("R1 %1, R2 %2").arg(tolerance(d.tol1), tolerance(d.tol2)).toHtmlEscaped());
+    } else {
+        // Every resistor of the legs at its own tolerance.
+        QStringList each;
+        for (const int place : {1, 2}) {
+            each << resistorName(place, false) + QLatin1Char(' ') +
+                        tolerance(place == 1 ? d.tol1 : d.tol2);
+            if (resistorName(place, true) != resistorName(place, false)) {
+                each << resistorName(place, true) + QLatin1Char(' ') +
+                            tolerance(place == 1 ? d.tol1b : d.tol2b);
+            }
+        }
+        setFigure("toleranceLabel", each.join(tr(", ")).toHtmlEscaped());
+    }
     const std::optional<double>& target = request_.vout;
     setFigure("nominalLabel",
               (d.errorPct && target
@@ -418,19 +450,27 @@ void PairDetailsView::renderCircuit() {
                   .toHtmlEscaped());
 }
 
-QString PairDetailsView::cornerText(const rd::Corner& c) {
+QString PairDetailsView::cornerText(const rd::Corner& c) const {
     QStringList parts;
     const auto side = [](rd::CornerSide s, const QString& low, const QString& high) {
         return s == rd::CornerSide::Low ? low : high;
     };
-    if (c.r1 != rd::CornerSide::None) {
-        parts << side(c.r1, tr("R1 low"), tr("R1 high")) + QLatin1Char(' ') +
-                     Engineering(c.r1Ohm, Ohm, 5);
-    }
-    if (c.r2 != rd::CornerSide::None) {
-        parts << side(c.r2, tr("R2 low"), tr("R2 high")) + QLatin1Char(' ') +
-                     Engineering(c.r2Ohm, Ohm, 5);
-    }
+    const bool legs = details_ && details_->legs;
+    // With legs, every resistor of a leg of two at its side ("R1a low 2.178 kΩ").
+    const auto resistor = [&](int place, bool second, rd::CornerSide s, double ohms) {
+        const QString name = resistorName(place, second);
+        if (name.size() == 2) {
+            return (place == 1 ? side(s, tr("R1 low"), tr("R1 high"))
+                               : side(s, tr("R2 low"), tr("R2 high"))) +
+                   QLatin1Char(' ') + Engineering(ohms, Ohm, 5);
+        }
+        return side(s, tr("%1 low"), tr("%1 high")).arg(name) + QLatin1Char(' ') +
+               Engineering(ohms, Ohm, 5);
+    };
+    if (c.r1 != rd::CornerSide::None) parts << resistor(1, false, c.r1, legs ? c.r1aOhm : c.r1Ohm);
+    if (legs && c.r1b != rd::CornerSide::None) parts << resistor(1, true, c.r1b, c.r1bOhm);
+    if (c.r2 != rd::CornerSide::None) parts << resistor(2, false, c.r2, legs ? c.r2aOhm : c.r2Ohm);
+    if (legs && c.r2b != rd::CornerSide::None) parts << resistor(2, true, c.r2b, c.r2bOhm);
     if (c.vs != rd::CornerSide::None) {
         parts << side(c.vs, tr("Vs min"), tr("Vs max")) + QLatin1Char(' ') + Target(c.vsV);
     }
@@ -448,8 +488,8 @@ void PairDetailsView::renderWorstCase() {
     const rd::PairDetails& d = *details_;
     const rd::AnalysisResult& a = d.analysis;
     const std::optional<rd::OutputWindow>& w = request_.window;
-    const auto end = [](double v, const rd::Corner& c, std::optional<double> margin,
-                        const QString& marginText) {
+    const auto end = [this](double v, const rd::Corner& c, std::optional<double> margin,
+                            const QString& marginText) {
         QString html = tr("%1 at %2").arg(Volts(v), cornerText(c)).toHtmlEscaped();
         if (margin) {
             const QString line = marginText.toHtmlEscaped();
@@ -526,14 +566,90 @@ void PairDetailsView::renderDivider() {
                                   .arg(Engineering(d.idivNominalA, QStringLiteral("A")),
                                        Engineering(d.idivLowestA, QStringLiteral("A")))
                                   .toHtmlEscaped());
-    setFigure("dissipationLabel", tr("R1 %1, R2 %2 at the highest output")
-                                      .arg(Engineering(d.p1W, QStringLiteral("W")),
-                                           Engineering(d.p2W, QStringLiteral("W")))
-                                      .toHtmlEscaped());
     const auto code = [](const std::string& c) {
         return c.empty() ? tr("none") : QString::fromStdString(c);
     };
-    setFigure("markingLabel", tr("R1 %1, R2 %2").arg(code(d.code1), code(d.code2)).toHtmlEscaped());
+    if (!d.legs) {
+        setFigure("dissipationLabel", tr("R1 %1, R2 %2 at the highest output")
+                                          .arg(Engineering(d.p1W, QStringLiteral("W")),
+                                               Engineering(d.p2W, QStringLiteral("W")))
+                                          .toHtmlEscaped());
+        setFigure("markingLabel",
+                  tr("R1 %1, R2 %2").arg(code(d.code1), code(d.code2)).toHtmlEscaped());
+        return;
+    }
+    // Each resistor of the legs: its share of its leg's dissipation, and its code.
+    QStringList power;
+    QStringList codes;
+    for (const int place : {1, 2}) {
+        const rd::ResistorLeg& leg = place == 1 ? d.legs->r1 : d.legs->r2;
+        const bool two = leg.form != rd::LegForm::Single;
+        power << resistorName(place, false) + QLatin1Char(' ') +
+                     Engineering(place == 1 ? d.p1aW : d.p2aW, QStringLiteral("W"));
+        if (two) {
+            power << resistorName(place, true) + QLatin1Char(' ') +
+                         Engineering(place == 1 ? d.p1bW : d.p2bW, QStringLiteral("W"));
+        }
+        QString text = code(place == 1 ? d.code1 : d.code2);
+        if (two) {
+            text += (leg.form == rd::LegForm::Series ? QStringLiteral(" + ")
+                                                     : QStringLiteral(" \u2225 ")) +
+                    code(place == 1 ? d.code1b : d.code2b);
+        }
+        codes << (place == 1 ? QStringLiteral("R1 ") : QStringLiteral("R2 ")) + text;
+    }
+    setFigure("dissipationLabel",
+              tr("%1 at the highest output").arg(power.join(tr(", "))).toHtmlEscaped());
+    setFigure("markingLabel", codes.join(tr(", ")).toHtmlEscaped());
+}
+
+}  // namespace designer
+
+namespace designer {
+
+void PairDetailsView::showLegRow(const rd::DesignRow& row, const rd::PairLegs& legs) {
+    debounce_.stop();
+    clearMarks();
+    filling_ = true;
+    for (QLineEdit* edit : {r1Edit_, tol1Edit_, r2Edit_, tol2Edit_}) edit->clear();
+    filling_ = false;
+    rowPair_.reset();
+    legRow_ = row;
+    legs_ = legs;
+    runLegRow();
+}
+
+void PairDetailsView::runLegRow() {
+    try {
+        // The legs' values stand for the pair; their resistors take its place.
+        rd::AnalyzeRequest request = rd::ParseAnalyzeOptions(
+            source_({ExactOhms(legRow_->r1_ohm), ExactOhms(legRow_->r2_ohm), {}, {}}));
+        runner_->start(std::move(request), legs_);
+        if (details_) {
+            hint_ = nullptr;
+            showMessage(QString(), {}, false);
+        } else {
+            hint_ = WorkingHint;
+            showMessage(tr(hint_), {}, false);
+        }
+    } catch (const std::exception& e) {
+        runner_->cancel();
+        hint_ = nullptr;
+        showMessage(DescribeOptionMessage(e.what()), {}, true);
+    }
+}
+
+void PairDetailsView::hideLegRow() {
+    legRow_.reset();
+    legs_.reset();
+}
+
+QString PairDetailsView::resistorName(int place, bool second) const {
+    const QString name = place == 1 ? QStringLiteral("R1") : QStringLiteral("R2");
+    if (!details_ || !details_->legs) return name;
+    const rd::ResistorLeg& leg = place == 1 ? details_->legs->r1 : details_->legs->r2;
+    if (leg.form == rd::LegForm::Single) return name;
+    return name + (second ? QStringLiteral("b") : QStringLiteral("a"));
 }
 
 }  // namespace designer

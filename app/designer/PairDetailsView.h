@@ -16,6 +16,7 @@
 
 #include "app/designer/DesignerInputs.h"
 #include "design/Analysis.h"
+#include "design/Design.h"
 #include "design/PairDetails.h"
 
 class QLabel;
@@ -53,6 +54,12 @@ public:
     void showRow(double r1, double r2);
     // Works the details of the pair in the fields out again, under the current inputs.
     void refresh();
+    // A row whose legs are two resistors, each resistor at the tolerance the listing gave it:
+    // its details resistor by resistor. The check fields, which take single values, are left
+    // empty.
+    void showLegRow(const rezmora::design::DesignRow& row, const rezmora::design::PairLegs& legs);
+    // The row of legs on display, if one is.
+    const std::optional<rezmora::design::DesignRow>& legRow() const { return legRow_; }
 
     // Details are still being worked out.
     bool computing() const;
@@ -99,8 +106,13 @@ private:
     void renderDivider();
     void setFigure(const char* name, const QString& html) const;
     // The inputs' sides at a corner and their values there: "R1 low 32.67 kΩ, ...".
-    static QString cornerText(const rezmora::design::Corner& corner);
+    QString cornerText(const rezmora::design::Corner& corner) const;
     void setDetailsVisible(bool visible);
+    // Works the details of the row of legs out under the current inputs.
+    void runLegRow();
+    void hideLegRow();
+    // A resistor's name in the details: R1 or R2, or R1a and R1b in a leg of two.
+    QString resistorName(int place, bool second) const;
 
     TextsSource source_;
     PairDetailsRunner* runner_ = nullptr;
@@ -127,12 +139,14 @@ private:
     bool messageIsError_ = false;
     // The hint on display, untranslated, so that it follows the language; nullptr for none.
     const char* hint_ = nullptr;
-    static constexpr const char* EmptyHint =
-        QT_TR_NOOP("Select a row of the table, or type a pair to check.");
-    static constexpr const char* WorkingHint = QT_TR_NOOP("Working the details out…");
+    // Its texts stand in the source file, where the translation tools find them.
+    static const char* const EmptyHint;
+    static const char* const WorkingHint;
 
     rezmora::design::AnalyzeRequest request_;
     std::optional<rezmora::design::PairDetails> details_;
+    std::optional<rezmora::design::DesignRow> legRow_;
+    std::optional<rezmora::design::PairLegs> legs_;
 };
 
 }  // namespace designer

@@ -339,6 +339,54 @@
         <source>no class down to 0.1 % has a pair</source>
         <translation>直到 0.1 % 的各等级都没有可用组合</translation>
     </message>
+    <message>
+        <source>by values new to the board, then parts</source>
+        <translation>按板上新增阻值种数，其次按电阻只数</translation>
+    </message>
+    <message>
+        <source>by number of parts</source>
+        <translation>按电阻只数</translation>
+    </message>
+    <message>
+        <source>each one resistor or two in series</source>
+        <translation>每臂单只电阻或两只串联</translation>
+    </message>
+    <message>
+        <source>each one resistor or two in parallel</source>
+        <translation>每臂单只电阻或两只并联</translation>
+    </message>
+    <message>
+        <source>each one resistor, or two in series or in parallel</source>
+        <translation>每臂单只电阻，或两只串联或并联</translation>
+    </message>
+    <message>
+        <source>each one resistor, or two in series or in parallel, also where one value would do</source>
+        <translation>每臂单只电阻，或两只串联或并联，包括单只阻值即可代替的组合</translation>
+    </message>
+    <message>
+        <source>Legs</source>
+        <translation>每臂电阻</translation>
+    </message>
+    <message>
+        <source>Values on the board</source>
+        <translation>板上已有阻值</translation>
+    </message>
+    <message>
+        <source>New values</source>
+        <translation>新增阻值</translation>
+    </message>
+    <message>
+        <source>at most %1 a pair added to the board</source>
+        <translation>每组最多在板上新增 %1 种阻值</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>%1 at the highest output</source>
+        <translation>最高输出时 %1</translation>
+    </message>
 </context>
 <context>
     <name>report::Pictures</name>

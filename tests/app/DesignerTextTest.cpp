@@ -199,6 +199,33 @@ TEST(DesignerText, typed_units_blanks_and_percent_signs_become_the_engines_optio
     EXPECT_FALSE(designer::DrawsSamples(in));
 }
 
+// The Legs choice, the board's list and the most new values reach the engine's texts: legs of
+// two with their forms, the list's lines as typed, and nothing at all for one resistor and an
+// empty list, so that such a listing stays the one it always was.
+TEST(DesignerText, legs_and_the_boards_values_become_the_engines_option_texts) {
+    DesignerInputs in;
+    rd::DesignOptionTexts t = designer::ToOptionTexts(in);
+    EXPECT_FALSE(t.legs || t.legForms || t.bom || t.bomText || t.maxNew);
+
+    const std::pair<const char*, const char*> forms[] = {
+        {"both", "both"}, {"series", "series"}, {"parallel", "parallel"}, {"all", "all"}};
+    for (const auto& [choice, form] : forms) {
+        in.legs = choice;
+        t = designer::ToOptionTexts(in);
+        EXPECT_EQ(t.legs, "2") << choice;
+        EXPECT_EQ(t.legForms, form) << choice;
+    }
+    in.boardValues = "  \n \n";
+    in.maxNew = " 1 ";
+    t = designer::ToOptionTexts(in);
+    EXPECT_FALSE(t.bomText.has_value());
+    EXPECT_EQ(t.maxNew, "1");
+    in.boardValues = "10k\n2.2k 1%\n\n3.9k\n47k";
+    t = designer::ToOptionTexts(in);
+    EXPECT_EQ(t.bomText, "10k\n2.2k 1%\n\n3.9k\n47k");  // line by line, as the messages count
+    EXPECT_FALSE(t.bom.has_value());
+}
+
 // Users' saved inputs load: the keys and the way each value is written stay as they were, and
 // the inputs come back whole.
 TEST(DesignerSettings, saved_inputs_keep_their_keys_and_load_back) {
@@ -209,7 +236,8 @@ TEST(DesignerSettings, saved_inputs_keep_their_keys_and_load_back) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(
             "[inputs]\nvout=5\nwindowMode=volts\nwindowLo=4.8\nwindowHi=5.2\n"
-            "series=E24\ntcr1=25\ntempLo=-40\naccept=yield\nfindClass=true\n");
+            "series=E24\ntcr1=25\ntempLo=-40\naccept=yield\nfindClass=true\nlegs=parallel\n"
+            "maxNew=1\n");
     }
     QSettings saved(path, QSettings::IniFormat);
     const DesignerInputs loaded = designer::LoadInputs(saved);
@@ -223,23 +251,27 @@ TEST(DesignerSettings, saved_inputs_keep_their_keys_and_load_back) {
     expected.tempLo = "-40";
     expected.accept = "yield";
     expected.findClass = true;
+    expected.legs = "parallel";
+    expected.maxNew = "1";
     EXPECT_EQ(loaded, expected);
 
     // A mode the window does not know keeps the default.
     saved.setValue("inputs/windowMode", "ohms");
     EXPECT_EQ(designer::LoadInputs(saved).windowMode, DesignerInputs{}.windowMode);
 
+    // The board's list keeps its lines.
+    expected.boardValues = "10k\n2.2k 1%\n\n47k";
     QSettings written(dir.filePath("written.ini"), QSettings::IniFormat);
     designer::SaveInputs(written, expected);
     written.beginGroup("inputs");
     const QStringList keys = {
-        "vout",      "windowMode",    "windowPercent", "windowLo", "windowHi", "topology",
-        "vsense",    "vsenseMin",     "vsenseMax",     "ipin",     "ipinMin",  "ipinMax",
-        "series",    "values",        "rangeLo",       "rangeHi",  "exclude",  "tol1",
-        "tol2",      "idivMin",       "idivMax",       "rtotMin",  "rtotMax",  "biasRatio",
-        "sort",      "targetCurrent", "top",           "accept",   "minYield", "samples",
-        "seed",      "dist",          "tcr1",          "tcr2",     "tempLo",   "tempHi",
-        "findClass", "distinctRatios"};
+        "vout",      "windowMode",     "windowPercent", "windowLo",    "windowHi", "topology",
+        "vsense",    "vsenseMin",      "vsenseMax",     "ipin",        "ipinMin",  "ipinMax",
+        "series",    "values",         "rangeLo",       "rangeHi",     "exclude",  "tol1",
+        "tol2",      "idivMin",        "idivMax",       "rtotMin",     "rtotMax",  "biasRatio",
+        "sort",      "targetCurrent",  "top",           "accept",      "minYield", "samples",
+        "seed",      "dist",           "tcr1",          "tcr2",        "tempLo",   "tempHi",
+        "findClass", "distinctRatios", "legs",          "boardValues", "maxNew"};
     QStringList writtenKeys = written.childKeys();
     writtenKeys.sort();
     QStringList expectedKeys = keys;

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -46,6 +47,7 @@
 #include "app/designer/EngineeringText.h"
 #include "app/designer/InputTable.h"
 #include "app/designer/OptionMessage.h"
+#include "app/designer/PairDetailsView.h"
 #include "core/ReverseSearch.h"
 #include "design/Design.h"
 #include "forms/Colors.h"
@@ -1265,6 +1267,162 @@ TEST_F(DesignerTest, saved_rows_and_picture_come_from_the_engines_writer_and_the
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/rows.csv")));
 }
 
+// Legs of two over E24 with the board's values, ranked by the values a pair adds: a listing of
+// every form of leg that the engine works out in a moment.
+DesignerInputs LegsCase() {
+    DesignerInputs in = WorkedCase();
+    in.series = "E24";
+    in.rangeHi = "100k";
+    in.legs = "both";
+    in.boardValues = "10k\n2.2k\n3.9k\n47k";
+    in.sort = "new";
+    in.top = "300";
+    return in;
+}
+
+// A listing of legs shows what each leg is made of, in the table and the picture, with its
+// parts and new values in columns of their own that sort; it goes out through the engine's
+// writers unchanged, and a pair of legs has its details resistor by resistor. One resistor a
+// leg hides the columns.
+TEST_F(DesignerTest, legs_show_their_parts_in_the_table_the_picture_and_the_details) {
+    run(WorkedCase());
+    QTableView* table = window->widgets().table;
+    EXPECT_TRUE(table->isColumnHidden(DesignTableModel::Parts));
+    EXPECT_TRUE(table->isColumnHidden(DesignTableModel::NewValues));
+
+    run(LegsCase());
+    rd::DesignRequest request = rd::ParseDesignOptions(designer::ToOptionTexts(LegsCase()));
+    const rd::DesignResult expected = rd::RunDesign(request);
+    ASSERT_EQ(window->model()->rows(), expected.rows);
+    EXPECT_FALSE(table->isColumnHidden(DesignTableModel::Parts));
+    EXPECT_FALSE(table->isColumnHidden(DesignTableModel::NewValues));
+
+    const auto cell = [&](int row, int column) {
+        return window->proxy()->index(row, column).data().toString();
+    };
+    bool series = false;
+    bool parallel = false;
+    for (int row = 0; row < shownCount(); ++row) {
+        const rd::DesignRow& r = shown(row);
+        ASSERT_TRUE(r.parts.has_value());
+        EXPECT_EQ(cell(row, DesignTableModel::R1).toStdString(), rd::LegText(r.parts->r1));
+        EXPECT_EQ(cell(row, DesignTableModel::R2).toStdString(), rd::LegText(r.parts->r2));
+        EXPECT_EQ(cell(row, DesignTableModel::Code1).toStdString(), r.code1);
+        EXPECT_EQ(cell(row, DesignTableModel::Parts).toInt(), r.parts->parts);
+        EXPECT_EQ(cell(row, DesignTableModel::NewValues).toInt(), r.parts->new_values);
+        series = series || r.parts->r1.form == rd::LegForm::Series;
+        parallel = parallel || r.parts->r1.form == rd::LegForm::Parallel ||
+                   r.parts->r2.form == rd::LegForm::Parallel;
+    }
+    EXPECT_TRUE(series && parallel);
+    const designer::BandScene& scene = window->widgets().picture->scene();
+    ASSERT_FALSE(scene.bands.empty());
+    EXPECT_EQ(scene.bands.front().label,
+              cell(0, DesignTableModel::R1) + " / " + cell(0, DesignTableModel::R2));
+
+    // The columns sort: fewest parts first.
+    clickHeader(DesignTableModel::Parts);
+    for (int row = 1; row < shownCount(); ++row) {
+        EXPECT_LE(shown(row - 1).parts->parts, shown(row).parts->parts);
+    }
+    std::vector<rd::DesignRow> inView;
+    for (int row = 0; row < shownCount(); ++row) inView.push_back(shown(row));
+    QTemporaryDir dir;
+    ASSERT_TRUE(window->saveRows(dir.filePath("rows.csv"), rd::RowFormat::Csv));
+    std::ostringstream csv;
+    rd::WriteRows(csv, rd::RowFormat::Csv, inView);
+    QFile file(dir.filePath("rows.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), csv.str());
+    EXPECT_NE(csv.str().find("parts,new_values"), std::string::npos);
+
+    // A pair with a leg of two: its details resistor by resistor, never a single resistor's
+    // of its value; the check fields, which take single values, stay empty.
+    int legRow = -1;
+    for (int row = 0; row < shownCount() && legRow < 0; ++row) {
+        if (shown(row).parts->r1.form != rd::LegForm::Single) legRow = row;
+    }
+    ASSERT_GE(legRow, 0);
+    table->selectRow(legRow);
+    const designer::PairDetailsView* details = window->detailsView();
+    ASSERT_TRUE(details->legRow().has_value());
+    EXPECT_EQ(*details->legRow(), shown(legRow));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->details().has_value(); }, 20000));
+    ASSERT_TRUE(details->details()->legs.has_value());
+    EXPECT_EQ(details->details()->analysis.vminV, shown(legRow).vmin_v);
+    EXPECT_EQ(details->details()->analysis.vmaxV, shown(legRow).vmax_v);
+    EXPECT_TRUE(details->r1Edit()->text().isEmpty());
+    EXPECT_TRUE(details->figureText("pairLabel")
+                    .contains(cell(legRow, DesignTableModel::R1).toHtmlEscaped()))
+        << details->figureText("pairLabel").toStdString();
+    EXPECT_TRUE(details->figureText("toleranceLabel").contains("R1a"));
+    EXPECT_TRUE(details->figureText("lowestLabel").contains("R1a"));
+    EXPECT_TRUE(window->widgets().saveReportButton->isEnabled());
+    // A row of single values has its details worked out as ever.
+    int singleRow = -1;
+    for (int row = 0; row < shownCount() && singleRow < 0; ++row) {
+        const rd::RowParts& parts = *shown(row).parts;
+        if (parts.r1.form == rd::LegForm::Single && parts.r2.form == rd::LegForm::Single) {
+            singleRow = row;
+        }
+    }
+    ASSERT_GE(singleRow, 0);
+    table->selectRow(singleRow);
+    EXPECT_FALSE(details->legRow().has_value());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return details->details().has_value() && !details->details()->legs; }, 20000));
+    EXPECT_EQ(details->details()->analysis.vminV, shown(singleRow).vmin_v);
+
+    run(WorkedCase());
+    EXPECT_TRUE(table->isColumnHidden(DesignTableModel::Parts));
+    EXPECT_TRUE(table->isColumnHidden(DesignTableModel::NewValues));
+    EXPECT_EQ(cell(0, DesignTableModel::R1), designer::Engineering(shown(0).r1_ohm, "Ω"));
+}
+
+// A bad line of the board's values marks the list pink and names its line, in the window's
+// words; the options of legs and of the board name their fields.
+TEST_F(DesignerTest, bad_board_line_marks_the_list_and_names_its_line) {
+    const DesignerWidgets& w = window->widgets();
+    const DesignerInputs in = LegsCase();
+    EXPECT_EQ(window->fieldsOf("--bom"), std::vector<QWidget*>{w.boardEdit});
+    EXPECT_EQ(window->fieldsOf("--legs"), std::vector<QWidget*>{w.legsCombo});
+    EXPECT_EQ(window->fieldsOf("--leg-forms"), std::vector<QWidget*>{w.legsCombo});
+    EXPECT_EQ(window->fieldsOf("--max-new"), std::vector<QWidget*>{w.maxNewEdit});
+
+    run(in);
+    const std::vector<rd::DesignRow> good = window->model()->rows();
+    w.boardEdit->setPlainText("10k\n4k7x\n47k");
+    window->runNow();
+    EXPECT_TRUE(window->isMarked(w.boardEdit));
+    EXPECT_EQ(forms::ColorOf(w.boardEdit), forms::FieldPink);
+    const QString status = window->statusText();
+    EXPECT_TRUE(status.startsWith(QString::fromUtf8("Values on the board: line 2: “4k7x”")))
+        << status.toStdString();
+    EXPECT_EQ(w.boardEdit->toolTip(), status);
+    EXPECT_EQ(window->model()->rows(), good);                 // the last rows stay, marked as stale
+    EXPECT_EQ(w.boardEdit->toPlainText(), "10k\n4k7x\n47k");  // nothing typed is lost
+
+    designer::UseDesignerLanguage(QLocale(QLocale::Chinese));
+    QCoreApplication::sendPostedEvents();
+    window->runNow();
+    EXPECT_TRUE(window->statusText().startsWith(QString::fromUtf8("板上已有阻值：第 2 行")))
+        << window->statusText().toStdString();
+    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    QCoreApplication::sendPostedEvents();
+
+    w.boardEdit->setPlainText(in.boardValues);
+    listNow();
+    EXPECT_FALSE(window->isMarked(w.boardEdit));
+    EXPECT_NE(forms::ColorOf(w.boardEdit), forms::FieldPink);
+    EXPECT_EQ(window->model()->rows(), good);
+
+    // Legs of two refuse one row per ratio: the message names both fields by their labels.
+    w.distinctRatiosCheck->setChecked(true);
+    window->runNow();
+    EXPECT_TRUE(window->isMarked(w.distinctRatiosCheck));
+    EXPECT_EQ(window->statusText(), "One row per ratio: cannot be used together with Legs");
+}
+
 TEST_F(DesignerTest, inputs_come_back_on_the_next_use_and_reset_restores_the_defaults) {
     DesignerInputs in = WorkedCase();
     in.ipin = "100n";
@@ -1277,6 +1435,8 @@ TEST_F(DesignerTest, inputs_come_back_on_the_next_use_and_reset_restores_the_def
     in.tempLo = "-40";
     in.tempHi = "85";
     in.findClass = true;
+    in.boardValues = "10k\n2.2k 1%";
+    in.maxNew = "1";
     run(in);
     window.reset();  // closing keeps the inputs
 

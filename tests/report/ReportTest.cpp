@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPageLayout>
@@ -180,6 +181,46 @@ TEST(ListingReport, HoldsTheFirstRowOfTheOrder) {
     none.design.rows.clear();
     EXPECT_FALSE(report::WriteListingReport(path, request, none, std::nullopt, &error));
     EXPECT_FALSE(error.empty());
+}
+
+// A listing of legs of two on a board: the table and the picture name each leg's parts, the
+// conditions the legs and the board's values, and the command line's report gives its first
+// pair's details resistor by resistor.
+TEST(ListingReport, NamesTheLegsOfTwoAndTheBoardsValues) {
+    report::ReportInput input = ReportOf33kAnd10k();
+    input.request.acceptance = {};
+    input.request.design.legs = 2;
+    input.request.design.bom = {{10e3, std::nullopt, 1}, {2.2e3, 0.005, 2}};
+    input.result = rd::RunAcceptance(input.request.design, input.request.acceptance);
+    ASSERT_FALSE(input.result.design.rows.empty());
+    const rd::DesignRow& first = input.result.design.rows.front();
+    ASSERT_TRUE(first.parts.has_value());
+    ASSERT_NE(first.parts->r1.form, rd::LegForm::Single);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("legs.pdf");
+    QString message;
+    ASSERT_TRUE(report::WriteReportPdf(path, input, QLocale(QLocale::English), &message))
+        << message.toStdString();
+    const QString text = TextOf(path);
+    const QString legs =
+        QString::fromStdString(rd::LegText(first.parts->r1) + " / " + rd::LegText(first.parts->r2));
+    EXPECT_TRUE(text.contains(QString::fromStdString(rd::LegText(first.parts->r1))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(legs)) << legs.toStdString();  // the picture's label
+    EXPECT_TRUE(text.contains("each one resistor, or two in series or in parallel"));
+    EXPECT_TRUE(text.contains("10 kΩ, 2.2 kΩ (0.5 %)")) << text.toStdString();
+
+    std::string error;
+    const QString firstPdf = dir.filePath("first.pdf");
+    ASSERT_TRUE(report::WriteListingReport(firstPdf.toStdString(), input.request, input.result,
+                                           std::nullopt, &error))
+        << error;
+    const QString firstText = TextOf(firstPdf);
+    EXPECT_TRUE(
+        firstText.contains("Chosen pair: " + QString::fromStdString(rd::LegText(first.parts->r1))))
+        << firstText.toStdString();
+    EXPECT_TRUE(firstText.contains("R1a")) << firstText.toStdString();
 }
 
 }  // namespace

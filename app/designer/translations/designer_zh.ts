@@ -142,6 +142,34 @@
         <source>The same ratio at other decades, as multiples of this row&apos;s R1 and R2: the same design at another current</source>
         <translation>同一比值在其他数量级上的组合，以本行 R1、R2 的倍数表示：同一设计，只是电流不同</translation>
     </message>
+    <message>
+        <source>%1 = %2</source>
+        <translation>%1 = %2</translation>
+    </message>
+    <message>
+        <source>Parts</source>
+        <translation>电阻数</translation>
+    </message>
+    <message>
+        <source>New values</source>
+        <translation>新增阻值</translation>
+    </message>
+    <message>
+        <source>Upper resistor, from the output to the pin: one value, or two in series (+) or in parallel (∥)</source>
+        <translation>上电阻，接在输出与反馈脚之间：单只电阻，或两只串联（+）或并联（∥）</translation>
+    </message>
+    <message>
+        <source>Lower resistor, from the pin to ground: one value, or two in series (+) or in parallel (∥)</source>
+        <translation>下电阻，接在反馈脚与地之间：单只电阻，或两只串联（+）或并联（∥）</translation>
+    </message>
+    <message>
+        <source>Resistors the pair takes in all, 2 to 4</source>
+        <translation>这组共用的电阻只数，2 至 4</translation>
+    </message>
+    <message>
+        <source>Values the pair adds to those already on the board, 0 to 4</source>
+        <translation>这组在板上已有阻值之外新增的阻值种数，0 至 4</translation>
+    </message>
 </context>
 <context>
     <name>designer::DesignerWindow</name>
@@ -1039,6 +1067,86 @@ RSS：标称输出及其平方和根范围都在范围内
         <source>Print the report</source>
         <translation>打印报告</translation>
     </message>
+    <message>
+        <source>&amp;Legs</source>
+        <translation>每臂电阻(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Values on the bo&amp;ard</source>
+        <translation>板上已有阻值(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Max new values</source>
+        <translation>最多新增阻值</translation>
+    </message>
+    <message>
+        <source>fewest new values first</source>
+        <translation>新增阻值最少优先</translation>
+    </message>
+    <message>
+        <source>fewest parts first</source>
+        <translation>电阻只数最少优先</translation>
+    </message>
+    <message>
+        <source>one resistor</source>
+        <translation>单只电阻</translation>
+    </message>
+    <message>
+        <source>two, in series or parallel</source>
+        <translation>两只，串联或并联</translation>
+    </message>
+    <message>
+        <source>two in series</source>
+        <translation>两只串联</translation>
+    </message>
+    <message>
+        <source>two in parallel</source>
+        <translation>两只并联</translation>
+    </message>
+    <message>
+        <source>two, every form</source>
+        <translation>两只，全部组合</translation>
+    </message>
+    <message>
+        <source>Legs</source>
+        <translation>每臂电阻</translation>
+    </message>
+    <message>
+        <source>Each of R1 and R2 as one resistor, or as two in series or in parallel drawn from the same values, each at its own tolerance; every form also keeps two resistors where one value would do (10k + 10k beside 20k)</source>
+        <translation>R1 和 R2 各用单只电阻，或用取自同一组阻值的两只电阻串联或并联，每只电阻按各自的精度计算；“全部组合”还保留单只阻值即可代替的两只组合（有 20k 时的 10k + 10k）</translation>
+    </message>
+    <message>
+        <source>Values on the board</source>
+        <translation>板上已有阻值</translation>
+    </message>
+    <message>
+        <source>The values the board already carries, one per line, optionally with its tolerance (10k 1%): the pairs may use them, and each row counts the values it adds</source>
+        <translation>电路板上已有的阻值，每行一个，可附精度（10k 1%）：组合可以使用这些阻值，每行统计它新增的阻值种数</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Keep only the pairs that add at most this many values to the board; empty: any</source>
+        <translation>只保留新增阻值种数不超过此数的组合；留空则不限</translation>
+    </message>
+    <message>
+        <source>any</source>
+        <translation>不限</translation>
+    </message>
+    <message>
+        <source>the list holds no value</source>
+        <translation>清单中没有任何阻值</translation>
+    </message>
+    <message>
+        <source>the list holds more than %1 values</source>
+        <translation>清单中的阻值超过 %1 个</translation>
+    </message>
+    <message>
+        <source>No pair adds at most %1 values to the board: raise %2 to see pairs.</source>
+        <translation>没有在板上最多新增 %1 种阻值的组合：请调高%2以显示组合。</translation>
+    </message>
 </context>
 <context>
     <name>designer::PairDetailsView</name>
@@ -1237,6 +1345,30 @@ RSS：标称输出及其平方和根范围都在范围内
     <message>
         <source>, </source>
         <translation>，</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>Select a row of the table, or type a pair to check.</source>
+        <translation>请在表格中选择一行，或输入一组电阻进行核对。</translation>
+    </message>
+    <message>
+        <source>Working the details out…</source>
+        <translation>正在计算详情…</translation>
+    </message>
+    <message>
+        <source>%1 low</source>
+        <translation>%1 偏小</translation>
+    </message>
+    <message>
+        <source>%1 high</source>
+        <translation>%1 偏大</translation>
+    </message>
+    <message>
+        <source>%1 at the highest output</source>
+        <translation>最高输出时 %1</translation>
     </message>
 </context>
 </TS>
