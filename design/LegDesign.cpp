@@ -299,18 +299,26 @@ std::size_t BestPoint(const LegRun& run, std::size_t begin, std::size_t end, Sor
     });
 }
 
-// How many partners in [begin, end) pass the limit on new values: all, none, or, where it
-// depends on the values the two legs share, those sharing enough of the outer leg's new values.
-std::size_t CountWithinNew(const LegRun& run, std::size_t begin, std::size_t end) {
-    const LegPairModel& pairs = run.pairs_;
-    const auto& maxNew = pairs.Request().maxNew;
-    if (!maxNew || begin >= end) return end - begin;
-    const int outerNew = pairs.NewValues(run.outer_);
+// Which partners of a run the limit on new values lets through: all, none, or, where it depends
+// on the values the two legs share, those sharing enough of the outer leg's new values.
+enum class NewLimit { All, None, Sharers };
+
+NewLimit NewLimitOf(const LegRun& run) {
+    const auto& maxNew = run.pairs_.Request().maxNew;
+    if (!maxNew) return NewLimit::All;
+    const int outerNew = run.pairs_.NewValues(run.outer_);
     const int innerNew = run.group_.newValues;
-    if (outerNew + innerNew <= *maxNew) return end - begin;
-    if (std::max(outerNew, innerNew) > *maxNew) return 0;
+    if (outerNew + innerNew <= *maxNew) return NewLimit::All;
+    if (std::max(outerNew, innerNew) > *maxNew) return NewLimit::None;
+    return NewLimit::Sharers;
+}
+
+// Calls each(p) for every partner p in [begin, end) that holds one of the outer leg's new
+// values and passes the limit, each once: the few partners NewLimit::Sharers lets through.
+template <typename Each>
+void ForEachSharer(const LegRun& run, std::size_t begin, std::size_t end, Each each) {
+    const LegPairModel& pairs = run.pairs_;
     const LegShape& outer = pairs.Leg(run.outer_);
-    std::size_t count = 0;
     const std::uint32_t outerValues[2] = {outer.a, outer.b};
     for (int k = 0; k < 2; ++k) {
         const std::uint32_t v = outerValues[k];
@@ -319,14 +327,13 @@ std::size_t CountWithinNew(const LegRun& run, std::size_t begin, std::size_t end
         const auto last = run.group_.positions.begin() + run.group_.offsets[v + 1];
         for (auto it = std::lower_bound(first, last, begin); it != last && *it < end; ++it) {
             const LegShape& inner = pairs.Leg(run.inner(*it));
-            // a partner holding both of the outer leg's values is counted at the first
+            // a partner holding both of the outer leg's values is met at the first
             if (k == 1 && !pairs.OnBoard(outer.a) && (inner.a == outer.a || inner.b == outer.a)) {
                 continue;
             }
-            if (pairs.NewOk(run.i1(*it), run.i2(*it))) ++count;
+            if (pairs.NewOk(run.i1(*it), run.i2(*it))) each(*it);
         }
     }
-    return count;
 }
 
 void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
@@ -346,11 +353,18 @@ void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
             return pairs.HighestWithInner(outer, pairs.Leg(run.inner(p)).ohms * lowFactor) >
                    r.window.hi;
         });
-        for (std::size_t p = begin; p < filteredEnd; ++p) {
+        const auto tryPartner = [&](std::size_t p) {
             const WorstCase w = pairs.Worst(run.i1(p), run.i2(p));
             if (pairs.Fits(w) && pairs.PassesFilters(run.i1(p), run.i2(p))) {
                 rows.Add(pairs.MakeHit(run.i1(p), run.i2(p), w));
             }
+        };
+        switch (NewLimitOf(run)) {
+            case NewLimit::None: break;
+            case NewLimit::Sharers: ForEachSharer(run, begin, filteredEnd, tryPartner); break;
+            case NewLimit::All:
+                for (std::size_t p = begin; p < filteredEnd; ++p) tryPartner(p);
+                break;
         }
         return;
     }
@@ -365,8 +379,16 @@ void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
     group.lastEnd = lowEnd;
     if (begin >= end) return;
 
-    const std::size_t fitting = CountWithinNew(run, begin, end);
-    if (fitting == 0) return;
+    const NewLimit limit = NewLimitOf(run);
+    if (limit == NewLimit::None) return;
+    if (limit == NewLimit::Sharers) {
+        // Few enough to offer them all, whatever the order.
+        ForEachSharer(run, begin, end, [&](std::size_t p) {
+            rows.Add(pairs.MakeHit(run.i1(p), run.i2(p), pairs.Worst(run.i1(p), run.i2(p))));
+        });
+        return;
+    }
+    const std::size_t fitting = end - begin;
     std::size_t offered = 0;
     if (r.top) {
         const int leastNew = std::max(pairs.NewValues(outer), group.newValues);
@@ -403,11 +425,18 @@ void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
 void ListRunMisses(const LegRun& run, const InnerGroup& group, LegKeeper& misses) {
     const LegPairModel& pairs = run.pairs_;
     auto [begin, end] = run.FilterRange(run.size());
+    const auto tryPartner = [&](std::size_t p) {
+        if (!pairs.PassesFilters(run.i1(p), run.i2(p))) return;
+        misses.Add(pairs.MakeHit(run.i1(p), run.i2(p), pairs.Worst(run.i1(p), run.i2(p))));
+    };
+    const NewLimit limit = NewLimitOf(run);
+    if (limit == NewLimit::None) return;
+    if (limit == NewLimit::Sharers) {
+        ForEachSharer(run, begin, end, tryPartner);
+        return;
+    }
     if (!group.uniform) {
-        for (std::size_t p = begin; p < end; ++p) {
-            if (!pairs.PassesFilters(run.i1(p), run.i2(p))) continue;
-            misses.Add(pairs.MakeHit(run.i1(p), run.i2(p), pairs.Worst(run.i1(p), run.i2(p))));
-        }
+        for (std::size_t p = begin; p < end; ++p) tryPartner(p);
         return;
     }
     if (begin >= end) return;

@@ -306,3 +306,28 @@ TEST(Legs, a_board_value_takes_its_own_tolerance_or_its_stock_line_or_the_design
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Legs, a_limit_on_new_values_that_no_pair_can_meet_lists_nothing_and_no_miss) {
+    // Every value is new without a board, so no pair adds none: nothing is listed, and no pair
+    // is near enough to be a miss either, since the limit is a filter. (Offering every pair of
+    // legs as a miss once took minutes here.)
+    DesignRequest r = ThreeVoltsThree();
+    r.series = {ESeries::E96};
+    r.range = OhmRange{1e3, 1e6};
+    r.maxNew = 0;
+    const DesignResult result = RunDesign(r);
+    EXPECT_EQ(result.feasibleCount, 0u);
+    EXPECT_TRUE(result.rows.empty());
+    EXPECT_TRUE(result.closestMisses.empty());
+    // One new value: a value with itself gives ratios of 1, 2 and 4 only, and 3.3 V needs
+    // 3.125, so the closest misses are such pairs.
+    r.maxNew = 1;
+    const DesignResult one = RunDesign(r);
+    EXPECT_EQ(one.feasibleCount, 0u);
+    ASSERT_FALSE(one.closestMisses.empty());
+    for (const DesignRow& row : one.closestMisses) EXPECT_EQ(row.parts->new_values, 1);
+}
+
+}  // namespace
