@@ -135,6 +135,12 @@ QString DesignerStatus::countText() const {
 }
 
 QString DesignerStatus::freshCountText() const {
+    const QString count = pairCountText();
+    if (!legCount_) return count;
+    return tr("%1, from %2 legs a side").arg(count).arg(*legCount_);
+}
+
+QString DesignerStatus::pairCountText() const {
     if (ratioCount_) {
         if (capped_) {
             return tr("Pairs found: %1 in %2 ratios (the first %3 shown)")

@@ -33,6 +33,8 @@ public:
     // The options of the limits on current and resistance the listing had, and those that
     // leave no pair even alone.
     void setLimits(std::vector<std::string> set, std::vector<std::string> leavingNone);
+    // The legs a side the pairs were built from, with legs of two; nothing otherwise.
+    void setLegCount(std::optional<std::size_t> legs) { legCount_ = legs; }
     // The most values a pair may add to the board, where the inputs bound them.
     void setMaxNew(std::optional<int> maxNew) { maxNew_ = maxNew; }
     // The rows shown belong to earlier inputs, until the next result.
@@ -54,6 +56,7 @@ public:
 
 private:
     QString freshCountText() const;
+    QString pairCountText() const;
     QString missesText(const DesignTableModel& model) const;
     // What to say when the table is empty although the inputs are valid.
     QString noPairText() const;
@@ -73,6 +76,7 @@ private:
     std::size_t stockCount_ = 0;
     std::vector<std::string> limitsSet_;
     std::optional<int> maxNew_;
+    std::optional<std::size_t> legCount_;
     std::vector<std::string> limitsLeavingNone_;
 };
 

@@ -589,6 +589,7 @@ void DesignerWindow::showResult(rd::AcceptanceResult accepted, const rd::DesignR
     const std::size_t listable = ratios.value_or(result.feasibleCount);
     status_.setResult(result.feasibleCount, result.rows.size(),
                       limitedHere && listable > result.rows.size(), ratios);
+    status_.setLegCount(request.legs == 2 ? std::optional(result.legCount) : std::nullopt);
     windowLo_ = request.window.lo;
     windowHi_ = request.window.hi;
     target_ = request.vout;

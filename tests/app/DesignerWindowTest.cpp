@@ -1294,6 +1294,9 @@ TEST_F(DesignerTest, legs_show_their_parts_in_the_table_the_picture_and_the_deta
     rd::DesignRequest request = rd::ParseDesignOptions(designer::ToOptionTexts(LegsCase()));
     const rd::DesignResult expected = rd::RunDesign(request);
     ASSERT_EQ(window->model()->rows(), expected.rows);
+    EXPECT_TRUE(
+        window->countText().endsWith(QString(", from %1 legs a side").arg(expected.legCount)))
+        << window->countText().toStdString();
     EXPECT_FALSE(table->isColumnHidden(DesignTableModel::Parts));
     EXPECT_FALSE(table->isColumnHidden(DesignTableModel::NewValues));
 

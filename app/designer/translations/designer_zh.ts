@@ -1147,6 +1147,10 @@ RSS：标称输出及其平方和根范围都在范围内
         <source>No pair adds at most %1 values to the board: raise %2 to see pairs.</source>
         <translation>没有在板上最多新增 %1 种阻值的组合：请调高%2以显示组合。</translation>
     </message>
+    <message>
+        <source>%1, from %2 legs a side</source>
+        <translation>%1，每边由 %2 种电阻组合中选取</translation>
+    </message>
 </context>
 <context>
     <name>designer::PairDetailsView</name>
