@@ -656,8 +656,9 @@ bool DesignerWindow::showLegDetails() {
     return true;
 }
 
-// The columns take the width of the first rows shown; later rows may widen a column but never
-// narrow it, so that a width the user gave it stays.
+// A column takes the width of the first rows it shows; later rows may widen it but never
+// narrow it, so that a width the user gave it stays. A column first shown later (the parts of
+// legs of two) is sized when it first shows.
 void DesignerWindow::fitColumns() {
     QHeaderView* header = w_.table->horizontalHeader();
     header->setResizeContentsPrecision(60);
@@ -666,9 +667,10 @@ void DesignerWindow::fitColumns() {
     for (int c = 0; c < DesignTableModel::ColumnCount; ++c) {
         if (w_.table->isColumnHidden(c)) continue;
         const int wanted = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
-        if (!columnsSized_ || wanted > header->sectionSize(c)) header->resizeSection(c, wanted);
+        const bool sized = columnsSized_.contains(c);
+        if (!sized || wanted > header->sectionSize(c)) header->resizeSection(c, wanted);
+        columnsSized_.insert(c);
     }
-    columnsSized_ = true;
 }
 
 void DesignerWindow::showError(const QString& message, const std::vector<QWidget*>& fields) {

@@ -4,6 +4,7 @@
 // geometry kept between runs. Its texts follow the system language (Chinese or English).
 
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <exception>
@@ -227,7 +228,7 @@ private:
     std::optional<double> windowLo_;
     std::optional<double> windowHi_;
     std::optional<double> target_;
-    bool columnsSized_ = false;
+    QSet<int> columnsSized_;  // the columns given their width
     bool shownBefore_ = false;
     // The window's mode as last shown, and whether setInputs is filling the controls (which
     // converts nothing).

@@ -1299,6 +1299,13 @@ TEST_F(DesignerTest, legs_show_their_parts_in_the_table_the_picture_and_the_deta
         << window->countText().toStdString();
     EXPECT_FALSE(table->isColumnHidden(DesignTableModel::Parts));
     EXPECT_FALSE(table->isColumnHidden(DesignTableModel::NewValues));
+    // Columns first shown now take their own width, not the header's default.
+    const QAbstractItemView* view = table;
+    for (int c : {int(DesignTableModel::Parts), int(DesignTableModel::NewValues)}) {
+        EXPECT_EQ(table->columnWidth(c), std::max(view->sizeHintForColumn(c),
+                                                  table->horizontalHeader()->sectionSizeHint(c)))
+            << c;
+    }
 
     const auto cell = [&](int row, int column) {
         return window->proxy()->index(row, column).data().toString();
