@@ -938,6 +938,7 @@ DesignRequest ParseDesignOptions(const DesignOptionTexts& given) {
     r.ipin.min = texts.ipinMin ? Number("--ipin-min", *texts.ipinMin) : r.ipin.typ;
     r.ipin.max = texts.ipinMax ? Number("--ipin-max", *texts.ipinMax) : r.ipin.typ;
     if (texts.topology) r.topology = ParseTopology(*texts.topology);
+    r.regulator = texts.regulator.value_or("");
 
     ParseValues(texts, r);
 

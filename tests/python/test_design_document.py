@@ -70,9 +70,8 @@ def test_the_document_holds_the_conditions_the_count_and_the_json_lines_rows(cal
 
 def test_the_conditions_are_the_keywords_of_design_and_what_the_tolerances_came_to(calc):
     document, _ = calc.design_document(*RAIL_ARGS, "--top", "1")
-    # tol and tcr stand for both resistors: the conditions give each resistor's own; a
-    # regulator stands for the vsense, ipin and topology it fills in, which they give.
-    keywords = set(inspect.signature(rezmora.design).parameters) - {"tol", "tcr", "regulator"}
+    # tol and tcr stand for both resistors: the conditions give each resistor's own.
+    keywords = set(inspect.signature(rezmora.design).parameters) - {"tol", "tcr"}
     assert set(document["conditions"]) == keywords | {"tol1_with_drift", "tol2_with_drift",
                                                       "min_yield_pct"}
 

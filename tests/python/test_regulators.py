@@ -49,7 +49,11 @@ def test_regulator_gives_the_results_of_its_numbers():
     request = {"vout": 5, "window": "10%", "series": "E24", "tol": 0.001, "top": 5}
     named = rezmora.design(regulator="LM317", **request)
     assert len(named) > 0
-    assert named.to_json() == rezmora.design(**lm317, **request).to_json()
+    document = json.loads(named.to_json())
+    assert document["conditions"].pop("regulator") == "LM317"
+    typed = json.loads(rezmora.design(**lm317, **request).to_json())
+    assert typed["conditions"].pop("regulator") is None
+    assert document == typed
     assert (rezmora.analyze(240, 720, regulator="lm317").to_dict()
             == rezmora.analyze(240, 720, **lm317).to_dict())
     # A vsense given replaces the part's whole spread; its pin current stays.
