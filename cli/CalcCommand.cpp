@@ -13,6 +13,7 @@
 #include "cli/AnalyzeCommand.h"
 #include "cli/DesignCommand.h"
 #include "cli/HelpFormatter.h"
+#include "cli/RegulatorsCommand.h"
 #include "core/CalculationRecord.h"
 #include "core/ForwardCalc.h"
 #include "core/FrameworkError.h"
@@ -275,7 +276,7 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-constexpr std::string_view Commands[] = {"forward", "reverse", "design", "analyze"};
+constexpr std::string_view Commands[] = {"forward", "reverse", "design", "analyze", "regulators"};
 
 // A first word that is no command, named with the nearest command when one is close.
 std::optional<std::string> UnknownCommand(const std::vector<std::string>& args) {
@@ -411,8 +412,9 @@ int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& e
     CLI::App app(
         "Computes the feedback divider of a voltage regulator, Vout = Vsense x (1 + R1/R2): the "
         "output of a given pair (forward), every standard pair whose worst-case output stays "
-        "inside a window as the desktop program lists them (reverse), or the general design "
-        "engine over any series and range with pin current, filters and ranking (design).",
+        "inside a window as the desktop program lists them (reverse), the general design "
+        "engine over any series and range with pin current, filters and ranking (design), one "
+        "pair by every method (analyze), or the regulator library (regulators).",
         ProgramName);
     SetUpApp(app);
     ForwardArgs forward;
@@ -421,6 +423,7 @@ int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& e
     AddReverseCommand(app, reverse);
     const std::unique_ptr<DesignCommand> design = AddDesignCommand(app);
     const std::unique_ptr<AnalyzeCommand> analyze = AddAnalyzeCommand(app);
+    const RegulatorsCommand regulators(app);
     app.footer(Footer);
 
     if (const std::optional<int> ended = Parse(app, std::move(args), out, err)) return *ended;
@@ -428,6 +431,7 @@ int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& e
         [&] {
             if (design->Chosen()) return design->Run(out, err);
             if (analyze->Chosen()) return analyze->Run(out, err);
+            if (regulators.Chosen()) return regulators.Run(out, err);
             if (*forwardCommand) return RunForward(forward, out, err);
             return RunReverse(reverse, out, err);
         },

@@ -22,7 +22,7 @@ CLI::Option* AddTextOption(CLI::App& command, const char* name, Text& text, cons
 // analyze both take them.
 inline void AddReferenceOptions(CLI::App& command, design::DesignOptionTexts& texts) {
     AddTextOption(command, "--vsense", texts.vsense, "V",
-                  "Reference (sense) voltage, nominal (required)");
+                  "Reference (sense) voltage, nominal (required without --regulator)");
     AddTextOption(command, "--vsense-min", texts.vsenseMin, "V",
                   "Lowest reference voltage, default --vsense");
     AddTextOption(command, "--vsense-max", texts.vsenseMax, "V",
@@ -33,6 +33,11 @@ inline void AddReferenceOptions(CLI::App& command, design::DesignOptionTexts& te
     AddTextOption(command, "--ipin-max", texts.ipinMax, "A", "Highest pin current, default --ipin");
     AddTextOption(command, "--topology", texts.topology, "fb|adj",
                   "Feedback pin (default) or adjustable regulator");
+    AddTextOption(command, "--regulator", texts.regulator, "NAME",
+                  "A part of the regulator library (rezmora-calc regulators lists them): its "
+                  "reference, pin current and topology from its datasheet. Any of --vsense, "
+                  "--vsense-min, --vsense-max replaces the part's whole reference spread, any "
+                  "--ipin option its whole pin current, --topology its topology");
 }
 
 }  // namespace rezmora::cli

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "design/DesignOptions.h"
 #include "design/OptionText.h"
@@ -133,8 +134,10 @@ void ParseModel(const AnalyzeOptionTexts& args, AnalyzeRequest& request) {
 
 }  // namespace
 
-AnalyzeRequest ParseAnalyzeOptions(const AnalyzeOptionTexts& args) {
-    RefuseEmptyTexts(args.model);
+AnalyzeRequest ParseAnalyzeOptions(const AnalyzeOptionTexts& given) {
+    RefuseEmptyTexts(given.model);
+    AnalyzeOptionTexts args = given;
+    args.model = WithRegulator(std::move(args.model));
     const std::pair<const char*, const std::optional<std::string>*> own[] = {
         {"--tcr", &args.tcr},   {"--tcr1", &args.tcr1},         {"--tcr2", &args.tcr2},
         {"--temp", &args.temp}, {"--dist", &args.dist},         {"--samples", &args.samples},

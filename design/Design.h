@@ -69,6 +69,9 @@ struct DesignRequest {
     Topology topology = Topology::Fb;  // --topology
     Spread vs;                         // --vsense, --vsense-min, --vsense-max
     Spread ipin;                       // --ipin, --ipin-min, --ipin-max
+    // --regulator as typed, which filled in the three above where they were not given; only
+    // for the record (the JSON document's conditions), empty without it.
+    std::string regulator;
 
     // The values: the union of these series over the range, or else the stock list.
     std::vector<ESeries> series;    // --series (E96+E24 is {E96, E24})

@@ -211,6 +211,11 @@ std::string Conditions(const StatisticsRequest& request, std::optional<double> t
     c.Number("ipin_min", d.ipin.min);
     c.Number("ipin_max", d.ipin.max);
     c.Text("topology", TopologyName(d.topology));
+    if (d.regulator.empty()) {
+        c.Null("regulator");
+    } else {
+        c.Text("regulator", d.regulator);
+    }
     AddValues(c, d);
     AddTolerancesAndFilters(c, request, toleranceClass);
     AddOrderAndAcceptance(c, request);

@@ -14,6 +14,7 @@
 
 #include "design/Candidates.h"
 #include "design/OptionText.h"
+#include "design/RegulatorLibrary.h"
 #include "design/Text.h"
 
 namespace rezmora::design {
@@ -850,6 +851,7 @@ void optiontext::RefuseEmptyTexts(const DesignOptionTexts& texts) {
         {"--ipin-min", &DesignOptionTexts::ipinMin},
         {"--ipin-max", &DesignOptionTexts::ipinMax},
         {"--topology", &DesignOptionTexts::topology},
+        {"--regulator", &DesignOptionTexts::regulator},
         {"--series", &DesignOptionTexts::series},
         {"--values", &DesignOptionTexts::values},
         {"--range", &DesignOptionTexts::range},
@@ -873,8 +875,47 @@ void optiontext::RefuseEmptyTexts(const DesignOptionTexts& texts) {
     for (const auto& [option, field] : fields) RefuseEmpty(option, texts.*field);
 }
 
-DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
-    RefuseEmptyTexts(texts);
+DesignOptionTexts WithRegulator(DesignOptionTexts texts) {
+    if (!texts.regulator) return texts;
+    RefuseEmpty("--regulator", texts.regulator);
+    RegulatorLibrary library;
+    try {
+        library = LoadRegulatorLibrary();
+    } catch (const RegulatorLibraryError& e) {
+        OptionFault fault{OptionProblem::CannotRead};
+        fault.file = e.file();
+        fault.line = e.line();
+        Fail("--regulator", e.what(), fault);
+    }
+    const Regulator* part = FindRegulator(library, *texts.regulator);
+    if (!part) {
+        std::string problem = QuotedInput(*texts.regulator) + " is no regulator of the library";
+        const std::vector<std::string> near = CloseRegulatorNames(library, *texts.regulator);
+        for (std::size_t k = 0; k < near.size(); ++k) {
+            problem += k == 0 ? "; did you mean " : (k + 1 == near.size() ? " or " : ", ");
+            problem += near[k];
+        }
+        problem += near.empty() ? "" : "?";
+        problem += " (rezmora-calc regulators lists them)";
+        Fail("--regulator", problem, {OptionProblem::NotChoice, *texts.regulator});
+    }
+    if (!texts.vsense && !texts.vsenseMin && !texts.vsenseMax) {
+        texts.vsense = ToChars(part->vref.typ);
+        texts.vsenseMin = ToChars(part->vref.min);
+        texts.vsenseMax = ToChars(part->vref.max);
+    }
+    if (!texts.ipin && !texts.ipinMin && !texts.ipinMax) {
+        texts.ipin = ToChars(part->ipin.typ);
+        texts.ipinMin = ToChars(part->ipin.min);
+        texts.ipinMax = ToChars(part->ipin.max);
+    }
+    if (!texts.topology) texts.topology = TopologyName(part->topology);
+    return texts;
+}
+
+DesignRequest ParseDesignOptions(const DesignOptionTexts& given) {
+    RefuseEmptyTexts(given);
+    const DesignOptionTexts texts = WithRegulator(given);
     DesignRequest r;
     if (!texts.vout) {
         Fail("--vout", "missing: give the target output voltage, such as --vout 3.3",
@@ -897,6 +938,7 @@ DesignRequest ParseDesignOptions(const DesignOptionTexts& texts) {
     r.ipin.min = texts.ipinMin ? Number("--ipin-min", *texts.ipinMin) : r.ipin.typ;
     r.ipin.max = texts.ipinMax ? Number("--ipin-max", *texts.ipinMax) : r.ipin.typ;
     if (texts.topology) r.topology = ParseTopology(*texts.topology);
+    r.regulator = texts.regulator.value_or("");
 
     ParseValues(texts, r);
 

@@ -41,15 +41,21 @@ std::vector<StockValue> ParseStockList(std::istream& in, std::string_view fileNa
 
 // The texts as typed, each absent when not given.
 struct DesignOptionTexts {
-    std::optional<std::string> vout;           // --vout V
-    std::optional<std::string> window;         // --window LO:HI | P%
-    std::optional<std::string> vsense;         // --vsense V
-    std::optional<std::string> vsenseMin;      // --vsense-min V
-    std::optional<std::string> vsenseMax;      // --vsense-max V
-    std::optional<std::string> ipin;           // --ipin A
-    std::optional<std::string> ipinMin;        // --ipin-min A
-    std::optional<std::string> ipinMax;        // --ipin-max A
-    std::optional<std::string> topology;       // --topology fb|adj
+    std::optional<std::string> vout;       // --vout V
+    std::optional<std::string> window;     // --window LO:HI | P%
+    std::optional<std::string> vsense;     // --vsense V
+    std::optional<std::string> vsenseMin;  // --vsense-min V
+    std::optional<std::string> vsenseMax;  // --vsense-max V
+    std::optional<std::string> ipin;       // --ipin A
+    std::optional<std::string> ipinMin;    // --ipin-min A
+    std::optional<std::string> ipinMax;    // --ipin-max A
+    std::optional<std::string> topology;   // --topology fb|adj
+    // --regulator NAME: a part of the regulator library (RegulatorLibrary.h) whose reference,
+    // pin current and topology stand in for the three options above where they are not given.
+    // Any of --vsense, --vsense-min and --vsense-max replaces the part's whole reference spread
+    // (the part's limits belong to its typical value, not to another), and likewise for the pin
+    // current; --topology replaces the part's.
+    std::optional<std::string> regulator;
     std::optional<std::string> series;         // --series E96+E24
     std::optional<std::string> values;         // --values FILE
     std::optional<std::string> range;          // --range LO:HI
@@ -76,8 +82,14 @@ struct DesignOptionTexts {
     std::optional<std::string> maxNew;  // --max-new N
 };
 
-// Converts and checks every text, reading the stock lists named by --values and --bom (whose
-// lines are refused with the same messages, naming their own option), and throws
+// The texts with --regulator's part filled in (see DesignOptionTexts::regulator), its numbers
+// in their shortest exact form; the texts as they are without --regulator. Reads the library
+// (LoadRegulatorLibrary); throws DesignOptionError for --regulator naming no part (with up to
+// five names near it) or a library file that cannot be read.
+DesignOptionTexts WithRegulator(DesignOptionTexts texts);
+
+// Converts and checks every text (after WithRegulator), reading the stock lists named by --values
+// and --bom (whose lines are refused with the same messages, naming their own option), and throws
 // DesignOptionError at the first problem in the order of the fields above. --distinct-ratios
 // is refused with anything that makes the rows name their parts (ListsParts).
 DesignRequest ParseDesignOptions(const DesignOptionTexts& texts);

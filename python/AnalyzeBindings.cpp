@@ -64,8 +64,9 @@ struct AnalyzeResult {
 design::AnalyzeOptionTexts Texts(const py::handle& vsense, const py::handle& vsenseMin,
                                  const py::handle& vsenseMax, const py::handle& ipin,
                                  const py::handle& ipinMin, const py::handle& ipinMax,
-                                 const py::handle& topology, const py::handle& tol,
-                                 const py::handle& tol1, const py::handle& tol2) {
+                                 const py::handle& topology, const py::handle& regulator,
+                                 const py::handle& tol, const py::handle& tol1,
+                                 const py::handle& tol2) {
     design::AnalyzeOptionTexts t;
     design::DesignOptionTexts& m = t.model;
     const SpreadTexts sense = ReadSpread(vsense, vsenseMin, vsenseMax, "vsense");
@@ -77,6 +78,7 @@ design::AnalyzeOptionTexts Texts(const py::handle& vsense, const py::handle& vse
     m.ipinMin = pin.min;
     m.ipinMax = pin.max;
     m.topology = OptionalText(topology, "topology");
+    m.regulator = OptionalText(regulator, "regulator");
     m.tol = OptionalPercentText(tol, "tol");
     m.tol1 = OptionalPercentText(tol1, "tol1");
     m.tol2 = OptionalPercentText(tol2, "tol2");
@@ -123,13 +125,14 @@ py::dict Record(const design::AnalysisResult& a) {
 AnalyzeResult Analyze(const py::handle& r1, const py::handle& r2, const py::handle& vsense,
                       const py::handle& vsenseMin, const py::handle& vsenseMax,
                       const py::handle& ipin, const py::handle& ipinMin, const py::handle& ipinMax,
-                      const py::handle& topology, const py::handle& tol, const py::handle& tol1,
-                      const py::handle& tol2, const py::handle& tcr, const py::handle& tcr1,
-                      const py::handle& tcr2, const py::handle& temp, const py::handle& vout,
-                      const py::handle& window, const py::handle& dist, const py::handle& samples,
-                      const py::handle& seed, const py::handle& minYield) {
-    design::AnalyzeOptionTexts t =
-        Texts(vsense, vsenseMin, vsenseMax, ipin, ipinMin, ipinMax, topology, tol, tol1, tol2);
+                      const py::handle& topology, const py::handle& regulator,
+                      const py::handle& tol, const py::handle& tol1, const py::handle& tol2,
+                      const py::handle& tcr, const py::handle& tcr1, const py::handle& tcr2,
+                      const py::handle& temp, const py::handle& vout, const py::handle& window,
+                      const py::handle& dist, const py::handle& samples, const py::handle& seed,
+                      const py::handle& minYield) {
+    design::AnalyzeOptionTexts t = Texts(vsense, vsenseMin, vsenseMax, ipin, ipinMin, ipinMax,
+                                         topology, regulator, tol, tol1, tol2);
     t.tcr = OptionalNumberText(tcr, "tcr");
     t.tcr1 = OptionalNumberText(tcr1, "tcr1");
     t.tcr2 = OptionalNumberText(tcr2, "tcr2");
@@ -197,13 +200,13 @@ void BindAnalyze(py::module_& module) {
         py::arg("vsense") = py::none(), py::arg("vsense_min") = py::none(),
         py::arg("vsense_max") = py::none(), py::arg("ipin") = py::none(),
         py::arg("ipin_min") = py::none(), py::arg("ipin_max") = py::none(),
-        py::arg("topology") = py::none(), py::arg("tol") = py::none(), py::arg("tol1") = py::none(),
-        py::arg("tol2") = py::none(), py::arg("tcr") = py::none(), py::arg("tcr1") = py::none(),
-        py::arg("tcr2") = py::none(), py::arg("temp") = py::none(), py::arg("vout") = py::none(),
-        py::arg("window") = py::none(), py::arg("dist") = py::none(),
-        py::arg("samples") = py::none(), py::arg("seed") = py::none(),
+        py::arg("topology") = py::none(), py::arg("regulator") = py::none(),
+        py::arg("tol") = py::none(), py::arg("tol1") = py::none(), py::arg("tol2") = py::none(),
+        py::arg("tcr") = py::none(), py::arg("tcr1") = py::none(), py::arg("tcr2") = py::none(),
+        py::arg("temp") = py::none(), py::arg("vout") = py::none(), py::arg("window") = py::none(),
+        py::arg("dist") = py::none(), py::arg("samples") = py::none(), py::arg("seed") = py::none(),
         py::arg("min_yield") = py::none(),
-        R"(analyze($module, /, r1, r2, *, vsense=None, vsense_min=None, vsense_max=None, ipin=None, ipin_min=None, ipin_max=None, topology=None, tol=None, tol1=None, tol2=None, tcr=None, tcr1=None, tcr2=None, temp=None, vout=None, window=None, dist=None, samples=None, seed=None, min_yield=None)
+        R"(analyze($module, /, r1, r2, *, vsense=None, vsense_min=None, vsense_max=None, ipin=None, ipin_min=None, ipin_max=None, topology=None, regulator=None, tol=None, tol1=None, tol2=None, tcr=None, tcr1=None, tcr2=None, temp=None, vout=None, window=None, dist=None, samples=None, seed=None, min_yield=None)
 --
 
 One resistor pair by every method: rezmora-calc analyze. The nominal output, the worst
@@ -215,9 +218,12 @@ Each keyword is the command's option of the same name (min_yield for --min-yield
 numbers are taken as they are, texts as the command line reads them ("33k", "1%").
 
 r1, r2          ohms: R1 from the output to the pin, R2 from the pin to ground
-vsense          sense voltage (required): typ, or (typ, min, max); or vsense_min, vsense_max
+vsense          sense voltage (required without regulator): typ, or (typ, min, max); or
+                vsense_min, vsense_max
 ipin            pin current in amps: typ, or (typ, min, max); or ipin_min, ipin_max
 topology        "fb" (default) or "adj"
+regulator       a part of regulators() ("LM317"): its vsense, ipin and topology, each
+                replaced whole by the keywords given for it
 tol, tol1, tol2 tolerance of both resistors, of R1, of R2: 0.01 or "1%"; default 1 %
 tcr, tcr1, tcr2 temperature coefficients, ppm per degree; default 0
 temp            (lo, hi) operating temperatures in degrees C, or "-40:85"

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "design/Acceptance.h"
+#include "design/Analysis.h"
 #include "design/Design.h"
 #include "design/DesignDocument.h"
 #include "design/DesignOptions.h"
+#include "design/RegulatorLibrary.h"
 #include "python/ArgumentText.h"
 #include "python/Bindings.h"
 #include "python/DesignRowType.h"
@@ -119,14 +121,15 @@ py::object ResultOf(std::unique_ptr<Listing> listing) {
 py::object Design(const py::handle& vout, const py::handle& window, const py::handle& vsense,
                   const py::handle& vsenseMin, const py::handle& vsenseMax, const py::handle& ipin,
                   const py::handle& ipinMin, const py::handle& ipinMax, const py::handle& topology,
-                  const py::handle& series, const py::handle& values, const py::handle& range,
-                  const py::handle& exclude, const py::handle& tol, const py::handle& tol1,
-                  const py::handle& tol2, const py::handle& idivMin, const py::handle& idivMax,
-                  const py::handle& rtotMin, const py::handle& rtotMax, const py::handle& biasRatio,
-                  const py::handle& sort, const py::handle& targetCurrent, const py::handle& top,
-                  const py::handle& accept, const py::handle& tcr, const py::handle& tcr1,
-                  const py::handle& tcr2, const py::handle& temp, const py::handle& dist,
-                  const py::handle& samples, const py::handle& seed, const py::handle& findClass,
+                  const py::handle& regulator, const py::handle& series, const py::handle& values,
+                  const py::handle& range, const py::handle& exclude, const py::handle& tol,
+                  const py::handle& tol1, const py::handle& tol2, const py::handle& idivMin,
+                  const py::handle& idivMax, const py::handle& rtotMin, const py::handle& rtotMax,
+                  const py::handle& biasRatio, const py::handle& sort,
+                  const py::handle& targetCurrent, const py::handle& top, const py::handle& accept,
+                  const py::handle& tcr, const py::handle& tcr1, const py::handle& tcr2,
+                  const py::handle& temp, const py::handle& dist, const py::handle& samples,
+                  const py::handle& seed, const py::handle& findClass,
                   const py::handle& distinctRatios, const py::handle& legs,
                   const py::handle& legForms, const py::handle& bom, const py::handle& maxNew) {
     DesignOptionTexts texts;
@@ -141,6 +144,7 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
     texts.ipinMin = pin.min;
     texts.ipinMax = pin.max;
     texts.topology = OptionalText(topology, "topology");
+    texts.regulator = OptionalText(regulator, "regulator");
     texts.series = OptionalJoinedText(series, "series", '+');
     texts.values = OptionalText(values, "values");
     texts.range = OptionalPairText(range, "range");
@@ -204,6 +208,44 @@ py::object Design(const py::handle& vout, const py::handle& window, const py::ha
         }
     }
     return ResultOf(std::move(listing));
+}
+
+// The regulator library, a dict a part with the keys of rezmora-calc regulators --format json.
+py::list Regulators() {
+    design::RegulatorLibrary library;
+    try {
+        py::gil_scoped_release release;
+        library = design::LoadRegulatorLibrary();
+    } catch (const design::RegulatorLibraryError& e) {
+        throw py::value_error(e.what());
+    }
+    py::list parts;
+    for (const design::Regulator& r : library) {
+        py::dict d;
+        d["name"] = r.name;
+        py::list aliases;
+        for (const std::string& alias : r.aliases) aliases.append(alias);
+        d["aliases"] = aliases;
+        d["maker"] = r.maker;
+        d["kind"] = r.kind;
+        d["topology"] = design::TopologyName(r.topology);
+        d["vref_typ"] = r.vref.typ;
+        d["vref_min"] = r.vref.min;
+        d["vref_max"] = r.vref.max;
+        d["vref_conditions"] = r.notes.vrefConditions;
+        d["vref_note"] = r.notes.vrefNote;
+        d["ipin_typ"] = r.ipin.typ;
+        d["ipin_min"] = r.ipin.min;
+        d["ipin_max"] = r.ipin.max;
+        d["ipin_note"] = r.notes.ipinNote;
+        d["source_title"] = r.source.title;
+        d["source_revision"] = r.source.revision;
+        d["source_table"] = r.source.table;
+        d["source_url"] = r.source.url;
+        d["origin"] = r.fromUserFile ? r.file : std::string("shipped");
+        parts.append(d);
+    }
+    return parts;
 }
 
 // The listing's document, as rezmora-calc design --format json writes it.
@@ -291,6 +333,25 @@ void BindDesign(py::module_& module) {
     resultType.attr("__getstate__") =
         py::cpp_function(&GetState, py::name("__getstate__"), py::is_method(resultType));
 
+    module.def("regulators", &Regulators, R"(regulators($module, /)
+--
+
+The regulator library that regulator= takes its parts from: a dict a part, in the order
+rezmora-calc regulators lists them, with the keys of its JSON: name, aliases (a list),
+maker, kind, topology ("fb" or "adj"), vref_typ, vref_min, vref_max (volts), vref_conditions,
+vref_note, ipin_typ, ipin_min, ipin_max (amps, positive into an fb pin and out of an adj
+pin), ipin_note, source_title, source_revision, source_table, source_url, and origin
+("shipped", or the path of the user's file the part comes from).
+
+The shipped library is read from $REZMORA_DATA_DIR/regulators.toml where that is set, else
+where the program installed it; the user's parts from $XDG_DATA_HOME/rezmora/regulators.toml
+(default ~/.local/share/rezmora/regulators.toml) add to it or replace a part of the same
+name or alias. Raises ValueError naming the file, line and key of a file that breaks the
+format.
+
+>>> [p["name"] for p in regulators()][:3]
+['LM317', 'LM317A', 'LM117'])");
+
     module.def("series", &Series, py::arg("series"), py::arg("lo") = 1e3, py::arg("hi") = 1e6,
                R"(series($module, /, series, lo=1000.0, hi=1000000.0)
 --
@@ -312,20 +373,20 @@ messages of rezmora-calc design's --series and --range.
         py::arg("vsense_min") = py::none(), py::arg("vsense_max") = py::none(),
         py::arg("ipin") = py::none(), py::arg("ipin_min") = py::none(),
         py::arg("ipin_max") = py::none(), py::arg("topology") = py::none(),
-        py::arg("series") = py::none(), py::arg("values") = py::none(),
-        py::arg("range") = py::none(), py::arg("exclude") = py::none(), py::arg("tol") = py::none(),
-        py::arg("tol1") = py::none(), py::arg("tol2") = py::none(),
-        py::arg("idiv_min") = py::none(), py::arg("idiv_max") = py::none(),
-        py::arg("rtot_min") = py::none(), py::arg("rtot_max") = py::none(),
-        py::arg("bias_ratio") = py::none(), py::arg("sort") = py::none(),
-        py::arg("target_current") = py::none(), py::arg("top") = py::none(),
-        py::arg("accept") = py::none(), py::arg("tcr") = py::none(), py::arg("tcr1") = py::none(),
-        py::arg("tcr2") = py::none(), py::arg("temp") = py::none(), py::arg("dist") = py::none(),
-        py::arg("samples") = py::none(), py::arg("seed") = py::none(),
+        py::arg("regulator") = py::none(), py::arg("series") = py::none(),
+        py::arg("values") = py::none(), py::arg("range") = py::none(),
+        py::arg("exclude") = py::none(), py::arg("tol") = py::none(), py::arg("tol1") = py::none(),
+        py::arg("tol2") = py::none(), py::arg("idiv_min") = py::none(),
+        py::arg("idiv_max") = py::none(), py::arg("rtot_min") = py::none(),
+        py::arg("rtot_max") = py::none(), py::arg("bias_ratio") = py::none(),
+        py::arg("sort") = py::none(), py::arg("target_current") = py::none(),
+        py::arg("top") = py::none(), py::arg("accept") = py::none(), py::arg("tcr") = py::none(),
+        py::arg("tcr1") = py::none(), py::arg("tcr2") = py::none(), py::arg("temp") = py::none(),
+        py::arg("dist") = py::none(), py::arg("samples") = py::none(), py::arg("seed") = py::none(),
         py::arg("find_class") = false, py::arg("distinct_ratios") = false,
         py::arg("legs") = py::none(), py::arg("leg_forms") = py::none(),
         py::arg("bom") = py::none(), py::arg("max_new") = py::none(),
-        R"(design($module, /, *, vout=None, window=None, vsense=None, vsense_min=None, vsense_max=None, ipin=None, ipin_min=None, ipin_max=None, topology=None, series=None, values=None, range=None, exclude=None, tol=None, tol1=None, tol2=None, idiv_min=None, idiv_max=None, rtot_min=None, rtot_max=None, bias_ratio=None, sort=None, target_current=None, top=None, accept=None, tcr=None, tcr1=None, tcr2=None, temp=None, dist=None, samples=None, seed=None, find_class=False, distinct_ratios=False, legs=None, leg_forms=None, bom=None, max_new=None)
+        R"(design($module, /, *, vout=None, window=None, vsense=None, vsense_min=None, vsense_max=None, ipin=None, ipin_min=None, ipin_max=None, topology=None, regulator=None, series=None, values=None, range=None, exclude=None, tol=None, tol1=None, tol2=None, idiv_min=None, idiv_max=None, rtot_min=None, rtot_max=None, bias_ratio=None, sort=None, target_current=None, top=None, accept=None, tcr=None, tcr1=None, tcr2=None, temp=None, dist=None, samples=None, seed=None, find_class=False, distinct_ratios=False, legs=None, leg_forms=None, bom=None, max_new=None)
 --
 
 Every resistor pair whose output stays inside the window: rezmora-calc design. By default
@@ -342,6 +403,9 @@ vsense          sense voltage: typ, or (typ, min, max); or vsense_min, vsense_ma
 ipin            pin current in amps, positive into the pin: typ, or (typ, min, max);
                 or ipin_min, ipin_max; default 0
 topology        "fb" (Vout = Vs (1 + R1/R2) + I R1) or "adj" (Vout = Vs (1 + R2/R1) + I R2)
+regulator       a part of regulators() by name or alias, in any letter case ("LM317"): its
+                vsense, ipin and topology; any vsense keyword replaces its whole vsense
+                spread, any ipin keyword its pin current, topology its topology
 series          "E96", "E96+E24" or ["E96", "E24"]
 values          a stock list file instead of a series: one value a line, "10k 1%"
 range           (lo, hi) in ohms, or a text such as "1k:1M"; default 1k to 1M

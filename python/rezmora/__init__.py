@@ -15,7 +15,8 @@ the sense pin to ground, Vout = Vsense x (1 + R1/R2).
 design() is `rezmora-calc design` with a keyword for each option, and analyze() is
 `rezmora-calc analyze`: one pair by worst case, RSS band and Monte Carlo run; forward() and
 reverse() are the window's classic calculation; series() and marking_code() give the standard values
-and their SMD codes.
+and their SMD codes; regulators() lists the regulator library that design(regulator=...) and
+analyze(regulator=...) take a part's reference, pin current and topology from.
 """
 
 from rezmora._rezmora import (
@@ -32,6 +33,7 @@ from rezmora._rezmora import (
     design,
     forward,
     marking_code,
+    regulators,
     reverse,
     series,
 )
@@ -49,6 +51,7 @@ __all__ = [
     "design",
     "forward",
     "marking_code",
+    "regulators",
     "reverse",
     "series",
 ]

@@ -106,6 +106,7 @@ def design(
     ipin_min: _NumberOrText | None = None,
     ipin_max: _NumberOrText | None = None,
     topology: Literal["fb", "adj"] | None = None,
+    regulator: str | None = None,
     series: str | Sequence[str] | None = None,
     values: str | os.PathLike[str] | None = None,
     range: Tuple[_NumberOrText, _NumberOrText] | str | None = None,
@@ -194,6 +195,9 @@ class AnalyzeResult:
     def accept_yield(self) -> bool | None: ...
     def to_dict(self) -> dict[str, Union[float, int, str, bool, None]]: ...
 
+def regulators() -> list[dict[str, Union[str, float, list[str]]]]:
+    """The regulator library: a dict a part with the keys of rezmora-calc regulators --format json."""
+
 def analyze(
     r1: _NumberOrText,
     r2: _NumberOrText,
@@ -205,6 +209,7 @@ def analyze(
     ipin_min: _NumberOrText | None = None,
     ipin_max: _NumberOrText | None = None,
     topology: Literal["fb", "adj"] | None = None,
+    regulator: str | None = None,
     tol: _Tolerance | None = None,
     tol1: _Tolerance | None = None,
     tol2: _Tolerance | None = None,

@@ -119,6 +119,19 @@ if [ -n "$with_app" ]; then
     grep -q "<dt>v" "$prefix/share/doc/rezmora/version-history.html"
 fi
 
+# The regulator library is installed beside the programs, and an installed rezmora-calc reads
+# its own copy, wherever the tree is moved: one more part in the moved copy shows in the list.
+check "the regulator library is installed" cmp "$(cache Rezmora_SOURCE_DIR)/data/regulators.toml" \
+  "$prefix/share/rezmora/regulators.toml"
+check "an installed rezmora-calc reads the library beside it, even moved" \
+  bash -c 'set -e; cp -a "$1" "$2"
+           awk "/^\[\[regulator\]\]/ { n++ } n == 1" "$1/share/rezmora/regulators.toml" |
+             sed "s/^name = .*/name = \"MOVED-COPY\"/; s/^aliases = .*/aliases = []/" \
+             >>"$2/share/rezmora/regulators.toml"
+           out=$(env -u REZMORA_DATA_DIR XDG_DATA_HOME="$2/none" "$2/bin/rezmora-calc" regulators --format csv)
+           grep -q "^MOVED-COPY," <<<"$out" || { echo "$out" | tail -n 3; exit 1; }' \
+  _ "$prefix" "$scratch/moved"
+
 # The module imports from the installed tree; a sanitized module needs its runtime preloaded,
 # which only the module's own tests arrange.
 if [ -n "$with_python" ] && [ -z "$sanitize" ]; then
@@ -179,7 +192,7 @@ for package in "${packages[@]}"; do
     bash -c '[ "$1" = rezmora ]' _ "$(field "$package" Source)"
 done
 
-program_files=(/usr/bin/rezmora-calc /usr/share/man/man1/rezmora-calc.1.gz)
+program_files=(/usr/bin/rezmora-calc /usr/share/man/man1/rezmora-calc.1.gz /usr/share/rezmora/regulators.toml)
 if [ -n "$with_app" ]; then
   program_files+=(/usr/bin/rezmora /usr/share/applications/rezmora.desktop
     /usr/share/icons/hicolor/scalable/apps/rezmora.svg
@@ -189,9 +202,9 @@ if [ -n "$with_app" ]; then
     program_files+=("/usr/share/icons/hicolor/${size}x${size}/apps/rezmora.png")
   done
 fi
-check "rezmora holds the programs and their desktop files" holds rezmora "${program_files[@]}"
+check "rezmora holds the programs, their desktop files and the regulator library" holds rezmora "${program_files[@]}"
 check "rezmora holds nothing for developers or Python" \
-  only_under rezmora '^/usr/(bin|share/(applications|icons|metainfo|man|doc/rezmora|doc-base))/'
+  only_under rezmora '^/usr/(bin|share/(applications|icons|metainfo|man|doc/rezmora|doc-base|rezmora))/'
 
 check "rezmora-dev holds the engine's headers, libraries and CMake package" \
   holds rezmora-dev /usr/include/rezmora/design/Design.h /usr/include/rezmora/core/SeriesDigits.h \
@@ -242,6 +255,7 @@ check "rezmora is in section electronics" section_is rezmora electronics
 # needs anything of rezmora, nor of each other, and the fonts are the windows' alone.
 others=(rezmora rezmora-dev python3-rezmora fonts-noto-cjk fonts-dejavu-core fonts-liberation fonts-urw-base35)
 check "rezmora-dev depends on none of the programs or fonts" names_none_of rezmora-dev Depends "${others[@]}"
+check "rezmora-dev depends on the toml++ its design library links" wants rezmora-dev Depends libtomlplusplus-dev
 check "rezmora-dev is in section libdevel" section_is rezmora-dev libdevel
 if [ -n "$with_python" ]; then
   python_minor=$("$python" -c 'import sys; print(sys.version_info[1])')

@@ -1,0 +1,105 @@
+#pragma once
+// The regulators the program knows: the sense-pin data of each part as its datasheet gives it,
+// with the document it was read in. The library shipped with the program comes first; the
+// user's own file adds parts and replaces shipped ones of the same name. Both are TOML, one
+// [[regulator]] table a part (data/regulators.toml describes the keys and the sign convention of
+// the pin current). A file is read whole or refused: a key the format does not know, a key
+// missing, a value of the wrong type or limits out of order is an error naming the file, the
+// line and the key, never a value guessed.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/Design.h"
+#include "design/Model.h"
+
+namespace rezmora::design {
+
+struct Regulator {
+    std::string name;
+    std::vector<std::string> aliases;
+    std::string maker;
+    std::string kind;  // what the part is: "adjustable linear regulator", "buck converter", ...
+    Topology topology = Topology::Fb;
+    Spread vref;  // volts
+    Spread ipin;  // amps, the direction of Topology's formula
+    struct Notes {
+        std::string vrefConditions;  // the conditions the reference limits hold over
+        std::string vrefNote;        // how a limit was derived where it is no single table cell
+        std::string ipinNote;        // where a current limit is no datasheet number
+    } notes;
+    struct Source {
+        std::string title;
+        std::string revision;
+        std::string table;
+        std::string url;
+    } source;
+    // The file the part was read from, and whether it is the user's (else the shipped library).
+    std::string file;
+    bool fromUserFile = false;
+};
+
+using RegulatorLibrary = std::vector<Regulator>;
+
+// A file that cannot be read or breaks the format. what() reads "FILE:LINE: KEY: problem"
+// (without the line or the key where there is none).
+class RegulatorLibraryError : public std::runtime_error {
+public:
+    RegulatorLibraryError(std::string file, std::size_t line, std::string key,
+                          const std::string& problem);
+    const std::string& file() const noexcept { return file_; }
+    std::size_t line() const noexcept { return line_; }  // from 1; 0: none
+    const std::string& key() const noexcept { return key_; }
+
+private:
+    std::string file_;
+    std::size_t line_;
+    std::string key_;
+};
+
+// The parts of one library file, in the file's order. Throws RegulatorLibraryError, also where
+// two parts share a name or an alias.
+RegulatorLibrary ReadRegulatorFile(const std::filesystem::path& file, bool userFile);
+
+// The shipped library with the user's file laid over it: a user part whose name or alias names
+// a shipped part (in any letter case) takes that part's place, any other is added after the
+// shipped ones. Without a user file (or where it does not exist) the shipped library alone.
+RegulatorLibrary MergeRegulatorFiles(const std::filesystem::path& shipped,
+                                     const std::optional<std::filesystem::path>& user);
+
+// The shipped library's file, the first that exists of:
+//   $REZMORA_DATA_DIR/regulators.toml             (a library of one's own, or a test's)
+//   BINDIR/../share/rezmora/regulators.toml       (the installed tree, wherever it was moved)
+//   the source tree's data/regulators.toml        (a build that is not installed)
+//   the configured DATADIR/rezmora/regulators.toml
+// BINDIR is the folder of the running program. Throws RegulatorLibraryError naming the places
+// looked in when none has it.
+std::filesystem::path ShippedRegulatorFile();
+
+// The user's file: $XDG_DATA_HOME/rezmora/regulators.toml, or ~/.local/share/... where
+// XDG_DATA_HOME is unset or not an absolute path. Nothing without either.
+std::optional<std::filesystem::path> UserRegulatorFile();
+
+// MergeRegulatorFiles of the two files above.
+RegulatorLibrary LoadRegulatorLibrary();
+
+// The part named (or aliased) so, in any letter case; nullptr when there is none.
+const Regulator* FindRegulator(const RegulatorLibrary& library, std::string_view name);
+
+// Up to `count` names of the library (or aliases) nearest to a name that is none, the nearest
+// first: for "no such regulator; did you mean ...".
+std::vector<std::string> CloseRegulatorNames(const RegulatorLibrary& library, std::string_view name,
+                                             std::size_t count = 5);
+
+// The library as `rezmora-calc regulators` lists it: Text an aligned table of the numbers and
+// the sources, Csv a header and a row a part, Json (and JsonLines) a document {"regulators":
+// [...]} with every field. Numbers in CSV and JSON read back as the very doubles of the file.
+void WriteRegulatorLibrary(std::ostream& out, RowFormat format, const RegulatorLibrary& library);
+
+}  // namespace rezmora::design
