@@ -1,0 +1,572 @@
+// The board's search. A board's cost is first the set of values it adds, so the search walks
+// sets of values rather than combinations of pairs: a set either lets every rail pick a pair
+// within it or it does not, whichever pairs the rails pick, and thousands of combinations of
+// pairs collapse into one set. The smallest set is found first, then the largest smallest
+// margin any set of that size allows, then the fewest resistors.
+
+#include "design/Board.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "design/Candidates.h"
+
+namespace rezmora::design {
+
+double RelativeMargin(const DesignRow& row, const OutputWindow& window) {
+    const double half = (window.hi - window.lo) / 2;
+    return half > 0 ? row.margin_v / half : 0;
+}
+
+namespace {
+
+// One fitting pair of a rail as the search sees it: the values it adds to the board.
+struct Option {
+    std::array<std::uint32_t, 4> ids{};  // ascending, the first count of them
+    std::uint32_t count = 0;
+    double margin = 0;  // relative
+    int parts = 2;
+    std::size_t row = 0;  // into the rail's rows
+};
+
+struct Rail {
+    std::size_t index = 0;  // into the request's rails
+    DesignRequest request;  // as the rail's pairs were listed
+    std::vector<DesignRow> rows;
+    std::vector<Option> options;  // one per row, in the rows' order
+};
+
+struct Prepared {
+    std::vector<Rail> rails;  // those with a fitting pair
+    std::vector<RailWithoutPair> without;
+    std::size_t valueCount = 0;  // distinct values of the rows not on the board
+};
+
+bool OnBoard(const std::vector<StockValue>& bom, double ohms) {
+    return std::any_of(bom.begin(), bom.end(),
+                       [&](const StockValue& v) { return SameOhms(v.ohms, ohms); });
+}
+
+// The resistors of a row, R1's first.
+std::vector<std::pair<double, std::string>> PartsWithPlaces(const RowParts& p) {
+    std::vector<std::pair<double, std::string>> out;
+    const auto leg = [&](const LegParts& leg, const std::string& name) {
+        if (leg.form == LegForm::Single) {
+            out.emplace_back(leg.a_ohm, name);
+        } else {
+            out.emplace_back(leg.a_ohm, name + "a");
+            out.emplace_back(*leg.b_ohm, name + "b");
+        }
+    };
+    leg(p.r1, "R1");
+    leg(p.r2, "R2");
+    return out;
+}
+
+// The index of a value among ascending distinct values, compared as resistances.
+std::optional<std::uint32_t> IndexOf(const std::vector<double>& values, double ohms) {
+    const auto it = std::lower_bound(values.begin(), values.end(), ohms * (1 - 1e-8));
+    for (auto at = it; at != values.end() && at <= it + 1; ++at) {
+        if (SameOhms(*at, ohms)) return static_cast<std::uint32_t>(at - values.begin());
+    }
+    return std::nullopt;
+}
+
+Prepared Prepare(const BoardRequest& board) {
+    Prepared out;
+    std::vector<double> all;
+    for (std::size_t i = 0; i < board.rails.size(); ++i) {
+        Rail rail;
+        rail.index = i;
+        rail.request = board.rails[i].request;
+        rail.request.bom = board.bom;
+        rail.request.maxNew.reset();
+        rail.request.sort = SortOrder::Margin;
+        rail.request.distinctRatios = false;
+        rail.request.top = board.perRailLimit;
+        DesignResult result = RunDesign(rail.request);
+        if (result.rows.empty()) {
+            out.without.push_back({board.rails[i].name, std::move(result.closestMisses)});
+            continue;
+        }
+        rail.rows = std::move(result.rows);
+        for (DesignRow& row : rail.rows) {
+            // Rows of single values without the board's values come without their parts.
+            if (!row.parts) {
+                RowParts p;
+                p.r1.a_ohm = row.r1_ohm;
+                p.r2.a_ohm = row.r2_ohm;
+                p.new_values = SameOhms(row.r1_ohm, row.r2_ohm) ? 1 : 2;
+                row.parts = p;
+            }
+            for (const auto& part : PartsWithPlaces(*row.parts)) all.push_back(part.first);
+        }
+        out.rails.push_back(std::move(rail));
+    }
+    std::sort(all.begin(), all.end());
+    std::vector<double> fresh;
+    for (double v : all) {
+        if (!fresh.empty() && SameOhms(v, fresh.back())) continue;
+        fresh.push_back(v);
+    }
+    std::erase_if(fresh, [&](double v) { return OnBoard(board.bom, v); });
+    out.valueCount = fresh.size();
+    for (Rail& rail : out.rails) {
+        const OutputWindow& window = rail.request.window;
+        for (std::size_t r = 0; r < rail.rows.size(); ++r) {
+            const DesignRow& row = rail.rows[r];
+            Option o;
+            o.margin = RelativeMargin(row, window);
+            o.parts = row.parts->parts;
+            o.row = r;
+            std::vector<std::uint32_t> ids;
+            for (const auto& part : PartsWithPlaces(*row.parts)) {
+                if (const auto id = IndexOf(fresh, part.first))
+                    ids.push_back(*id);  // else on board
+            }
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+            for (std::uint32_t id : ids) o.ids[o.count++] = id;
+            rail.options.push_back(o);
+        }
+    }
+    return out;
+}
+
+// Whether a is better than b by margin, then parts, then row.
+bool Ahead(const Option& a, const Option& b) {
+    if (a.margin != b.margin) return a.margin > b.margin;
+    if (a.parts != b.parts) return a.parts < b.parts;
+    return a.row < b.row;
+}
+
+using IdSet = std::vector<std::uint32_t>;
+
+IdSet IdsOf(const Option& o) { return IdSet(o.ids.begin(), o.ids.begin() + o.count); }
+
+// Leaves out the pairs no best board needs: those another pair of the rail beats or equals in
+// margin and in parts while adding only some of their values. Returns the rest by margin,
+// descending.
+std::vector<Option> Undominated(std::vector<Option> options) {
+    std::sort(options.begin(), options.end(), [](const Option& a, const Option& b) {
+        const IdSet x = IdsOf(a), y = IdsOf(b);
+        if (x != y) return x < y;
+        return Ahead(a, b);
+    });
+    std::map<IdSet, std::vector<std::pair<double, int>>> front;  // per set, margin and parts
+    std::vector<Option> kept;
+    for (const Option& o : options) {
+        auto& best = front[IdsOf(o)];
+        // by margin descending, so only fewer parts than every one kept so far can join
+        if (!best.empty() && best.back().second <= o.parts) continue;
+        best.emplace_back(o.margin, o.parts);
+        kept.push_back(o);
+    }
+    std::vector<Option> out;
+    for (const Option& o : kept) {
+        bool dominated = false;
+        for (std::uint32_t mask = 0; mask + 1 < (1u << o.count) && !dominated; ++mask) {
+            IdSet subset;
+            for (std::uint32_t k = 0; k < o.count; ++k) {
+                if (mask & (1u << k)) subset.push_back(o.ids[k]);
+            }
+            const auto it = front.find(subset);
+            if (it == front.end()) continue;
+            for (const auto& [margin, parts] : it->second) {
+                if (margin >= o.margin && parts <= o.parts) dominated = true;
+            }
+        }
+        if (!dominated) out.push_back(o);
+    }
+    std::sort(out.begin(), out.end(), Ahead);
+    return out;
+}
+
+// A board: one option per rail, and its cost.
+struct Board {
+    std::vector<std::size_t> choice;  // per rail, an index into its options
+    std::size_t values = std::numeric_limits<std::size_t>::max();
+    double margin = -std::numeric_limits<double>::infinity();
+    int parts = std::numeric_limits<int>::max();
+};
+
+bool Better(const Board& a, const Board& b) {
+    if (a.values != b.values) return a.values < b.values;
+    if (a.margin != b.margin) return a.margin > b.margin;
+    return a.parts < b.parts;
+}
+
+using Bits = std::vector<std::uint64_t>;
+
+class Search {
+public:
+    Search(const std::vector<std::vector<Option>>& rails, std::size_t valueCount,
+           const BoardRequest& request)
+        : rails_(rails),
+          words_((valueCount + 63) / 64),
+          nodeLimit_(request.nodeLimit),
+          timeLimit_(request.timeLimitSeconds),
+          start_(std::chrono::steady_clock::now()) {}
+
+    // The optimum, or the best found when a limit stopped the search (Stopped() then).
+    Board Run() {
+        best_ = Greedy();
+        // Each rail adds at least the fewest values any of its pairs adds.
+        std::size_t least = 0;
+        for (const auto& options : rails_) {
+            std::size_t fewest = 4;
+            for (const Option& o : options) fewest = std::min<std::size_t>(fewest, o.count);
+            least = std::max(least, fewest);
+        }
+        const double anyMargin = -std::numeric_limits<double>::infinity();
+        for (std::size_t k = least; k < best_.values; ++k) {
+            Bits found;
+            const Outcome outcome = Cover(k, anyMargin, found);
+            if (outcome == Outcome::Stopped) return best_;
+            if (outcome == Outcome::Found) {
+                Consider(Evaluate(found));
+                break;
+            }
+        }
+        const std::size_t values = best_.values;
+
+        // The largest smallest margin a set of that size allows, by bisection over the margins
+        // the pairs have: above best_.margin, each one either allowed or not.
+        std::vector<double> margins;
+        for (const auto& options : rails_) {
+            for (const Option& o : options) {
+                if (o.margin > best_.margin) margins.push_back(o.margin);
+            }
+        }
+        std::sort(margins.begin(), margins.end());
+        margins.erase(std::unique(margins.begin(), margins.end()), margins.end());
+        std::ptrdiff_t lo = -1;                                 // allowed (best_.margin)
+        auto hi = static_cast<std::ptrdiff_t>(margins.size());  // not allowed
+        while (hi - lo > 1) {
+            const std::ptrdiff_t mid = lo + (hi - lo) / 2;
+            Bits found;
+            const Outcome outcome = Cover(values, margins[mid], found);
+            if (outcome == Outcome::Stopped) return best_;
+            if (outcome == Outcome::None) {
+                hi = mid;
+                continue;
+            }
+            Consider(Evaluate(found));
+            lo = std::upper_bound(margins.begin(), margins.end(), best_.margin) - margins.begin() -
+                 1;
+        }
+
+        // The fewest parts: every set of that size at that margin, unless the best so far
+        // already has each rail's fewest.
+        int fewestParts = 0;
+        for (const auto& options : rails_) {
+            int fewest = 4;
+            for (const Option& o : options) {
+                if (o.margin >= best_.margin) fewest = std::min(fewest, o.parts);
+            }
+            fewestParts += fewest;
+        }
+        if (best_.parts > fewestParts) {
+            visit_ = [&](const Bits& v) {
+                Consider(Evaluate(v));
+                return best_.parts == fewestParts;
+            };
+            Bits found;
+            Cover(values, best_.margin, found);
+            visit_ = nullptr;
+        }
+        return best_;
+    }
+
+    bool Stopped() const { return stopped_; }
+    std::uint64_t Nodes() const { return nodes_; }
+
+private:
+    enum class Outcome { Found, None, Stopped };
+
+    bool Has(const Bits& v, std::uint32_t id) const { return (v[id / 64] >> (id % 64)) & 1; }
+    std::uint32_t Added(const Option& o, const Bits& v) const {
+        std::uint32_t n = 0;
+        for (std::uint32_t k = 0; k < o.count; ++k) n += !Has(v, o.ids[k]);
+        return n;
+    }
+
+    bool Stop() {
+        if (stopped_) return true;
+        if (nodeLimit_ && nodes_ >= *nodeLimit_) stopped_ = true;
+        if (timeLimit_ > 0 && nodes_ % 256 == 0) {
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start_;
+            if (spent.count() >= timeLimit_) stopped_ = true;
+        }
+        return stopped_;
+    }
+
+    // Every rail picks, within the set, its pair of the largest margin; then, at the smallest
+    // of those, each the pair of the fewest parts.
+    Board Evaluate(const Bits& v) const {
+        Board b;
+        b.choice.assign(rails_.size(), 0);
+        b.margin = std::numeric_limits<double>::infinity();
+        for (const auto& options : rails_) {
+            for (const Option& o : options) {
+                if (Added(o, v) == 0) {
+                    b.margin = std::min(b.margin, o.margin);
+                    break;
+                }
+            }
+        }
+        b.parts = 0;
+        Bits used(words_, 0);
+        for (std::size_t r = 0; r < rails_.size(); ++r) {
+            const auto& options = rails_[r];
+            std::size_t pick = options.size();
+            for (std::size_t i = 0; i < options.size() && options[i].margin >= b.margin; ++i) {
+                if (Added(options[i], v) != 0) continue;
+                if (pick == options.size() || options[i].parts < options[pick].parts) pick = i;
+            }
+            b.choice[r] = pick;
+            b.parts += options[pick].parts;
+            for (std::uint32_t k = 0; k < options[pick].count; ++k) {
+                used[options[pick].ids[k] / 64] |= std::uint64_t{1} << (options[pick].ids[k] % 64);
+            }
+        }
+        b.values = 0;
+        for (std::uint64_t w : used) b.values += static_cast<std::size_t>(std::popcount(w));
+        return b;
+    }
+
+    void Consider(const Board& b) {
+        if (Better(b, best_)) best_ = b;
+    }
+
+    // The rails in order of fewest pairs, each taking the pair that adds the fewest values, of
+    // the largest margin: a first board for the bounds.
+    Board Greedy() const {
+        std::vector<std::size_t> order(rails_.size());
+        for (std::size_t r = 0; r < order.size(); ++r) order[r] = r;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return rails_[a].size() < rails_[b].size();
+        });
+        Bits v(words_, 0);
+        for (std::size_t r : order) {
+            const Option* pick = nullptr;
+            for (const Option& o : rails_[r]) {
+                if (!pick || Added(o, v) < Added(*pick, v)) pick = &o;
+            }
+            for (std::uint32_t k = 0; k < pick->count; ++k) {
+                v[pick->ids[k] / 64] |= std::uint64_t{1} << (pick->ids[k] % 64);
+            }
+        }
+        return Evaluate(v);
+    }
+
+    // Whether some set of at most k values lets every rail pick a pair of at least minMargin
+    // within it; with visit_, calls it on every such set until it returns true.
+    Outcome Cover(std::size_t k, double minMargin, Bits& found) {
+        explored_.clear();
+        Bits v(words_, 0);
+        return Dive(v, 0, k, minMargin, found);
+    }
+
+    struct Branch {
+        std::array<std::uint32_t, 4> ids{};
+        std::uint32_t count = 0;
+        bool operator<(const Branch& o) const {
+            if (count != o.count) return count < o.count;
+            return ids < o.ids;
+        }
+        bool operator==(const Branch&) const = default;
+    };
+
+    Outcome Dive(Bits& v, std::size_t size, std::size_t k, double minMargin, Bits& found) {
+        if (Stop()) return Outcome::Stopped;
+        ++nodes_;
+        const std::string key(reinterpret_cast<const char*>(v.data()), v.size() * 8);
+        if (explored_.count(key) != 0) return Outcome::None;
+
+        // The rail left with the fewest ways to stay within k, and the values the rails not yet
+        // within the set add at the least.
+        std::size_t pick = rails_.size();
+        std::size_t fewestWays = std::numeric_limits<std::size_t>::max();
+        std::size_t bound = size;
+        bool dead = false;
+        for (std::size_t r = 0; r < rails_.size() && !dead; ++r) {
+            bool within = false;
+            std::size_t least = 5;
+            std::size_t ways = 0;
+            for (const Option& o : rails_[r]) {
+                if (o.margin < minMargin) break;
+                const std::uint32_t added = Added(o, v);
+                if (added == 0) {
+                    within = true;
+                    break;
+                }
+                least = std::min<std::size_t>(least, added);
+                if (size + added <= k) ++ways;
+            }
+            if (within) continue;
+            if (ways == 0) dead = true;
+            bound = std::max(bound, size + least);
+            if (ways < fewestWays) fewestWays = ways, pick = r;
+        }
+        if (!dead && pick == rails_.size()) {
+            found = v;
+            if (!visit_) return Outcome::Found;
+            if (visit_(v)) return Outcome::Found;
+            explored_.insert(key);
+            return Outcome::None;
+        }
+        if (dead || bound > k) {
+            explored_.insert(key);
+            return Outcome::None;
+        }
+
+        std::vector<Branch> branches;
+        for (const Option& o : rails_[pick]) {
+            if (o.margin < minMargin) break;
+            Branch b;
+            for (std::uint32_t j = 0; j < o.count; ++j) {
+                if (!Has(v, o.ids[j])) b.ids[b.count++] = o.ids[j];
+            }
+            if (size + b.count <= k) branches.push_back(b);
+        }
+        std::sort(branches.begin(), branches.end());
+        branches.erase(std::unique(branches.begin(), branches.end()), branches.end());
+        for (const Branch& b : branches) {
+            for (std::uint32_t j = 0; j < b.count; ++j) {
+                v[b.ids[j] / 64] |= std::uint64_t{1} << (b.ids[j] % 64);
+            }
+            const Outcome outcome = Dive(v, size + b.count, k, minMargin, found);
+            for (std::uint32_t j = 0; j < b.count; ++j) {
+                v[b.ids[j] / 64] &= ~(std::uint64_t{1} << (b.ids[j] % 64));
+            }
+            if (outcome != Outcome::None) return outcome;
+        }
+        explored_.insert(key);
+        return Outcome::None;
+    }
+
+    const std::vector<std::vector<Option>>& rails_;
+    std::size_t words_;
+    std::optional<std::uint64_t> nodeLimit_;
+    double timeLimit_;
+    std::chrono::steady_clock::time_point start_;
+    std::uint64_t nodes_ = 0;
+    bool stopped_ = false;
+    Board best_;
+    std::unordered_set<std::string> explored_;
+    std::function<bool(const Bits&)> visit_;
+};
+
+double ToleranceOf(const std::vector<Candidate>& values, double ohms, bool r1) {
+    for (const Candidate& c : values) {
+        if (SameOhms(c.ohms, ohms)) return r1 ? c.tolR1 : c.tolR2;
+    }
+    return 0;
+}
+
+BoardResult Result(const BoardRequest& request, Prepared& prepared,
+                   const std::vector<const Option*>& chosen) {
+    BoardResult result;
+    result.railsWithoutPair = std::move(prepared.without);
+    result.smallestMargin = chosen.empty() ? 0 : std::numeric_limits<double>::infinity();
+    for (std::size_t r = 0; r < prepared.rails.size(); ++r) {
+        const Rail& rail = prepared.rails[r];
+        const Option& o = *chosen[r];
+        const DesignRow& row = rail.rows[o.row];
+        const std::string& name = request.rails[rail.index].name;
+        result.rails.push_back({name, row, o.margin});
+        result.smallestMargin = std::min(result.smallestMargin, o.margin);
+        result.parts += o.parts;
+        const std::vector<Candidate> values = BuildCandidates(rail.request, false);
+        for (const auto& [ohms, place] : PartsWithPlaces(*row.parts)) {
+            const double tolerance = ToleranceOf(values, ohms, place.rfind("R1", 0) == 0);
+            auto line = std::find_if(result.bom.begin(), result.bom.end(),
+                                     [&](const BomLine& l) { return SameOhms(l.ohms, ohms); });
+            if (line == result.bom.end()) {
+                result.bom.push_back({ohms, tolerance, 0, OnBoard(request.bom, ohms), {}});
+                line = result.bom.end() - 1;
+            }
+            line->tolerance = std::min(line->tolerance, tolerance);
+            ++line->quantity;
+            line->usedIn.push_back({name, place});
+        }
+    }
+    std::sort(result.bom.begin(), result.bom.end(),
+              [](const BomLine& a, const BomLine& b) { return a.ohms < b.ohms; });
+    result.distinctValues = result.bom.size();
+    result.newValues = static_cast<std::size_t>(std::count_if(
+        result.bom.begin(), result.bom.end(), [](const BomLine& l) { return !l.onBoard; }));
+    return result;
+}
+
+}  // namespace
+
+BoardResult DesignBoard(const BoardRequest& request) {
+    Prepared prepared = Prepare(request);
+    std::vector<std::vector<Option>> options;
+    for (const Rail& rail : prepared.rails) options.push_back(Undominated(rail.options));
+    std::vector<const Option*> chosen;
+    bool proven = true;
+    std::uint64_t nodes = 0;
+    if (!options.empty()) {
+        Search search(options, prepared.valueCount, request);
+        const Board best = search.Run();
+        for (std::size_t r = 0; r < options.size(); ++r)
+            chosen.push_back(&options[r][best.choice[r]]);
+        proven = !search.Stopped();
+        nodes = search.Nodes();
+    }
+    BoardResult result = Result(request, prepared, chosen);
+    result.proven = proven;
+    result.nodes = nodes;
+    return result;
+}
+
+BoardResult ExhaustiveBoard(const BoardRequest& request) {
+    Prepared prepared = Prepare(request);
+    const std::size_t n = prepared.rails.size();
+    std::vector<std::size_t> at(n, 0);
+    Board best;
+    std::uint64_t combinations = 0;
+    while (n > 0) {
+        ++combinations;
+        Board b;
+        b.choice = at;
+        b.parts = 0;
+        b.margin = std::numeric_limits<double>::infinity();
+        std::vector<std::uint32_t> ids;
+        for (std::size_t r = 0; r < n; ++r) {
+            const Option& o = prepared.rails[r].options[at[r]];
+            ids.insert(ids.end(), o.ids.begin(), o.ids.begin() + o.count);
+            b.margin = std::min(b.margin, o.margin);
+            b.parts += o.parts;
+        }
+        std::sort(ids.begin(), ids.end());
+        b.values = static_cast<std::size_t>(std::unique(ids.begin(), ids.end()) - ids.begin());
+        if (Better(b, best)) best = b;
+        std::size_t r = 0;
+        while (r < n && ++at[r] == prepared.rails[r].options.size()) at[r++] = 0;
+        if (r == n) break;
+    }
+    std::vector<const Option*> chosen;
+    for (std::size_t r = 0; r < n; ++r)
+        chosen.push_back(&prepared.rails[r].options[best.choice[r]]);
+    BoardResult result = Result(request, prepared, chosen);
+    result.proven = true;
+    result.nodes = combinations;
+    return result;
+}
+
+}  // namespace rezmora::design
