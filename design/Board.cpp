@@ -11,6 +11,8 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <map>
@@ -217,22 +219,39 @@ public:
           words_((valueCount + 63) / 64),
           nodeLimit_(request.nodeLimit),
           timeLimit_(request.timeLimitSeconds),
-          start_(std::chrono::steady_clock::now()) {}
+          start_(std::chrono::steady_clock::now()) {
+        for (const auto& options : rails_) {
+            Index index;
+            index.byValue.resize(valueCount);
+            index.leastCount.assign(options.size() + 1, 5);
+            for (auto& counts : index.atMost) counts.assign(options.size() + 1, 0);
+            for (std::size_t i = 0; i < options.size(); ++i) {
+                const Option& o = options[i];
+                for (std::uint32_t k = 0; k < o.count; ++k) {
+                    index.byValue[o.ids[k]].push_back(static_cast<std::uint32_t>(i));
+                }
+                index.leastCount[i + 1] = std::min<std::uint32_t>(index.leastCount[i], o.count);
+                for (std::uint32_t c = 0; c < 5; ++c) {
+                    index.atMost[c][i + 1] = index.atMost[c][i] + (o.count <= c ? 1 : 0);
+                }
+            }
+            indices_.push_back(std::move(index));
+        }
+        prefix_.resize(rails_.size());
+    }
 
     // The optimum, or the best found when a limit stopped the search (Stopped() then).
     Board Run() {
         best_ = Greedy();
         // Each rail adds at least the fewest values any of its pairs adds.
         std::size_t least = 0;
-        for (const auto& options : rails_) {
-            std::size_t fewest = 4;
-            for (const Option& o : options) fewest = std::min<std::size_t>(fewest, o.count);
-            least = std::max(least, fewest);
-        }
-        const double anyMargin = -std::numeric_limits<double>::infinity();
+        for (const auto& index : indices_)
+            least = std::max<std::size_t>(least, index.leastCount.back());
+
+        // The fewest values: the first size that some set covers every rail with.
         for (std::size_t k = least; k < best_.values; ++k) {
             Bits found;
-            const Outcome outcome = Cover(k, anyMargin, found);
+            const Outcome outcome = Cover(k, -std::numeric_limits<double>::infinity(), found);
             if (outcome == Outcome::Stopped) return best_;
             if (outcome == Outcome::Found) {
                 Consider(Evaluate(found));
@@ -241,31 +260,16 @@ public:
         }
         const std::size_t values = best_.values;
 
-        // The largest smallest margin a set of that size allows, by bisection over the margins
-        // the pairs have: above best_.margin, each one either allowed or not.
-        std::vector<double> margins;
-        for (const auto& options : rails_) {
-            for (const Option& o : options) {
-                if (o.margin > best_.margin) margins.push_back(o.margin);
-            }
-        }
-        std::sort(margins.begin(), margins.end());
-        margins.erase(std::unique(margins.begin(), margins.end()), margins.end());
-        std::ptrdiff_t lo = -1;                                 // allowed (best_.margin)
-        auto hi = static_cast<std::ptrdiff_t>(margins.size());  // not allowed
-        while (hi - lo > 1) {
-            const std::ptrdiff_t mid = lo + (hi - lo) / 2;
-            Bits found;
-            const Outcome outcome = Cover(values, margins[mid], found);
-            if (outcome == Outcome::Stopped) return best_;
-            if (outcome == Outcome::None) {
-                hi = mid;
-                continue;
-            }
-            Consider(Evaluate(found));
-            lo = std::upper_bound(margins.begin(), margins.end(), best_.margin) - margins.begin() -
-                 1;
-        }
+        // The largest smallest margin: every set of that size that beats the best so far raises
+        // the bar, and a set that fell short of a lower bar falls short of a higher one, so a
+        // single search over the sets does.
+        visit_ = [&](const Bits& v) {
+            Consider(Evaluate(v));
+            SetThreshold(Above(best_.margin));
+            return false;
+        };
+        Bits found;
+        if (Cover(values, Above(best_.margin), found) == Outcome::Stopped) return best_;
 
         // The fewest parts: every set of that size at that margin, unless the best so far
         // already has each rail's fewest.
@@ -282,10 +286,9 @@ public:
                 Consider(Evaluate(v));
                 return best_.parts == fewestParts;
             };
-            Bits found;
             Cover(values, best_.margin, found);
-            visit_ = nullptr;
         }
+        visit_ = nullptr;
         return best_;
     }
 
@@ -295,12 +298,37 @@ public:
 private:
     enum class Outcome { Found, None, Stopped };
 
+    // A rail's options by the values they hold, and over each leading run of them (by margin)
+    // the fewest values any adds and how many add at most 0 to 4.
+    struct Index {
+        std::vector<std::vector<std::uint32_t>> byValue;  // option indices, ascending
+        std::vector<std::uint32_t> leastCount;
+        std::array<std::vector<std::uint32_t>, 5> atMost;
+    };
+
+    static double Above(double margin) {
+        return std::nextafter(margin, std::numeric_limits<double>::infinity());
+    }
+
+    // Options below the threshold are left out: only the leading run of each rail counts.
+    void SetThreshold(double minMargin) {
+        for (std::size_t r = 0; r < rails_.size(); ++r) {
+            const auto& options = rails_[r];
+            prefix_[r] = static_cast<std::size_t>(
+                std::partition_point(options.begin(), options.end(),
+                                     [&](const Option& o) { return o.margin >= minMargin; }) -
+                options.begin());
+        }
+    }
+
     bool Has(const Bits& v, std::uint32_t id) const { return (v[id / 64] >> (id % 64)) & 1; }
     std::uint32_t Added(const Option& o, const Bits& v) const {
         std::uint32_t n = 0;
         for (std::uint32_t k = 0; k < o.count; ++k) n += !Has(v, o.ids[k]);
         return n;
     }
+    static void Set(Bits& v, std::uint32_t id) { v[id / 64] |= std::uint64_t{1} << (id % 64); }
+    static void Clear(Bits& v, std::uint32_t id) { v[id / 64] &= ~(std::uint64_t{1} << (id % 64)); }
 
     bool Stop() {
         if (stopped_) return true;
@@ -337,9 +365,7 @@ private:
             }
             b.choice[r] = pick;
             b.parts += options[pick].parts;
-            for (std::uint32_t k = 0; k < options[pick].count; ++k) {
-                used[options[pick].ids[k] / 64] |= std::uint64_t{1} << (options[pick].ids[k] % 64);
-            }
+            for (std::uint32_t k = 0; k < options[pick].count; ++k) Set(used, options[pick].ids[k]);
         }
         b.values = 0;
         for (std::uint64_t w : used) b.values += static_cast<std::size_t>(std::popcount(w));
@@ -364,9 +390,7 @@ private:
             for (const Option& o : rails_[r]) {
                 if (!pick || Added(o, v) < Added(*pick, v)) pick = &o;
             }
-            for (std::uint32_t k = 0; k < pick->count; ++k) {
-                v[pick->ids[k] / 64] |= std::uint64_t{1} << (pick->ids[k] % 64);
-            }
+            for (std::uint32_t k = 0; k < pick->count; ++k) Set(v, pick->ids[k]);
         }
         return Evaluate(v);
     }
@@ -375,8 +399,10 @@ private:
     // within it; with visit_, calls it on every such set until it returns true.
     Outcome Cover(std::size_t k, double minMargin, Bits& found) {
         explored_.clear();
+        SetThreshold(minMargin);
         Bits v(words_, 0);
-        return Dive(v, 0, k, minMargin, found);
+        inSet_.clear();
+        return Dive(v, k, found);
     }
 
     struct Branch {
@@ -389,68 +415,105 @@ private:
         bool operator==(const Branch&) const = default;
     };
 
-    Outcome Dive(Bits& v, std::size_t size, std::size_t k, double minMargin, Bits& found) {
+    // What a rail needs given the set: nothing (within), or at least `least` more values, in
+    // about `ways` ways within the budget.
+    struct Need {
+        bool within = false;
+        std::uint32_t least = 5;
+        std::size_t ways = 0;
+    };
+
+    Need NeedOf(std::size_t r, const Bits& v, std::size_t budget) const {
+        const Index& index = indices_[r];
+        const std::size_t run = prefix_[r];
+        Need need;
+        need.least = index.leastCount[run];
+        if (need.least == 0) {
+            need.within = true;
+            return need;
+        }
+        need.ways = index.atMost[std::min<std::size_t>(budget, 4)][run];
+        for (std::uint32_t value : inSet_) {
+            for (std::uint32_t i : index.byValue[value]) {
+                if (i >= run) break;
+                const Option& o = rails_[r][i];
+                std::uint32_t shared = 0;
+                std::uint32_t first = value;
+                for (std::uint32_t k = 0; k < o.count; ++k) {
+                    if (Has(v, o.ids[k])) {
+                        if (shared++ == 0) first = o.ids[k];
+                    }
+                }
+                const std::uint32_t added = o.count - shared;
+                if (added == 0) {
+                    need.within = true;
+                    return need;
+                }
+                need.least = std::min(need.least, added);
+                if (added <= budget && first == value) ++need.ways;
+            }
+        }
+        return need;
+    }
+
+    Outcome Dive(Bits& v, std::size_t k, Bits& found) {
         if (Stop()) return Outcome::Stopped;
         ++nodes_;
         const std::string key(reinterpret_cast<const char*>(v.data()), v.size() * 8);
         if (explored_.count(key) != 0) return Outcome::None;
+        const std::size_t size = inSet_.size();
+        const std::size_t budget = k - size;
 
         // The rail left with the fewest ways to stay within k, and the values the rails not yet
         // within the set add at the least.
         std::size_t pick = rails_.size();
         std::size_t fewestWays = std::numeric_limits<std::size_t>::max();
-        std::size_t bound = size;
-        bool dead = false;
-        for (std::size_t r = 0; r < rails_.size() && !dead; ++r) {
-            bool within = false;
-            std::size_t least = 5;
-            std::size_t ways = 0;
-            for (const Option& o : rails_[r]) {
-                if (o.margin < minMargin) break;
-                const std::uint32_t added = Added(o, v);
-                if (added == 0) {
-                    within = true;
-                    break;
-                }
-                least = std::min<std::size_t>(least, added);
-                if (size + added <= k) ++ways;
-            }
-            if (within) continue;
-            if (ways == 0) dead = true;
-            bound = std::max(bound, size + least);
-            if (ways < fewestWays) fewestWays = ways, pick = r;
+        std::size_t bound = 0;
+        for (std::size_t r = 0; r < rails_.size(); ++r) {
+            const Need need = NeedOf(r, v, budget);
+            if (need.within) continue;
+            bound = std::max<std::size_t>(bound, need.least);
+            if (bound > budget) break;
+            if (need.ways < fewestWays) fewestWays = need.ways, pick = r;
         }
-        if (!dead && pick == rails_.size()) {
-            found = v;
-            if (!visit_) return Outcome::Found;
-            if (visit_(v)) return Outcome::Found;
+        if (bound > budget) {
             explored_.insert(key);
             return Outcome::None;
         }
-        if (dead || bound > k) {
+        if (pick == rails_.size()) {
+            found = v;
+            if (!visit_ || visit_(v)) return Outcome::Found;
             explored_.insert(key);
             return Outcome::None;
         }
 
         std::vector<Branch> branches;
-        for (const Option& o : rails_[pick]) {
-            if (o.margin < minMargin) break;
+        const auto branch = [&](const Option& o) {
             Branch b;
             for (std::uint32_t j = 0; j < o.count; ++j) {
                 if (!Has(v, o.ids[j])) b.ids[b.count++] = o.ids[j];
             }
-            if (size + b.count <= k) branches.push_back(b);
+            if (b.count <= budget) branches.push_back(b);
+        };
+        const std::size_t run = prefix_[pick];
+        if (indices_[pick].leastCount[run] <= budget) {
+            for (std::size_t i = 0; i < run; ++i) branch(rails_[pick][i]);
+        } else {
+            for (std::uint32_t value : inSet_) {
+                for (std::uint32_t i : indices_[pick].byValue[value]) {
+                    if (i >= run) break;
+                    branch(rails_[pick][i]);
+                }
+            }
         }
         std::sort(branches.begin(), branches.end());
         branches.erase(std::unique(branches.begin(), branches.end()), branches.end());
         for (const Branch& b : branches) {
-            for (std::uint32_t j = 0; j < b.count; ++j) {
-                v[b.ids[j] / 64] |= std::uint64_t{1} << (b.ids[j] % 64);
-            }
-            const Outcome outcome = Dive(v, size + b.count, k, minMargin, found);
-            for (std::uint32_t j = 0; j < b.count; ++j) {
-                v[b.ids[j] / 64] &= ~(std::uint64_t{1} << (b.ids[j] % 64));
-            }
+            if (prefix_[pick] == 0) break;  // the bar rose past every pair of the rail
+            for (std::uint32_t j = 0; j < b.count; ++j)
+                Set(v, b.ids[j]), inSet_.push_back(b.ids[j]);
+            const Outcome outcome = Dive(v, k, found);
+            for (std::uint32_t j = 0; j < b.count; ++j) Clear(v, b.ids[j]), inSet_.pop_back();
             if (outcome != Outcome::None) return outcome;
         }
         explored_.insert(key);
@@ -462,6 +525,9 @@ private:
     std::optional<std::uint64_t> nodeLimit_;
     double timeLimit_;
     std::chrono::steady_clock::time_point start_;
+    std::vector<Index> indices_;
+    std::vector<std::size_t> prefix_;   // per rail, its options at or above the threshold
+    std::vector<std::uint32_t> inSet_;  // the set's values
     std::uint64_t nodes_ = 0;
     bool stopped_ = false;
     Board best_;
