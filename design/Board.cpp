@@ -11,14 +11,11 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -211,6 +208,75 @@ bool Better(const Board& a, const Board& b) {
 
 using Bits = std::vector<std::uint64_t>;
 
+// The sets a search has explored, by their bits: open addressing, as a search visits hundreds of
+// thousands of them and a table of strings spends its time allocating.
+class SetTable {
+public:
+    explicit SetTable(std::size_t words) : words_(std::max<std::size_t>(words, 1)) { Clear(); }
+
+    void Clear() {
+        Resize(1024);
+        count_ = 0;
+    }
+
+    bool Contains(const Bits& v) const {
+        for (std::size_t at = Hash(v) & (slots_ - 1);; at = (at + 1) & (slots_ - 1)) {
+            if (!used_[at]) return false;
+            if (std::equal(v.begin(), v.end(), keys_.begin() + at * words_)) return true;
+        }
+    }
+
+    void Insert(const Bits& v) {
+        if (2 * (count_ + 1) > slots_) Grow();
+        Place(v);
+    }
+
+private:
+    std::uint64_t Hash(const Bits& v) const {
+        std::uint64_t h = 0x243f6a8885a308d3;
+        for (std::uint64_t w : v) {
+            h = (h ^ w) * 0x9e3779b97f4a7c15;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+
+    void Place(const Bits& v) {
+        std::size_t at = Hash(v) & (slots_ - 1);
+        for (; used_[at]; at = (at + 1) & (slots_ - 1)) {
+            if (std::equal(v.begin(), v.end(), keys_.begin() + at * words_)) return;
+        }
+        used_[at] = true;
+        std::copy(v.begin(), v.end(), keys_.begin() + at * words_);
+        ++count_;
+    }
+
+    void Resize(std::size_t slots) {
+        slots_ = slots;
+        used_.assign(slots_, false);
+        keys_.assign(slots_ * words_, 0);
+    }
+
+    void Grow() {
+        const std::vector<bool> used = std::move(used_);
+        const std::vector<std::uint64_t> keys = std::move(keys_);
+        Resize(2 * slots_);
+        count_ = 0;
+        Bits v(words_);
+        for (std::size_t at = 0; at < used.size(); ++at) {
+            if (!used[at]) continue;
+            std::copy(keys.begin() + at * words_, keys.begin() + (at + 1) * words_, v.begin());
+            Place(v);
+        }
+    }
+
+    std::size_t words_;
+    std::size_t slots_ = 0;
+    std::size_t count_ = 0;
+    std::vector<bool> used_;
+    std::vector<std::uint64_t> keys_;
+};
+
 class Search {
 public:
     Search(const std::vector<std::vector<Option>>& rails, std::size_t valueCount,
@@ -219,7 +285,8 @@ public:
           words_((valueCount + 63) / 64),
           nodeLimit_(request.nodeLimit),
           timeLimit_(request.timeLimitSeconds),
-          start_(std::chrono::steady_clock::now()) {
+          start_(std::chrono::steady_clock::now()),
+          explored_(words_) {
         for (const auto& options : rails_) {
             Index index;
             index.byValue.resize(valueCount);
@@ -398,11 +465,14 @@ private:
     // Whether some set of at most k values lets every rail pick a pair of at least minMargin
     // within it; with visit_, calls it on every such set until it returns true.
     Outcome Cover(std::size_t k, double minMargin, Bits& found) {
-        explored_.clear();
+        explored_.Clear();
         SetThreshold(minMargin);
         Bits v(words_, 0);
         inSet_.clear();
-        return Dive(v, k, found);
+        levels_.assign(k + 2, {});
+        std::vector<std::uint32_t> all(rails_.size());
+        for (std::size_t r = 0; r < all.size(); ++r) all[r] = static_cast<std::uint32_t>(r);
+        return Dive(v, k, all, found);
     }
 
     struct Branch {
@@ -456,34 +526,38 @@ private:
         return need;
     }
 
-    Outcome Dive(Bits& v, std::size_t k, Bits& found) {
+    // open: the rails the set did not yet hold a pair of at the step before; a set that grows
+    // keeps every pair it held.
+    Outcome Dive(Bits& v, std::size_t k, const std::vector<std::uint32_t>& open, Bits& found) {
         if (Stop()) return Outcome::Stopped;
         ++nodes_;
-        const std::string key(reinterpret_cast<const char*>(v.data()), v.size() * 8);
-        if (explored_.count(key) != 0) return Outcome::None;
+        if (explored_.Contains(v)) return Outcome::None;
         const std::size_t size = inSet_.size();
         const std::size_t budget = k - size;
+        std::vector<std::uint32_t>& stillOpen = levels_[size];
+        stillOpen.clear();
 
         // The rail left with the fewest ways to stay within k, and the values the rails not yet
         // within the set add at the least.
         std::size_t pick = rails_.size();
         std::size_t fewestWays = std::numeric_limits<std::size_t>::max();
         std::size_t bound = 0;
-        for (std::size_t r = 0; r < rails_.size(); ++r) {
+        for (std::uint32_t r : open) {
             const Need need = NeedOf(r, v, budget);
             if (need.within) continue;
+            stillOpen.push_back(r);
             bound = std::max<std::size_t>(bound, need.least);
             if (bound > budget) break;
             if (need.ways < fewestWays) fewestWays = need.ways, pick = r;
         }
         if (bound > budget) {
-            explored_.insert(key);
+            explored_.Insert(v);
             return Outcome::None;
         }
         if (pick == rails_.size()) {
             found = v;
             if (!visit_ || visit_(v)) return Outcome::Found;
-            explored_.insert(key);
+            explored_.Insert(v);
             return Outcome::None;
         }
 
@@ -512,11 +586,11 @@ private:
             if (prefix_[pick] == 0) break;  // the bar rose past every pair of the rail
             for (std::uint32_t j = 0; j < b.count; ++j)
                 Set(v, b.ids[j]), inSet_.push_back(b.ids[j]);
-            const Outcome outcome = Dive(v, k, found);
+            const Outcome outcome = Dive(v, k, stillOpen, found);
             for (std::uint32_t j = 0; j < b.count; ++j) Clear(v, b.ids[j]), inSet_.pop_back();
             if (outcome != Outcome::None) return outcome;
         }
-        explored_.insert(key);
+        explored_.Insert(v);
         return Outcome::None;
     }
 
@@ -531,7 +605,8 @@ private:
     std::uint64_t nodes_ = 0;
     bool stopped_ = false;
     Board best_;
-    std::unordered_set<std::string> explored_;
+    SetTable explored_;
+    std::vector<std::vector<std::uint32_t>> levels_;  // the rails still open, by the set's size
     std::function<bool(const Bits&)> visit_;
 };
 
