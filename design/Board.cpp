@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
@@ -297,6 +298,7 @@ public:
                 for (std::uint32_t k = 0; k < o.count; ++k) {
                     index.byValue[o.ids[k]].push_back(static_cast<std::uint32_t>(i));
                 }
+                if (o.count == 1) index.singles.push_back(static_cast<std::uint32_t>(i));
                 index.leastCount[i + 1] = std::min<std::uint32_t>(index.leastCount[i], o.count);
                 for (std::uint32_t c = 0; c < 5; ++c) {
                     index.atMost[c][i + 1] = index.atMost[c][i] + (o.count <= c ? 1 : 0);
@@ -369,6 +371,7 @@ private:
     // the fewest values any adds and how many add at most 0 to 4.
     struct Index {
         std::vector<std::vector<std::uint32_t>> byValue;  // option indices, ascending
+        std::vector<std::uint32_t> singles;               // those adding one value alone
         std::vector<std::uint32_t> leastCount;
         std::array<std::vector<std::uint32_t>, 5> atMost;
     };
@@ -528,6 +531,30 @@ private:
 
     // open: the rails the set did not yet hold a pair of at the step before; a set that grows
     // keeps every pair it held.
+    // The values that, added alone, give a rail a pair within the set; ascending.
+    std::vector<std::uint32_t> Completing(std::size_t r, const Bits& v) const {
+        const Index& index = indices_[r];
+        const std::size_t run = prefix_[r];
+        std::vector<std::uint32_t> out;
+        for (std::uint32_t i : index.singles) {
+            if (i >= run) break;
+            out.push_back(rails_[r][i].ids[0]);
+        }
+        for (std::uint32_t value : inSet_) {
+            for (std::uint32_t i : index.byValue[value]) {
+                if (i >= run) break;
+                const Option& o = rails_[r][i];
+                if (Added(o, v) != 1) continue;
+                for (std::uint32_t k = 0; k < o.count; ++k) {
+                    if (!Has(v, o.ids[k])) out.push_back(o.ids[k]);
+                }
+            }
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+
     Outcome Dive(Bits& v, std::size_t k, const std::vector<std::uint32_t>& open, Bits& found) {
         if (Stop()) return Outcome::Stopped;
         ++nodes_;
@@ -562,21 +589,43 @@ private:
         }
 
         std::vector<Branch> branches;
-        const auto branch = [&](const Option& o) {
-            Branch b;
-            for (std::uint32_t j = 0; j < o.count; ++j) {
-                if (!Has(v, o.ids[j])) b.ids[b.count++] = o.ids[j];
+        if (budget == 1) {
+            // One value left: it has to complete every open rail at once.
+            std::vector<std::uint32_t> common;
+            for (std::size_t n = 0; n < stillOpen.size(); ++n) {
+                std::vector<std::uint32_t> completing = Completing(stillOpen[n], v);
+                if (n > 0) {
+                    std::vector<std::uint32_t> both;
+                    std::set_intersection(common.begin(), common.end(), completing.begin(),
+                                          completing.end(), std::back_inserter(both));
+                    completing = std::move(both);
+                }
+                common = std::move(completing);
+                if (common.empty()) break;
             }
-            if (b.count <= budget) branches.push_back(b);
-        };
-        const std::size_t run = prefix_[pick];
-        if (indices_[pick].leastCount[run] <= budget) {
-            for (std::size_t i = 0; i < run; ++i) branch(rails_[pick][i]);
+            for (std::uint32_t id : common) {
+                Branch b;
+                b.ids[0] = id;
+                b.count = 1;
+                branches.push_back(b);
+            }
         } else {
-            for (std::uint32_t value : inSet_) {
-                for (std::uint32_t i : indices_[pick].byValue[value]) {
-                    if (i >= run) break;
-                    branch(rails_[pick][i]);
+            const auto branch = [&](const Option& o) {
+                Branch b;
+                for (std::uint32_t j = 0; j < o.count; ++j) {
+                    if (!Has(v, o.ids[j])) b.ids[b.count++] = o.ids[j];
+                }
+                if (b.count <= budget) branches.push_back(b);
+            };
+            const std::size_t run = prefix_[pick];
+            if (indices_[pick].leastCount[run] <= budget) {
+                for (std::size_t i = 0; i < run; ++i) branch(rails_[pick][i]);
+            } else {
+                for (std::uint32_t value : inSet_) {
+                    for (std::uint32_t i : indices_[pick].byValue[value]) {
+                        if (i >= run) break;
+                        branch(rails_[pick][i]);
+                    }
                 }
             }
         }
