@@ -11,12 +11,16 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -83,33 +87,76 @@ std::optional<std::uint32_t> IndexOf(const std::vector<double>& values, double o
     return std::nullopt;
 }
 
+// Two pairs of the same parts, as listed twice.
+auto PartsKey(const DesignRow& row) {
+    const RowParts& p = *row.parts;
+    return std::make_tuple(p.r1.a_ohm, p.r1.b_ohm.value_or(0), static_cast<int>(p.r1.form),
+                           p.r2.a_ohm, p.r2.b_ohm.value_or(0), static_cast<int>(p.r2.form));
+}
+
+// A rail's pairs: every fitting pair, or with a limit every pair that adds at most two values
+// to the board (few, and the ones boards share) and the best by margin of the rest. Rows come
+// with parts (a limit on new values asks for them) and new values counted against the board.
+void ListRail(const BoardRequest& board, std::size_t i, Rail& rail, DesignResult& result) {
+    rail.index = i;
+    rail.request = board.rails[i].request;
+    rail.request.bom = board.bom;
+    rail.request.sort = SortOrder::Margin;
+    rail.request.distinctRatios = false;
+    rail.request.top = board.perRailLimit;
+    const int ownMaxNew = rail.request.maxNew.value_or(4);
+    rail.request.maxNew = ownMaxNew;
+    result = RunDesign(rail.request);
+    if (board.perRailLimit && ownMaxNew > 2) {
+        DesignRequest few = rail.request;
+        few.maxNew = 2;
+        few.top.reset();
+        DesignResult shared = RunDesign(few);
+        std::set<decltype(PartsKey(DesignRow{.parts = RowParts{}}))> seen;
+        for (const DesignRow& row : result.rows) seen.insert(PartsKey(row));
+        for (DesignRow& row : shared.rows) {
+            if (seen.insert(PartsKey(row)).second) result.rows.push_back(std::move(row));
+        }
+    }
+}
+
 Prepared Prepare(const BoardRequest& board) {
+    // The rails' listings are independent: shared out over the cores.
+    const std::size_t n = board.rails.size();
+    std::vector<Rail> listed(n);
+    std::vector<DesignResult> results(n);
+    std::vector<std::exception_ptr> failures(n);
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+                                                        std::max<std::size_t>(n, 1));
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                for (std::size_t i = t; i < n; i += threads) {
+                    try {
+                        ListRail(board, i, listed[i], results[i]);
+                    } catch (...) {
+                        failures[i] = std::current_exception();
+                    }
+                }
+            });
+        }
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+
     Prepared out;
     std::vector<double> all;
-    for (std::size_t i = 0; i < board.rails.size(); ++i) {
-        Rail rail;
-        rail.index = i;
-        rail.request = board.rails[i].request;
-        rail.request.bom = board.bom;
-        rail.request.maxNew.reset();
-        rail.request.sort = SortOrder::Margin;
-        rail.request.distinctRatios = false;
-        rail.request.top = board.perRailLimit;
-        DesignResult result = RunDesign(rail.request);
+    for (std::size_t i = 0; i < n; ++i) {
+        Rail& rail = listed[i];
+        DesignResult& result = results[i];
         if (result.rows.empty()) {
             out.without.push_back({board.rails[i].name, std::move(result.closestMisses)});
             continue;
         }
         rail.rows = std::move(result.rows);
-        for (DesignRow& row : rail.rows) {
-            // Rows of single values without the board's values come without their parts.
-            if (!row.parts) {
-                RowParts p;
-                p.r1.a_ohm = row.r1_ohm;
-                p.r2.a_ohm = row.r2_ohm;
-                p.new_values = SameOhms(row.r1_ohm, row.r2_ohm) ? 1 : 2;
-                row.parts = p;
-            }
+        for (const DesignRow& row : rail.rows) {
             for (const auto& part : PartsWithPlaces(*row.parts)) all.push_back(part.first);
         }
         out.rails.push_back(std::move(rail));
@@ -281,12 +328,12 @@ private:
 class Search {
 public:
     Search(const std::vector<std::vector<Option>>& rails, std::size_t valueCount,
-           const BoardRequest& request)
+           const BoardRequest& request, std::chrono::steady_clock::time_point start)
         : rails_(rails),
           words_((valueCount + 63) / 64),
           nodeLimit_(request.nodeLimit),
           timeLimit_(request.timeLimitSeconds),
-          start_(std::chrono::steady_clock::now()),
+          start_(start),
           explored_(words_) {
         for (const auto& options : rails_) {
             Index index;
@@ -676,7 +723,7 @@ BoardResult Result(const BoardRequest& request, Prepared& prepared,
         const Option& o = *chosen[r];
         const DesignRow& row = rail.rows[o.row];
         const std::string& name = request.rails[rail.index].name;
-        result.rails.push_back({name, row, o.margin});
+        result.rails.push_back({name, row, o.margin, rail.rows.size()});
         result.smallestMargin = std::min(result.smallestMargin, o.margin);
         result.parts += o.parts;
         const std::vector<Candidate> values = BuildCandidates(rail.request, false);
@@ -704,6 +751,7 @@ BoardResult Result(const BoardRequest& request, Prepared& prepared,
 }  // namespace
 
 BoardResult DesignBoard(const BoardRequest& request) {
+    const auto start = std::chrono::steady_clock::now();
     Prepared prepared = Prepare(request);
     std::vector<std::vector<Option>> options;
     for (const Rail& rail : prepared.rails) options.push_back(Undominated(rail.options));
@@ -711,7 +759,7 @@ BoardResult DesignBoard(const BoardRequest& request) {
     bool proven = true;
     std::uint64_t nodes = 0;
     if (!options.empty()) {
-        Search search(options, prepared.valueCount, request);
+        Search search(options, prepared.valueCount, request, start);
         const Board best = search.Run();
         for (std::size_t r = 0; r < options.size(); ++r)
             chosen.push_back(&options[r][best.choice[r]]);

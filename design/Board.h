@@ -24,11 +24,13 @@ struct BoardRequest {
     // Values already on the board: free to every rail, and the rails' pairs count the values
     // they add against them.
     std::vector<StockValue> bom;
-    // The pairs kept per rail, the best by margin; none keeps every fitting pair. Legs of two fit
-    // by the million, so a board of them needs a limit, and the optimum is then the optimum over
-    // the pairs kept.
+    // With a limit, each rail keeps every pair adding at most two values to the board (the few
+    // that boards share) and this many more, the best by margin; none keeps every fitting pair.
+    // Legs of two fit by the million, so a board of them needs a limit, and the optimum is then
+    // the optimum over the pairs kept.
     std::optional<std::size_t> perRailLimit;
-    // Where the search stops and returns the best board found, not proven optimal. Zero or none:
+    // Where the search stops and returns the best board found, not proven optimal: the time
+    // counts from the call (the rails' listings, which are not stopped, included). Zero or none:
     // no limit.
     double timeLimitSeconds = 0;
     std::optional<std::uint64_t> nodeLimit;
@@ -40,6 +42,7 @@ struct BoardChoice {
     // margin_v over the window's half-width: 1 is a divider whose worst case is the window's
     // centre, 0 one that touches an edge. Comparable between rails of different windows.
     double relativeMargin = 0;
+    std::size_t pairsKept = 0;  // the rail's pairs the choice was made among
 };
 
 struct BomUse {

@@ -56,17 +56,18 @@ TEST(Board, SearchEqualsEveryCombination) {
         return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
     };
     int compared = 0;
+    int comparedLegs = 0;
     for (int round = 0; round < 60; ++round) {
         BoardRequest board;
         const bool legs = round % 3 == 0;
         static constexpr ESeries Series[] = {ESeries::E6, ESeries::E12, ESeries::E24};
         const ESeries series = Series[index(legs ? 2 : 3)];
         const double vs = uniform(0.6, 1.25);
-        const std::size_t railCount = 2 + index(3);
+        const std::size_t railCount = 2 + index(legs ? 2 : 3);
         for (std::size_t k = 0; k < railCount; ++k) {
             DesignRequest r = Rail(vs * uniform(1.2, 6), uniform(0.02, 0.06), vs);
             r.series = {series};
-            r.range = OhmRange{1e3, legs ? 4.7e3 : 22e3};
+            r.range = OhmRange{1e3, legs ? 3.3e3 : 22e3};
             r.tol1 = r.tol2 = index(2) == 0 ? 0.01 : 0.005;
             r.legs = legs ? 2 : 1;
             board.rails.push_back({"rail " + std::to_string(k), r});
@@ -76,9 +77,12 @@ TEST(Board, SearchEqualsEveryCombination) {
             for (std::size_t n = 1 + index(3); n > 0; --n)
                 board.bom.push_back({pool[index(pool.size())], std::nullopt, 0});
         }
-        board.perRailLimit = legs ? std::optional<std::size_t>(12) : std::nullopt;
+        board.perRailLimit = legs ? std::optional<std::size_t>(8) : std::nullopt;
 
         const BoardResult exact = DesignBoard(board);
+        double combinations = 1;
+        for (const BoardChoice& c : exact.rails) combinations *= static_cast<double>(c.pairsKept);
+        if (combinations > 2e5) continue;
         const BoardResult every = ExhaustiveBoard(board);
         SCOPED_TRACE("round " + std::to_string(round));
         EXPECT_TRUE(exact.proven);
@@ -87,9 +91,11 @@ TEST(Board, SearchEqualsEveryCombination) {
         EXPECT_EQ(exact.parts, every.parts);
         EXPECT_EQ(exact.railsWithoutPair.size(), every.railsWithoutPair.size());
         ExpectConsistent(board, exact);
-        if (!exact.rails.empty()) ++compared;
+        if (!exact.rails.empty()) ++compared, comparedLegs += legs;
     }
-    EXPECT_GT(compared, 40);
+    EXPECT_GT(compared, 30);
+    EXPECT_GT(comparedLegs, 5);
+    std::cout << compared << " boards compared, " << comparedLegs << " with legs of two\n";
 }
 
 // Rails that can share values: the board needs fewer than each rail's best pair alone.
