@@ -58,7 +58,7 @@ void BM_BoardLegsOfTwo(benchmark::State& state) {
         Report(state, result);
     }
 }
-BENCHMARK(BM_BoardLegsOfTwo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardLegsOfTwo)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // Three rails over E24 1k-10k: few enough pairs to try every combination.
 BoardRequest SmallBoard() {

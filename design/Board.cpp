@@ -103,21 +103,26 @@ void ListRail(const BoardRequest& board, std::size_t i, Rail& rail, DesignResult
     rail.request.bom = board.bom;
     rail.request.sort = SortOrder::Margin;
     rail.request.distinctRatios = false;
-    rail.request.top = board.perRailLimit;
+    rail.request.top.reset();
     const int ownMaxNew = rail.request.maxNew.value_or(4);
     rail.request.maxNew = ownMaxNew;
-    result = RunDesign(rail.request);
-    if (board.perRailLimit && ownMaxNew > 2) {
-        DesignRequest few = rail.request;
-        few.maxNew = 2;
-        few.top.reset();
-        DesignResult shared = RunDesign(few);
-        std::set<decltype(PartsKey(DesignRow{.parts = RowParts{}}))> seen;
-        for (const DesignRow& row : result.rows) seen.insert(PartsKey(row));
-        for (DesignRow& row : shared.rows) {
-            if (seen.insert(PartsKey(row)).second) result.rows.push_back(std::move(row));
-        }
+    if (!board.perRailLimit || ownMaxNew <= 2) {
+        result = RunDesign(rail.request);
+        return;
     }
+    DesignRequest few = rail.request;
+    few.maxNew = 2;
+    result = RunDesign(few);
+    if (*board.perRailLimit == 0) return;
+    DesignRequest best = rail.request;
+    best.top = board.perRailLimit;
+    DesignResult more = RunDesign(best);
+    std::set<decltype(PartsKey(DesignRow{.parts = RowParts{}}))> seen;
+    for (const DesignRow& row : result.rows) seen.insert(PartsKey(row));
+    for (DesignRow& row : more.rows) {
+        if (seen.insert(PartsKey(row)).second) result.rows.push_back(std::move(row));
+    }
+    if (result.rows.empty()) result.closestMisses = std::move(more.closestMisses);
 }
 
 Prepared Prepare(const BoardRequest& board) {

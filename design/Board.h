@@ -25,7 +25,8 @@ struct BoardRequest {
     // they add against them.
     std::vector<StockValue> bom;
     // With a limit, each rail keeps every pair adding at most two values to the board (the few
-    // that boards share) and this many more, the best by margin; none keeps every fitting pair.
+    // that boards share) and this many more, the best by margin (0: none more); none keeps every
+    // fitting pair.
     // Legs of two fit by the million, so a board of them needs a limit, and the optimum is then
     // the optimum over the pairs kept.
     std::optional<std::size_t> perRailLimit;
