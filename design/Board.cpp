@@ -78,6 +78,16 @@ std::vector<std::pair<double, std::string>> PartsWithPlaces(const RowParts& p) {
     return out;
 }
 
+// The values of a row's resistors, without their places: what the search reads of every row.
+std::size_t PartOhms(const RowParts& p, std::array<double, 4>& out) {
+    std::size_t n = 0;
+    for (const LegParts* leg : {&p.r1, &p.r2}) {
+        out[n++] = leg->a_ohm;
+        if (leg->form != LegForm::Single) out[n++] = *leg->b_ohm;
+    }
+    return n;
+}
+
 // The index of a value among ascending distinct values, compared as resistances.
 std::optional<std::uint32_t> IndexOf(const std::vector<double>& values, double ohms) {
     const auto it = std::lower_bound(values.begin(), values.end(), ohms * (1 - 1e-8));
@@ -162,7 +172,9 @@ Prepared Prepare(const BoardRequest& board) {
         }
         rail.rows = std::move(result.rows);
         for (const DesignRow& row : rail.rows) {
-            for (const auto& part : PartsWithPlaces(*row.parts)) all.push_back(part.first);
+            std::array<double, 4> ohms{};
+            const std::size_t n = PartOhms(*row.parts, ohms);
+            all.insert(all.end(), ohms.begin(), ohms.begin() + static_cast<std::ptrdiff_t>(n));
         }
         out.rails.push_back(std::move(rail));
     }
@@ -182,14 +194,21 @@ Prepared Prepare(const BoardRequest& board) {
             o.margin = RelativeMargin(row, window);
             o.parts = row.parts->parts;
             o.row = r;
-            std::vector<std::uint32_t> ids;
-            for (const auto& part : PartsWithPlaces(*row.parts)) {
-                if (const auto id = IndexOf(fresh, part.first))
-                    ids.push_back(*id);  // else on board
+            std::array<double, 4> ohms{};
+            const std::size_t n = PartOhms(*row.parts, ohms);
+            std::array<std::uint32_t, 4> ids{};
+            std::size_t count = 0;
+            for (std::size_t k = 0; k < n; ++k) {
+                if (const auto id = IndexOf(fresh, ohms[k])) ids[count++] = *id;  // else on board
             }
-            std::sort(ids.begin(), ids.end());
-            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-            for (std::uint32_t id : ids) o.ids[o.count++] = id;
+            for (std::size_t k = 1; k < count; ++k) {  // at most four: insertion
+                for (std::size_t j = k; j > 0 && ids[j] < ids[j - 1]; --j) {
+                    std::swap(ids[j], ids[j - 1]);
+                }
+            }
+            for (std::size_t k = 0; k < count; ++k) {
+                if (k == 0 || ids[k] != ids[k - 1]) o.ids[o.count++] = ids[k];
+            }
             rail.options.push_back(o);
         }
     }
@@ -203,9 +222,10 @@ bool Ahead(const Option& a, const Option& b) {
     return a.row < b.row;
 }
 
-using IdSet = std::vector<std::uint32_t>;
+// A set of values: how many, and their ids ascending with zeros after them.
+using IdSet = std::pair<std::uint32_t, std::array<std::uint32_t, 4>>;
 
-IdSet IdsOf(const Option& o) { return IdSet(o.ids.begin(), o.ids.begin() + o.count); }
+IdSet IdsOf(const Option& o) { return {o.count, o.ids}; }
 
 // Leaves out the pairs no best board needs: those another pair of the rail beats or equals in
 // margin and in parts while adding only some of their values. Returns the rest by margin,
@@ -229,9 +249,9 @@ std::vector<Option> Undominated(std::vector<Option> options) {
     for (const Option& o : kept) {
         bool dominated = false;
         for (std::uint32_t mask = 0; mask + 1 < (1u << o.count) && !dominated; ++mask) {
-            IdSet subset;
+            IdSet subset{};
             for (std::uint32_t k = 0; k < o.count; ++k) {
-                if (mask & (1u << k)) subset.push_back(o.ids[k]);
+                if (mask & (1u << k)) subset.second[subset.first++] = o.ids[k];
             }
             const auto it = front.find(subset);
             if (it == front.end()) continue;
