@@ -454,6 +454,7 @@ private:
 
     // Options below the threshold are left out: only the leading run of each rail counts.
     void SetThreshold(double minMargin) {
+        ++raises_;
         for (std::size_t r = 0; r < rails_.size(); ++r) {
             const auto& options = rails_[r];
             prefix_[r] = static_cast<std::size_t>(
@@ -545,9 +546,11 @@ private:
         Bits v(words_, 0);
         inSet_.clear();
         levels_.assign(k + 2, {});
-        std::vector<std::uint32_t> all(rails_.size());
-        for (std::size_t r = 0; r < all.size(); ++r) all[r] = static_cast<std::uint32_t>(r);
-        return Dive(v, k, all, found);
+        allRails_.resize(rails_.size());
+        for (std::size_t r = 0; r < allRails_.size(); ++r) {
+            allRails_[r] = static_cast<std::uint32_t>(r);
+        }
+        return Dive(v, k, allRails_, raises_, found);
     }
 
     struct Branch {
@@ -627,8 +630,13 @@ private:
         return out;
     }
 
-    Outcome Dive(Bits& v, std::size_t k, const std::vector<std::uint32_t>& open, Bits& found) {
+    // A rail the set held a pair of may lose it when the bar rises: the list of open rails then
+    // counts only if it was made since (openRaises, the count of raises it was made at).
+    Outcome Dive(Bits& v, std::size_t k, const std::vector<std::uint32_t>& open,
+                 std::uint64_t openRaises, Bits& found) {
         if (Stop()) return Outcome::Stopped;
+        const std::vector<std::uint32_t>& toCheck = openRaises == raises_ ? open : allRails_;
+        const std::uint64_t raises = raises_;
         ++nodes_;
         if (explored_.Contains(v)) return Outcome::None;
         const std::size_t size = inSet_.size();
@@ -641,7 +649,7 @@ private:
         std::size_t pick = rails_.size();
         std::size_t fewestWays = std::numeric_limits<std::size_t>::max();
         std::size_t bound = 0;
-        for (std::uint32_t r : open) {
+        for (std::uint32_t r : toCheck) {
             const Need need = NeedOf(r, v, budget);
             if (need.within) continue;
             stillOpen.push_back(r);
@@ -707,7 +715,7 @@ private:
             if (prefix_[pick] == 0) break;  // the bar rose past every pair of the rail
             for (std::uint32_t j = 0; j < b.count; ++j)
                 Set(v, b.ids[j]), inSet_.push_back(b.ids[j]);
-            const Outcome outcome = Dive(v, k, stillOpen, found);
+            const Outcome outcome = Dive(v, k, stillOpen, raises, found);
             for (std::uint32_t j = 0; j < b.count; ++j) Clear(v, b.ids[j]), inSet_.pop_back();
             if (outcome != Outcome::None) return outcome;
         }
@@ -727,6 +735,8 @@ private:
     bool stopped_ = false;
     Board best_;
     SetTable explored_;
+    std::vector<std::uint32_t> allRails_;
+    std::uint64_t raises_ = 0;                        // how often the bar was set
     std::vector<std::vector<std::uint32_t>> levels_;  // the rails still open, by the set's size
     std::function<bool(const Bits&)> visit_;
 };
