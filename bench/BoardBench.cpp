@@ -46,8 +46,9 @@ void BM_BoardSingleValues(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardSingleValues)->Unit(benchmark::kMillisecond);
 
-// Legs of two fit by the million per rail: each rail keeps its best pairs by margin
-// (perRailLimit, the argument), and the search stops at 5 s.
+// Legs of two fit by the million per rail (23 to 350 million here), so each rail keeps every
+// pair adding at most two values (4 to 72 thousand) and the argument's count more, the best by
+// margin (perRailLimit); the search stops at 5 s from the call, the rails' listings included.
 void BM_BoardLegsOfTwo(benchmark::State& state) {
     BoardRequest board = EightRails(2);
     board.perRailLimit = static_cast<std::size_t>(state.range(0));
