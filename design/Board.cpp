@@ -604,8 +604,6 @@ private:
         return need;
     }
 
-    // open: the rails the set did not yet hold a pair of at the step before; a set that grows
-    // keeps every pair it held.
     // The values that, added alone, give a rail a pair within the set; ascending.
     std::vector<std::uint32_t> Completing(std::size_t r, const Bits& v) const {
         const Index& index = indices_[r];
@@ -630,7 +628,8 @@ private:
         return out;
     }
 
-    // A rail the set held a pair of may lose it when the bar rises: the list of open rails then
+    // open: the rails the set did not yet hold a pair of at the step before; a set that grows
+    // keeps every pair it held. But a rail may lose its pair when the bar rises: the list then
     // counts only if it was made since (openRaises, the count of raises it was made at).
     Outcome Dive(Bits& v, std::size_t k, const std::vector<std::uint32_t>& open,
                  std::uint64_t openRaises, Bits& found) {

@@ -142,6 +142,21 @@ TEST(Board, ValuesOnTheBoardAreFree) {
     ExpectConsistent(board, again);
 }
 
+// A rail's own filters and limit on new values hold on the board too.
+TEST(Board, RailFiltersHold) {
+    BoardRequest board = FourRails();
+    board.rails[0].request.rtotMax = 15e3;
+    board.rails[1].request.idivMin = 150e-6;
+    board.bom = {{10e3, std::nullopt, 0}};
+    board.rails[2].request.maxNew = 1;
+    const BoardResult result = DesignBoard(board);
+    ASSERT_EQ(result.rails.size(), 4u);
+    EXPECT_LE(result.rails[0].row.rtot_ohm, 15e3);
+    EXPECT_GE(result.rails[1].row.idiv_a, 150e-6);
+    EXPECT_LE(result.rails[2].row.parts->new_values, 1);
+    ExpectConsistent(board, result);
+}
+
 TEST(Board, RailWithoutPairIsNamed) {
     BoardRequest board = FourRails();
     DesignRequest tight = Rail(2.5, 1e-6);
