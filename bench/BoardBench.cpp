@@ -1,0 +1,108 @@
+// The board's search on 8 rails over E96 1 kilohm to 1 megohm, with single values and with legs
+// of two, and the search against every combination on a board small enough to enumerate.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "design/Board.h"
+
+namespace {
+
+using namespace rezmora;
+using namespace rezmora::design;
+
+// Eight rails of a typical board from one 0.8 V feedback reference, -/+3 %.
+BoardRequest EightRails(int legs) {
+    BoardRequest board;
+    for (double vout : {0.9, 1.0, 1.2, 1.5, 1.8, 2.5, 3.3, 5.0}) {
+        DesignRequest r;
+        r.vout = vout;
+        r.window = {vout * 0.97, vout * 1.03};
+        r.vs = {0.8, 0.8, 0.8};
+        r.series = {ESeries::E96};
+        r.range = OhmRange{1e3, 1e6};
+        r.legs = legs;
+        board.rails.push_back({std::to_string(vout) + " V", r});
+    }
+    return board;
+}
+
+void Report(benchmark::State& state, const BoardResult& result) {
+    state.counters["values"] = static_cast<double>(result.distinctValues);
+    state.counters["margin"] = result.smallestMargin;
+    state.counters["parts"] = result.parts;
+    state.counters["proven"] = result.proven ? 1 : 0;
+    state.counters["nodes"] = static_cast<double>(result.nodes);
+}
+
+void BM_BoardSingleValues(benchmark::State& state) {
+    const BoardRequest board = EightRails(1);
+    for (auto _ : state) {
+        const BoardResult result = DesignBoard(board);
+        benchmark::DoNotOptimize(result.rails.data());
+        Report(state, result);
+    }
+}
+BENCHMARK(BM_BoardSingleValues)->Unit(benchmark::kMillisecond);
+
+// Legs of two fit by the million per rail (23 to 350 million here), so each rail keeps every
+// pair adding at most two values (4 to 72 thousand) and the argument's count more, the best by
+// margin (perRailLimit); the search stops at 5 s from the call, the rails' listings included.
+void BM_BoardLegsOfTwo(benchmark::State& state) {
+    BoardRequest board = EightRails(2);
+    board.perRailLimit = static_cast<std::size_t>(state.range(0));
+    board.timeLimitSeconds = 5;
+    for (auto _ : state) {
+        const BoardResult result = DesignBoard(board);
+        benchmark::DoNotOptimize(result.rails.data());
+        Report(state, result);
+    }
+}
+BENCHMARK(BM_BoardLegsOfTwo)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Three rails over E24 1k-10k: few enough pairs to try every combination.
+BoardRequest SmallBoard() {
+    BoardRequest board;
+    for (double vout : {1.2, 1.8, 3.3}) {
+        DesignRequest r;
+        r.vout = vout;
+        r.window = {vout * 0.96, vout * 1.04};
+        r.vs = {0.8, 0.8, 0.8};
+        r.series = {ESeries::E24};
+        r.range = OhmRange{1e3, 10e3};
+        r.tol1 = r.tol2 = 0.01;
+        board.rails.push_back({std::to_string(vout) + " V", r});
+    }
+    return board;
+}
+
+void BM_BoardSmallSearch(benchmark::State& state) {
+    const BoardRequest board = SmallBoard();
+    const BoardResult every = ExhaustiveBoard(board);
+    for (auto _ : state) {
+        const BoardResult result = DesignBoard(board);
+        benchmark::DoNotOptimize(result.rails.data());
+        Report(state, result);
+        if (result.newValues != every.newValues || result.smallestMargin != every.smallestMargin ||
+            result.parts != every.parts) {
+            state.SkipWithError("the search and every combination differ");
+        }
+    }
+}
+BENCHMARK(BM_BoardSmallSearch)->Unit(benchmark::kMillisecond);
+
+void BM_BoardSmallExhaustive(benchmark::State& state) {
+    const BoardRequest board = SmallBoard();
+    for (auto _ : state) {
+        const BoardResult result = ExhaustiveBoard(board);
+        benchmark::DoNotOptimize(result.rails.data());
+        Report(state, result);
+        state.counters["combinations"] = static_cast<double>(result.nodes);
+    }
+}
+BENCHMARK(BM_BoardSmallExhaustive)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,844 @@
+// The board's search. A board's cost is first the set of values it adds, so the search walks
+// sets of values rather than combinations of pairs: a set either lets every rail pick a pair
+// within it or it does not, whichever pairs the rails pick, and thousands of combinations of
+// pairs collapse into one set. The smallest set is found first, then the largest smallest
+// margin any set of that size allows, then the fewest resistors.
+
+#include "design/Board.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "design/Candidates.h"
+
+namespace rezmora::design {
+
+double RelativeMargin(const DesignRow& row, const OutputWindow& window) {
+    const double half = (window.hi - window.lo) / 2;
+    return half > 0 ? row.margin_v / half : 0;
+}
+
+namespace {
+
+// One fitting pair of a rail as the search sees it: the values it adds to the board.
+struct Option {
+    std::array<std::uint32_t, 4> ids{};  // ascending, the first count of them
+    std::uint32_t count = 0;
+    double margin = 0;  // relative
+    int parts = 2;
+    std::size_t row = 0;  // into the rail's rows
+};
+
+struct Rail {
+    std::size_t index = 0;  // into the request's rails
+    DesignRequest request;  // as the rail's pairs were listed
+    std::vector<DesignRow> rows;
+    std::vector<Option> options;  // one per row, in the rows' order
+};
+
+struct Prepared {
+    std::vector<Rail> rails;  // those with a fitting pair
+    std::vector<RailWithoutPair> without;
+    std::size_t valueCount = 0;  // distinct values of the rows not on the board
+};
+
+bool OnBoard(const std::vector<StockValue>& bom, double ohms) {
+    return std::any_of(bom.begin(), bom.end(),
+                       [&](const StockValue& v) { return SameOhms(v.ohms, ohms); });
+}
+
+// The resistors of a row, R1's first.
+std::vector<std::pair<double, std::string>> PartsWithPlaces(const RowParts& p) {
+    std::vector<std::pair<double, std::string>> out;
+    const auto leg = [&](const LegParts& leg, const std::string& name) {
+        if (leg.form == LegForm::Single) {
+            out.emplace_back(leg.a_ohm, name);
+        } else {
+            out.emplace_back(leg.a_ohm, name + "a");
+            out.emplace_back(*leg.b_ohm, name + "b");
+        }
+    };
+    leg(p.r1, "R1");
+    leg(p.r2, "R2");
+    return out;
+}
+
+// The values of a row's resistors, without their places: what the search reads of every row.
+std::size_t PartOhms(const RowParts& p, std::array<double, 4>& out) {
+    std::size_t n = 0;
+    for (const LegParts* leg : {&p.r1, &p.r2}) {
+        out[n++] = leg->a_ohm;
+        if (leg->form != LegForm::Single) out[n++] = *leg->b_ohm;
+    }
+    return n;
+}
+
+// The index of a value among ascending distinct values, compared as resistances.
+std::optional<std::uint32_t> IndexOf(const std::vector<double>& values, double ohms) {
+    const auto it = std::lower_bound(values.begin(), values.end(), ohms * (1 - 1e-8));
+    for (auto at = it; at != values.end() && at <= it + 1; ++at) {
+        if (SameOhms(*at, ohms)) return static_cast<std::uint32_t>(at - values.begin());
+    }
+    return std::nullopt;
+}
+
+// Two pairs of the same parts, as listed twice.
+auto PartsKey(const DesignRow& row) {
+    const RowParts& p = *row.parts;
+    return std::make_tuple(p.r1.a_ohm, p.r1.b_ohm.value_or(0), static_cast<int>(p.r1.form),
+                           p.r2.a_ohm, p.r2.b_ohm.value_or(0), static_cast<int>(p.r2.form));
+}
+
+// A rail's pairs: every fitting pair, or with a limit every pair that adds at most two values
+// to the board (few, and the ones boards share) and the best by margin of the rest. Rows come
+// with parts (a limit on new values asks for them) and new values counted against the board.
+void ListRail(const BoardRequest& board, std::size_t i, Rail& rail, DesignResult& result) {
+    rail.index = i;
+    rail.request = board.rails[i].request;
+    rail.request.bom = board.bom;
+    rail.request.sort = SortOrder::Margin;
+    rail.request.distinctRatios = false;
+    rail.request.top.reset();
+    const int ownMaxNew = rail.request.maxNew.value_or(4);
+    rail.request.maxNew = ownMaxNew;
+    if (!board.perRailLimit || ownMaxNew <= 2) {
+        result = RunDesign(rail.request);
+        return;
+    }
+    DesignRequest few = rail.request;
+    few.maxNew = 2;
+    result = RunDesign(few);
+    if (*board.perRailLimit == 0) return;
+    DesignRequest best = rail.request;
+    best.top = board.perRailLimit;
+    DesignResult more = RunDesign(best);
+    std::set<decltype(PartsKey(DesignRow{.parts = RowParts{}}))> seen;
+    for (const DesignRow& row : result.rows) seen.insert(PartsKey(row));
+    for (DesignRow& row : more.rows) {
+        if (seen.insert(PartsKey(row)).second) result.rows.push_back(std::move(row));
+    }
+    if (result.rows.empty()) result.closestMisses = std::move(more.closestMisses);
+}
+
+Prepared Prepare(const BoardRequest& board) {
+    // The rails' listings are independent: shared out over the cores.
+    const std::size_t n = board.rails.size();
+    std::vector<Rail> listed(n);
+    std::vector<DesignResult> results(n);
+    std::vector<std::exception_ptr> failures(n);
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+                                                        std::max<std::size_t>(n, 1));
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                for (std::size_t i = t; i < n; i += threads) {
+                    try {
+                        ListRail(board, i, listed[i], results[i]);
+                    } catch (...) {
+                        failures[i] = std::current_exception();
+                    }
+                }
+            });
+        }
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+
+    Prepared out;
+    std::vector<double> all;
+    for (std::size_t i = 0; i < n; ++i) {
+        Rail& rail = listed[i];
+        DesignResult& result = results[i];
+        if (result.rows.empty()) {
+            out.without.push_back({board.rails[i].name, std::move(result.closestMisses)});
+            continue;
+        }
+        rail.rows = std::move(result.rows);
+        for (const DesignRow& row : rail.rows) {
+            std::array<double, 4> ohms{};
+            const std::size_t n = PartOhms(*row.parts, ohms);
+            all.insert(all.end(), ohms.begin(), ohms.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+        out.rails.push_back(std::move(rail));
+    }
+    std::sort(all.begin(), all.end());
+    std::vector<double> fresh;
+    for (double v : all) {
+        if (!fresh.empty() && SameOhms(v, fresh.back())) continue;
+        fresh.push_back(v);
+    }
+    std::erase_if(fresh, [&](double v) { return OnBoard(board.bom, v); });
+    out.valueCount = fresh.size();
+    for (Rail& rail : out.rails) {
+        const OutputWindow& window = rail.request.window;
+        for (std::size_t r = 0; r < rail.rows.size(); ++r) {
+            const DesignRow& row = rail.rows[r];
+            Option o;
+            o.margin = RelativeMargin(row, window);
+            o.parts = row.parts->parts;
+            o.row = r;
+            std::array<double, 4> ohms{};
+            const std::size_t n = PartOhms(*row.parts, ohms);
+            std::array<std::uint32_t, 4> ids{};
+            std::size_t count = 0;
+            for (std::size_t k = 0; k < n; ++k) {
+                if (const auto id = IndexOf(fresh, ohms[k])) ids[count++] = *id;  // else on board
+            }
+            for (std::size_t k = 1; k < count; ++k) {  // at most four: insertion
+                for (std::size_t j = k; j > 0 && ids[j] < ids[j - 1]; --j) {
+                    std::swap(ids[j], ids[j - 1]);
+                }
+            }
+            for (std::size_t k = 0; k < count; ++k) {
+                if (k == 0 || ids[k] != ids[k - 1]) o.ids[o.count++] = ids[k];
+            }
+            rail.options.push_back(o);
+        }
+    }
+    return out;
+}
+
+// Whether a is better than b by margin, then parts, then row.
+bool Ahead(const Option& a, const Option& b) {
+    if (a.margin != b.margin) return a.margin > b.margin;
+    if (a.parts != b.parts) return a.parts < b.parts;
+    return a.row < b.row;
+}
+
+// A set of values: how many, and their ids ascending with zeros after them.
+using IdSet = std::pair<std::uint32_t, std::array<std::uint32_t, 4>>;
+
+IdSet IdsOf(const Option& o) { return {o.count, o.ids}; }
+
+// Leaves out the pairs no best board needs: those another pair of the rail beats or equals in
+// margin and in parts while adding only some of their values. Returns the rest by margin,
+// descending.
+std::vector<Option> Undominated(std::vector<Option> options) {
+    std::sort(options.begin(), options.end(), [](const Option& a, const Option& b) {
+        const IdSet x = IdsOf(a), y = IdsOf(b);
+        if (x != y) return x < y;
+        return Ahead(a, b);
+    });
+    std::map<IdSet, std::vector<std::pair<double, int>>> front;  // per set, margin and parts
+    std::vector<Option> kept;
+    for (const Option& o : options) {
+        auto& best = front[IdsOf(o)];
+        // by margin descending, so only fewer parts than every one kept so far can join
+        if (!best.empty() && best.back().second <= o.parts) continue;
+        best.emplace_back(o.margin, o.parts);
+        kept.push_back(o);
+    }
+    std::vector<Option> out;
+    for (const Option& o : kept) {
+        bool dominated = false;
+        for (std::uint32_t mask = 0; mask + 1 < (1u << o.count) && !dominated; ++mask) {
+            IdSet subset{};
+            for (std::uint32_t k = 0; k < o.count; ++k) {
+                if (mask & (1u << k)) subset.second[subset.first++] = o.ids[k];
+            }
+            const auto it = front.find(subset);
+            if (it == front.end()) continue;
+            for (const auto& [margin, parts] : it->second) {
+                if (margin >= o.margin && parts <= o.parts) dominated = true;
+            }
+        }
+        if (!dominated) out.push_back(o);
+    }
+    std::sort(out.begin(), out.end(), Ahead);
+    return out;
+}
+
+// A board: one option per rail, and its cost.
+struct Board {
+    std::vector<std::size_t> choice;  // per rail, an index into its options
+    std::size_t values = std::numeric_limits<std::size_t>::max();
+    double margin = -std::numeric_limits<double>::infinity();
+    int parts = std::numeric_limits<int>::max();
+};
+
+bool Better(const Board& a, const Board& b) {
+    if (a.values != b.values) return a.values < b.values;
+    if (a.margin != b.margin) return a.margin > b.margin;
+    return a.parts < b.parts;
+}
+
+using Bits = std::vector<std::uint64_t>;
+
+// The sets a search has explored, by their bits: open addressing, as a search visits hundreds of
+// thousands of them and a table of strings spends its time allocating.
+class SetTable {
+public:
+    explicit SetTable(std::size_t words) : words_(std::max<std::size_t>(words, 1)) { Clear(); }
+
+    void Clear() {
+        Resize(1024);
+        count_ = 0;
+    }
+
+    bool Contains(const Bits& v) const {
+        for (std::size_t at = Hash(v) & (slots_ - 1);; at = (at + 1) & (slots_ - 1)) {
+            if (!used_[at]) return false;
+            if (std::equal(v.begin(), v.end(), keys_.begin() + at * words_)) return true;
+        }
+    }
+
+    void Insert(const Bits& v) {
+        if (2 * (count_ + 1) > slots_) Grow();
+        Place(v);
+    }
+
+private:
+    std::uint64_t Hash(const Bits& v) const {
+        std::uint64_t h = 0x243f6a8885a308d3;
+        for (std::uint64_t w : v) {
+            h = (h ^ w) * 0x9e3779b97f4a7c15;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+
+    void Place(const Bits& v) {
+        std::size_t at = Hash(v) & (slots_ - 1);
+        for (; used_[at]; at = (at + 1) & (slots_ - 1)) {
+            if (std::equal(v.begin(), v.end(), keys_.begin() + at * words_)) return;
+        }
+        used_[at] = true;
+        std::copy(v.begin(), v.end(), keys_.begin() + at * words_);
+        ++count_;
+    }
+
+    void Resize(std::size_t slots) {
+        slots_ = slots;
+        used_.assign(slots_, false);
+        keys_.assign(slots_ * words_, 0);
+    }
+
+    void Grow() {
+        const std::vector<bool> used = std::move(used_);
+        const std::vector<std::uint64_t> keys = std::move(keys_);
+        Resize(2 * slots_);
+        count_ = 0;
+        Bits v(words_);
+        for (std::size_t at = 0; at < used.size(); ++at) {
+            if (!used[at]) continue;
+            std::copy(keys.begin() + at * words_, keys.begin() + (at + 1) * words_, v.begin());
+            Place(v);
+        }
+    }
+
+    std::size_t words_;
+    std::size_t slots_ = 0;
+    std::size_t count_ = 0;
+    std::vector<bool> used_;
+    std::vector<std::uint64_t> keys_;
+};
+
+class Search {
+public:
+    Search(const std::vector<std::vector<Option>>& rails, std::size_t valueCount,
+           const BoardRequest& request, std::chrono::steady_clock::time_point start)
+        : rails_(rails),
+          words_((valueCount + 63) / 64),
+          nodeLimit_(request.nodeLimit),
+          timeLimit_(request.timeLimitSeconds),
+          start_(start),
+          explored_(words_) {
+        for (const auto& options : rails_) {
+            Index index;
+            index.byValue.resize(valueCount);
+            index.leastCount.assign(options.size() + 1, 5);
+            for (auto& counts : index.atMost) counts.assign(options.size() + 1, 0);
+            for (std::size_t i = 0; i < options.size(); ++i) {
+                const Option& o = options[i];
+                for (std::uint32_t k = 0; k < o.count; ++k) {
+                    index.byValue[o.ids[k]].push_back(static_cast<std::uint32_t>(i));
+                }
+                if (o.count == 1) index.singles.push_back(static_cast<std::uint32_t>(i));
+                index.leastCount[i + 1] = std::min<std::uint32_t>(index.leastCount[i], o.count);
+                for (std::uint32_t c = 0; c < 5; ++c) {
+                    index.atMost[c][i + 1] = index.atMost[c][i] + (o.count <= c ? 1 : 0);
+                }
+            }
+            indices_.push_back(std::move(index));
+        }
+        prefix_.resize(rails_.size());
+    }
+
+    // The optimum, or the best found when a limit stopped the search (Stopped() then).
+    Board Run() {
+        best_ = Greedy();
+        // Each rail adds at least the fewest values any of its pairs adds.
+        std::size_t least = 0;
+        for (const auto& index : indices_)
+            least = std::max<std::size_t>(least, index.leastCount.back());
+
+        // The fewest values: the first size that some set covers every rail with.
+        for (std::size_t k = least; k < best_.values; ++k) {
+            Bits found;
+            const Outcome outcome = Cover(k, -std::numeric_limits<double>::infinity(), found);
+            if (outcome == Outcome::Stopped) return best_;
+            if (outcome == Outcome::Found) {
+                Consider(Evaluate(found));
+                break;
+            }
+        }
+        const std::size_t values = best_.values;
+
+        // The largest smallest margin: every set of that size that beats the best so far raises
+        // the bar, and a set that fell short of a lower bar falls short of a higher one, so a
+        // single search over the sets does.
+        visit_ = [&](const Bits& v) {
+            Consider(Evaluate(v));
+            SetThreshold(Above(best_.margin));
+            return false;
+        };
+        Bits found;
+        if (Cover(values, Above(best_.margin), found) == Outcome::Stopped) return best_;
+
+        // The fewest parts: every set of that size at that margin, unless the best so far
+        // already has each rail's fewest.
+        int fewestParts = 0;
+        for (const auto& options : rails_) {
+            int fewest = 4;
+            for (const Option& o : options) {
+                if (o.margin >= best_.margin) fewest = std::min(fewest, o.parts);
+            }
+            fewestParts += fewest;
+        }
+        if (best_.parts > fewestParts) {
+            visit_ = [&](const Bits& v) {
+                Consider(Evaluate(v));
+                return best_.parts == fewestParts;
+            };
+            Cover(values, best_.margin, found);
+        }
+        visit_ = nullptr;
+        return best_;
+    }
+
+    bool Stopped() const { return stopped_; }
+    std::uint64_t Nodes() const { return nodes_; }
+
+private:
+    enum class Outcome { Found, None, Stopped };
+
+    // A rail's options by the values they hold, and over each leading run of them (by margin)
+    // the fewest values any adds and how many add at most 0 to 4.
+    struct Index {
+        std::vector<std::vector<std::uint32_t>> byValue;  // option indices, ascending
+        std::vector<std::uint32_t> singles;               // those adding one value alone
+        std::vector<std::uint32_t> leastCount;
+        std::array<std::vector<std::uint32_t>, 5> atMost;
+    };
+
+    static double Above(double margin) {
+        return std::nextafter(margin, std::numeric_limits<double>::infinity());
+    }
+
+    // Options below the threshold are left out: only the leading run of each rail counts.
+    void SetThreshold(double minMargin) {
+        ++raises_;
+        for (std::size_t r = 0; r < rails_.size(); ++r) {
+            const auto& options = rails_[r];
+            prefix_[r] = static_cast<std::size_t>(
+                std::partition_point(options.begin(), options.end(),
+                                     [&](const Option& o) { return o.margin >= minMargin; }) -
+                options.begin());
+        }
+    }
+
+    bool Has(const Bits& v, std::uint32_t id) const { return (v[id / 64] >> (id % 64)) & 1; }
+    std::uint32_t Added(const Option& o, const Bits& v) const {
+        std::uint32_t n = 0;
+        for (std::uint32_t k = 0; k < o.count; ++k) n += !Has(v, o.ids[k]);
+        return n;
+    }
+    static void Set(Bits& v, std::uint32_t id) { v[id / 64] |= std::uint64_t{1} << (id % 64); }
+    static void Clear(Bits& v, std::uint32_t id) { v[id / 64] &= ~(std::uint64_t{1} << (id % 64)); }
+
+    bool Stop() {
+        if (stopped_) return true;
+        if (nodeLimit_ && nodes_ >= *nodeLimit_) stopped_ = true;
+        if (timeLimit_ > 0 && nodes_ % 256 == 0) {
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start_;
+            if (spent.count() >= timeLimit_) stopped_ = true;
+        }
+        return stopped_;
+    }
+
+    // Every rail picks, within the set, its pair of the largest margin; then, at the smallest
+    // of those, each the pair of the fewest parts.
+    Board Evaluate(const Bits& v) const {
+        Board b;
+        b.choice.assign(rails_.size(), 0);
+        b.margin = std::numeric_limits<double>::infinity();
+        for (const auto& options : rails_) {
+            for (const Option& o : options) {
+                if (Added(o, v) == 0) {
+                    b.margin = std::min(b.margin, o.margin);
+                    break;
+                }
+            }
+        }
+        b.parts = 0;
+        Bits used(words_, 0);
+        for (std::size_t r = 0; r < rails_.size(); ++r) {
+            const auto& options = rails_[r];
+            std::size_t pick = options.size();
+            for (std::size_t i = 0; i < options.size() && options[i].margin >= b.margin; ++i) {
+                if (Added(options[i], v) != 0) continue;
+                if (pick == options.size() || options[i].parts < options[pick].parts) pick = i;
+            }
+            b.choice[r] = pick;
+            b.parts += options[pick].parts;
+            for (std::uint32_t k = 0; k < options[pick].count; ++k) Set(used, options[pick].ids[k]);
+        }
+        b.values = 0;
+        for (std::uint64_t w : used) b.values += static_cast<std::size_t>(std::popcount(w));
+        return b;
+    }
+
+    void Consider(const Board& b) {
+        if (Better(b, best_)) best_ = b;
+    }
+
+    // The rails in order of fewest pairs, each taking the pair that adds the fewest values, of
+    // the largest margin: a first board for the bounds.
+    Board Greedy() const {
+        std::vector<std::size_t> order(rails_.size());
+        for (std::size_t r = 0; r < order.size(); ++r) order[r] = r;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return rails_[a].size() < rails_[b].size();
+        });
+        Bits v(words_, 0);
+        for (std::size_t r : order) {
+            const Option* pick = nullptr;
+            for (const Option& o : rails_[r]) {
+                if (!pick || Added(o, v) < Added(*pick, v)) pick = &o;
+            }
+            for (std::uint32_t k = 0; k < pick->count; ++k) Set(v, pick->ids[k]);
+        }
+        return Evaluate(v);
+    }
+
+    // Whether some set of at most k values lets every rail pick a pair of at least minMargin
+    // within it; with visit_, calls it on every such set until it returns true.
+    Outcome Cover(std::size_t k, double minMargin, Bits& found) {
+        explored_.Clear();
+        SetThreshold(minMargin);
+        Bits v(words_, 0);
+        inSet_.clear();
+        levels_.assign(k + 2, {});
+        allRails_.resize(rails_.size());
+        for (std::size_t r = 0; r < allRails_.size(); ++r) {
+            allRails_[r] = static_cast<std::uint32_t>(r);
+        }
+        return Dive(v, k, allRails_, raises_, found);
+    }
+
+    struct Branch {
+        std::array<std::uint32_t, 4> ids{};
+        std::uint32_t count = 0;
+        bool operator<(const Branch& o) const {
+            if (count != o.count) return count < o.count;
+            return ids < o.ids;
+        }
+        bool operator==(const Branch&) const = default;
+    };
+
+    // What a rail needs given the set: nothing (within), or at least `least` more values, in
+    // about `ways` ways within the budget.
+    struct Need {
+        bool within = false;
+        std::uint32_t least = 5;
+        std::size_t ways = 0;
+    };
+
+    Need NeedOf(std::size_t r, const Bits& v, std::size_t budget) const {
+        const Index& index = indices_[r];
+        const std::size_t run = prefix_[r];
+        Need need;
+        need.least = index.leastCount[run];
+        if (need.least == 0) {
+            need.within = true;
+            return need;
+        }
+        need.ways = index.atMost[std::min<std::size_t>(budget, 4)][run];
+        for (std::uint32_t value : inSet_) {
+            for (std::uint32_t i : index.byValue[value]) {
+                if (i >= run) break;
+                const Option& o = rails_[r][i];
+                std::uint32_t shared = 0;
+                std::uint32_t first = value;
+                for (std::uint32_t k = 0; k < o.count; ++k) {
+                    if (Has(v, o.ids[k])) {
+                        if (shared++ == 0) first = o.ids[k];
+                    }
+                }
+                const std::uint32_t added = o.count - shared;
+                if (added == 0) {
+                    need.within = true;
+                    return need;
+                }
+                need.least = std::min(need.least, added);
+                if (added <= budget && first == value) ++need.ways;
+            }
+        }
+        return need;
+    }
+
+    // The values that, added alone, give a rail a pair within the set; ascending.
+    std::vector<std::uint32_t> Completing(std::size_t r, const Bits& v) const {
+        const Index& index = indices_[r];
+        const std::size_t run = prefix_[r];
+        std::vector<std::uint32_t> out;
+        for (std::uint32_t i : index.singles) {
+            if (i >= run) break;
+            out.push_back(rails_[r][i].ids[0]);
+        }
+        for (std::uint32_t value : inSet_) {
+            for (std::uint32_t i : index.byValue[value]) {
+                if (i >= run) break;
+                const Option& o = rails_[r][i];
+                if (Added(o, v) != 1) continue;
+                for (std::uint32_t k = 0; k < o.count; ++k) {
+                    if (!Has(v, o.ids[k])) out.push_back(o.ids[k]);
+                }
+            }
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+
+    // open: the rails the set did not yet hold a pair of at the step before; a set that grows
+    // keeps every pair it held. But a rail may lose its pair when the bar rises: the list then
+    // counts only if it was made since (openRaises, the count of raises it was made at).
+    Outcome Dive(Bits& v, std::size_t k, const std::vector<std::uint32_t>& open,
+                 std::uint64_t openRaises, Bits& found) {
+        if (Stop()) return Outcome::Stopped;
+        const std::vector<std::uint32_t>& toCheck = openRaises == raises_ ? open : allRails_;
+        const std::uint64_t raises = raises_;
+        ++nodes_;
+        if (explored_.Contains(v)) return Outcome::None;
+        const std::size_t size = inSet_.size();
+        const std::size_t budget = k - size;
+        std::vector<std::uint32_t>& stillOpen = levels_[size];
+        stillOpen.clear();
+
+        // The rail left with the fewest ways to stay within k, and the values the rails not yet
+        // within the set add at the least.
+        std::size_t pick = rails_.size();
+        std::size_t fewestWays = std::numeric_limits<std::size_t>::max();
+        std::size_t bound = 0;
+        for (std::uint32_t r : toCheck) {
+            const Need need = NeedOf(r, v, budget);
+            if (need.within) continue;
+            stillOpen.push_back(r);
+            bound = std::max<std::size_t>(bound, need.least);
+            if (bound > budget) break;
+            if (need.ways < fewestWays) fewestWays = need.ways, pick = r;
+        }
+        if (bound > budget) {
+            explored_.Insert(v);
+            return Outcome::None;
+        }
+        if (pick == rails_.size()) {
+            found = v;
+            if (!visit_ || visit_(v)) return Outcome::Found;
+            explored_.Insert(v);
+            return Outcome::None;
+        }
+
+        std::vector<Branch> branches;
+        if (budget == 1) {
+            // One value left: it has to complete every open rail at once.
+            std::vector<std::uint32_t> common;
+            for (std::size_t n = 0; n < stillOpen.size(); ++n) {
+                std::vector<std::uint32_t> completing = Completing(stillOpen[n], v);
+                if (n > 0) {
+                    std::vector<std::uint32_t> both;
+                    std::set_intersection(common.begin(), common.end(), completing.begin(),
+                                          completing.end(), std::back_inserter(both));
+                    completing = std::move(both);
+                }
+                common = std::move(completing);
+                if (common.empty()) break;
+            }
+            for (std::uint32_t id : common) {
+                Branch b;
+                b.ids[0] = id;
+                b.count = 1;
+                branches.push_back(b);
+            }
+        } else {
+            const auto branch = [&](const Option& o) {
+                Branch b;
+                for (std::uint32_t j = 0; j < o.count; ++j) {
+                    if (!Has(v, o.ids[j])) b.ids[b.count++] = o.ids[j];
+                }
+                if (b.count <= budget) branches.push_back(b);
+            };
+            const std::size_t run = prefix_[pick];
+            if (indices_[pick].leastCount[run] <= budget) {
+                for (std::size_t i = 0; i < run; ++i) branch(rails_[pick][i]);
+            } else {
+                for (std::uint32_t value : inSet_) {
+                    for (std::uint32_t i : indices_[pick].byValue[value]) {
+                        if (i >= run) break;
+                        branch(rails_[pick][i]);
+                    }
+                }
+            }
+        }
+        std::sort(branches.begin(), branches.end());
+        branches.erase(std::unique(branches.begin(), branches.end()), branches.end());
+        for (const Branch& b : branches) {
+            if (prefix_[pick] == 0) break;  // the bar rose past every pair of the rail
+            for (std::uint32_t j = 0; j < b.count; ++j)
+                Set(v, b.ids[j]), inSet_.push_back(b.ids[j]);
+            const Outcome outcome = Dive(v, k, stillOpen, raises, found);
+            for (std::uint32_t j = 0; j < b.count; ++j) Clear(v, b.ids[j]), inSet_.pop_back();
+            if (outcome != Outcome::None) return outcome;
+        }
+        explored_.Insert(v);
+        return Outcome::None;
+    }
+
+    const std::vector<std::vector<Option>>& rails_;
+    std::size_t words_;
+    std::optional<std::uint64_t> nodeLimit_;
+    double timeLimit_;
+    std::chrono::steady_clock::time_point start_;
+    std::vector<Index> indices_;
+    std::vector<std::size_t> prefix_;   // per rail, its options at or above the threshold
+    std::vector<std::uint32_t> inSet_;  // the set's values
+    std::uint64_t nodes_ = 0;
+    bool stopped_ = false;
+    Board best_;
+    SetTable explored_;
+    std::vector<std::uint32_t> allRails_;
+    std::uint64_t raises_ = 0;                        // how often the bar was set
+    std::vector<std::vector<std::uint32_t>> levels_;  // the rails still open, by the set's size
+    std::function<bool(const Bits&)> visit_;
+};
+
+double ToleranceOf(const std::vector<Candidate>& values, double ohms, bool r1) {
+    for (const Candidate& c : values) {
+        if (SameOhms(c.ohms, ohms)) return r1 ? c.tolR1 : c.tolR2;
+    }
+    return 0;
+}
+
+BoardResult Result(const BoardRequest& request, Prepared& prepared,
+                   const std::vector<const Option*>& chosen) {
+    BoardResult result;
+    result.railsWithoutPair = std::move(prepared.without);
+    result.smallestMargin = chosen.empty() ? 0 : std::numeric_limits<double>::infinity();
+    for (std::size_t r = 0; r < prepared.rails.size(); ++r) {
+        const Rail& rail = prepared.rails[r];
+        const Option& o = *chosen[r];
+        const DesignRow& row = rail.rows[o.row];
+        const std::string& name = request.rails[rail.index].name;
+        result.rails.push_back({name, row, o.margin, rail.rows.size()});
+        result.smallestMargin = std::min(result.smallestMargin, o.margin);
+        result.parts += o.parts;
+        const std::vector<Candidate> values = BuildCandidates(rail.request, false);
+        for (const auto& [ohms, place] : PartsWithPlaces(*row.parts)) {
+            const double tolerance = ToleranceOf(values, ohms, place.rfind("R1", 0) == 0);
+            auto line = std::find_if(result.bom.begin(), result.bom.end(),
+                                     [&](const BomLine& l) { return SameOhms(l.ohms, ohms); });
+            if (line == result.bom.end()) {
+                result.bom.push_back({ohms, tolerance, 0, OnBoard(request.bom, ohms), {}});
+                line = result.bom.end() - 1;
+            }
+            line->tolerance = std::min(line->tolerance, tolerance);
+            ++line->quantity;
+            line->usedIn.push_back({name, place});
+        }
+    }
+    std::sort(result.bom.begin(), result.bom.end(),
+              [](const BomLine& a, const BomLine& b) { return a.ohms < b.ohms; });
+    result.distinctValues = result.bom.size();
+    result.newValues = static_cast<std::size_t>(std::count_if(
+        result.bom.begin(), result.bom.end(), [](const BomLine& l) { return !l.onBoard; }));
+    return result;
+}
+
+}  // namespace
+
+BoardResult DesignBoard(const BoardRequest& request) {
+    const auto start = std::chrono::steady_clock::now();
+    Prepared prepared = Prepare(request);
+    std::vector<std::vector<Option>> options;
+    for (const Rail& rail : prepared.rails) options.push_back(Undominated(rail.options));
+    std::vector<const Option*> chosen;
+    bool proven = true;
+    std::uint64_t nodes = 0;
+    if (!options.empty()) {
+        Search search(options, prepared.valueCount, request, start);
+        const Board best = search.Run();
+        for (std::size_t r = 0; r < options.size(); ++r)
+            chosen.push_back(&options[r][best.choice[r]]);
+        proven = !search.Stopped();
+        nodes = search.Nodes();
+    }
+    BoardResult result = Result(request, prepared, chosen);
+    result.proven = proven;
+    result.nodes = nodes;
+    return result;
+}
+
+BoardResult ExhaustiveBoard(const BoardRequest& request) {
+    Prepared prepared = Prepare(request);
+    const std::size_t n = prepared.rails.size();
+    std::vector<std::size_t> at(n, 0);
+    Board best;
+    std::uint64_t combinations = 0;
+    while (n > 0) {
+        ++combinations;
+        Board b;
+        b.choice = at;
+        b.parts = 0;
+        b.margin = std::numeric_limits<double>::infinity();
+        std::vector<std::uint32_t> ids;
+        for (std::size_t r = 0; r < n; ++r) {
+            const Option& o = prepared.rails[r].options[at[r]];
+            ids.insert(ids.end(), o.ids.begin(), o.ids.begin() + o.count);
+            b.margin = std::min(b.margin, o.margin);
+            b.parts += o.parts;
+        }
+        std::sort(ids.begin(), ids.end());
+        b.values = static_cast<std::size_t>(std::unique(ids.begin(), ids.end()) - ids.begin());
+        if (Better(b, best)) best = b;
+        std::size_t r = 0;
+        while (r < n && ++at[r] == prepared.rails[r].options.size()) at[r++] = 0;
+        if (r == n) break;
+    }
+    std::vector<const Option*> chosen;
+    for (std::size_t r = 0; r < n; ++r)
+        chosen.push_back(&prepared.rails[r].options[best.choice[r]]);
+    BoardResult result = Result(request, prepared, chosen);
+    result.proven = true;
+    result.nodes = combinations;
+    return result;
+}
+
+}  // namespace rezmora::design

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "design/Board.h"
+#include "design/Candidates.h"
+#include "design/Design.h"
+
+using namespace rezmora;
+using namespace rezmora::design;
+
+namespace {
+
+DesignRequest Rail(double vout, double window, double vs = 0.8) {
+    DesignRequest r;
+    r.vout = vout;
+    r.window = {vout * (1 - window), vout * (1 + window)};
+    r.vs = {vs, vs, vs};
+    r.series = {ESeries::E96};
+    r.range = OhmRange{1e3, 100e3};
+    return r;
+}
+
+// Four rails from one 0.8 V reference, E96 1k-100k, -/+3 %.
+BoardRequest FourRails() {
+    BoardRequest board;
+    for (double vout : {3.3, 1.8, 1.2, 5.0}) {
+        board.rails.push_back({std::to_string(vout).substr(0, 3) + " V", Rail(vout, 0.03)});
+    }
+    return board;
+}
+
+// Every chosen pair fits its rail, and the bill of materials holds exactly its parts.
+void ExpectConsistent(const BoardRequest& request, const BoardResult& result) {
+    std::size_t quantity = 0;
+    for (const BomLine& line : result.bom) quantity += line.quantity;
+    EXPECT_EQ(quantity, static_cast<std::size_t>(result.parts));
+    for (const BoardChoice& choice : result.rails) {
+        EXPECT_GE(choice.row.margin_v, 0) << choice.name;
+        ASSERT_TRUE(choice.row.parts.has_value());
+    }
+    EXPECT_EQ(result.rails.size() + result.railsWithoutPair.size(), request.rails.size());
+}
+
+// Small random boards: the search equals trying every combination, with single values and legs
+// of two, with and without values already on the board.
+TEST(Board, SearchEqualsEveryCombination) {
+    std::mt19937_64 rng(2207);
+    const auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    const auto index = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
+    int compared = 0;
+    int comparedLegs = 0;
+    for (int round = 0; round < 60; ++round) {
+        BoardRequest board;
+        const bool legs = round % 3 == 0;
+        static constexpr ESeries Series[] = {ESeries::E6, ESeries::E12, ESeries::E24};
+        const ESeries series = Series[index(legs ? 2 : 3)];
+        const double vs = uniform(0.6, 1.25);
+        const std::size_t railCount = 2 + index(legs ? 2 : 3);
+        for (std::size_t k = 0; k < railCount; ++k) {
+            DesignRequest r = Rail(vs * uniform(1.2, 6), uniform(0.02, 0.06), vs);
+            r.series = {series};
+            r.range = OhmRange{1e3, legs ? 3.3e3 : 22e3};
+            r.tol1 = r.tol2 = index(2) == 0 ? 0.01 : 0.005;
+            r.legs = legs ? 2 : 1;
+            board.rails.push_back({"rail " + std::to_string(k), r});
+        }
+        if (index(2) == 0) {
+            const auto pool = SeriesValues(std::vector{series}, 1e3, 22e3);
+            for (std::size_t n = 1 + index(3); n > 0; --n)
+                board.bom.push_back({pool[index(pool.size())], std::nullopt, 0});
+        }
+        board.perRailLimit = legs ? std::optional<std::size_t>(8) : std::nullopt;
+
+        const BoardResult exact = DesignBoard(board);
+        double combinations = 1;
+        for (const BoardChoice& c : exact.rails) combinations *= static_cast<double>(c.pairsKept);
+        if (combinations > 2e5) continue;
+        const BoardResult every = ExhaustiveBoard(board);
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_TRUE(exact.proven);
+        EXPECT_EQ(exact.newValues, every.newValues);
+        EXPECT_EQ(exact.smallestMargin, every.smallestMargin);
+        EXPECT_EQ(exact.parts, every.parts);
+        EXPECT_EQ(exact.railsWithoutPair.size(), every.railsWithoutPair.size());
+        ExpectConsistent(board, exact);
+        if (!exact.rails.empty()) ++compared, comparedLegs += legs;
+    }
+    EXPECT_GT(compared, 30);
+    EXPECT_GT(comparedLegs, 5);
+    std::cout << compared << " boards compared, " << comparedLegs << " with legs of two\n";
+}
+
+// Rails that can share values: the board needs fewer than each rail's best pair alone.
+TEST(Board, SharedValuesBeatEachRailAlone) {
+    const BoardRequest board = FourRails();
+    std::vector<double> alone;
+    for (const BoardRail& rail : board.rails) {
+        DesignRequest r = rail.request;
+        r.sort = SortOrder::Margin;
+        r.top = 1;
+        const DesignRow best = RunDesign(r).rows.at(0);
+        for (double v : {best.r1_ohm, best.r2_ohm}) {
+            if (std::none_of(alone.begin(), alone.end(),
+                             [&](double a) { return SameOhms(a, v); })) {
+                alone.push_back(v);
+            }
+        }
+    }
+    const BoardResult result = DesignBoard(board);
+    std::cout << "3.3 V, 1.8 V, 1.2 V, 5 V from 0.8 V, E96 1k-100k, -/+3 %: each rail's best "
+              << "pair alone uses " << alone.size() << " values, the board "
+              << result.distinctValues << " (smallest margin " << result.smallestMargin
+              << " of the half-window)\n";
+    for (const BoardChoice& c : result.rails) {
+        std::cout << "  " << c.name << ": R1 " << c.row.r1_ohm << ", R2 " << c.row.r2_ohm
+                  << ", margin " << c.relativeMargin << "\n";
+    }
+    EXPECT_TRUE(result.proven);
+    EXPECT_LT(result.distinctValues, alone.size());
+    EXPECT_EQ(result.newValues, result.distinctValues);
+    ExpectConsistent(board, result);
+}
+
+// Values already on the board cost nothing: a board holding the values of a design needs no
+// new ones, and its margin is no worse.
+TEST(Board, ValuesOnTheBoardAreFree) {
+    BoardRequest board = FourRails();
+    const BoardResult first = DesignBoard(board);
+    for (const BomLine& line : first.bom) board.bom.push_back({line.ohms, std::nullopt, 0});
+    const BoardResult again = DesignBoard(board);
+    EXPECT_EQ(again.newValues, 0u);
+    EXPECT_GE(again.smallestMargin, first.smallestMargin);
+    for (const BomLine& line : again.bom) EXPECT_TRUE(line.onBoard);
+    ExpectConsistent(board, again);
+}
+
+// A rail's own filters and limit on new values hold on the board too.
+TEST(Board, RailFiltersHold) {
+    BoardRequest board = FourRails();
+    board.rails[0].request.rtotMax = 15e3;
+    board.rails[1].request.idivMin = 150e-6;
+    board.bom = {{10e3, std::nullopt, 0}};
+    board.rails[2].request.maxNew = 1;
+    const BoardResult result = DesignBoard(board);
+    ASSERT_EQ(result.rails.size(), 4u);
+    EXPECT_LE(result.rails[0].row.rtot_ohm, 15e3);
+    EXPECT_GE(result.rails[1].row.idiv_a, 150e-6);
+    EXPECT_LE(result.rails[2].row.parts->new_values, 1);
+    ExpectConsistent(board, result);
+}
+
+TEST(Board, RailWithoutPairIsNamed) {
+    BoardRequest board = FourRails();
+    DesignRequest tight = Rail(2.5, 1e-6);
+    board.rails.insert(board.rails.begin() + 1, {"tight", tight});
+    const BoardResult result = DesignBoard(board);
+    ASSERT_EQ(result.railsWithoutPair.size(), 1u);
+    EXPECT_EQ(result.railsWithoutPair[0].name, "tight");
+    EXPECT_FALSE(result.railsWithoutPair[0].closestMisses.empty());
+    EXPECT_EQ(result.rails.size(), 4u);
+    EXPECT_EQ(result.rails[1].name, board.rails[2].name);  // the others keep their order
+    ExpectConsistent(board, result);
+}
+
+// A limit that stops the search still gives a valid board, not proven optimal.
+TEST(Board, NodeLimitGivesBestFound) {
+    BoardRequest board = FourRails();
+    board.nodeLimit = 1;
+    const BoardResult stopped = DesignBoard(board);
+    EXPECT_FALSE(stopped.proven);
+    EXPECT_EQ(stopped.rails.size(), 4u);
+    ExpectConsistent(board, stopped);
+    const BoardResult full = DesignBoard(FourRails());
+    EXPECT_GE(stopped.newValues, full.newValues);
+}
+
+// The bill of materials names each place a value is used, and legs of two use positions a and b.
+TEST(Board, BomNamesPlaces) {
+    BoardRequest board;
+    DesignRequest r = Rail(3.3, 0.03);
+    r.legs = 2;
+    r.tol1 = r.tol2 = 0.01;
+    r.series = {ESeries::E6};
+    r.range = OhmRange{1e3, 10e3};
+    board.rails.push_back({"core", r});
+    board.perRailLimit = 50;
+    const BoardResult result = DesignBoard(board);
+    ASSERT_EQ(result.rails.size(), 1u);
+    std::set<std::string> places;
+    for (const BomLine& line : result.bom) {
+        EXPECT_EQ(line.usedIn.size(), line.quantity);
+        EXPECT_EQ(line.tolerance, 0.01);
+        for (const BomUse& use : line.usedIn) {
+            EXPECT_EQ(use.rail, "core");
+            places.insert(use.position);
+        }
+    }
+    const RowParts& parts = *result.rails[0].row.parts;
+    EXPECT_EQ(places.count("R1"), parts.r1.form == LegForm::Single ? 1u : 0u);
+    EXPECT_EQ(places.count("R1a"), parts.r1.form == LegForm::Single ? 0u : 1u);
+    EXPECT_EQ(static_cast<int>(places.size()), parts.parts);
+}
+
+}  // namespace
