@@ -260,22 +260,6 @@ int UsageError(std::ostream& err, const std::string& message) {
     return ExitBadInput;
 }
 
-// The letters one word needs changed, added or dropped to become another.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
 constexpr std::string_view Commands[] = {"forward", "reverse", "design", "analyze", "regulators"};
 
 // A first word that is no command, named with the nearest command when one is close.
@@ -288,7 +272,7 @@ std::optional<std::string> UnknownCommand(const std::vector<std::string>& args) 
     std::string_view nearest;
     std::size_t best = 3;  // a slip of up to two letters
     for (std::string_view command : Commands) {
-        const std::size_t distance = EditDistance(args[0], command);
+        const std::size_t distance = design::EditDistance(args[0], command);
         if (distance < best) {
             best = distance;
             nearest = command;

@@ -215,21 +215,6 @@ bool Answers(const Regulator& part, std::string_view upperName) {
     return std::find(names.begin(), names.end(), upperName) != names.end();
 }
 
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
 std::optional<std::filesystem::path> ExistingFile(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::path file = folder / "regulators.toml";

@@ -21,6 +21,10 @@ void AppendChars(std::string& out, double value, std::chars_format format, int p
 // and with control characters that could garble a terminal replaced by '?'.
 std::string QuotedInput(std::string_view text);
 
+// The letters one word needs changed, added or dropped to become another: how a mistyped
+// command or part name finds the names it may have meant.
+std::size_t EditDistance(std::string_view a, std::string_view b);
+
 // The same letters, upper or lower case alike (ASCII): how option words such as "fb" are read.
 bool SameText(std::string_view a, std::string_view b);
 
