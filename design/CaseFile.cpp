@@ -448,6 +448,16 @@ BoardRequest ParseBoardText(std::string_view text, const std::filesystem::path& 
         const std::string scope = "rail " + railName + ": ";
         KeyReader own(name, folder, scope);
         CaseTexts texts = shared;
+        // A rail's own part is more particular than the board's shared reference: the part's
+        // numbers stand unless the rail itself gives others.
+        if (table.contains("regulator")) {
+            DesignOptionTexts& d = texts.design;
+            for (std::optional<std::string>* field :
+                 {&d.vsense, &d.vsenseMin, &d.vsenseMax, &d.ipin, &d.ipinMin, &d.ipinMax,
+                  &d.topology}) {
+                field->reset();
+            }
+        }
         for (const auto& [key, node] : table) {
             const std::string_view k = key.str();
             if (k == "name") continue;

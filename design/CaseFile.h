@@ -58,8 +58,9 @@ void WriteCaseFile(const std::filesystem::path& file, const CaseTexts& texts);
 // A board: the keys at the top level are the defaults of every rail; each [[rail]] table has
 // a name (required, unique) and the keys it changes. The board's values are the top-level bom
 // (a file or an array of values) or board-values (the same); per-rail-limit and time-limit
-// (seconds) bound the search. Every rail's request is checked as `rezmora-calc design` checks
-// it; a rail's fault names the rail.
+// (seconds) bound the search. A rail that names its own regulator takes none of the shared
+// reference, pin current and topology: the part's stand unless the rail gives others. Every rail's
+// request is checked as `rezmora-calc design` checks it; a rail's fault names the rail.
 BoardRequest ReadBoardFile(const std::filesystem::path& file);
 BoardRequest ParseBoardText(std::string_view text, const std::filesystem::path& file);
 
