@@ -150,25 +150,27 @@ void WriteText(std::ostream& out, const BoardResult& result) {
 }
 
 std::string RailObject(const BoardChoice& choice) {
-    std::string object = "{\"name\": ";
+    std::string object = "{\"name\":";
     AppendJsonString(object, choice.name);
     const std::string row = JsonLine(choice.row);  // {"r1_ohm": ...}
-    object += ", " + row.substr(1, row.size() - 2) + ", \"relative_margin\": ";
+    object += ',';
+    object.append(row, 1, row.size() - 2);
+    object += ",\"relative_margin\":";
     AppendJsonNumber(object, choice.relativeMargin);
     return object + '}';
 }
 
 std::string BomObject(const BomLine& line) {
-    std::string object = "{\"ohms\": ";
+    std::string object = "{\"ohms\":";
     AppendOhms(object, line.ohms);
-    object += ", \"tolerance\": ";
+    object += ",\"tolerance\":";
     AppendJsonNumber(object, line.tolerance);
-    object += ", \"quantity\": " + std::to_string(line.quantity) +
-              ", \"on_board\": " + (line.onBoard ? "true" : "false") + ", \"used_in\": [";
+    object += ",\"quantity\":" + std::to_string(line.quantity) +
+              ",\"on_board\":" + (line.onBoard ? "true" : "false") + ",\"used_in\":[";
     for (std::size_t k = 0; k < line.usedIn.size(); ++k) {
-        object += k ? ", {\"rail\": " : "{\"rail\": ";
+        object += k ? ",{\"rail\":" : "{\"rail\":";
         AppendJsonString(object, line.usedIn[k].rail);
-        object += ", \"position\": ";
+        object += ",\"position\":";
         AppendJsonString(object, line.usedIn[k].position);
         object += '}';
     }
@@ -192,12 +194,13 @@ void WriteJson(std::ostream& out, const BoardResult& result, std::size_t top) {
     out << numbers << ",\n  \"rails_without_pair\": ";
     WriteJsonArray(out, result.railsWithoutPair.size(), "  ", [&](std::size_t k) {
         const RailWithoutPair& rail = result.railsWithoutPair[k];
-        std::string object = "{\"name\": ";
+        std::string object = "{\"name\":";
         AppendJsonString(object, rail.name);
-        object += ", \"closest_misses\": [";
+        object += ",\"closest_misses\":[";
         const std::size_t count = std::min(top, rail.closestMisses.size());
         for (std::size_t m = 0; m < count; ++m) {
-            object += (m ? ", " : "") + JsonLine(rail.closestMisses[m]);
+            if (m) object += ',';
+            object += JsonLine(rail.closestMisses[m]);
         }
         return object + "]}";
     });
