@@ -335,6 +335,8 @@ std::string WriteCaseText(const CaseTexts& given) {
             std::string line;
             bool first = true;
             while (std::getline(lines, line)) {
+                // A list typed on another system keeps its line ends out of the values.
+                if (!line.empty() && line.back() == '\r') line.pop_back();
                 out += (first ? "" : ", ") + Quoted(line);
                 first = false;
             }

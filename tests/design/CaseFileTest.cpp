@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +35,27 @@ public:
 
 private:
     fs::path path_;
+};
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
 // The message of the CaseFileError reading `text` throws; empty where it reads.
@@ -189,6 +211,38 @@ series = "E24"
     ASSERT_EQ(board.bom.size(), 2u);
     EXPECT_EQ(board.perRailLimit, 40u);
     EXPECT_DOUBLE_EQ(board.timeLimitSeconds, 2.5);
+}
+
+TEST(BoardFile, ARailWithItsOwnRegulatorTakesThePartsReferenceNotTheShared) {
+    // The source tree's library and no user file, for this test alone.
+    const ScopedEnv data("REZMORA_DATA_DIR", REZMORA_TEST_DATA_DIR);
+    const ScopedEnv user("XDG_DATA_HOME", "/nonexistent/rezmora-tests");
+    const BoardRequest board = ParseBoardText(R"(vsense = 0.8
+ipin = 0
+topology = "fb"
+window = "8%"
+series = "E96"
+[[rail]]
+name = "fb"
+vout = 3.3
+[[rail]]
+name = "lm317"
+regulator = "LM317"
+vout = 12
+[[rail]]
+name = "lm317 typed"
+regulator = "LM317"
+vsense = 1.24
+vout = 12
+)",
+                                              "board.toml");
+    ASSERT_EQ(board.rails.size(), 3u);
+    EXPECT_DOUBLE_EQ(board.rails[0].request.vs.typ, 0.8);
+    EXPECT_DOUBLE_EQ(board.rails[1].request.vs.typ, 1.25);
+    EXPECT_EQ(board.rails[1].request.topology, Topology::Adj);
+    EXPECT_GT(board.rails[1].request.ipin.max, 0);
+    // The rail's own numbers still win over its part's.
+    EXPECT_DOUBLE_EQ(board.rails[2].request.vs.typ, 1.24);
 }
 
 TEST(BoardFile, RefusesWithTheRailAndTheKey) {
