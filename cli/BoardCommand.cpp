@@ -256,12 +256,22 @@ int BoardCommand::Run(std::ostream& out, std::ostream& err) const {
     try {
         format = ParseRowFormat(format_);
         top = ParseTop(top_);
+    } catch (const DesignOptionError& e) {
+        err << ProgramName << ": " << e.what() << '\n';
+        return ExitBadInput;
+    }
+    try {
         result = DesignBoard(ReadBoardFile(file_));
     } catch (const CaseFileError& e) {
         err << ProgramName << ": " << e.what() << '\n';
         return ExitBadInput;
     } catch (const DesignOptionError& e) {
-        err << ProgramName << ": " << e.what() << '\n';
+        // The board's limit on the pairs kept is the file's per-rail-limit, not an option.
+        err << ProgramName << ": " << file_ << ": " << e.what()
+            << (e.option() == "--top"
+                    ? "; on a board, keep each rail's best pairs with per-rail-limit = N"
+                    : "")
+            << '\n';
         return ExitBadInput;
     }
     switch (format) {
