@@ -481,7 +481,10 @@ BoardRequest ParseBoardText(std::string_view text, const std::filesystem::path& 
             request.rails.push_back(std::move(rail));
         } catch (const DesignOptionError& e) {
             const std::string key = KeyOfOption(e.option());
-            std::size_t line = key == "bom" ? boardLine : own.LineOfKey(key);
+            // The board's values belong to no rail: named by their own key.
+            if (key == "bom" && boardLine)
+                throw CaseFileError(name, boardLine, boardKey, ProblemOf(e));
+            std::size_t line = own.LineOfKey(key);
             if (!line) line = defaults.LineOfKey(key);
             if (!line) line = LineOf(table);
             throw CaseFileError(name, line, scope + key, ProblemOf(e));

@@ -267,6 +267,8 @@ TEST(BoardFile, RefusesWithTheRailAndTheKey) {
          "board.toml:4: board-values: the board's values are given twice"},
         {head + "accept = \"rss\"\n[[rail]]\nname = \"A\"\nvout = 3.3\n",
          "board.toml:3: accept: the statistics are not taken"},
+        {head + "board-values = [\"ten\"]\n[[rail]]\nname = \"A\"\nvout = 3.3\n",
+         "board.toml:3: board-values: "},
         {head + "per-rail-limit = -1\n[[rail]]\nname = \"A\"\nvout = 3.3\n",
          "board.toml:3: per-rail-limit:"},
         {head, "board.toml: rail: a board needs at least one"},
