@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/AnalyzeCommand.h"
+#include "cli/BoardCommand.h"
 #include "cli/DesignCommand.h"
 #include "cli/HelpFormatter.h"
 #include "cli/RegulatorsCommand.h"
@@ -260,7 +261,8 @@ int UsageError(std::ostream& err, const std::string& message) {
     return ExitBadInput;
 }
 
-constexpr std::string_view Commands[] = {"forward", "reverse", "design", "analyze", "regulators"};
+constexpr std::string_view Commands[] = {"forward", "reverse",    "design",
+                                         "analyze", "regulators", "board"};
 
 // A first word that is no command, named with the nearest command when one is close.
 std::optional<std::string> UnknownCommand(const std::vector<std::string>& args) {
@@ -398,7 +400,8 @@ int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& e
         "output of a given pair (forward), every standard pair whose worst-case output stays "
         "inside a window as the desktop program lists them (reverse), the general design "
         "engine over any series and range with pin current, filters and ranking (design), one "
-        "pair by every method (analyze), or the regulator library (regulators).",
+        "pair by every method (analyze), the regulator library (regulators), or every rail of a "
+        "board at once, sharing values (board).",
         ProgramName);
     SetUpApp(app);
     ForwardArgs forward;
@@ -408,6 +411,7 @@ int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& e
     const std::unique_ptr<DesignCommand> design = AddDesignCommand(app);
     const std::unique_ptr<AnalyzeCommand> analyze = AddAnalyzeCommand(app);
     const RegulatorsCommand regulators(app);
+    const BoardCommand board(app);
     app.footer(Footer);
 
     if (const std::optional<int> ended = Parse(app, std::move(args), out, err)) return *ended;
@@ -416,6 +420,7 @@ int RunCommand(std::vector<std::string> args, std::ostream& out, std::ostream& e
             if (design->Chosen()) return design->Run(out, err);
             if (analyze->Chosen()) return analyze->Run(out, err);
             if (regulators.Chosen()) return regulators.Run(out, err);
+            if (board.Chosen()) return board.Run(out, err);
             if (*forwardCommand) return RunForward(forward, out, err);
             return RunReverse(reverse, out, err);
         },

@@ -1,0 +1,308 @@
+#include "cli/BoardCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <span>
+#include <vector>
+
+#include "cli/CalcCommand.h"
+#include "cli/TextOption.h"
+#include "design/Board.h"
+#include "design/CaseFile.h"
+#include "design/DesignOptions.h"
+#include "design/Text.h"
+
+namespace rezmora::cli {
+
+using namespace rezmora::design;
+
+namespace {
+
+constexpr const char* ProgramName = "rezmora-calc";
+
+constexpr const char* Description =
+    "Designs every rail of a board at once: for each rail its fitting pairs, then one pair per "
+    "rail chosen so that the board needs the fewest distinct values (values already on the "
+    "board free), then the largest smallest margin (relative to each rail's window), then the "
+    "fewest resistors. The search is exact: the optimum is proven unless a limit of the file "
+    "stops it first, and then the best board found is printed as not proven. FILE is TOML: "
+    "the keys at the top are every rail's defaults, each [[rail]] table has a name and the keys "
+    "it changes. The keys are the long option names of rezmora-calc design (vout, window, "
+    "vsense, series, range, tol, legs, regulator, ...) with their values as typed there, "
+    "strings or numbers; bom (or board-values) at the top is the board's values, a file or an "
+    "array such as [\"10k\", \"4.7k 1%\"]; per-rail-limit N keeps each rail's pairs adding up "
+    "to two values and N more; time-limit S stops the search after S seconds. File names are "
+    "taken relative to the board file's folder.";
+
+constexpr const char* Footer = R"(Board exit status:
+  0     every rail has its pair
+  1     a rail has no fitting pair: it is named with its closest misses, the
+        other rails are chosen without it
+  2     the board file cannot be read or is refused, named with its file,
+        line, rail and key; or a bad --format or --top
+
+Board output formats (--format):
+  text   the rails with their pairs, the bill of materials (value, tolerance,
+         quantity, where used) and the count of distinct values
+  csv    a header and a line per rail: name, the design's columns and
+         relative_margin; notes and misses go to stderr
+  json   one document: {"rails": [...], "bom": [...], "distinct_values": N,
+         "new_values": N, "smallest_margin": X, "parts": N, "proven": B,
+         "rails_without_pair": [{"name": ..., "closest_misses": [...]}]}
+  jsonl  an object per rail and line, keyed as csv's header
+
+Board example:
+  $ rezmora-calc board examples/board.toml
+        Four rails from one E96 range, sharing values where they can.)";
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string Ohms(double ohms) {
+    LegParts leg;
+    leg.a_ohm = ohms;
+    return LegText(leg);
+}
+
+std::string LegOf(const DesignRow& row, bool r1) {
+    if (row.parts) return LegText(r1 ? row.parts->r1 : row.parts->r2);
+    return Ohms(r1 ? row.r1_ohm : row.r2_ohm);
+}
+
+std::string Percent(double fraction) { return ToChars(fraction * 100) + '%'; }
+
+// Columns of text, each as wide as its widest cell, two blanks apart.
+void WriteTable(std::ostream& out, const std::vector<std::vector<std::string>>& lines) {
+    std::vector<std::size_t> widths;
+    // The width a terminal gives: UTF-8 continuation bytes take no column.
+    const auto columns = [](const std::string& cell) {
+        return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+    };
+    for (const auto& line : lines) {
+        if (widths.size() < line.size()) widths.resize(line.size());
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            widths[k] = std::max(widths[k], columns(line[k]));
+        }
+    }
+    for (const auto& line : lines) {
+        std::string text;
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            text += line[k];
+            if (k + 1 < line.size()) text.append(widths[k] - columns(line[k]) + 2, ' ');
+        }
+        out << text << '\n';
+    }
+}
+
+std::string Uses(const BomLine& line) {
+    std::string text;
+    for (const BomUse& use : line.usedIn) {
+        if (!text.empty()) text += ", ";
+        text += use.rail + ' ' + use.position;
+    }
+    return text;
+}
+
+std::string CountText(const BoardResult& result) {
+    std::string text = std::to_string(result.distinctValues) +
+                       (result.distinctValues == 1 ? " distinct value (" : " distinct values (") +
+                       std::to_string(result.newValues) + " new), " + std::to_string(result.parts) +
+                       " resistors, ";
+    return text + (result.proven ? "proven optimum" : "best found, not proven");
+}
+
+void WriteText(std::ostream& out, const BoardResult& result) {
+    std::vector<std::vector<std::string>> rails{
+        {"rail", "R1", "R2", "vnom_v", "vmin_v", "vmax_v", "margin_v", "margin"}};
+    for (const BoardChoice& choice : result.rails) {
+        const DesignRow& r = choice.row;
+        rails.push_back({choice.name, LegOf(r, true), LegOf(r, false), Fixed(r.vnom_v, 5),
+                         Fixed(r.vmin_v, 5), Fixed(r.vmax_v, 5), Fixed(r.margin_v, 5),
+                         Fixed(choice.relativeMargin * 100, 1) + '%'});
+    }
+    WriteTable(out, rails);
+    out << "\nBill of materials:\n";
+    std::vector<std::vector<std::string>> bom{{"value", "tol", "qty", "used in"}};
+    for (const BomLine& line : result.bom) {
+        bom.push_back({Ohms(line.ohms), Percent(line.tolerance), std::to_string(line.quantity),
+                       Uses(line) + (line.onBoard ? " (on the board)" : "")});
+    }
+    WriteTable(out, bom);
+    out << '\n' << CountText(result) << '\n';
+}
+
+std::string RailObject(const BoardChoice& choice) {
+    std::string object = "{\"name\":";
+    AppendJsonString(object, choice.name);
+    const std::string row = JsonLine(choice.row);  // {"r1_ohm": ...}
+    object += ',';
+    object.append(row, 1, row.size() - 2);
+    object += ",\"relative_margin\":";
+    AppendJsonNumber(object, choice.relativeMargin);
+    return object + '}';
+}
+
+std::string BomObject(const BomLine& line) {
+    std::string object = "{\"ohms\":";
+    AppendOhms(object, line.ohms);
+    object += ",\"tolerance\":";
+    AppendJsonNumber(object, line.tolerance);
+    object += ",\"quantity\":" + std::to_string(line.quantity) +
+              ",\"on_board\":" + (line.onBoard ? "true" : "false") + ",\"used_in\":[";
+    for (std::size_t k = 0; k < line.usedIn.size(); ++k) {
+        object += k ? ",{\"rail\":" : "{\"rail\":";
+        AppendJsonString(object, line.usedIn[k].rail);
+        object += ",\"position\":";
+        AppendJsonString(object, line.usedIn[k].position);
+        object += '}';
+    }
+    return object + "]}";
+}
+
+void WriteJson(std::ostream& out, const BoardResult& result, std::size_t top) {
+    out << "{\n  \"rails\": ";
+    WriteJsonArray(out, result.rails.size(), "  ",
+                   [&](std::size_t k) { return RailObject(result.rails[k]); });
+    out << ",\n  \"bom\": ";
+    WriteJsonArray(out, result.bom.size(), "  ",
+                   [&](std::size_t k) { return BomObject(result.bom[k]); });
+    std::string numbers;
+    numbers += ",\n  \"distinct_values\": " + std::to_string(result.distinctValues);
+    numbers += ",\n  \"new_values\": " + std::to_string(result.newValues);
+    numbers += ",\n  \"smallest_margin\": ";
+    AppendJsonNumber(numbers, result.smallestMargin);
+    numbers += ",\n  \"parts\": " + std::to_string(result.parts);
+    numbers += std::string(",\n  \"proven\": ") + (result.proven ? "true" : "false");
+    out << numbers << ",\n  \"rails_without_pair\": ";
+    WriteJsonArray(out, result.railsWithoutPair.size(), "  ", [&](std::size_t k) {
+        const RailWithoutPair& rail = result.railsWithoutPair[k];
+        std::string object = "{\"name\":";
+        AppendJsonString(object, rail.name);
+        object += ",\"closest_misses\":[";
+        const std::size_t count = std::min(top, rail.closestMisses.size());
+        for (std::size_t m = 0; m < count; ++m) {
+            if (m) object += ',';
+            object += JsonLine(rail.closestMisses[m]);
+        }
+        return object + "]}";
+    });
+    out << "\n}\n";
+}
+
+void WriteMisses(std::ostream& out, const BoardResult& result, std::size_t top) {
+    for (const RailWithoutPair& rail : result.railsWithoutPair) {
+        out << "\nRail " << rail.name << ": no pair keeps the worst case inside its window.\n";
+        if (rail.closestMisses.empty()) {
+            out << "No pair meets its current and resistance limits at all.\n";
+            continue;
+        }
+        out << "Closest misses (a negative margin_v is how far the worst case leaves the "
+               "window):\n";
+        const std::size_t count = std::min(top, rail.closestMisses.size());
+        WriteRows(out, RowFormat::Text,
+                  std::span<const DesignRow>(rail.closestMisses.data(), count));
+    }
+}
+
+std::size_t ParseTop(const std::optional<std::string>& text) {
+    if (!text) return ClosestMissCount;
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (text->empty() || error != std::errc() || end != text->data() + text->size() || value == 0) {
+        throw DesignOptionError("--top", QuotedInput(*text) + " is not a whole number from 1");
+    }
+    return value;
+}
+
+}  // namespace
+
+BoardCommand::BoardCommand(CLI::App& app) {
+    command_ = app.add_subcommand("board", Description);
+    command_->add_option("FILE", file_, "The board file (TOML)")->required();
+    AddTextOption(*command_, "--format", format_, "FORMAT",
+                  "text (default), csv (a line per rail), json (one document: rails, bom, "
+                  "distinct_values, new_values, proven) or jsonl (an object per rail and line)");
+    AddTextOption(*command_, "--top", top_, "N",
+                  "Closest misses shown for a rail without a fitting pair, default 5");
+    command_->footer(Footer);
+}
+
+BoardCommand::~BoardCommand() = default;
+
+bool BoardCommand::Chosen() const { return command_->parsed(); }
+
+int BoardCommand::Run(std::ostream& out, std::ostream& err) const {
+    BoardResult result;
+    std::size_t top = 0;
+    RowFormat format = RowFormat::Text;
+    try {
+        format = ParseRowFormat(format_);
+        top = ParseTop(top_);
+    } catch (const DesignOptionError& e) {
+        err << ProgramName << ": " << e.what() << '\n';
+        return ExitBadInput;
+    }
+    try {
+        result = DesignBoard(ReadBoardFile(file_));
+    } catch (const CaseFileError& e) {
+        err << ProgramName << ": " << e.what() << '\n';
+        return ExitBadInput;
+    } catch (const DesignOptionError& e) {
+        // The board's limit on the pairs kept is the file's per-rail-limit, not an option.
+        err << ProgramName << ": " << file_ << ": " << e.what()
+            << (e.option() == "--top"
+                    ? "; on a board, keep each rail's best pairs with per-rail-limit = N"
+                    : "")
+            << '\n';
+        return ExitBadInput;
+    }
+    switch (format) {
+        case RowFormat::Text:
+            WriteText(out, result);
+            WriteMisses(out, result, top);
+            break;
+        case RowFormat::Json: WriteJson(out, result, top); break;
+        case RowFormat::Csv:
+        case RowFormat::JsonLines: {
+            const bool csv = format == RowFormat::Csv;
+            if (csv) {
+                const bool parts = !result.rails.empty() && result.rails.front().row.parts;
+                out << "name," << CsvHeader(parts) << ",relative_margin\n";
+            }
+            for (const BoardChoice& choice : result.rails) {
+                if (csv) {
+                    std::string margin;
+                    AppendShortest(margin, choice.relativeMargin);
+                    out << CsvField(choice.name) << ',' << CsvLine(choice.row) << ',' << margin
+                        << '\n';
+                } else {
+                    out << RailObject(choice) << '\n';
+                }
+            }
+            err << CountText(result) << '\n';
+            WriteMisses(err, result, top);
+            break;
+        }
+    }
+    return result.railsWithoutPair.empty() ? ExitResults : ExitNoFit;
+}
+
+}  // namespace rezmora::cli

@@ -1,0 +1,500 @@
+#include "design/CaseFile.h"
+
+#include <toml++/toml.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "design/Text.h"
+
+namespace rezmora::design {
+
+namespace {
+
+std::string CaseMessage(const std::string& file, std::size_t line, const std::string& key,
+                        const std::string& problem) {
+    std::string message = file;
+    if (line) message.append(":").append(std::to_string(line));
+    message.append(": ");
+    if (!key.empty()) message.append(key).append(": ");
+    return message.append(problem);
+}
+
+}  // namespace
+
+CaseFileError::CaseFileError(std::string file, std::size_t line, std::string key,
+                             const std::string& problem)
+    : std::runtime_error(CaseMessage(file, line, key, problem)),
+      file_(std::move(file)),
+      line_(line),
+      key_(std::move(key)) {}
+
+namespace {
+
+// A case is a few dozen lines; a file far larger is no case.
+constexpr std::uintmax_t MaxFileBytes = 4u << 20;
+
+// What a key's value may be written as in the file.
+enum class Kind {
+    Text,    // a string only: words, intervals, percentages
+    Number,  // a string or a number
+    Path,    // a string, a file name relative to the case's folder
+    Board,   // a file name or an array of values
+    Flag,    // true or false
+};
+
+using TextField = std::optional<std::string>& (*)(CaseTexts&);
+using FlagField = bool& (*)(CaseTexts&);
+
+template <std::optional<std::string> DesignOptionTexts::*Member>
+std::optional<std::string>& DesignText(CaseTexts& c) {
+    return c.design.*Member;
+}
+template <std::optional<std::string> StatisticsOptionTexts::*Member>
+std::optional<std::string>& StatisticsText(CaseTexts& c) {
+    return c.statistics.*Member;
+}
+bool& DistinctRatios(CaseTexts& c) { return c.design.distinctRatios; }
+bool& FindClass(CaseTexts& c) { return c.statistics.findClass; }
+
+struct CaseKey {
+    std::string_view name;
+    Kind kind;
+    TextField text = nullptr;
+    FlagField flag = nullptr;
+    bool statistics = false;  // an option of the statistics, which a board does not take
+};
+
+using D = DesignOptionTexts;
+using S = StatisticsOptionTexts;
+
+// In the order the design's usage lists them, which is also the order a case is written in.
+const CaseKey CaseKeys[] = {
+    {"vout", Kind::Number, &DesignText<&D::vout>},
+    {"window", Kind::Text, &DesignText<&D::window>},
+    {"vsense", Kind::Number, &DesignText<&D::vsense>},
+    {"vsense-min", Kind::Number, &DesignText<&D::vsenseMin>},
+    {"vsense-max", Kind::Number, &DesignText<&D::vsenseMax>},
+    {"ipin", Kind::Number, &DesignText<&D::ipin>},
+    {"ipin-min", Kind::Number, &DesignText<&D::ipinMin>},
+    {"ipin-max", Kind::Number, &DesignText<&D::ipinMax>},
+    {"topology", Kind::Text, &DesignText<&D::topology>},
+    {"series", Kind::Text, &DesignText<&D::series>},
+    {"values", Kind::Path, &DesignText<&D::values>},
+    {"range", Kind::Text, &DesignText<&D::range>},
+    {"exclude", Kind::Text, &DesignText<&D::exclude>},
+    {"tol", Kind::Text, &DesignText<&D::tol>},
+    {"tol1", Kind::Text, &DesignText<&D::tol1>},
+    {"tol2", Kind::Text, &DesignText<&D::tol2>},
+    {"idiv-min", Kind::Number, &DesignText<&D::idivMin>},
+    {"idiv-max", Kind::Number, &DesignText<&D::idivMax>},
+    {"rtot-min", Kind::Number, &DesignText<&D::rtotMin>},
+    {"rtot-max", Kind::Number, &DesignText<&D::rtotMax>},
+    {"bias-ratio", Kind::Number, &DesignText<&D::biasRatio>},
+    {"sort", Kind::Text, &DesignText<&D::sort>},
+    {"target-current", Kind::Number, &DesignText<&D::targetCurrent>},
+    {"top", Kind::Number, &DesignText<&D::top>},
+    {"legs", Kind::Number, &DesignText<&D::legs>},
+    {"leg-forms", Kind::Text, &DesignText<&D::legForms>},
+    {"bom", Kind::Board, &DesignText<&D::bom>},
+    {"max-new", Kind::Number, &DesignText<&D::maxNew>},
+    {"regulator", Kind::Text, &DesignText<&D::regulator>},
+    {"accept", Kind::Text, &StatisticsText<&S::accept>, nullptr, true},
+    {"tcr", Kind::Number, &StatisticsText<&S::tcr>, nullptr, true},
+    {"tcr1", Kind::Number, &StatisticsText<&S::tcr1>, nullptr, true},
+    {"tcr2", Kind::Number, &StatisticsText<&S::tcr2>, nullptr, true},
+    {"temp", Kind::Text, &StatisticsText<&S::temp>, nullptr, true},
+    {"dist", Kind::Text, &StatisticsText<&S::dist>, nullptr, true},
+    {"samples", Kind::Number, &StatisticsText<&S::samples>, nullptr, true},
+    {"seed", Kind::Number, &StatisticsText<&S::seed>, nullptr, true},
+    {"find-class", Kind::Flag, nullptr, &FindClass, true},
+    {"distinct-ratios", Kind::Flag, nullptr, &DistinctRatios},
+};
+
+const CaseKey* FindKey(std::string_view name) {
+    for (const CaseKey& key : CaseKeys) {
+        if (key.name == name) return &key;
+    }
+    return nullptr;
+}
+
+std::size_t LineOf(const toml::node& node) { return node.source().begin.line; }
+
+std::string ReadWholeFile(const std::filesystem::path& file, const char* what) {
+    const std::string name = file.string();
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        throw CaseFileError(name, 0, "", std::string("is a folder, not ") + what);
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > MaxFileBytes) {
+        throw CaseFileError(name, 0, "", std::string("is too large for ") + what);
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw CaseFileError(name, 0, "", "cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw CaseFileError(name, 0, "", "cannot be read");
+    return std::move(text).str();
+}
+
+toml::table ParseToml(std::string_view text, const std::string& name) {
+    try {
+        return toml::parse(text, name);
+    } catch (const toml::parse_error& e) {
+        throw CaseFileError(name, e.source().begin.line, "", std::string(e.description()));
+    }
+}
+
+// The folder relative file names are taken from: the case file's own, made absolute so that
+// the texts name the same file wherever they are used next.
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(file, ec);
+    if (ec) full = file;
+    return full.parent_path();
+}
+
+// Reads the keys of one table into texts, remembering the line of each for the messages.
+class KeyReader {
+public:
+    KeyReader(std::string file, std::filesystem::path folder, std::string scope)
+        : file_(std::move(file)), folder_(std::move(folder)), scope_(std::move(scope)) {}
+
+    [[noreturn]] void Fail(std::size_t line, std::string_view key,
+                           const std::string& problem) const {
+        throw CaseFileError(file_, line, scope_ + std::string(key), problem);
+    }
+
+    // Reads `node` as the value of `key` into texts.
+    void Read(const CaseKey& key, const toml::node& node, CaseTexts& texts) {
+        lines_[std::string(key.name)] = LineOf(node);
+        if (key.kind == Kind::Flag) {
+            if (!node.is_boolean()) Fail(LineOf(node), key.name, "must be true or false");
+            key.flag(texts) = *node.value<bool>();
+            return;
+        }
+        std::optional<std::string>& text = key.text(texts);
+        if (key.kind == Kind::Board && node.is_array()) {
+            texts.design.bom.reset();
+            texts.design.bomText = ValueList(*node.as_array(), key.name);
+            return;
+        }
+        if (key.kind == Kind::Board) texts.design.bomText.reset();
+        if (node.is_string()) {
+            text = *node.value<std::string>();
+            if ((key.kind == Kind::Path || key.kind == Kind::Board) && !text->empty()) {
+                text = Resolved(*text);
+            }
+            return;
+        }
+        if (key.kind == Kind::Number && (node.is_integer() || node.is_floating_point())) {
+            text = NumberText(node, key.name);
+            return;
+        }
+        switch (key.kind) {
+            case Kind::Number: Fail(LineOf(node), key.name, "must be a number or a string");
+            case Kind::Board:
+                Fail(LineOf(node), key.name,
+                     "must be a file name or an array of values such as [\"10k\", \"4.7k 1%\"]");
+            default: Fail(LineOf(node), key.name, "must be a string");
+        }
+    }
+
+    // The line of a key read, 0 where it was not.
+    std::size_t LineOfKey(std::string_view key) const {
+        const auto found = lines_.find(std::string(key));
+        return found == lines_.end() ? 0 : found->second;
+    }
+
+private:
+    std::string NumberText(const toml::node& node, std::string_view key) const {
+        if (node.is_integer()) return std::to_string(*node.value<std::int64_t>());
+        const double value = *node.value<double>();
+        if (!std::isfinite(value)) Fail(LineOf(node), key, "must be a finite number");
+        return ToChars(value);
+    }
+
+    std::string ValueList(const toml::array& array, std::string_view key) const {
+        std::string text;
+        for (const toml::node& value : array) {
+            std::string line;
+            if (value.is_string()) {
+                line = *value.value<std::string>();
+            } else if (value.is_integer() || value.is_floating_point()) {
+                line = NumberText(value, key);
+            } else {
+                Fail(LineOf(value), key, "must hold values as strings or numbers");
+            }
+            // One value a line: a line end inside one would read as two.
+            if (line.find_first_of("\r\n") != std::string::npos) {
+                Fail(LineOf(value), key, "holds a value of more than one line");
+            }
+            if (!text.empty()) text += '\n';
+            text += line;
+        }
+        return text;
+    }
+
+    std::string Resolved(const std::string& name) const {
+        const std::filesystem::path path(name);
+        if (path.is_absolute()) return name;
+        return (folder_ / path).lexically_normal().string();
+    }
+
+    std::string file_;
+    std::filesystem::path folder_;
+    std::string scope_;  // "rail NAME: " before a rail's keys
+    std::map<std::string, std::size_t> lines_;
+};
+
+// The key of a case a refused option stands for: "--vout" is vout, the board's values bom.
+std::string KeyOfOption(const std::string& option) {
+    if (option.rfind("--", 0) == 0) return option.substr(2);
+    return "bom";
+}
+
+// The problem without the option's name, which the message gives as the key.
+std::string ProblemOf(const DesignOptionError& e) {
+    const std::string what = e.what();
+    const std::string prefix = e.option() + ": ";
+    return what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+                    out += escape;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + '"';
+}
+
+}  // namespace
+
+CaseTexts ParseCaseText(std::string_view text, const std::filesystem::path& file) {
+    const std::string name = file.string();
+    const toml::table root = ParseToml(text, name);
+    KeyReader reader(name, FolderOf(file), "");
+    CaseTexts texts;
+    for (const auto& [key, node] : root) {
+        const CaseKey* known = FindKey(key.str());
+        if (!known) {
+            throw CaseFileError(name, key.source().begin.line, std::string(key.str()),
+                                "no such key of a case (the keys are the long option names of "
+                                "rezmora-calc design)");
+        }
+        reader.Read(*known, node, texts);
+    }
+    try {
+        ParseStatisticsOptions(texts.design, texts.statistics);
+    } catch (const DesignOptionError& e) {
+        const std::string key = KeyOfOption(e.option());
+        throw CaseFileError(name, reader.LineOfKey(key), key, ProblemOf(e));
+    }
+    return texts;
+}
+
+CaseTexts ReadCaseFile(const std::filesystem::path& file) {
+    return ParseCaseText(ReadWholeFile(file, "a case"), file);
+}
+
+std::string WriteCaseText(const CaseTexts& given) {
+    CaseTexts texts = given;
+    std::string out;
+    for (const CaseKey& key : CaseKeys) {
+        const std::string name(key.name);
+        if (key.kind == Kind::Flag) {
+            if (key.flag(texts)) out += name + " = true\n";
+            continue;
+        }
+        if (key.kind == Kind::Board && texts.design.bomText && !texts.design.bom) {
+            out += name + " = [";
+            std::istringstream lines(*texts.design.bomText);
+            std::string line;
+            bool first = true;
+            while (std::getline(lines, line)) {
+                // A list typed on another system keeps its line ends out of the values.
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                out += (first ? "" : ", ") + Quoted(line);
+                first = false;
+            }
+            out += "]\n";
+            continue;
+        }
+        const std::optional<std::string>& text = key.text(texts);
+        if (text) out += name + " = " + Quoted(*text) + '\n';
+    }
+    return out;
+}
+
+void WriteCaseFile(const std::filesystem::path& file, const CaseTexts& texts) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << WriteCaseText(texts);
+    out.close();
+    if (!out) throw CaseFileError(file.string(), 0, "", "cannot be written");
+}
+
+namespace {
+
+// The board's own keys beside the rails' defaults.
+constexpr std::string_view BoardValuesKey = "board-values";
+constexpr std::string_view PerRailLimitKey = "per-rail-limit";
+constexpr std::string_view TimeLimitKey = "time-limit";
+constexpr std::string_view RailKey = "rail";
+
+}  // namespace
+
+BoardRequest ParseBoardText(std::string_view text, const std::filesystem::path& file) {
+    const std::string name = file.string();
+    const std::filesystem::path folder = FolderOf(file);
+    const toml::table root = ParseToml(text, name);
+    KeyReader defaults(name, folder, "");
+    CaseTexts shared;
+    CaseTexts board;  // the board's values only
+    std::size_t boardLine = 0;
+    std::string boardKey;
+    BoardRequest request;
+    const toml::array* rails = nullptr;
+    for (const auto& [key, node] : root) {
+        const std::size_t line = key.source().begin.line;
+        const std::string_view k = key.str();
+        if (k == RailKey) {
+            rails = node.as_array();
+            if (!rails || !rails->is_array_of_tables()) {
+                throw CaseFileError(name, line, "rail", "must be [[rail]] tables");
+            }
+        } else if (k == PerRailLimitKey) {
+            const std::optional<std::int64_t> limit = node.value_exact<std::int64_t>();
+            if (!limit || *limit < 0) {
+                throw CaseFileError(name, line, std::string(k), "must be a whole number from 0");
+            }
+            request.perRailLimit = static_cast<std::size_t>(*limit);
+        } else if (k == TimeLimitKey) {
+            const std::optional<double> seconds =
+                node.is_number() ? node.value<double>() : std::nullopt;
+            if (!seconds || !std::isfinite(*seconds) || *seconds < 0) {
+                throw CaseFileError(name, line, std::string(k),
+                                    "must be a number of seconds from 0");
+            }
+            request.timeLimitSeconds = *seconds;
+        } else if (k == BoardValuesKey || k == "bom") {
+            if (boardLine) {
+                // The keys come in no order of the file's: name the later one.
+                const bool later = line > boardLine;
+                throw CaseFileError(name, later ? line : boardLine,
+                                    later ? std::string(k) : boardKey,
+                                    "the board's values are given twice: give bom or "
+                                    "board-values");
+            }
+            boardLine = line;
+            boardKey = std::string(k);
+            KeyReader values(name, folder, "");
+            values.Read(*FindKey("bom"), node, board);
+        } else {
+            const CaseKey* known = FindKey(k);
+            if (!known) {
+                throw CaseFileError(name, line, std::string(k),
+                                    "no such key of a board (the keys are the long option names "
+                                    "of rezmora-calc design, board-values, per-rail-limit, "
+                                    "time-limit and [[rail]] tables)");
+            }
+            if (known->statistics) {
+                throw CaseFileError(name, line, std::string(k),
+                                    "the statistics are not taken on a board");
+            }
+            defaults.Read(*known, node, shared);
+        }
+    }
+    if (!rails || rails->empty()) {
+        throw CaseFileError(name, 0, "rail", "a board needs at least one [[rail]] table");
+    }
+    std::vector<std::string> names;
+    for (const toml::node& railNode : *rails) {
+        const toml::table& table = *railNode.as_table();
+        const toml::node* nameNode = table.get("name");
+        if (!nameNode) {
+            throw CaseFileError(name, LineOf(table), "rail", "has no name");
+        }
+        if (!nameNode->is_string() || nameNode->value<std::string>()->empty()) {
+            throw CaseFileError(name, LineOf(*nameNode), "rail: name",
+                                "must be a string that is not empty");
+        }
+        const std::string railName = *nameNode->value<std::string>();
+        if (std::find(names.begin(), names.end(), railName) != names.end()) {
+            throw CaseFileError(name, LineOf(*nameNode), "rail: name",
+                                QuotedInput(railName) + " names two rails");
+        }
+        names.push_back(railName);
+        const std::string scope = "rail " + railName + ": ";
+        KeyReader own(name, folder, scope);
+        CaseTexts texts = shared;
+        // A rail's own part is more particular than the board's shared reference: the part's
+        // numbers stand unless the rail itself gives others.
+        if (table.contains("regulator")) {
+            DesignOptionTexts& d = texts.design;
+            for (std::optional<std::string>* field :
+                 {&d.vsense, &d.vsenseMin, &d.vsenseMax, &d.ipin, &d.ipinMin, &d.ipinMax,
+                  &d.topology}) {
+                field->reset();
+            }
+        }
+        for (const auto& [key, node] : table) {
+            const std::string_view k = key.str();
+            if (k == "name") continue;
+            const CaseKey* known = FindKey(k);
+            if (!known || known->statistics || known->kind == Kind::Board) {
+                throw CaseFileError(name, key.source().begin.line, scope + std::string(k),
+                                    known && known->kind == Kind::Board
+                                        ? "the board's values are the board's: give them at the "
+                                          "top of the file"
+                                        : "no such key of a rail");
+            }
+            own.Read(*known, node, texts);
+        }
+        texts.design.bom = board.design.bom;
+        texts.design.bomText = board.design.bomText;
+        try {
+            BoardRail rail{railName, ParseDesignOptions(texts.design)};
+            if (request.rails.empty()) request.bom = rail.request.bom;
+            request.rails.push_back(std::move(rail));
+        } catch (const DesignOptionError& e) {
+            const std::string key = KeyOfOption(e.option());
+            // The board's values belong to no rail: named by their own key.
+            if (key == "bom" && boardLine)
+                throw CaseFileError(name, boardLine, boardKey, ProblemOf(e));
+            std::size_t line = own.LineOfKey(key);
+            if (!line) line = defaults.LineOfKey(key);
+            if (!line) line = LineOf(table);
+            throw CaseFileError(name, line, scope + key, ProblemOf(e));
+        }
+    }
+    return request;
+}
+
+BoardRequest ReadBoardFile(const std::filesystem::path& file) {
+    return ParseBoardText(ReadWholeFile(file, "a board"), file);
+}
+
+}  // namespace rezmora::design

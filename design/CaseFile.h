@@ -1,0 +1,67 @@
+#pragma once
+// Cases and boards kept in files: a case is every input of a design, a board its shared
+// defaults and any number of rails, each a case with a name. Both are TOML whose keys are the
+// long option names of `rezmora-calc design` (vout, window, series, ...) and whose values are
+// written as on the command line: strings, or numbers and booleans where the option takes one.
+// A file is read whole or refused: a key the format does not know, a value of the wrong type or
+// one the option refuses is an error naming the file, the line and the key, never a value
+// guessed.
+
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "design/Board.h"
+#include "design/DesignOptions.h"
+
+namespace rezmora::design {
+
+// Every input of one design, as the option texts hold them.
+struct CaseTexts {
+    DesignOptionTexts design;
+    StatisticsOptionTexts statistics;
+};
+
+// A case or board file that cannot be read or breaks the format. what() reads
+// "FILE:LINE: KEY: problem" (without the line or the key where there is none); a rail's key
+// reads "rail NAME: KEY".
+class CaseFileError : public std::runtime_error {
+public:
+    CaseFileError(std::string file, std::size_t line, std::string key, const std::string& problem);
+    const std::string& file() const noexcept { return file_; }
+    std::size_t line() const noexcept { return line_; }  // from 1; 0: none
+    const std::string& key() const noexcept { return key_; }
+
+private:
+    std::string file_;
+    std::size_t line_;
+    std::string key_;
+};
+
+// The case in a file, checked as `rezmora-calc design` checks its options. The file names of
+// values and bom are taken relative to the case file's folder and come back as full paths.
+CaseTexts ReadCaseFile(const std::filesystem::path& file);
+
+// The same from a file's text; `file` names it in messages and its folder anchors relative
+// paths.
+CaseTexts ParseCaseText(std::string_view text, const std::filesystem::path& file);
+
+// The case as a file's text: the keys in the order of the option list, only those given, every
+// value a string (the flags booleans, the board's values given as a list an array), so that
+// ParseCaseText gives back the same texts.
+std::string WriteCaseText(const CaseTexts& texts);
+// Writes WriteCaseText to a file; throws CaseFileError where it cannot.
+void WriteCaseFile(const std::filesystem::path& file, const CaseTexts& texts);
+
+// A board: the keys at the top level are the defaults of every rail; each [[rail]] table has
+// a name (required, unique) and the keys it changes. The board's values are the top-level bom
+// (a file or an array of values) or board-values (the same); per-rail-limit and time-limit
+// (seconds) bound the search. A rail that names its own regulator takes none of the shared
+// reference, pin current and topology: the part's stand unless the rail gives others. Every rail's
+// request is checked as `rezmora-calc design` checks it; a rail's fault names the rail.
+BoardRequest ReadBoardFile(const std::filesystem::path& file);
+BoardRequest ParseBoardText(std::string_view text, const std::filesystem::path& file);
+
+}  // namespace rezmora::design

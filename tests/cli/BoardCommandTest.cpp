@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "tests/cli/CalcRun.h"
+
+using namespace rezmora::cli::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Example = std::string(REZMORA_TEST_DATA_DIR) + "/../examples/board.toml";
+
+class BoardCommand : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("REZMORA_DATA_DIR", REZMORA_TEST_DATA_DIR, 1);
+        setenv("XDG_DATA_HOME", "/nonexistent/rezmora-tests", 1);
+    }
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "rezmora-board.XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string Write(const std::string& text) const {
+        const fs::path file = dir_ / "board.toml";
+        std::ofstream(file) << text;
+        return file.string();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(BoardCommand, the_example_board_names_every_rail_and_its_proven_optimum) {
+    const Outcome text = Calc({"board", Example});
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char* rail : {"3V3", "1V8", "1V2", "5V", "12V"}) {
+        EXPECT_NE(text.out.find(std::string("\n") + rail + " "), std::string::npos) << rail;
+    }
+    EXPECT_NE(text.out.find("Bill of materials"), std::string::npos);
+    EXPECT_NE(text.out.find("(on the board)"), std::string::npos);
+    EXPECT_NE(text.out.find("proven optimum"), std::string::npos) << text.out;
+
+    const Outcome json = Calc({"board", Example, "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    for (const char* key : {"\"rails\": [", "{\"name\":\"12V\",\"r1_ohm\":", "\"bom\": [",
+                            "\"used_in\":[{\"rail\":", "\"distinct_values\": ", "\"new_values\": ",
+                            "\"proven\": true", "\"rails_without_pair\": []"}) {
+        EXPECT_NE(json.out.find(key), std::string::npos) << key;
+    }
+    EXPECT_EQ(json.out.back(), '\n');
+
+    // A record a rail: the header and five lines; the count goes to stderr.
+    const Outcome csv = Calc({"board", Example, "--format", "csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    ASSERT_EQ(csv.lines().size(), 6u);
+    EXPECT_EQ(csv.lines()[0].rfind("name,r1_ohm,r2_ohm,", 0), 0u);
+    EXPECT_EQ(csv.lines()[1].rfind("3V3,", 0), 0u);
+    EXPECT_NE(csv.err.find("proven optimum"), std::string::npos);
+    const Outcome jsonl = Calc({"board", Example, "--format", "jsonl"});
+    ASSERT_EQ(jsonl.lines().size(), 5u);
+    EXPECT_EQ(jsonl.lines()[4].rfind("{\"name\":\"12V\",", 0), 0u);
+}
+
+TEST_F(BoardCommand, a_rail_without_a_pair_is_named_with_its_misses_and_exits_1) {
+    const std::string file = Write(R"(vsense = 0.8
+series = "E24"
+tol = "5%"
+[[rail]]
+name = "easy"
+vout = 3.3
+window = "15%"
+[[rail]]
+name = "tight"
+vout = 3.3
+window = "1%"
+)");
+    const Outcome text = Calc({"board", file, "--top", "2"});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_NE(text.out.find("\neasy "), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Rail tight: no pair"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Closest misses"), std::string::npos);
+    const Outcome json = Calc({"board", file, "--format", "json", "--top", "2"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.out.find("\"rails_without_pair\": [\n    {\"name\":\"tight\","
+                            "\"closest_misses\":[{"),
+              std::string::npos)
+        << json.out;
+}
+
+TEST_F(BoardCommand, a_refused_file_names_its_line_rail_and_key_and_exits_2) {
+    const std::string file = Write(
+        "vsense = 0.8\nwindow = \"4%\"\n[[rail]]\nname = \"A\"\n"
+        "vout = \"3.3 V\"\n");
+    const Outcome bad = Calc({"board", file});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find(file + ":5: rail A: vout: '3.3 V'"), std::string::npos) << bad.err;
+    EXPECT_EQ(Calc({"board", dir_.string() + "/none.toml"}).status, 2);
+    EXPECT_EQ(Calc({"board", Example, "--format", "xml"}).status, 2);
+    EXPECT_EQ(Calc({"board", Example, "--top", "0"}).status, 2);
+}
+
+}  // namespace
