@@ -761,7 +761,8 @@ BoardResult Result(const BoardRequest& request, Prepared& prepared,
         result.smallestMargin = std::min(result.smallestMargin, o.margin);
         result.parts += o.parts;
         const std::vector<Candidate> values = BuildCandidates(rail.request, false);
-        for (const auto& [ohms, place] : PartsWithPlaces(*row.parts)) {
+        for (const auto& [partOhms, place] : PartsWithPlaces(*row.parts)) {
+            const double ohms = partOhms;  // a lambda may not take a structured binding in C++20
             const double tolerance = ToleranceOf(values, ohms, place.rfind("R1", 0) == 0);
             auto line = std::find_if(result.bom.begin(), result.bom.end(),
                                      [&](const BomLine& l) { return SameOhms(l.ohms, ohms); });
