@@ -19,26 +19,6 @@ namespace rezmora::design {
 
 namespace {
 
-std::string CaseMessage(const std::string& file, std::size_t line, const std::string& key,
-                        const std::string& problem) {
-    std::string message = file;
-    if (line) message.append(":").append(std::to_string(line));
-    message.append(": ");
-    if (!key.empty()) message.append(key).append(": ");
-    return message.append(problem);
-}
-
-}  // namespace
-
-CaseFileError::CaseFileError(std::string file, std::size_t line, std::string key,
-                             const std::string& problem)
-    : std::runtime_error(CaseMessage(file, line, key, problem)),
-      file_(std::move(file)),
-      line_(line),
-      key_(std::move(key)) {}
-
-namespace {
-
 // A case is a few dozen lines; a file far larger is no case.
 constexpr std::uintmax_t MaxFileBytes = 4u << 20;
 

@@ -15,6 +15,7 @@
 
 #include "design/Board.h"
 #include "design/DesignOptions.h"
+#include "design/FileError.h"
 
 namespace rezmora::design {
 
@@ -27,17 +28,9 @@ struct CaseTexts {
 // A case or board file that cannot be read or breaks the format. what() reads
 // "FILE:LINE: KEY: problem" (without the line or the key where there is none); a rail's key
 // reads "rail NAME: KEY".
-class CaseFileError : public std::runtime_error {
+class CaseFileError : public FileError {
 public:
-    CaseFileError(std::string file, std::size_t line, std::string key, const std::string& problem);
-    const std::string& file() const noexcept { return file_; }
-    std::size_t line() const noexcept { return line_; }  // from 1; 0: none
-    const std::string& key() const noexcept { return key_; }
-
-private:
-    std::string file_;
-    std::size_t line_;
-    std::string key_;
+    using FileError::FileError;
 };
 
 // The case in a file, checked as `rezmora-calc design` checks its options. The file names of

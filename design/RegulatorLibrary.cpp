@@ -18,26 +18,6 @@ namespace rezmora::design {
 
 namespace {
 
-std::string LibraryMessage(const std::string& file, std::size_t line, const std::string& key,
-                           const std::string& problem) {
-    std::string message = file;
-    if (line) message.append(":").append(std::to_string(line));
-    message.append(": ");
-    if (!key.empty()) message.append(key).append(": ");
-    return message.append(problem);
-}
-
-}  // namespace
-
-RegulatorLibraryError::RegulatorLibraryError(std::string file, std::size_t line, std::string key,
-                                             const std::string& problem)
-    : std::runtime_error(LibraryMessage(file, line, key, problem)),
-      file_(std::move(file)),
-      line_(line),
-      key_(std::move(key)) {}
-
-namespace {
-
 // A library is a few hundred parts at most; a file far larger is no library.
 constexpr std::uintmax_t MaxFileBytes = 16u << 20;
 

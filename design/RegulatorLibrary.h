@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "design/Design.h"
+#include "design/FileError.h"
 #include "design/Model.h"
 
 namespace rezmora::design {
@@ -49,18 +50,9 @@ using RegulatorLibrary = std::vector<Regulator>;
 
 // A file that cannot be read or breaks the format. what() reads "FILE:LINE: KEY: problem"
 // (without the line or the key where there is none).
-class RegulatorLibraryError : public std::runtime_error {
+class RegulatorLibraryError : public FileError {
 public:
-    RegulatorLibraryError(std::string file, std::size_t line, std::string key,
-                          const std::string& problem);
-    const std::string& file() const noexcept { return file_; }
-    std::size_t line() const noexcept { return line_; }  // from 1; 0: none
-    const std::string& key() const noexcept { return key_; }
-
-private:
-    std::string file_;
-    std::size_t line_;
-    std::string key_;
+    using FileError::FileError;
 };
 
 // The parts of one library file, in the file's order. Throws RegulatorLibraryError, also where
