@@ -126,19 +126,7 @@ public:
     DesignRow Row(const Hit& hit) const {
         const LegShape& x = legs_[hit.i1];
         const LegShape& y = legs_[hit.i2];
-        DesignRow row;
-        row.r1_ohm = x.ohms;
-        row.r2_ohm = y.ohms;
-        row.code1 = Codes(x);
-        row.code2 = Codes(y);
-        row.vnom_v = hit.vnom;
-        row.vmin_v = hit.worst.vmin;
-        row.vmax_v = hit.worst.vmax;
-        row.error_pct = hit.errorPct;
-        row.margin_v = hit.margin;
-        row.idiv_a = Idiv(hit.i1, hit.i2);
-        row.rtot_ohm = Rtot(hit.i1, hit.i2);
-        row.power_w = row.vnom_v * row.vnom_v / row.rtot_ohm;
+        DesignRow row = RowOf(hit, x.ohms, y.ohms, Codes(x), Codes(y));
         RowParts parts;
         parts.r1 = PartsOf(x, values_);
         parts.r2 = PartsOf(y, values_);

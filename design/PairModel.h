@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "design/Candidates.h"
@@ -87,6 +89,25 @@ protected:
         return hit;
     }
 
+    // A pair's row from its hit, with the resistances and codes its model names it by.
+    DesignRow RowOf(const Hit& hit, double r1, double r2, std::string code1,
+                    std::string code2) const {
+        DesignRow row;
+        row.r1_ohm = r1;
+        row.r2_ohm = r2;
+        row.code1 = std::move(code1);
+        row.code2 = std::move(code2);
+        row.vnom_v = hit.vnom;
+        row.vmin_v = hit.worst.vmin;
+        row.vmax_v = hit.worst.vmax;
+        row.error_pct = hit.errorPct;
+        row.margin_v = hit.margin;
+        row.idiv_a = Self().Idiv(hit.i1, hit.i2);
+        row.rtot_ohm = Self().Rtot(hit.i1, hit.i2);
+        row.power_w = row.vnom_v * row.vnom_v / row.rtot_ohm;
+        return row;
+    }
+
     const DesignRequest& request_;
 
 private:
@@ -142,20 +163,7 @@ public:
     DesignRow Row(const Hit& hit) const {
         const Candidate& a = values_[hit.i1];
         const Candidate& b = values_[hit.i2];
-        DesignRow row;
-        row.r1_ohm = a.ohms;
-        row.r2_ohm = b.ohms;
-        row.code1 = a.code;
-        row.code2 = b.code;
-        row.vnom_v = hit.vnom;
-        row.vmin_v = hit.worst.vmin;
-        row.vmax_v = hit.worst.vmax;
-        row.error_pct = hit.errorPct;
-        row.margin_v = hit.margin;
-        row.idiv_a = Idiv(hit.i1, hit.i2);
-        row.rtot_ohm = Rtot(hit.i1, hit.i2);
-        row.power_w = row.vnom_v * row.vnom_v / row.rtot_ohm;
-        return row;
+        return RowOf(hit, a.ohms, b.ohms, a.code, b.code);
     }
 
 private:

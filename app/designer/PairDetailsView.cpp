@@ -242,14 +242,7 @@ void PairDetailsView::refresh() {
         rd::AnalyzeRequest request = rd::ParseAnalyzeOptions(source_(typed));
         // The details of the pair before stay in view until the new ones replace them.
         runner_->start(std::move(request));
-        // Details on display stay until the new ones replace them, without a hint between.
-        if (details_) {
-            hint_ = nullptr;
-            showMessage(QString(), {}, false);
-        } else {
-            hint_ = WorkingHint;
-            showMessage(tr(hint_), {}, false);
-        }
+        showWorking();
     } catch (const rd::DesignOptionError& e) {
         runner_->cancel();
         hint_ = nullptr;
@@ -619,19 +612,24 @@ void PairDetailsView::showLegRow(const rd::DesignRow& row, const rd::PairLegs& l
     runLegRow();
 }
 
+// Details on display stay until the new ones replace them, without a hint between.
+void PairDetailsView::showWorking() {
+    if (details_) {
+        hint_ = nullptr;
+        showMessage(QString(), {}, false);
+    } else {
+        hint_ = WorkingHint;
+        showMessage(tr(hint_), {}, false);
+    }
+}
+
 void PairDetailsView::runLegRow() {
     try {
         // The legs' values stand for the pair; their resistors take its place.
         rd::AnalyzeRequest request = rd::ParseAnalyzeOptions(
             source_({ExactOhms(legRow_->r1_ohm), ExactOhms(legRow_->r2_ohm), {}, {}}));
         runner_->start(std::move(request), legs_);
-        if (details_) {
-            hint_ = nullptr;
-            showMessage(QString(), {}, false);
-        } else {
-            hint_ = WorkingHint;
-            showMessage(tr(hint_), {}, false);
-        }
+        showWorking();
     } catch (const std::exception& e) {
         runner_->cancel();
         hint_ = nullptr;

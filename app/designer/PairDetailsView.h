@@ -110,6 +110,8 @@ private:
     void setDetailsVisible(bool visible);
     // Works the details of the row of legs out under the current inputs.
     void runLegRow();
+    // What shows while new details are worked out.
+    void showWorking();
     void hideLegRow();
     // A resistor's name in the details: R1 or R2, or R1a and R1b in a leg of two.
     QString resistorName(int place, bool second) const;
