@@ -135,8 +135,7 @@ std::string CountText(const BoardResult& result) {
     for (const RailWithoutPair& rail : result.railsWithoutPair) {
         if (rail.listingStopped) stopped += (stopped.empty() ? "" : ", ") + rail.name;
     }
-    if (!cut.empty())
-        text += "; a better board may use pairs the per-rail limit left out of " + cut;
+    if (!cut.empty()) text += "; a better board may use pairs left out of " + cut;
     if (!stopped.empty()) text += "; the time limit ended the listing of " + stopped;
     return text;
 }

@@ -73,6 +73,9 @@ struct Prepared {
 // of the best of the rest.
 constexpr std::size_t AutomaticKeep = 1000;
 
+// The most pairs of one rail that the board takes on to prove its optimum.
+constexpr std::size_t RefinementRows = 250'000;
+
 bool OnBoard(const std::vector<StockValue>& bom, double ohms) {
     return std::any_of(bom.begin(), bom.end(),
                        [&](const StockValue& v) { return SameOhms(v.ohms, ohms); });
@@ -198,24 +201,33 @@ void ListRail(const BoardRequest& board, std::size_t i, const std::function<bool
     rail.cut = result.rows.size() < rail.fitting;
 }
 
-// The rows of every pair of a rail whose relative margin is at least `margin` and that adds at
-// most `maxNew` values: listed in the window narrowed by that margin, and measured in the
-// rail's own window again. False where a listing cannot hold them.
-bool ListAtLeast(const Rail& rail, double margin, int maxNew, std::vector<DesignRow>& rows) {
+// A rail's request for the pairs whose relative margin is at least `margin` and that add at
+// most `maxNew` values: the window narrowed by that margin, a hair less, so that rounding in
+// the narrowed window leaves none out.
+DesignRequest AtLeast(const Rail& rail, double margin, int maxNew) {
     DesignRequest narrowed = rail.request;
     const OutputWindow window = rail.request.window;
-    // a hair less than the margin, so that rounding in the narrowed window leaves none out
     const double inset = std::max(0.0, margin) * (window.hi - window.lo) / 2 * (1 - 1e-9);
     narrowed.window = {window.lo + inset, window.hi - inset};
     narrowed.maxNew = maxNew;
-    DesignResult result;
-    try {
-        result = RunDesign(narrowed);
-    } catch (const DesignOptionError& e) {
-        if (TooManyFit(e)) return false;
-        throw;
-    }
+    return narrowed;
+}
+
+// How many pairs AtLeast asks for; none where the listing was interrupted.
+std::optional<std::size_t> CountAtLeast(const Rail& rail, double margin, int maxNew) {
+    DesignRequest count = AtLeast(rail, margin, maxNew);
+    count.top = 1;
+    const DesignResult result = RunDesign(count);
+    if (result.interrupted) return std::nullopt;
+    return result.feasibleCount;
+}
+
+// The rows AtLeast asks for, measured in the rail's own window again; false where the
+// listing was interrupted.
+bool ListAtLeast(const Rail& rail, double margin, int maxNew, std::vector<DesignRow>& rows) {
+    DesignResult result = RunDesign(AtLeast(rail, margin, maxNew));
     if (result.interrupted) return false;
+    const OutputWindow window = rail.request.window;
     for (DesignRow& row : result.rows) {
         row.margin_v = std::min(row.vmin_v - window.lo, window.hi - row.vmax_v);
     }
@@ -938,23 +950,35 @@ BoardResult DesignBoard(const BoardRequest& request) {
         nodes += run.Nodes();
     };
     search();
-    // Without a limit of the request's, a rail whose left-out pairs might still make a better
-    // board keeps every pair a better board could use, where a listing holds them, and the
-    // search runs again over them.
+    // Without a limit of the request's, the rails whose left-out pairs might still make a better
+    // board keep every pair a better board could use, and the search runs again over them: only
+    // where every such rail's pairs are few enough to hold, since one rail left open leaves the
+    // board unproven whatever the others keep.
     if (!options.empty() && !searchStopped && !request.perRailLimit) {
-        bool more = false;
+        std::vector<Rail*> open;
+        bool closable = true;
         for (Rail& rail : prepared.rails) {
-            if (LeftOutOfUse(rail, best.values, best.margin) || rail.listingStopped ||
-                best.values != static_cast<std::size_t>(rail.few) + 1) {
-                continue;
-            }
-            std::vector<DesignRow> rows;
-            if (!ListAtLeast(rail, best.margin, rail.few + 1, rows)) continue;
-            AddNewRows(rail.rows, std::move(rows));
-            rail.dropped = std::nextafter(best.margin, -std::numeric_limits<double>::infinity());
-            more = true;
+            if (LeftOutOfUse(rail, best.values, best.margin)) continue;
+            open.push_back(&rail);
+            closable = closable && !rail.listingStopped &&
+                       best.values == static_cast<std::size_t>(rail.few) + 1;
         }
-        if (more) {
+        for (const Rail* rail : open) {
+            if (!closable) break;
+            const std::optional<std::size_t> count =
+                CountAtLeast(*rail, best.margin, rail->few + 1);
+            closable = count && *count <= RefinementRows;
+        }
+        std::vector<std::vector<DesignRow>> more(open.size());
+        for (std::size_t k = 0; k < open.size() && closable; ++k) {
+            closable = ListAtLeast(*open[k], best.margin, open[k]->few + 1, more[k]);
+        }
+        if (closable && !open.empty()) {
+            for (std::size_t k = 0; k < open.size(); ++k) {
+                AddNewRows(open[k]->rows, std::move(more[k]));
+                open[k]->dropped =
+                    std::nextafter(best.margin, -std::numeric_limits<double>::infinity());
+            }
             IndexOptions(request, prepared);
             search();
         }

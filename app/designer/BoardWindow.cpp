@@ -390,7 +390,7 @@ void BoardWindow::updateSummary() {
             if (rail.listingStopped) stopped << QString::fromStdString(rail.name);
         }
         if (!cut.isEmpty()) {
-            parts << tr("a better board may use pairs the per-rail limit left out of %1")
+            parts << tr("a better board may use pairs left out of %1")
                          .arg(cut.join(QStringLiteral(", ")));
         }
         if (!stopped.isEmpty()) {

@@ -179,30 +179,44 @@ TEST(Board, PerRailLimitNeverClaimsTheOptimumItCutAway) {
     EXPECT_FALSE(DesignBoard(board).proven);  // the example this test was made from
 }
 
-// Legs of two with no limit set by hand: rails whose pairs fit by the hundred thousand keep the
-// few and the best, and more where the proof needs them, and the board is still the optimum.
+// Legs of two with no limit set by hand: rails whose pairs fit by the thousand keep the few and
+// the best, and more where the proof needs them, and the board is still the optimum over every
+// pair: with the board's 10k, where two new values serve; and without board values at 2 %, where
+// the best board needs three and the pairs adding three are kept only as far as they can help.
 TEST(Board, LegsOfTwoNeedNoLimitSetByHand) {
-    BoardRequest board;
-    for (double vout : {1.8, 3.3, 5.0}) {
-        DesignRequest r = Rail(vout, 0.03);
-        r.series = {ESeries::E24};
-        r.range = OhmRange{1e3, 100e3};
-        r.tol1 = r.tol2 = 0.01;
-        r.legs = 2;
-        board.rails.push_back({std::to_string(vout).substr(0, 3) + " V", r});
+    struct Case {
+        double window;
+        std::vector<double> vouts;
+        std::vector<StockValue> bom;
+        std::size_t newValues;
+    };
+    const Case cases[] = {{0.03, {1.8, 3.3, 5.0}, {{10e3, std::nullopt, 0}}, 2},
+                          {0.02, {1.8, 3.3, 5.0, 1.2}, {}, 3}};
+    for (const Case& c : cases) {
+        BoardRequest board;
+        for (double vout : c.vouts) {
+            DesignRequest r = Rail(vout, c.window);
+            r.series = {ESeries::E24};
+            r.range = OhmRange{1e3, 100e3};
+            r.tol1 = r.tol2 = 0.01;
+            r.legs = 2;
+            board.rails.push_back({std::to_string(vout).substr(0, 3) + " V", r});
+        }
+        board.bom = c.bom;
+        SCOPED_TRACE(std::to_string(c.vouts.size()) + " rails");
+        const BoardResult found = DesignBoard(board);
+        ASSERT_EQ(found.rails.size(), c.vouts.size());
+        EXPECT_TRUE(found.proven);
+        EXPECT_TRUE(found.railsCut.empty());
+        EXPECT_EQ(found.newValues, c.newValues);
+        ExpectConsistent(board, found);
+        board.perRailLimit = 2'000'000;  // every pair kept: the same board
+        const BoardResult whole = DesignBoard(board);
+        EXPECT_TRUE(whole.proven);
+        EXPECT_EQ(found.newValues, whole.newValues);
+        EXPECT_EQ(found.smallestMargin, whole.smallestMargin);
+        EXPECT_EQ(found.parts, whole.parts);
     }
-    board.bom.push_back({10e3, std::nullopt, 0});
-    const BoardResult found = DesignBoard(board);
-    ASSERT_EQ(found.rails.size(), 3u);
-    EXPECT_TRUE(found.proven);
-    EXPECT_TRUE(found.railsCut.empty());
-    ExpectConsistent(board, found);
-    board.perRailLimit = 2'000'000;  // every pair kept: the same board
-    const BoardResult whole = DesignBoard(board);
-    EXPECT_TRUE(whole.proven);
-    EXPECT_EQ(found.newValues, whole.newValues);
-    EXPECT_EQ(found.smallestMargin, whole.smallestMargin);
-    EXPECT_EQ(found.parts, whole.parts);
 }
 
 // A time limit bounds the rails' listings too: one already spent ends every listing at once,

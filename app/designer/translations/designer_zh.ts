@@ -289,8 +289,8 @@
         <translation>用时 %1 秒</translation>
     </message>
     <message>
-        <source>a better board may use pairs the per-rail limit left out of %1</source>
-        <translation>每路上限舍去了 %1 的部分组合，更好的方案可能用到它们</translation>
+        <source>a better board may use pairs left out of %1</source>
+        <translation>更好的方案可能用到 %1 舍去的组合</translation>
     </message>
     <message>
         <source>the time limit ended the listing of %1</source>
