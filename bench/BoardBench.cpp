@@ -33,6 +33,7 @@ void Report(benchmark::State& state, const BoardResult& result) {
     state.counters["margin"] = result.smallestMargin;
     state.counters["parts"] = result.parts;
     state.counters["proven"] = result.proven ? 1 : 0;
+    state.counters["cut"] = static_cast<double>(result.railsCut.size());
     state.counters["nodes"] = static_cast<double>(result.nodes);
 }
 
@@ -48,10 +49,11 @@ BENCHMARK(BM_BoardSingleValues)->Unit(benchmark::kMillisecond);
 
 // Legs of two fit by the million per rail (23 to 350 million here), so each rail keeps every
 // pair adding at most two values (4 to 72 thousand) and the argument's count more, the best by
-// margin (perRailLimit); the search stops at 5 s from the call, the rails' listings included.
+// margin (perRailLimit; -1: none set, when the board keeps a thousand and then every pair a
+// better board could use); the design stops at 5 s from the call, the rails' listings included.
 void BM_BoardLegsOfTwo(benchmark::State& state) {
     BoardRequest board = EightRails(2);
-    board.perRailLimit = static_cast<std::size_t>(state.range(0));
+    if (state.range(0) >= 0) board.perRailLimit = static_cast<std::size_t>(state.range(0));
     board.timeLimitSeconds = 5;
     for (auto _ : state) {
         const BoardResult result = DesignBoard(board);
@@ -59,7 +61,7 @@ void BM_BoardLegsOfTwo(benchmark::State& state) {
         Report(state, result);
     }
 }
-BENCHMARK(BM_BoardLegsOfTwo)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardLegsOfTwo)->Arg(-1)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // Three rails over E24 1k-10k: few enough pairs to try every combination.
 BoardRequest SmallBoard() {

@@ -29,13 +29,16 @@ constexpr const char* Description =
     "rail chosen so that the board needs the fewest distinct values (values already on the "
     "board free), then the largest smallest margin (relative to each rail's window), then the "
     "fewest resistors. The search is exact: the optimum is proven unless a limit of the file "
-    "stops it first, and then the best board found is printed as not proven. FILE is TOML: "
+    "stops the design first or leaves out pairs a better board may use, and then the best "
+    "board found is printed as not proven, with the rails concerned. FILE is TOML: "
     "the keys at the top are every rail's defaults, each [[rail]] table has a name and the keys "
     "it changes. The keys are the long option names of rezmora-calc design (vout, window, "
     "vsense, series, range, tol, legs, regulator, ...) with their values as typed there, "
     "strings or numbers; bom (or board-values) at the top is the board's values, a file or an "
     "array such as [\"10k\", \"4.7k 1%\"]; per-rail-limit N keeps each rail's pairs adding up "
-    "to two values and N more; time-limit S stops the search after S seconds. File names are "
+    "to two values and N more (without it, every pair, or where they are too many to hold the "
+    "same with a thousand and every pair a better board could use); time-limit S ends the "
+    "design, the rails' listings included, after S seconds. File names are "
     "taken relative to the board file's folder.";
 
 constexpr const char* Footer = R"(Board exit status:
@@ -121,7 +124,20 @@ std::string CountText(const BoardResult& result) {
                        (result.distinctValues == 1 ? " distinct value (" : " distinct values (") +
                        std::to_string(result.newValues) + " new), " + std::to_string(result.parts) +
                        " resistors, ";
-    return text + (result.proven ? "proven optimum" : "best found, not proven");
+    if (result.proven) return text + "proven optimum";
+    text += "best found, not proven";
+    std::string cut;
+    std::string stopped;
+    for (const RailCut& rail : result.railsCut) {
+        std::string& names = rail.listingStopped ? stopped : cut;
+        names += (names.empty() ? "" : ", ") + rail.name;
+    }
+    for (const RailWithoutPair& rail : result.railsWithoutPair) {
+        if (rail.listingStopped) stopped += (stopped.empty() ? "" : ", ") + rail.name;
+    }
+    if (!cut.empty()) text += "; a better board may use pairs left out of " + cut;
+    if (!stopped.empty()) text += "; the time limit ended the listing of " + stopped;
+    return text;
 }
 
 void WriteText(std::ostream& out, const BoardResult& result) {
@@ -146,6 +162,11 @@ void WriteText(std::ostream& out, const BoardResult& result) {
 
 void WriteMisses(std::ostream& out, const BoardResult& result, std::size_t top) {
     for (const RailWithoutPair& rail : result.railsWithoutPair) {
+        if (rail.listingStopped) {
+            out << "\nRail " << rail.name
+                << ": the time limit ended its listing before a pair was found.\n";
+            continue;
+        }
         out << "\nRail " << rail.name << ": no pair keeps the worst case inside its window.\n";
         if (rail.closestMisses.empty()) {
             out << "No pair meets its current and resistance limits at all.\n";

@@ -54,6 +54,13 @@ struct Rail {
     DesignRequest request;  // as the rail's pairs were listed
     std::vector<DesignRow> rows;
     std::vector<Option> options;  // one per row, in the rows' order
+    // What the rail kept: every pair adding at most `few` values to the board, and of the
+    // others those at or above `dropped` in margin; every fitting pair unless cut.
+    int few = 4;
+    bool cut = false;
+    double dropped = -std::numeric_limits<double>::infinity();  // relative margin
+    std::size_t fitting = 0;
+    bool listingStopped = false;
 };
 
 struct Prepared {
@@ -61,6 +68,13 @@ struct Prepared {
     std::vector<RailWithoutPair> without;
     std::size_t valueCount = 0;  // distinct values of the rows not on the board
 };
+
+// Without a limit, a rail whose fitting pairs are too many to hold keeps its few and this many
+// of the best of the rest.
+constexpr std::size_t AutomaticKeep = 1000;
+
+// The most pairs of one rail that the board takes on to prove its optimum.
+constexpr std::size_t RefinementRows = 250'000;
 
 bool OnBoard(const std::vector<StockValue>& bom, double ohms) {
     return std::any_of(bom.begin(), bom.end(),
@@ -109,84 +123,128 @@ auto PartsKey(const DesignRow& row) {
                            p.r2.a_ohm, p.r2.b_ohm.value_or(0), static_cast<int>(p.r2.form));
 }
 
-// A rail's pairs: every fitting pair, or with a limit every pair that adds at most two values
-// to the board (few, and the ones boards share) and the best by margin of the rest. Rows come
-// with parts (a limit on new values asks for them) and new values counted against the board.
-void ListRail(const BoardRequest& board, std::size_t i, Rail& rail, DesignResult& result) {
+// Adds the rows of `more` that `rows` lacks, keeping their order after the rows already there.
+void AddNewRows(std::vector<DesignRow>& rows, std::vector<DesignRow> more) {
+    std::set<decltype(PartsKey(DesignRow{.parts = RowParts{}}))> seen;
+    for (const DesignRow& row : rows) seen.insert(PartsKey(row));
+    for (DesignRow& row : more) {
+        if (seen.insert(PartsKey(row)).second) rows.push_back(std::move(row));
+    }
+}
+
+bool TooManyFit(const DesignOptionError& e) { return e.fault().problem == OptionProblem::TooMany; }
+
+// The listing of every pair adding at most `few` values, for the largest `few` up to the given
+// one whose pairs a listing holds.
+DesignResult ListFew(const DesignRequest& request, int& few) {
+    for (;; --few) {
+        DesignRequest listing = request;
+        listing.maxNew = few;
+        try {
+            return RunDesign(listing);
+        } catch (const DesignOptionError& e) {
+            if (few == 0 || !TooManyFit(e)) throw;
+        }
+    }
+}
+
+// A rail's pairs: every fitting pair where a listing holds them all and no limit says less;
+// else every pair adding at most two values to the board (few, and the ones boards share) and
+// the best by margin of the rest, with the margin of the best one left out. Rows come with
+// parts (a limit on new values asks for them) and new values counted against the board.
+void ListRail(const BoardRequest& board, std::size_t i, const std::function<bool()>& interrupt,
+              Rail& rail, DesignResult& result, bool every) {
     rail.index = i;
     rail.request = board.rails[i].request;
     rail.request.bom = board.bom;
     rail.request.sort = SortOrder::Margin;
     rail.request.distinctRatios = false;
     rail.request.top.reset();
+    rail.request.interrupt = interrupt;
     const int ownMaxNew = rail.request.maxNew.value_or(4);
     rail.request.maxNew = ownMaxNew;
-    if (!board.perRailLimit || ownMaxNew <= 2) {
-        result = RunDesign(rail.request);
+    rail.few = ownMaxNew;
+    if (every || (!board.perRailLimit && (rail.request.legs == 1 || ownMaxNew <= 2))) {
+        try {
+            result = RunDesign(rail.request);
+            rail.fitting = result.feasibleCount;
+            rail.listingStopped = result.interrupted;
+            return;
+        } catch (const DesignOptionError& e) {
+            if (every || !TooManyFit(e)) throw;
+        }
+    }
+    rail.few = std::min(ownMaxNew, 2);
+    result = ListFew(rail.request, rail.few);
+    rail.fitting = result.feasibleCount;
+    if (result.interrupted) {
+        rail.listingStopped = true;
         return;
     }
-    DesignRequest few = rail.request;
-    few.maxNew = 2;
-    result = RunDesign(few);
-    if (*board.perRailLimit == 0) return;
+    if (rail.few == ownMaxNew) return;
+
+    // The best of the rest, one more than are kept to know the best left out; a rail with no
+    // pair among the few keeps its best, so that a rail that has pairs is never without one.
+    const std::size_t keep = std::max<std::size_t>(board.perRailLimit.value_or(AutomaticKeep),
+                                                   result.rows.empty() ? 1 : 0);
     DesignRequest best = rail.request;
-    best.top = board.perRailLimit;
+    best.top = keep + 1;
     DesignResult more = RunDesign(best);
-    std::set<decltype(PartsKey(DesignRow{.parts = RowParts{}}))> seen;
-    for (const DesignRow& row : result.rows) seen.insert(PartsKey(row));
-    for (DesignRow& row : more.rows) {
-        if (seen.insert(PartsKey(row)).second) result.rows.push_back(std::move(row));
+    rail.fitting = more.feasibleCount;
+    rail.listingStopped = more.interrupted;
+    if (more.rows.size() > keep) {
+        rail.dropped = RelativeMargin(more.rows[keep], rail.request.window);
+        more.rows.resize(keep);
     }
     if (result.rows.empty()) result.closestMisses = std::move(more.closestMisses);
+    AddNewRows(result.rows, std::move(more.rows));
+    rail.cut = result.rows.size() < rail.fitting;
 }
 
-Prepared Prepare(const BoardRequest& board) {
-    // The rails' listings are independent: shared out over the cores.
-    const std::size_t n = board.rails.size();
-    std::vector<Rail> listed(n);
-    std::vector<DesignResult> results(n);
-    std::vector<std::exception_ptr> failures(n);
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
-                                                        std::max<std::size_t>(n, 1));
-    {
-        std::vector<std::jthread> workers;
-        for (std::size_t t = 0; t < threads; ++t) {
-            workers.emplace_back([&, t] {
-                for (std::size_t i = t; i < n; i += threads) {
-                    try {
-                        if (board.stop.stop_requested()) throw BoardStopped();
-                        ListRail(board, i, listed[i], results[i]);
-                    } catch (const DesignOptionError& e) {
-                        // Every rail asks the same options: only its name says which one.
-                        failures[i] =
-                            std::make_exception_ptr(BoardRailError(board.rails[i].name, e));
-                    } catch (...) {
-                        failures[i] = std::current_exception();
-                    }
-                }
-            });
-        }
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) std::rethrow_exception(failure);
-    }
+// A rail's request for the pairs whose relative margin is at least `margin` and that add at
+// most `maxNew` values: the window narrowed by that margin, a hair less, so that rounding in
+// the narrowed window leaves none out.
+DesignRequest AtLeast(const Rail& rail, double margin, int maxNew) {
+    DesignRequest narrowed = rail.request;
+    const OutputWindow window = rail.request.window;
+    const double inset = std::max(0.0, margin) * (window.hi - window.lo) / 2 * (1 - 1e-9);
+    narrowed.window = {window.lo + inset, window.hi - inset};
+    narrowed.maxNew = maxNew;
+    return narrowed;
+}
 
-    Prepared out;
+// How many pairs AtLeast asks for; none where the listing was interrupted.
+std::optional<std::size_t> CountAtLeast(const Rail& rail, double margin, int maxNew) {
+    DesignRequest count = AtLeast(rail, margin, maxNew);
+    count.top = 1;
+    const DesignResult result = RunDesign(count);
+    if (result.interrupted) return std::nullopt;
+    return result.feasibleCount;
+}
+
+// The rows AtLeast asks for, measured in the rail's own window again; false where the
+// listing was interrupted.
+bool ListAtLeast(const Rail& rail, double margin, int maxNew, std::vector<DesignRow>& rows) {
+    DesignResult result = RunDesign(AtLeast(rail, margin, maxNew));
+    if (result.interrupted) return false;
+    const OutputWindow window = rail.request.window;
+    for (DesignRow& row : result.rows) {
+        row.margin_v = std::min(row.vmin_v - window.lo, window.hi - row.vmax_v);
+    }
+    rows = std::move(result.rows);
+    return true;
+}
+
+// Gives each rail's rows their options: the values each adds, numbered among the values of
+// every rail's rows that the board does not hold.
+void IndexOptions(const BoardRequest& board, Prepared& out) {
     std::vector<double> all;
-    for (std::size_t i = 0; i < n; ++i) {
-        Rail& rail = listed[i];
-        DesignResult& result = results[i];
-        if (result.rows.empty()) {
-            out.without.push_back({board.rails[i].name, std::move(result.closestMisses)});
-            continue;
-        }
-        rail.rows = std::move(result.rows);
+    for (const Rail& rail : out.rails) {
         for (const DesignRow& row : rail.rows) {
             std::array<double, 4> ohms{};
             const std::size_t n = PartOhms(*row.parts, ohms);
             all.insert(all.end(), ohms.begin(), ohms.begin() + static_cast<std::ptrdiff_t>(n));
         }
-        out.rails.push_back(std::move(rail));
     }
     std::sort(all.begin(), all.end());
     std::vector<double> fresh;
@@ -197,6 +255,7 @@ Prepared Prepare(const BoardRequest& board) {
     std::erase_if(fresh, [&](double v) { return OnBoard(board.bom, v); });
     out.valueCount = fresh.size();
     for (Rail& rail : out.rails) {
+        rail.options.clear();
         const OutputWindow& window = rail.request.window;
         for (std::size_t r = 0; r < rail.rows.size(); ++r) {
             const DesignRow& row = rail.rows[r];
@@ -222,6 +281,63 @@ Prepared Prepare(const BoardRequest& board) {
             rail.options.push_back(o);
         }
     }
+}
+
+// Lists every rail (every fitting pair of each where `every`, for the reference) and numbers
+// their values.
+Prepared Prepare(const BoardRequest& board, const std::function<bool()>& interrupt, bool every) {
+    // The rails' listings are independent: shared out over the cores.
+    const std::size_t n = board.rails.size();
+    std::vector<Rail> listed(n);
+    std::vector<DesignResult> results(n);
+    std::vector<std::exception_ptr> failures(n);
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+                                                        std::max<std::size_t>(n, 1));
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                for (std::size_t i = t; i < n; i += threads) {
+                    try {
+                        if (board.stop.stop_requested()) throw BoardStopped();
+                        if (every) {
+                            BoardRequest all = board;
+                            all.perRailLimit.reset();
+                            ListRail(all, i, {}, listed[i], results[i], true);
+                        } else {
+                            ListRail(board, i, interrupt, listed[i], results[i], false);
+                        }
+                    } catch (const DesignOptionError& e) {
+                        // Every rail asks the same options: only its name says which one.
+                        failures[i] =
+                            std::make_exception_ptr(BoardRailError(board.rails[i].name, e));
+                    } catch (...) {
+                        failures[i] = std::current_exception();
+                    }
+                }
+            });
+        }
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+    // A listing the stop ended holds only some pairs: no board is made of them.
+    if (board.stop.stop_requested()) throw BoardStopped();
+
+    Prepared out;
+    for (std::size_t i = 0; i < n; ++i) {
+        Rail& rail = listed[i];
+        DesignResult& result = results[i];
+        if (result.rows.empty()) {
+            out.without.push_back(
+                {board.rails[i].name, std::move(result.closestMisses), rail.listingStopped});
+            continue;
+        }
+        rail.rows = std::move(result.rows);
+        rail.cut = rail.cut || rail.listingStopped;
+        out.rails.push_back(std::move(rail));
+    }
+    IndexOptions(board, out);
     return out;
 }
 
@@ -753,6 +869,17 @@ private:
     std::function<bool(const Bits&)> visit_;
 };
 
+// Whether the pairs a rail left out can be on no board better than one of `values` values and
+// smallest relative margin `margin`: each adds more values than the rail's few, so a board
+// with one of them has at least few + 1 values; where the best has fewer it wins outright, and
+// where it has exactly that many it wins on margin if every pair left out has less.
+bool LeftOutOfUse(const Rail& rail, std::size_t values, double margin) {
+    if (rail.listingStopped) return false;
+    if (!rail.cut) return true;
+    const auto few = static_cast<std::size_t>(rail.few);
+    return values <= few || (values == few + 1 && rail.dropped < margin);
+}
+
 double ToleranceOf(const std::vector<Candidate>& values, double ohms, bool r1) {
     for (const Candidate& c : values) {
         if (SameOhms(c.ohms, ohms)) return r1 ? c.tolR1 : c.tolR2;
@@ -800,28 +927,79 @@ BoardResult Result(const BoardRequest& request, Prepared& prepared,
 
 BoardResult DesignBoard(const BoardRequest& request) {
     const auto start = std::chrono::steady_clock::now();
-    Prepared prepared = Prepare(request);
+    const auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(request.timeLimitSeconds));
+    const bool timed = request.timeLimitSeconds > 0;
+    const std::function<bool()> interrupt = [&] {
+        return request.stop.stop_requested() ||
+               (timed && std::chrono::steady_clock::now() >= deadline);
+    };
+    Prepared prepared = Prepare(request, interrupt, false);
     std::vector<std::vector<Option>> options;
-    for (const Rail& rail : prepared.rails) options.push_back(Undominated(rail.options));
     std::vector<const Option*> chosen;
-    bool proven = true;
+    bool searchStopped = false;
     std::uint64_t nodes = 0;
-    if (!options.empty()) {
-        Search search(options, prepared.valueCount, request, start);
-        const Board best = search.Run();
-        for (std::size_t r = 0; r < options.size(); ++r)
-            chosen.push_back(&options[r][best.choice[r]]);
-        proven = !search.Stopped();
-        nodes = search.Nodes();
+    Board best;
+    const auto search = [&] {
+        options.clear();
+        for (const Rail& rail : prepared.rails) options.push_back(Undominated(rail.options));
+        if (options.empty()) return;
+        Search run(options, prepared.valueCount, request, start);
+        best = run.Run();
+        searchStopped = run.Stopped();
+        nodes += run.Nodes();
+    };
+    search();
+    // Without a limit of the request's, the rails whose left-out pairs might still make a better
+    // board keep every pair a better board could use, and the search runs again over them: only
+    // where every such rail's pairs are few enough to hold, since one rail left open leaves the
+    // board unproven whatever the others keep.
+    if (!options.empty() && !searchStopped && !request.perRailLimit) {
+        std::vector<Rail*> open;
+        bool closable = true;
+        for (Rail& rail : prepared.rails) {
+            if (LeftOutOfUse(rail, best.values, best.margin)) continue;
+            open.push_back(&rail);
+            closable = closable && !rail.listingStopped &&
+                       best.values == static_cast<std::size_t>(rail.few) + 1;
+        }
+        for (const Rail* rail : open) {
+            if (!closable) break;
+            const std::optional<std::size_t> count =
+                CountAtLeast(*rail, best.margin, rail->few + 1);
+            closable = count && *count <= RefinementRows;
+        }
+        std::vector<std::vector<DesignRow>> more(open.size());
+        for (std::size_t k = 0; k < open.size() && closable; ++k) {
+            closable = ListAtLeast(*open[k], best.margin, open[k]->few + 1, more[k]);
+        }
+        if (closable && !open.empty()) {
+            for (std::size_t k = 0; k < open.size(); ++k) {
+                AddNewRows(open[k]->rows, std::move(more[k]));
+                open[k]->dropped =
+                    std::nextafter(best.margin, -std::numeric_limits<double>::infinity());
+            }
+            IndexOptions(request, prepared);
+            search();
+        }
     }
+    for (std::size_t r = 0; r < options.size(); ++r) chosen.push_back(&options[r][best.choice[r]]);
     BoardResult result = Result(request, prepared, chosen);
-    result.proven = proven;
+    for (const Rail& rail : prepared.rails) {
+        if (LeftOutOfUse(rail, best.values, best.margin)) continue;
+        result.railsCut.push_back(
+            {request.rails[rail.index].name, rail.rows.size(), rail.fitting, rail.listingStopped});
+    }
+    const bool listingStopped =
+        std::any_of(result.railsWithoutPair.begin(), result.railsWithoutPair.end(),
+                    [](const RailWithoutPair& r) { return r.listingStopped; });
+    result.proven = !searchStopped && result.railsCut.empty() && !listingStopped;
     result.nodes = nodes;
     return result;
 }
 
 BoardResult ExhaustiveBoard(const BoardRequest& request) {
-    Prepared prepared = Prepare(request);
+    Prepared prepared = Prepare(request, {}, true);
     const std::size_t n = prepared.rails.size();
     std::vector<std::size_t> at(n, 0);
     Board best;

@@ -28,19 +28,22 @@ struct BoardRequest {
     // they add against them.
     std::vector<StockValue> bom;
     // With a limit, each rail keeps every pair adding at most two values to the board (the few
-    // that boards share) and this many more, the best by margin (0: none more); none keeps every
-    // fitting pair.
-    // Legs of two fit by the million, so a board of them needs a limit, and the optimum is then
-    // the optimum over the pairs kept.
+    // that boards share) and this many more, the best by margin (0: none more, unless the rail
+    // has no pair of the few, when it keeps its best). Without one, a rail keeps every fitting
+    // pair where a listing holds them all; legs of two fit by the million, and then the rail
+    // keeps the few and the best thousand, and more where the proof needs them (below).
+    // A rail that keeps only some of its pairs leaves the optimum proven only where the pairs it
+    // left out cannot be on a best board: each adds more values than the best board does, or
+    // exactly one more than the few and with less margin than the best board's smallest.
     std::optional<std::size_t> perRailLimit;
-    // Where the search stops and returns the best board found, not proven optimal: the time
-    // counts from the call (the rails' listings, which are not stopped, included). Zero or none:
-    // no limit.
+    // Where the design stops and returns the best board found, not proven optimal: the time
+    // counts from the call, and a rail's listing still under way at the limit ends there with
+    // the pairs it has found. Zero or none: no limit.
     double timeLimitSeconds = 0;
     std::optional<std::uint64_t> nodeLimit;
-    // Asked to stop, the design ends by throwing BoardStopped: before the next rail's listing
-    // (a listing under way goes on to its end) or within a few hundred steps of the search. For
-    // a window that no longer wants the board it is working out.
+    // Asked to stop, the design ends by throwing BoardStopped: within one value of a rail's
+    // listing or a few hundred steps of the search. For a window that no longer wants the board
+    // it is working out.
     std::stop_token stop;
 };
 
@@ -75,6 +78,18 @@ struct BomLine {
 struct RailWithoutPair {
     std::string name;
     std::vector<DesignRow> closestMisses;
+    // The time limit ended the rail's listing before it found a pair: it may have some, and
+    // no closest misses were looked for.
+    bool listingStopped = false;
+};
+
+// A rail the board chose among only some of the pairs that fit it.
+struct RailCut {
+    std::string name;
+    std::size_t kept = 0;     // the pairs the choice was made among
+    std::size_t fitting = 0;  // the pairs that fit, as far as its listing counted
+    // The time limit ended the rail's listing: fitting counts only the pairs it tried.
+    bool listingStopped = false;
 };
 
 struct BoardResult {
@@ -84,10 +99,14 @@ struct BoardResult {
     std::size_t newValues = 0;       // of them, those not already on the board
     double smallestMargin = 0;       // the least relativeMargin
     int parts = 0;                   // resistors in all
-    // Whether the choice is the optimum over the pairs kept: false when a limit stopped the
-    // search first.
+    // Whether the choice is the optimum over every fitting pair of every rail: false when a
+    // limit stopped the search first, ended a rail's listing, or left out pairs of a rail that a
+    // better board might use (railsCut).
     bool proven = false;
     std::vector<RailWithoutPair> railsWithoutPair;
+    // The rails whose pairs a limit cut, in the request's order; a board can be proven with
+    // some (their left-out pairs shown to be of no use), never with a listing stopped.
+    std::vector<RailCut> railsCut;
     std::uint64_t nodes = 0;  // the search's steps, for the benchmarks
 };
 
@@ -110,8 +129,9 @@ private:
 // a rail whose request is refused.
 BoardResult DesignBoard(const BoardRequest& request);
 
-// Every combination of one pair per rail: the reference the search is tested and benchmarked
-// against, for boards small enough to enumerate.
+// Every combination of one pair per rail, every fitting pair of each (the request's limits are
+// not applied): the reference the search is tested and benchmarked against, for boards small
+// enough to enumerate.
 BoardResult ExhaustiveBoard(const BoardRequest& request);
 
 // margin_v over the window's half-width (0 for a window of no width).

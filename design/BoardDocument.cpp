@@ -63,7 +63,17 @@ void WriteBoardDocument(std::ostream& out, const BoardResult& result, std::size_
             if (m) object += ',';
             object += JsonLine(rail.closestMisses[m]);
         }
-        return object + "]}";
+        return object + "],\"listing_stopped\":" + (rail.listingStopped ? "true" : "false") + '}';
+    });
+    out << ",\n  \"rails_cut\": ";
+    WriteJsonArray(out, result.railsCut.size(), "  ", [&](std::size_t k) {
+        const RailCut& rail = result.railsCut[k];
+        std::string object = "{\"name\":";
+        AppendJsonString(object, rail.name);
+        object += ",\"kept\":" + std::to_string(rail.kept) +
+                  ",\"fitting\":" + std::to_string(rail.fitting) +
+                  ",\"listing_stopped\":" + (rail.listingStopped ? "true" : "false");
+        return object + '}';
     });
     out << "\n}\n";
 }

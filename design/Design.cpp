@@ -383,13 +383,18 @@ DesignResult RunDesign(const DesignRequest& request) {
     const std::optional<RatioKeys> ratios = KeysFor(request, values);
     const RatioKeys* grouping = ratios ? &*ratios : nullptr;
     HitKeeper rows = ListKeeper(request, values.size(), grouping);
+    bool interrupted = false;
     for (std::size_t outer = 0; outer < values.size(); ++outer) {
+        if (request.interrupt && request.interrupt()) {
+            interrupted = true;
+            break;
+        }
         for (InnerPart& part : parts) {
             ListFittingRun(request, pairs, PartnerRun(pairs, fb, outer, part.members), part, rows);
         }
     }
     HitKeeper misses = MissKeeper(request, grouping);
-    if (rows.Seen() == 0) {
+    if (rows.Seen() == 0 && !interrupted) {
         for (std::size_t outer = 0; outer < values.size(); ++outer) {
             for (const InnerPart& part : parts) {
                 ListClosestMisses(request, pairs, PartnerRun(pairs, fb, outer, part.members),
@@ -397,7 +402,9 @@ DesignResult RunDesign(const DesignRequest& request) {
             }
         }
     }
-    return Finish(pairs, rows, misses, values.size(), grouping);
+    DesignResult result = Finish(pairs, rows, misses, values.size(), grouping);
+    result.interrupted = interrupted;
+    return result;
 }
 
 DesignResult WalkDesign(const DesignRequest& request) {

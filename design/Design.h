@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -115,6 +116,11 @@ struct DesignRequest {
 
     // A listing of more rows than this without top is refused rather than held in memory.
     std::size_t rowLimit = 1'000'000;
+
+    // Asked between one value (or leg) of the outer place and the next: once it answers true the
+    // listing ends there, with the rows found so far, and says so (DesignResult::interrupted).
+    // For a caller with a time limit or a stop of its own; none lists to the end.
+    std::function<bool()> interrupt;
 };
 
 // One leg of a listed pair: a alone, or a and b (a <= b) in series or in parallel.
@@ -171,6 +177,9 @@ struct DesignResult {
                                            // without legs of two)
     std::size_t ratioCount = 0;            // with one row per ratio: the distinct ratios among
                                            // the feasible pairs, before top
+    // The request's interrupt ended the listing early: the rows and counts are those of the
+    // pairs tried before it, and no closest misses were looked for.
+    bool interrupted = false;
 };
 
 // Whether a request lists what its pairs are made of (legs of two, the board's values, or an

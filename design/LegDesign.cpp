@@ -455,6 +455,7 @@ DesignResult ListLegPairs(const DesignRequest& request, bool walk) {
     LegKeeper rows(LegHitOrder(request.sort), request.top, request.rowLimit, 4 * legs.size());
     LegKeeper misses(LegHitOrder(SortOrder::Margin), ClosestMissCount,
                      std::max(ClosestMissCount, request.rowLimit), ClosestMissCount);
+    bool interrupted = false;
     if (walk) {
         for (std::size_t i1 = 0; i1 < legs.size(); ++i1) {
             for (std::size_t i2 = 0; i2 < legs.size(); ++i2) {
@@ -470,9 +471,13 @@ DesignResult ListLegPairs(const DesignRequest& request, bool walk) {
     } else {
         std::vector<InnerGroup> groups = InnerGroups(pairs, legs.size(), values.size());
         for (std::size_t outer = 0; outer < legs.size(); ++outer) {
+            if (request.interrupt && request.interrupt()) {
+                interrupted = true;
+                break;
+            }
             for (InnerGroup& group : groups) ListRun(LegRun(pairs, outer, group), group, rows);
         }
-        if (rows.Seen() == 0) {
+        if (rows.Seen() == 0 && !interrupted) {
             for (std::size_t outer = 0; outer < legs.size(); ++outer) {
                 for (const InnerGroup& group : groups) {
                     ListRunMisses(LegRun(pairs, outer, group), group, misses);
@@ -489,6 +494,7 @@ DesignResult ListLegPairs(const DesignRequest& request, bool walk) {
     }
     result.valueCount = values.size();
     result.legCount = legs.size();
+    result.interrupted = interrupted;
     return result;
 }
 

@@ -205,6 +205,7 @@ struct BomEntry {
 struct RailMiss {
     std::string name;
     py::list closestMisses;
+    bool listingStopped = false;
 };
 
 py::object Face(design::BoardResult result) {
@@ -221,7 +222,8 @@ py::object Face(design::BoardResult result) {
             py::cast(BomEntry{line.ohms, line.tolerance, line.quantity, line.onBoard, uses}));
     }
     for (const design::RailWithoutPair& rail : result.railsWithoutPair) {
-        outcome.railsWithoutPair.append(py::cast(RailMiss{rail.name, RowList(rail.closestMisses)}));
+        outcome.railsWithoutPair.append(
+            py::cast(RailMiss{rail.name, RowList(rail.closestMisses), rail.listingStopped}));
     }
     outcome.result = std::move(result);
     return py::cast(std::move(outcome));
@@ -340,6 +342,9 @@ void BindBoard(py::module_& module) {
         .def_readonly("name", &RailMiss::name, "The rail's name.")
         .def_readonly("closest_misses", &RailMiss::closestMisses,
                       "The pairs that leave its window by the least (DesignRow), closest first.")
+        .def_readonly("listing_stopped", &RailMiss::listingStopped,
+                      "Whether time_limit ended its listing before a pair was found: it may have "
+                      "some, and closest_misses is empty.")
         .def("__repr__", [](const RailMiss& r) {
             return "rezmora.RailWithoutPair(name=" + Repr(py::str(r.name)) + ", closest_misses=<" +
                    std::to_string(r.closestMisses.size()) + " rows>)";
@@ -363,8 +368,26 @@ void BindBoard(py::module_& module) {
             "parts", [](const BoardOutcome& o) { return o.result.parts; }, "Resistors in all.")
         .def_property_readonly(
             "proven", [](const BoardOutcome& o) { return o.result.proven; },
-            "Whether the choice is the optimum over the pairs kept: False when time_limit "
-            "stopped the search first.")
+            "Whether the choice is the optimum over every fitting pair of every rail: False "
+            "when time_limit stopped the design first, or a better board may use pairs "
+            "per_rail_limit left out (rails_cut).")
+        .def_property_readonly(
+            "rails_cut",
+            [](const BoardOutcome& o) {
+                py::list rails;
+                for (const design::RailCut& rail : o.result.railsCut) {
+                    py::dict d;
+                    d["name"] = rail.name;
+                    d["kept"] = rail.kept;
+                    d["fitting"] = rail.fitting;
+                    d["listing_stopped"] = rail.listingStopped;
+                    rails.append(d);
+                }
+                return rails;
+            },
+            "The rails whose left-out pairs might make a better board, each a dict of name, "
+            "kept (the pairs chosen among), fitting and listing_stopped (time_limit ended its "
+            "listing, and fitting counts the pairs tried).")
         .def_readonly("rails_without_pair", &BoardOutcome::railsWithoutPair,
                       "The rails no pair fits, with their closest misses (RailWithoutPair).")
         .def("to_json", &ToJson,
@@ -391,7 +414,8 @@ void BindBoard(py::module_& module) {
 Every rail of a board at once: rezmora-calc board. One pair a rail, chosen so that the
 board needs the fewest values it does not already hold, then the largest smallest margin
 (relative to each rail's window), then the fewest resistors. The search is exact: the
-optimum is proven unless time_limit stops it first.
+optimum is proven unless time_limit stops it first or per_rail_limit leaves out pairs a
+better board may use (rails_cut names those rails).
 
 file            a board file (str or os.PathLike), designed as rezmora-calc board FILE
                 designs it; no other keyword with it
@@ -403,20 +427,23 @@ vout ... max_new every rail's defaults, as the top of a board file holds them: d
 bom             the values already on the board, as design(bom=...) takes them: free to
                 every rail, and counted against the values each pair adds
 per_rail_limit  keep each rail's pairs adding at most two values and this many more (the
-                best by margin); needed for legs=2, whose pairs fit by the million
-time_limit      seconds after which the best board found is returned, not proven
+                best by margin); without it a rail keeps every pair, or, where they are
+                too many to hold (legs=2), the same with a thousand and every pair a
+                better board could use
+time_limit      seconds after which the best board found is returned, not proven; the
+                rails' listings stop at it too
 
 Returns a BoardResult: rails (BoardRail: name, row, a DesignRow naming its parts,
 relative_margin and pairs_kept), bom (BomLine: ohms, tolerance, quantity, on_board and
 used_in, a list of (rail, position)), distinct_values, new_values, smallest_margin, parts,
-proven and rails_without_pair (RailWithoutPair: name and closest_misses); to_json() gives
+proven, rails_cut and rails_without_pair (RailWithoutPair: name, closest_misses and
+listing_stopped); to_json() gives
 rezmora-calc board --format json's document. A rail no pair fits is listed there, and the
 other rails are chosen without it.
 Raises OptionError (a ValueError) with rezmora-calc board's message for a file or a rail
 that cannot be used: the file, the line, the rail and the key, with the keys named as a
 board file names them ("rail 5V: vsense-min: ...", whose option attribute is then
-"rail 5V: vsense-min"); a rail whose pairs are too many to list (legs=2 without
-per_rail_limit) is named too. The engine runs without the
+"rail 5V: vsense-min"). The engine runs without the
 interpreter's lock.
 
 >>> result = board(rails=[{"name": "3V3", "vout": 3.3}, {"name": "1V8", "vout": 1.8},

@@ -68,6 +68,8 @@ void BoardRailsModel::setBoard(const rd::BoardRequest& request, const rd::BoardR
             const auto missing =
                 std::find_if(result.railsWithoutPair.begin(), result.railsWithoutPair.end(),
                              [&](const rd::RailWithoutPair& r) { return r.name == rail.name; });
+            if (missing != result.railsWithoutPair.end())
+                line.listingStopped = missing->listingStopped;
             if (missing != result.railsWithoutPair.end() && !missing->closestMisses.empty()) {
                 line.row = missing->closestMisses.front();
                 line.relativeMargin = rd::RelativeMargin(*line.row, line.window);

@@ -44,6 +44,7 @@ public:
         rezmora::design::OutputWindow window;
         bool fits = false;
         std::optional<rezmora::design::DesignRow> row;  // none: no pair meets the limits at all
+        bool listingStopped = false;  // the time limit ended its listing before a pair was found
         double relativeMargin = 0;
         std::size_t pairsKept = 0;
     };

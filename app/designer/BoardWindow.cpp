@@ -382,6 +382,21 @@ void BoardWindow::updateSummary() {
     // With no rail to choose for there is nothing to prove.
     if (!r.rails.empty()) {
         parts << (r.proven ? tr("proven optimum") : tr("best found, not proven"));
+        QStringList cut;
+        QStringList stopped;
+        for (const rd::RailCut& rail : r.railsCut)
+            (rail.listingStopped ? stopped : cut) << QString::fromStdString(rail.name);
+        for (const rd::RailWithoutPair& rail : r.railsWithoutPair) {
+            if (rail.listingStopped) stopped << QString::fromStdString(rail.name);
+        }
+        if (!cut.isEmpty()) {
+            parts << tr("a better board may use pairs left out of %1")
+                         .arg(cut.join(QStringLiteral(", ")));
+        }
+        if (!stopped.isEmpty()) {
+            parts << tr("the time limit ended the listing of %1")
+                         .arg(stopped.join(QStringLiteral(", ")));
+        }
     }
     parts << tr("designed in %1 s").arg(Seconds(seconds_));
     // Each part stays on one line, a Chinese one too, whose characters could otherwise part
@@ -401,6 +416,11 @@ void BoardWindow::updateSummary() {
     QStringList missing;
     for (const BoardRailsModel::Line& line : railsModel_->lines()) {
         if (line.fits) continue;
+        if (line.listingStopped) {
+            missing << tr("%1: the time limit ended its listing before a pair was found.")
+                           .arg(line.name);
+            continue;
+        }
         if (!line.row) {
             missing << tr("%1: no pair meets its limits on current and resistance.").arg(line.name);
             continue;

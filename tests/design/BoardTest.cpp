@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <set>
 #include <stop_token>
@@ -47,8 +49,44 @@ void ExpectConsistent(const BoardRequest& request, const BoardResult& result) {
     EXPECT_EQ(result.rails.size() + result.railsWithoutPair.size(), request.rails.size());
 }
 
-// Small random boards: the search equals trying every combination, with single values and legs
-// of two, with and without values already on the board.
+// How many combinations trying every pair of every rail would take: the rails' fitting pairs
+// multiplied, or infinity where a rail has too many to list.
+double EveryCombination(BoardRequest board) {
+    board.perRailLimit.reset();
+    board.timeLimitSeconds = 0;
+    double combinations = 1;
+    for (const BoardRail& rail : board.rails) {
+        DesignRequest r = rail.request;
+        r.bom = board.bom;
+        r.maxNew = r.maxNew.value_or(4);
+        r.top = 1;
+        const DesignResult listed = RunDesign(r);
+        combinations *= static_cast<double>(std::max<std::size_t>(listed.feasibleCount, 1));
+    }
+    return combinations;
+}
+
+// A board found under limits against the reference over every pair: equal where it says it is
+// proven, never better where it does not, and never without a rail that has a pair.
+void ExpectTrueToTheReference(const BoardResult& found, const BoardResult& every) {
+    EXPECT_EQ(found.railsWithoutPair.size(), every.railsWithoutPair.size());
+    EXPECT_EQ(found.rails.size(), every.rails.size());
+    if (found.proven) {
+        EXPECT_TRUE(found.railsCut.empty());
+        EXPECT_EQ(found.newValues, every.newValues);
+        EXPECT_EQ(found.smallestMargin, every.smallestMargin);
+        EXPECT_EQ(found.parts, every.parts);
+    } else {
+        EXPECT_GE(found.newValues, every.newValues);
+        if (found.newValues == every.newValues) {
+            EXPECT_LE(found.smallestMargin, every.smallestMargin);
+        }
+    }
+}
+
+// Small random boards: the search equals trying every combination of every fitting pair, with
+// single values and legs of two, with and without values already on the board, and with each
+// rail's pairs cut by a limit or left whole.
 TEST(Board, SearchEqualsEveryCombination) {
     std::mt19937_64 rng(2207);
     const auto uniform = [&](double lo, double hi) {
@@ -59,7 +97,8 @@ TEST(Board, SearchEqualsEveryCombination) {
     };
     int compared = 0;
     int comparedLegs = 0;
-    for (int round = 0; round < 60; ++round) {
+    int comparedLimits = 0;
+    for (int round = 0; round < 90; ++round) {
         BoardRequest board;
         const bool legs = round % 3 == 0;
         static constexpr ESeries Series[] = {ESeries::E6, ESeries::E12, ESeries::E24};
@@ -72,6 +111,7 @@ TEST(Board, SearchEqualsEveryCombination) {
             r.range = OhmRange{1e3, legs ? 3.3e3 : 22e3};
             r.tol1 = r.tol2 = index(2) == 0 ? 0.01 : 0.005;
             r.legs = legs ? 2 : 1;
+            if (legs && index(3) == 0) r.ipin = {50e-9, 0, 100e-9};
             board.rails.push_back({"rail " + std::to_string(k), r});
         }
         if (index(2) == 0) {
@@ -79,25 +119,121 @@ TEST(Board, SearchEqualsEveryCombination) {
             for (std::size_t n = 1 + index(3); n > 0; --n)
                 board.bom.push_back({pool[index(pool.size())], std::nullopt, 0});
         }
-        board.perRailLimit = legs ? std::optional<std::size_t>(8) : std::nullopt;
+        static constexpr std::optional<std::size_t> Limits[] = {std::nullopt, 0, 1, 8};
+        board.perRailLimit = Limits[index(4)];
 
-        const BoardResult exact = DesignBoard(board);
-        double combinations = 1;
-        for (const BoardChoice& c : exact.rails) combinations *= static_cast<double>(c.pairsKept);
-        if (combinations > 2e5) continue;
+        if (EveryCombination(board) > 2e5) continue;
+        const BoardResult found = DesignBoard(board);
         const BoardResult every = ExhaustiveBoard(board);
         SCOPED_TRACE("round " + std::to_string(round));
-        EXPECT_TRUE(exact.proven);
-        EXPECT_EQ(exact.newValues, every.newValues);
-        EXPECT_EQ(exact.smallestMargin, every.smallestMargin);
-        EXPECT_EQ(exact.parts, every.parts);
-        EXPECT_EQ(exact.railsWithoutPair.size(), every.railsWithoutPair.size());
-        ExpectConsistent(board, exact);
-        if (!exact.rails.empty()) ++compared, comparedLegs += legs;
+        if (!board.perRailLimit) {
+            EXPECT_TRUE(found.proven);
+        }
+        ExpectTrueToTheReference(found, every);
+        ExpectConsistent(board, found);
+        if (!found.rails.empty()) {
+            ++compared, comparedLegs += legs, comparedLimits += board.perRailLimit.has_value();
+        }
     }
     EXPECT_GT(compared, 30);
     EXPECT_GT(comparedLegs, 5);
-    std::cout << compared << " boards compared, " << comparedLegs << " with legs of two\n";
+    EXPECT_GT(comparedLimits, 10);
+    std::cout << compared << " boards compared, " << comparedLegs << " with legs of two, "
+              << comparedLimits << " under a per-rail limit\n";
+}
+
+// Two rails of legs in parallel whose best board needs pairs a small per-rail limit leaves out:
+// under the limit the board is the best found, not proven, and names the rails cut; no rail
+// that has a pair is ever reported without one.
+TEST(Board, PerRailLimitNeverClaimsTheOptimumItCutAway) {
+    BoardRequest board;
+    for (double vout : {1.256, 5.236}) {
+        DesignRequest r = Rail(vout, 0.02, 0.8);
+        r.series = {ESeries::E12};
+        r.range = OhmRange{1e3, 10e3};
+        r.tol1 = r.tol2 = 0.01;
+        r.ipin = {50e-9, 0, 100e-9};
+        r.legs = 2;
+        r.legForms = LegForms::Parallel;
+        board.rails.push_back({std::to_string(vout).substr(0, 5) + " V", r});
+    }
+    const BoardResult every = ExhaustiveBoard(board);
+    ASSERT_EQ(every.rails.size(), 2u);
+    for (const std::optional<std::size_t> limit :
+         {std::optional<std::size_t>(0), std::optional<std::size_t>(1),
+          std::optional<std::size_t>(20), std::optional<std::size_t>()}) {
+        SCOPED_TRACE(limit ? "per-rail limit " + std::to_string(*limit) : "no limit");
+        board.perRailLimit = limit;
+        const BoardResult found = DesignBoard(board);
+        ExpectTrueToTheReference(found, every);
+        EXPECT_EQ(found.proven, found.railsCut.empty());
+        for (const RailCut& cut : found.railsCut) {
+            EXPECT_LT(cut.kept, cut.fitting) << cut.name;
+            EXPECT_FALSE(cut.listingStopped);
+        }
+        if (!limit) {
+            EXPECT_TRUE(found.proven);
+        }
+    }
+    board.perRailLimit = 1;
+    EXPECT_FALSE(DesignBoard(board).proven);  // the example this test was made from
+}
+
+// Legs of two with no limit set by hand: rails whose pairs fit by the thousand keep the few and
+// the best, and more where the proof needs them, and the board is still the optimum over every
+// pair: with the board's 10k, where two new values serve; and without board values at 2 %, where
+// the best board needs three and the pairs adding three are kept only as far as they can help.
+TEST(Board, LegsOfTwoNeedNoLimitSetByHand) {
+    struct Case {
+        double window;
+        std::vector<double> vouts;
+        std::vector<StockValue> bom;
+        std::size_t newValues;
+    };
+    const Case cases[] = {{0.03, {1.8, 3.3, 5.0}, {{10e3, std::nullopt, 0}}, 2},
+                          {0.02, {1.8, 3.3, 5.0, 1.2}, {}, 3}};
+    for (const Case& c : cases) {
+        BoardRequest board;
+        for (double vout : c.vouts) {
+            DesignRequest r = Rail(vout, c.window);
+            r.series = {ESeries::E24};
+            r.range = OhmRange{1e3, 100e3};
+            r.tol1 = r.tol2 = 0.01;
+            r.legs = 2;
+            board.rails.push_back({std::to_string(vout).substr(0, 3) + " V", r});
+        }
+        board.bom = c.bom;
+        SCOPED_TRACE(std::to_string(c.vouts.size()) + " rails");
+        const BoardResult found = DesignBoard(board);
+        ASSERT_EQ(found.rails.size(), c.vouts.size());
+        EXPECT_TRUE(found.proven);
+        EXPECT_TRUE(found.railsCut.empty());
+        EXPECT_EQ(found.newValues, c.newValues);
+        ExpectConsistent(board, found);
+        board.perRailLimit = 2'000'000;  // every pair kept: the same board
+        const BoardResult whole = DesignBoard(board);
+        EXPECT_TRUE(whole.proven);
+        EXPECT_EQ(found.newValues, whole.newValues);
+        EXPECT_EQ(found.smallestMargin, whole.smallestMargin);
+        EXPECT_EQ(found.parts, whole.parts);
+    }
+}
+
+// A time limit bounds the rails' listings too: one already spent ends every listing at once,
+// and the board says what it could not prove rather than claiming a rail has no pair.
+TEST(Board, TimeLimitEndsTheListingsAndSaysSo) {
+    BoardRequest board = FourRails();
+    for (BoardRail& rail : board.rails) rail.request.legs = 2;
+    board.timeLimitSeconds = 1e-9;
+    const BoardResult stopped = DesignBoard(board);
+    EXPECT_FALSE(stopped.proven);
+    EXPECT_EQ(stopped.rails.size() + stopped.railsWithoutPair.size(), board.rails.size());
+    for (const RailWithoutPair& rail : stopped.railsWithoutPair) {
+        EXPECT_TRUE(rail.listingStopped) << rail.name;
+        EXPECT_TRUE(rail.closestMisses.empty());
+    }
+    for (const RailCut& cut : stopped.railsCut) EXPECT_TRUE(cut.listingStopped) << cut.name;
+    EXPECT_EQ(stopped.railsCut.size(), stopped.rails.size());
 }
 
 // Rails that can share values: the board needs fewer than each rail's best pair alone.

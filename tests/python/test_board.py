@@ -120,9 +120,23 @@ def test_a_faulty_rail_in_code_names_the_rail_and_the_key(rails, shared, message
 def test_a_rail_whose_listing_is_refused_is_named_with_the_boards_limit():
     legs = {"name": "core", "vout": 3.3, "legs": 2, "range": (100, 1e6), "window": "10%"}
     with pytest.raises(rezmora.OptionError) as error:
-        rezmora.board(rails=[legs], vsense=0.8, series="E96", tol=0.01)
+        rezmora.board(rails=[legs], vsense=0.8, series="E96", tol=0.01, per_rail_limit=2_000_000)
     assert str(error.value).startswith("rail core: --top: more than 1000000 pairs fit")
     assert str(error.value).endswith("keep each rail's best pairs with per_rail_limit=N")
+
+
+def test_legs_of_two_by_the_million_need_no_limit_and_say_what_is_proven():
+    legs = {"name": "core", "vout": 3.3, "legs": 2, "range": (100, 1e6), "window": "10%"}
+    result = rezmora.board(rails=[legs], vsense=0.8, series="E96", tol=0.01, bom=[10e3])
+    assert [r.name for r in result.rails] == ["core"]
+    assert result.proven == (result.rails_cut == [])
+    document = json.loads(result.to_json())
+    assert document["rails_cut"] == result.rails_cut
+    # One rail's best pair adds at most two values, all of which the limit keeps: still proven.
+    cut = rezmora.board(rails=[legs], vsense=0.8, series="E96", tol=0.01, bom=[10e3],
+                        per_rail_limit=0)
+    assert cut.proven and cut.rails_cut == []
+    assert (cut.new_values, cut.smallest_margin) == (result.new_values, result.smallest_margin)
 
 
 @pytest.mark.parametrize("args, keywords", [

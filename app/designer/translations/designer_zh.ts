@@ -289,6 +289,18 @@
         <translation>用时 %1 秒</translation>
     </message>
     <message>
+        <source>a better board may use pairs left out of %1</source>
+        <translation>更好的方案可能用到 %1 舍去的组合</translation>
+    </message>
+    <message>
+        <source>the time limit ended the listing of %1</source>
+        <translation>时间上限中止了 %1 的列举</translation>
+    </message>
+    <message>
+        <source>%1: the time limit ended its listing before a pair was found.</source>
+        <translation>%1：时间上限在找到组合之前中止了它的列举。</translation>
+    </message>
+    <message>
         <source>%1: no pair meets its limits on current and resistance.</source>
         <translation>%1：没有组合满足它对电流和阻值的限制。</translation>
     </message>
