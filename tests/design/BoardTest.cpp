@@ -59,6 +59,7 @@ TEST(Board, SearchEqualsEveryCombination) {
     };
     int compared = 0;
     int comparedLegs = 0;
+    int onEdge = 0;
     for (int round = 0; round < 60; ++round) {
         BoardRequest board;
         const bool legs = round % 3 == 0;
@@ -72,6 +73,18 @@ TEST(Board, SearchEqualsEveryCombination) {
             r.range = OhmRange{1e3, legs ? 3.3e3 : 22e3};
             r.tol1 = r.tol2 = index(2) == 0 ? 0.01 : 0.005;
             r.legs = legs ? 2 : 1;
+            if (index(3) == 0) {
+                // The low bound on some pair's lowest output or within its rounding: pairs on
+                // the edge, with a margin of 0, and copies at another decade that tie with them.
+                const auto pool = SeriesValues(std::vector{series}, r.range->lo, r.range->hi);
+                const double r1 = pool[index(pool.size())];
+                const double r2 = pool[index(pool.size())];
+                const ModelInputs m{Topology::Fb, r.vs, {}, *r.tol1, *r.tol2};
+                const WorstCase w = WorstCaseOf(m, r1, r2);
+                r.vout = NominalVout(m, r1, r2);
+                const double lo = std::nextafter(w.vmin, index(2) == 0 ? 0.0 : 1e9);
+                r.window = {lo, w.vmax * (1 + uniform(0, 0.03))};
+            }
             board.rails.push_back({"rail " + std::to_string(k), r});
         }
         if (index(2) == 0) {
@@ -94,10 +107,13 @@ TEST(Board, SearchEqualsEveryCombination) {
         EXPECT_EQ(exact.railsWithoutPair.size(), every.railsWithoutPair.size());
         ExpectConsistent(board, exact);
         if (!exact.rails.empty()) ++compared, comparedLegs += legs;
+        onEdge += exact.smallestMargin == 0;
     }
     EXPECT_GT(compared, 30);
     EXPECT_GT(comparedLegs, 5);
-    std::cout << compared << " boards compared, " << comparedLegs << " with legs of two\n";
+    EXPECT_GT(onEdge, 3);
+    std::cout << compared << " boards compared, " << comparedLegs << " with legs of two, " << onEdge
+              << " with a pair on a window's edge\n";
 }
 
 // Rails that can share values: the board needs fewer than each rail's best pair alone.

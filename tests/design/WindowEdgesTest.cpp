@@ -1,6 +1,7 @@
 // The same design at another scale gets the same answer: designs whose output lies exactly on a
 // window's edge in decimal fit whatever decade their values come from, in the analysis, in every
-// listing and method, and with legs of two.
+// listing and method, with legs of two, and on a board, whose margins that differ only by
+// rounding tie.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include "design/Acceptance.h"
 #include "design/Analysis.h"
+#include "design/Board.h"
 #include "design/Candidates.h"
 #include "design/Design.h"
 #include "design/DesignOptions.h"
@@ -189,4 +191,35 @@ TEST(WindowEdges, legs_of_two_exactly_on_both_edges_all_fit) {
         EXPECT_EQ(row.margin_v, 0);
     }
     EXPECT_EQ(listed, expected);
+}
+
+// Two pairs of one design, 11.11k / 3.63k and 10.1k / (1.65k + 1.65k), each adding two values:
+// their margins differ by rounding alone (3.1999999999999997 V and 3.2 V over 3.1 V), so they
+// tie and the board takes the pair of fewer resistors.
+TEST(WindowEdges, a_board_takes_fewer_parts_where_margins_differ_only_by_rounding) {
+    DesignRequest rail;
+    rail.vout = 3.3;
+    rail.window = {3.1, 3.4};
+    rail.vs = {0.8, 0.8, 0.8};
+    rail.stock = {{11.11e3, std::nullopt, 1},
+                  {3.63e3, std::nullopt, 2},
+                  {10.1e3, std::nullopt, 3},
+                  {1.65e3, std::nullopt, 4}};
+    rail.stockName = "stock.txt";
+    rail.tol1 = rail.tol2 = 0.01;
+    rail.legs = 2;
+    BoardRequest board;
+    board.rails.push_back({"3V2", rail});
+
+    const BoardResult exhaustive = ExhaustiveBoard(board);
+    for (const BoardResult& result : {DesignBoard(board), exhaustive}) {
+        ASSERT_EQ(result.rails.size(), 1u);
+        const DesignRow& row = result.rails[0].row;
+        EXPECT_EQ(result.parts, 2);
+        EXPECT_EQ(result.distinctValues, 2u);
+        EXPECT_EQ(row.r1_ohm, 11.11e3);
+        EXPECT_EQ(row.r2_ohm, 3.63e3);
+        EXPECT_EQ(result.smallestMargin, exhaustive.smallestMargin);
+        EXPECT_TRUE(result.proven);
+    }
 }
