@@ -18,6 +18,7 @@
 #include "design/Parallel.h"
 #include "design/RatioGroups.h"
 #include "design/Text.h"
+#include "design/WindowEdges.h"
 
 namespace rezmora::design {
 
@@ -38,21 +39,19 @@ struct Pair : Hit {
 template <typename Each>
 void ForEachCandidate(const PairModel& pairs, const OutputWindow& window, std::size_t count,
                       bool fb, Each each) {
+    const WindowEdges edges(window);
     for (std::size_t outer = 0; outer < count; ++outer) {
         const auto nominal = [&](std::size_t k) {
             return fb ? pairs.Nominal(outer, k) : pairs.Nominal(k, outer);
         };
         const std::size_t from =
-            FirstFailing(0, count, [&](std::size_t k) { return nominal(k) > window.hi; });
+            FirstFailing(0, count, [&](std::size_t k) { return !edges.HighOk(nominal(k)); });
         const std::size_t to =
-            FirstFailing(from, count, [&](std::size_t k) { return nominal(k) >= window.lo; });
+            FirstFailing(from, count, [&](std::size_t k) { return edges.LowOk(nominal(k)); });
         for (std::size_t k = from; k < to; ++k) {
             const std::size_t i1 = fb ? outer : k;
             const std::size_t i2 = fb ? k : outer;
-            const double vnom = nominal(k);
-            if (vnom >= window.lo && vnom <= window.hi && pairs.PassesFilters(i1, i2)) {
-                each(i1, i2);
-            }
+            if (edges.Within(nominal(k)) && pairs.PassesFilters(i1, i2)) each(i1, i2);
         }
     }
 }
@@ -314,13 +313,14 @@ void ListPairs(const Pairs& pairs, const DesignRequest& request, const Acceptanc
         // Tens of millions of pairs of legs may take seconds: a stop is heard every so often.
         result.candidateCount = 0;
         const std::stop_token& stop = options.monteCarlo.stop;
+        const WindowEdges edges(request.window);
         pairs.ForEachCandidate(request.window, [&](std::size_t i1, std::size_t i2) {
             if (++result.candidateCount % StopCheckInterval == 0 && stop.stop_requested()) {
                 throw AcceptanceStopped();
             }
             Pair p = MakePair(pairs, i1, i2);
             const RssBand band = BandOf(pairs, p);
-            p.missKey = std::min(band.lo - request.window.lo, request.window.hi - band.hi);
+            p.missKey = edges.Margin(band.lo, band.hi);
             if (RssAccepts(band, request.window)) {
                 accepted.Add(p);
             } else {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "design/Candidates.h"
+#include "design/WindowEdges.h"
 
 namespace rezmora::design {
 
@@ -341,7 +342,9 @@ Prepared Prepare(const BoardRequest& board, const std::function<bool()>& interru
     return out;
 }
 
-// Whether a is better than b by margin, then parts, then row.
+// Whether a is better than b by margin, then parts, then row. A sort key, so the margins are
+// compared exactly: equality within a tolerance is not transitive and would leave std::sort
+// undefined. Margins within the rounding of each other are ties only in Better.
 bool Ahead(const Option& a, const Option& b) {
     if (a.margin != b.margin) return a.margin > b.margin;
     if (a.parts != b.parts) return a.parts < b.parts;
@@ -399,10 +402,34 @@ struct Board {
     int parts = std::numeric_limits<int>::max();
 };
 
-bool Better(const Board& a, const Board& b) {
+// No margin reaches it: boards are ranked by their exact margins.
+constexpr double NoTieFloor = std::numeric_limits<double>::infinity();
+
+// Whether board a is better than b: fewer values, then the larger smallest margin, then fewer
+// parts. Once the best smallest margin is known, the boards within the rounding of it (at or
+// above tieFloor, that margin less the margins' tolerance) tie on margin and are told apart by
+// their parts, then by their exact margins: 14 resistors at 7e-15 below the best margin beat 16
+// at it. A tolerance between each two margins would not be transitive; a floor under the one
+// best margin is, so this stays a strict weak order and the search and the walk over every
+// combination pick boards alike.
+bool Better(const Board& a, const Board& b, double tieFloor) {
     if (a.values != b.values) return a.values < b.values;
+    const bool aTies = a.margin >= tieFloor;
+    const bool bTies = b.margin >= tieFloor;
+    if (aTies != bTies) return aTies;
+    if (aTies && a.parts != b.parts) return a.parts < b.parts;
     if (a.margin != b.margin) return a.margin > b.margin;
     return a.parts < b.parts;
+}
+
+// Two relative margins closer than this are equal: the largest of the rails' own tolerances
+// (RelativeMarginTolerance), as the board's smallest margin may come from any rail.
+double MarginTolerance(const Prepared& prepared) {
+    double tolerance = 0;
+    for (const Rail& rail : prepared.rails) {
+        tolerance = std::max(tolerance, RelativeMarginTolerance(rail.request.window));
+    }
+    return tolerance;
 }
 
 using Bits = std::vector<std::uint64_t>;
@@ -508,8 +535,9 @@ public:
         prefix_.resize(rails_.size());
     }
 
-    // The optimum, or the best found when a limit stopped the search (Stopped() then).
-    Board Run() {
+    // The optimum, or the best found when a limit stopped the search (Stopped() then); margins
+    // closer than marginTolerance are equal.
+    Board Run(double marginTolerance) {
         best_ = Greedy();
         // Each rail adds at least the fewest values any of its pairs adds.
         std::size_t least = 0;
@@ -539,22 +567,32 @@ public:
         Bits found;
         if (Cover(values, Above(best_.margin), found) == Outcome::Stopped) return best_;
 
-        // The fewest parts: every set of that size at that margin, unless the best so far
-        // already has each rail's fewest.
+        // The fewest parts among the boards within the rounding of that margin, then the largest
+        // margin among those: every set of that size that gives each rail a pair at the floor,
+        // unless the best so far already has each rail's fewest parts at the largest margin
+        // they allow.
+        tieFloor_ = best_.margin - marginTolerance;
         int fewestParts = 0;
+        double fewestPartsMargin = std::numeric_limits<double>::infinity();
         for (const auto& options : rails_) {
-            int fewest = 4;
-            for (const Option& o : options) {
-                if (o.margin >= best_.margin) fewest = std::min(fewest, o.parts);
+            int fewest = 5;
+            double margin = -std::numeric_limits<double>::infinity();
+            for (const Option& o : options) {  // by margin, descending
+                if (o.margin < tieFloor_) break;
+                if (o.parts < fewest) fewest = o.parts, margin = o.margin;
             }
             fewestParts += fewest;
+            fewestPartsMargin = std::min(fewestPartsMargin, margin);
         }
-        if (best_.parts > fewestParts) {
+        const auto optimal = [&] {
+            return best_.parts == fewestParts && best_.margin >= fewestPartsMargin;
+        };
+        if (!optimal()) {
             visit_ = [&](const Bits& v) {
-                Consider(Evaluate(v));
-                return best_.parts == fewestParts;
+                Consider(Evaluate(v, tieFloor_));
+                return optimal();
             };
-            Cover(values, best_.margin, found);
+            Cover(values, tieFloor_, found);
         }
         visit_ = nullptr;
         return best_;
@@ -612,29 +650,33 @@ private:
     }
 
     // Every rail picks, within the set, its pair of the largest margin; then, at the smallest
-    // of those, each the pair of the fewest parts.
-    Board Evaluate(const Bits& v) const {
+    // of those, or at the tie floor below it (Better), each the pair of the fewest parts and of
+    // those the largest margin.
+    Board Evaluate(const Bits& v, double tieFloor = NoTieFloor) const {
         Board b;
         b.choice.assign(rails_.size(), 0);
-        b.margin = std::numeric_limits<double>::infinity();
+        double reach = std::numeric_limits<double>::infinity();
         for (const auto& options : rails_) {
             for (const Option& o : options) {
                 if (Added(o, v) == 0) {
-                    b.margin = std::min(b.margin, o.margin);
+                    reach = std::min(reach, o.margin);
                     break;
                 }
             }
         }
+        const double floor = std::min(reach, tieFloor);
+        b.margin = std::numeric_limits<double>::infinity();
         b.parts = 0;
         Bits used(words_, 0);
         for (std::size_t r = 0; r < rails_.size(); ++r) {
             const auto& options = rails_[r];
             std::size_t pick = options.size();
-            for (std::size_t i = 0; i < options.size() && options[i].margin >= b.margin; ++i) {
+            for (std::size_t i = 0; i < options.size() && options[i].margin >= floor; ++i) {
                 if (Added(options[i], v) != 0) continue;
                 if (pick == options.size() || options[i].parts < options[pick].parts) pick = i;
             }
             b.choice[r] = pick;
+            b.margin = std::min(b.margin, options[pick].margin);
             b.parts += options[pick].parts;
             for (std::uint32_t k = 0; k < options[pick].count; ++k) Set(used, options[pick].ids[k]);
         }
@@ -644,7 +686,7 @@ private:
     }
 
     void Consider(const Board& b) {
-        if (Better(b, best_)) best_ = b;
+        if (Better(b, best_, tieFloor_)) best_ = b;
     }
 
     // The rails in order of fewest pairs, each taking the pair that adds the fewest values, of
@@ -865,6 +907,7 @@ private:
     SetTable explored_;
     std::vector<std::uint32_t> allRails_;
     std::uint64_t raises_ = 0;                        // how often the bar was set
+    double tieFloor_ = NoTieFloor;                    // see Better
     std::vector<std::vector<std::uint32_t>> levels_;  // the rails still open, by the set's size
     std::function<bool(const Bits&)> visit_;
 };
@@ -940,12 +983,18 @@ BoardResult DesignBoard(const BoardRequest& request) {
     bool searchStopped = false;
     std::uint64_t nodes = 0;
     Board best;
+    // Boards whose smallest margins lie within rounding of each other tie on margin; pairs left
+    // out must then fall short of the best by more than that to be of no use, and a rail that
+    // takes on its further pairs takes them down to twice that below the best, so that the
+    // best after it, tied within the rounding, still stands above every pair left out.
+    double tolerance = 0;
     const auto search = [&] {
         options.clear();
         for (const Rail& rail : prepared.rails) options.push_back(Undominated(rail.options));
         if (options.empty()) return;
+        tolerance = MarginTolerance(prepared);
         Search run(options, prepared.valueCount, request, start);
-        best = run.Run();
+        best = run.Run(tolerance);
         searchStopped = run.Stopped();
         nodes += run.Nodes();
     };
@@ -958,7 +1007,7 @@ BoardResult DesignBoard(const BoardRequest& request) {
         std::vector<Rail*> open;
         bool closable = true;
         for (Rail& rail : prepared.rails) {
-            if (LeftOutOfUse(rail, best.values, best.margin)) continue;
+            if (LeftOutOfUse(rail, best.values, best.margin - tolerance)) continue;
             open.push_back(&rail);
             closable = closable && !rail.listingStopped &&
                        best.values == static_cast<std::size_t>(rail.few) + 1;
@@ -966,18 +1015,19 @@ BoardResult DesignBoard(const BoardRequest& request) {
         for (const Rail* rail : open) {
             if (!closable) break;
             const std::optional<std::size_t> count =
-                CountAtLeast(*rail, best.margin, rail->few + 1);
+                CountAtLeast(*rail, best.margin - 2 * tolerance, rail->few + 1);
             closable = count && *count <= RefinementRows;
         }
         std::vector<std::vector<DesignRow>> more(open.size());
         for (std::size_t k = 0; k < open.size() && closable; ++k) {
-            closable = ListAtLeast(*open[k], best.margin, open[k]->few + 1, more[k]);
+            closable =
+                ListAtLeast(*open[k], best.margin - 2 * tolerance, open[k]->few + 1, more[k]);
         }
         if (closable && !open.empty()) {
             for (std::size_t k = 0; k < open.size(); ++k) {
                 AddNewRows(open[k]->rows, std::move(more[k]));
-                open[k]->dropped =
-                    std::nextafter(best.margin, -std::numeric_limits<double>::infinity());
+                open[k]->dropped = std::nextafter(best.margin - 2 * tolerance,
+                                                  -std::numeric_limits<double>::infinity());
             }
             IndexOptions(request, prepared);
             search();
@@ -986,7 +1036,7 @@ BoardResult DesignBoard(const BoardRequest& request) {
     for (std::size_t r = 0; r < options.size(); ++r) chosen.push_back(&options[r][best.choice[r]]);
     BoardResult result = Result(request, prepared, chosen);
     for (const Rail& rail : prepared.rails) {
-        if (LeftOutOfUse(rail, best.values, best.margin)) continue;
+        if (LeftOutOfUse(rail, best.values, best.margin - tolerance)) continue;
         result.railsCut.push_back(
             {request.rails[rail.index].name, rail.rows.size(), rail.fitting, rail.listingStopped});
     }
@@ -1001,29 +1051,37 @@ BoardResult DesignBoard(const BoardRequest& request) {
 BoardResult ExhaustiveBoard(const BoardRequest& request) {
     Prepared prepared = Prepare(request, {}, true);
     const std::size_t n = prepared.rails.size();
-    std::vector<std::size_t> at(n, 0);
-    Board best;
     std::uint64_t combinations = 0;
-    while (n > 0) {
-        ++combinations;
-        Board b;
-        b.choice = at;
-        b.parts = 0;
-        b.margin = std::numeric_limits<double>::infinity();
-        std::vector<std::uint32_t> ids;
-        for (std::size_t r = 0; r < n; ++r) {
-            const Option& o = prepared.rails[r].options[at[r]];
-            ids.insert(ids.end(), o.ids.begin(), o.ids.begin() + o.count);
-            b.margin = std::min(b.margin, o.margin);
-            b.parts += o.parts;
+    // Every combination, the best by Better at a tie floor.
+    const auto bestOfAll = [&](double tieFloor) {
+        std::vector<std::size_t> at(n, 0);
+        Board best;
+        combinations = 0;
+        while (n > 0) {
+            ++combinations;
+            Board b;
+            b.choice = at;
+            b.parts = 0;
+            b.margin = std::numeric_limits<double>::infinity();
+            std::vector<std::uint32_t> ids;
+            for (std::size_t r = 0; r < n; ++r) {
+                const Option& o = prepared.rails[r].options[at[r]];
+                ids.insert(ids.end(), o.ids.begin(), o.ids.begin() + o.count);
+                b.margin = std::min(b.margin, o.margin);
+                b.parts += o.parts;
+            }
+            std::sort(ids.begin(), ids.end());
+            b.values = static_cast<std::size_t>(std::unique(ids.begin(), ids.end()) - ids.begin());
+            if (Better(b, best, tieFloor)) best = b;
+            std::size_t r = 0;
+            while (r < n && ++at[r] == prepared.rails[r].options.size()) at[r++] = 0;
+            if (r == n) break;
         }
-        std::sort(ids.begin(), ids.end());
-        b.values = static_cast<std::size_t>(std::unique(ids.begin(), ids.end()) - ids.begin());
-        if (Better(b, best)) best = b;
-        std::size_t r = 0;
-        while (r < n && ++at[r] == prepared.rails[r].options.size()) at[r++] = 0;
-        if (r == n) break;
-    }
+        return best;
+    };
+    // The best margin first, then the boards within the rounding of it.
+    Board best = bestOfAll(NoTieFloor);
+    if (n > 0) best = bestOfAll(best.margin - MarginTolerance(prepared));
     std::vector<const Option*> chosen;
     for (std::size_t r = 0; r < n; ++r)
         chosen.push_back(&prepared.rails[r].options[best.choice[r]]);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+
+#include "design/WindowEdges.h"
 
 namespace rezmora::design {
 
@@ -12,11 +15,11 @@ namespace {
 // which then stands for all of them.
 enum Run : std::size_t { Below, Inside, Above, RunCount };
 
-Run RunOf(double v, const std::optional<OutputWindow>& window) {
-    if (!window) return Below;
+Run RunOf(double v, const std::optional<WindowEdges>& edges) {
+    if (!edges) return Below;
     // The very comparisons the run's yield counts with: both edges inside.
-    if (v < window->lo) return Below;
-    if (v > window->hi) return Above;
+    if (!edges->LowOk(v)) return Below;
+    if (!edges->HighOk(v)) return Above;
     return Inside;
 }
 
@@ -52,13 +55,19 @@ OutputHistogram HistogramOf(std::span<const double> values, std::optional<Output
     // the samples' range, so that the runs meet edge to edge.
     std::array<Span, RunCount> spans{};
     std::array<bool, RunCount> held{};  // the runs that get bins
-    for (double v : values) held[RunOf(v, window)] = true;
+    std::optional<WindowEdges> edges;
+    if (window) edges.emplace(*window);
+    for (double v : values) held[RunOf(v, edges)] = true;
     // A window between samples keeps its (empty) bins, so that the runs still meet.
     if (window && window->lo <= max && window->hi >= min) held[Inside] = true;
     if (window) {
-        spans[Below] = {min, std::min(window->lo, max)};
-        spans[Inside] = {std::max(window->lo, min), std::min(window->hi, max)};
-        spans[Above] = {std::max(window->hi, min), max};
+        // Clipped so that no span runs backwards: samples within the rounding of an edge count
+        // as inside even when the window lies just beyond all of them.
+        const double lo = std::clamp(window->lo, min, max);
+        const double hi = std::clamp(window->hi, min, max);
+        spans[Below] = {min, lo};
+        spans[Inside] = {lo, hi};
+        spans[Above] = {hi, max};
     } else {
         spans[Below] = {min, max};
     }
@@ -92,7 +101,7 @@ OutputHistogram HistogramOf(std::span<const double> values, std::optional<Output
         }
     }
     for (double v : values) {
-        const Span& span = spans[RunOf(v, window)];
+        const Span& span = spans[RunOf(v, edges)];
         ++histogram.bins[span.first + BinWithin(v, span)].count;
     }
     return histogram;

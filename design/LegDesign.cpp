@@ -339,19 +339,20 @@ void ForEachSharer(const LegRun& run, std::size_t begin, std::size_t end, Each e
 void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
     const LegPairModel& pairs = run.pairs_;
     const DesignRequest& r = pairs.Request();
+    const WindowEdges& edges = pairs.Edges();
     const std::size_t outer = run.outer_;
     if (!group.uniform) {
         // Only the partners that are not sure to fail are tried, one by one.
         const double highFactor = group.highFactorMin;
         const double lowFactor = group.lowFactorMax;
         std::size_t end = FirstFailing(0, run.size(), [&](std::size_t p) {
-            return pairs.LowestWithInner(outer, pairs.Leg(run.inner(p)).ohms * highFactor) >=
-                   r.window.lo;
+            return edges.LowOk(
+                pairs.LowestWithInner(outer, pairs.Leg(run.inner(p)).ohms * highFactor));
         });
         auto [begin, filteredEnd] = run.FilterRange(end);
         begin = FirstFailing(begin, filteredEnd, [&](std::size_t p) {
-            return pairs.HighestWithInner(outer, pairs.Leg(run.inner(p)).ohms * lowFactor) >
-                   r.window.hi;
+            return !edges.HighOk(
+                pairs.HighestWithInner(outer, pairs.Leg(run.inner(p)).ohms * lowFactor));
         });
         const auto tryPartner = [&](std::size_t p) {
             const WorstCase w = pairs.Worst(run.i1(p), run.i2(p));
@@ -369,11 +370,11 @@ void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
         return;
     }
     const std::size_t lowEnd = FirstFailingNear(0, run.size(), group.lastEnd, [&](std::size_t p) {
-        return pairs.LowestWithInner(outer, pairs.InnerHigh(run.inner(p))) >= r.window.lo;
+        return edges.LowOk(pairs.LowestWithInner(outer, pairs.InnerHigh(run.inner(p))));
     });
     const auto [filterBegin, end] = run.FilterRange(lowEnd);
     std::size_t begin = FirstFailingNear(filterBegin, end, group.lastBegin, [&](std::size_t p) {
-        return pairs.HighestWithInner(outer, pairs.InnerLow(run.inner(p))) > r.window.hi;
+        return !edges.HighOk(pairs.HighestWithInner(outer, pairs.InnerLow(run.inner(p))));
     });
     group.lastBegin = begin;
     group.lastEnd = lowEnd;
@@ -403,7 +404,7 @@ void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
             best.newValues = static_cast<std::uint8_t>(leastNew);
             const WorstCase first = pairs.Worst(run.i1(begin), run.i2(begin));
             const WorstCase final = pairs.Worst(run.i1(end - 1), run.i2(end - 1));
-            best.margin = std::min(first.vmin - r.window.lo, r.window.hi - final.vmax);
+            best.margin = edges.Margin(first.vmin, final.vmax);
             if (OutOfReach(r.sort, *last, best)) {
                 rows.CountUnoffered(fitting);
                 return;

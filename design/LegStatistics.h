@@ -16,6 +16,7 @@
 #include "design/Model.h"
 #include "design/PairModel.h"
 #include "design/Statistics.h"
+#include "design/WindowEdges.h"
 
 namespace rezmora::design {
 
@@ -39,19 +40,19 @@ public:
     void ForEachCandidate(const OutputWindow& window, Each each) const {
         const bool fb = Fb();
         const std::size_t count = Count();
+        const WindowEdges edges(window);
         for (std::size_t outer = 0; outer < count; ++outer) {
             const auto nominal = [&](std::size_t k) {
                 return fb ? Nominal(outer, k) : Nominal(k, outer);
             };
             const std::size_t from =
-                FirstFailing(0, count, [&](std::size_t k) { return nominal(k) > window.hi; });
+                FirstFailing(0, count, [&](std::size_t k) { return !edges.HighOk(nominal(k)); });
             const std::size_t to =
-                FirstFailing(from, count, [&](std::size_t k) { return nominal(k) >= window.lo; });
+                FirstFailing(from, count, [&](std::size_t k) { return edges.LowOk(nominal(k)); });
             for (std::size_t k = from; k < to; ++k) {
                 const std::size_t i1 = fb ? outer : k;
                 const std::size_t i2 = fb ? k : outer;
-                const double vnom = nominal(k);
-                if (vnom >= window.lo && vnom <= window.hi && PassesFilters(i1, i2)) each(i1, i2);
+                if (edges.Within(nominal(k)) && PassesFilters(i1, i2)) each(i1, i2);
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "design/Candidates.h"
 #include "design/DesignOptions.h"
 #include "design/Legs.h"
+#include "design/WindowEdges.h"
 
 namespace rezmora::design {
 
@@ -212,8 +213,9 @@ PairDetails RunPairDetails(const AnalyzeRequest& request, const PairLegs& legs) 
 
     d.corners = WorstCornersOf(model, legs.r1, legs.r2);
     if (r.window) {
-        d.marginLowV = a.vminV - r.window->lo;
-        d.marginHighV = r.window->hi - a.vmaxV;
+        const WindowEdges edges(*r.window);
+        d.marginLowV = edges.LowRoom(a.vminV);
+        d.marginHighV = edges.HighRoom(a.vmaxV);
     }
 
     const LegRssContributions c = RssContributionsOf(model, legs.r1, legs.r2);
@@ -275,8 +277,9 @@ PairDetails RunPairDetails(const AnalyzeRequest& request) {
 
     d.corners = WorstCornersOf(model, r1, model.t1, r2, model.t2);
     if (request.window) {
-        d.marginLowV = a.vminV - request.window->lo;
-        d.marginHighV = request.window->hi - a.vmaxV;
+        const WindowEdges edges(*request.window);
+        d.marginLowV = edges.LowRoom(a.vminV);
+        d.marginHighV = edges.HighRoom(a.vmaxV);
     }
 
     const RssContributions c = RssContributionsOf(model, r1, model.t1, r2, model.t2);

@@ -103,7 +103,7 @@ struct PairDetails {
 
     WorstCorners corners;  // their outputs are analysis.vminV and analysis.vmaxV
     // With a window: how far the worst case stays inside each edge, negative where it leaves.
-    std::optional<double> marginLowV;   // vmin - window lo
+    std::optional<double> marginLowV;   // vmin - window lo, 0 within the rounding of it
     std::optional<double> marginHighV;  // window hi - vmax
 
     // The band is not symmetric: the reference's and the pin current's spreads may reach

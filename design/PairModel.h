@@ -13,6 +13,7 @@
 #include "design/Candidates.h"
 #include "design/Design.h"
 #include "design/Model.h"
+#include "design/WindowEdges.h"
 
 namespace rezmora::design {
 
@@ -36,13 +37,14 @@ struct Hit {
 template <typename Derived>
 class PairTests {
 public:
-    bool LowOk(const WorstCase& worst) const { return worst.vmin >= request_.window.lo; }
-    bool HighOk(const WorstCase& worst) const { return worst.vmax <= request_.window.hi; }
+    // The window's edges with their rounding tolerance (WindowEdges.h): every listing tests
+    // and ranks by these, never by the bounds themselves.
+    const WindowEdges& Edges() const { return edges_; }
+    bool LowOk(const WorstCase& worst) const { return edges_.LowOk(worst.vmin); }
+    bool HighOk(const WorstCase& worst) const { return edges_.HighOk(worst.vmax); }
     bool Fits(const WorstCase& worst) const { return LowOk(worst) && HighOk(worst); }
 
-    double Margin(const WorstCase& worst) const {
-        return std::min(worst.vmin - request_.window.lo, request_.window.hi - worst.vmax);
-    }
+    double Margin(const WorstCase& worst) const { return edges_.Margin(worst.vmin, worst.vmax); }
 
     // The filters: each holds on a run at the low or the high end of the partners of one value.
     bool IdivMinOk(std::size_t i1, std::size_t i2) const {
@@ -66,7 +68,7 @@ public:
     }
 
 protected:
-    explicit PairTests(const DesignRequest& request) : request_(request) {
+    explicit PairTests(const DesignRequest& request) : request_(request), edges_(request.window) {
         const double largestPin =
             std::max(std::fabs(request.ipin.min), std::fabs(request.ipin.max));
         if (request.biasRatio) biasLimit_ = *request.biasRatio * largestPin;
@@ -113,6 +115,7 @@ protected:
 private:
     const Derived& Self() const { return static_cast<const Derived&>(*this); }
 
+    WindowEdges edges_;
     double biasLimit_ = 0;
 };
 

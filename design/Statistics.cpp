@@ -7,6 +7,7 @@
 
 #include "design/Legs.h"
 #include "design/Parallel.h"
+#include "design/WindowEdges.h"
 
 namespace rezmora::design {
 
@@ -216,8 +217,6 @@ void FillParallel(const Source& pair, const MonteCarloOptions& options, std::spa
                  [&](std::size_t block, bool) { FillBlock(pair, options, block, out); });
 }
 
-bool InWindow(double v, OutputWindow window) { return v >= window.lo && v <= window.hi; }
-
 // The order statistic at index k of values partly ordered by earlier calls.
 double OrderStatistic(std::vector<double>& values, std::size_t k) {
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
@@ -250,8 +249,9 @@ MonteCarloSummary Summarise(std::vector<double>& values, std::optional<OutputWin
     summary.stddev = n > 1 ? std::sqrt(squares / static_cast<double>(n - 1)) : 0;
 
     if (window) {
-        summary.inWindow = static_cast<std::size_t>(std::count_if(
-            values.begin(), values.end(), [&](double v) { return InWindow(v, *window); }));
+        const WindowEdges edges(*window);
+        summary.inWindow = static_cast<std::size_t>(
+            std::count_if(values.begin(), values.end(), [&](double v) { return edges.Within(v); }));
         summary.yieldPct = YieldPercent(summary.inWindow, n);
     }
     const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
@@ -287,9 +287,10 @@ MonteCarloPicture PictureOf(const Source& pair, const MonteCarloOptions& options
 template <typename Source>
 std::size_t CountOf(const Source& pair, const MonteCarloOptions& options, OutputWindow window) {
     std::size_t count = 0;
+    const WindowEdges edges(window);
     for (std::size_t b = 0; b < BlockCount(options.samples); ++b) {
         RunBlock(pair, options, b, BlockLength(options.samples, b),
-                 [&count, window](double v) { count += InWindow(v, window) ? 1 : 0; });
+                 [&count, &edges](double v) { count += edges.Within(v) ? 1 : 0; });
     }
     return count;
 }
@@ -299,10 +300,11 @@ std::optional<std::size_t> CountUnlessOutside(const Source& pair, const MonteCar
                                               OutputWindow window, std::size_t maxOutside) {
     std::size_t count = 0;
     std::size_t drawn = 0;
+    const WindowEdges edges(window);
     for (std::size_t b = 0; b < BlockCount(options.samples); ++b) {
         const std::size_t length = BlockLength(options.samples, b);
         RunBlock(pair, options, b, length,
-                 [&count, window](double v) { count += InWindow(v, window) ? 1 : 0; });
+                 [&count, &edges](double v) { count += edges.Within(v) ? 1 : 0; });
         drawn += length;
         if (drawn - count > maxOutside || options.stop.stop_requested()) return std::nullopt;
     }
@@ -495,15 +497,15 @@ double Percentile(std::span<const double> ascending, double p) {
 // ---- Acceptance ----------------------------------------------------------------------------
 
 bool WorstCaseAccepts(const WorstCase& worst, OutputWindow window) {
-    return worst.vmin >= window.lo && worst.vmax <= window.hi;
+    return WithinWindow(worst.vmin, worst.vmax, window);
 }
 
 bool RssAccepts(const RssBand& band, OutputWindow window) {
-    return band.lo >= window.lo && band.hi <= window.hi;
+    return WithinWindow(band.lo, band.hi, window);
 }
 
 bool YieldAccepts(double vnom, double yieldPct, double minYieldPct, OutputWindow window) {
-    return InWindow(vnom, window) && yieldPct >= minYieldPct;
+    return WithinWindow(vnom, vnom, window) && yieldPct >= minYieldPct;
 }
 
 }  // namespace rezmora::design

@@ -221,7 +221,8 @@ std::optional<std::size_t> CountInWindowUnlessOutside(const ModelInputs& model,
                                                       OutputWindow window, std::size_t maxOutside);
 
 // ---- Acceptance ----------------------------------------------------------------------------
-// A window's bounds count as inside.
+// A window's bounds count as inside, and so does a value within the rounding of one
+// (EdgeTolerance in WindowEdges.h): the same edges every listing tests with.
 
 // The guarantee: the worst case stays inside the window.
 bool WorstCaseAccepts(const WorstCase& worst, OutputWindow window);

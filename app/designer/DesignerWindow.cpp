@@ -50,6 +50,7 @@
 #include "design/DesignOptions.h"
 #include "design/PairDetails.h"
 #include "design/RegulatorLibrary.h"
+#include "design/WindowEdges.h"
 #include "forms/Colors.h"
 
 namespace designer {
@@ -846,9 +847,9 @@ Band DesignerWindow::bandOf(int proxyRow) const {
     b.vmax = r.vmax_v;
     b.vnom = r.vnom_v;
     // By RSS or by yield a pair is accepted whose worst case still leaves the window: its bar
-    // says so, as the worst-case method's closest misses do.
+    // says so, as the worst-case method's closest misses do, by the engine's own edges.
     const bool worstInside =
-        windowLo_ && windowHi_ && r.vmin_v >= *windowLo_ && r.vmax_v <= *windowHi_;
+        windowLo_ && windowHi_ && rd::WithinWindow(r.vmin_v, r.vmax_v, {*windowLo_, *windowHi_});
     const bool byStatistics = model_->hasRss() || model_->hasYield();
     b.fits = !model_->showsMisses() && (!byStatistics || worstInside);
     b.row = proxyRow;

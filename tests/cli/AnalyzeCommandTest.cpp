@@ -10,6 +10,7 @@
 #include "cli/CalcCommand.h"
 #include "design/Model.h"
 #include "design/Statistics.h"
+#include "design/WindowEdges.h"
 #include "tests/cli/CalcRun.h"
 #include "tests/support/WorkedExamples.h"
 
@@ -135,7 +136,9 @@ TEST(AnalyzeCommand, csv_and_json_carry_the_very_doubles_the_comparisons_saw) {
 
 // Each method's comparison with a bound placed exactly on the pair's value, then one step
 // inside it: the bounds count as inside.
-TEST(AnalyzeCommand, each_method_accepts_a_window_whose_bound_lies_exactly_on_its_value) {
+// A bound one ulp inside the value lies within the rounding of the edge and still accepts; one
+// just past that rounding does not.
+TEST(AnalyzeCommand, each_method_accepts_a_window_whose_bound_lies_on_its_value_within_rounding) {
     const ModelInputs model = ExampleModel();
     const WorstCase worst = WorstCaseOf(model, WorkedR1, WorkedR2);
     const RssBand rss = RssBandOf(model, WorkedR1, WorkedR2);
@@ -152,12 +155,29 @@ TEST(AnalyzeCommand, each_method_accepts_a_window_whose_bound_lies_exactly_on_it
         args.insert(args.end(), more.begin(), more.end());
         return CsvRecord(Analyze(Example(args))).at(key);
     };
-    EXPECT_EQ(accepts(worst.vmin, worst.vmax, "accept_worst"), "true");
-    EXPECT_EQ(accepts(std::nextafter(worst.vmin, 4.0), worst.vmax, "accept_worst"), "false");
-    EXPECT_EQ(accepts(worst.vmin, std::nextafter(worst.vmax, 3.0), "accept_worst"), "false");
-    EXPECT_EQ(accepts(rss.lo, rss.hi, "accept_rss"), "true");
-    EXPECT_EQ(accepts(std::nextafter(rss.lo, 4.0), rss.hi, "accept_rss"), "false");
-    EXPECT_EQ(accepts(rss.lo, std::nextafter(rss.hi, 3.0), "accept_rss"), "false");
+    const auto up = [](double v) { return v + 2 * EdgeTolerance(v); };
+    const auto down = [](double v) { return v - 2 * EdgeTolerance(v); };
+    const struct {
+        const char* key;
+        double lo;
+        double hi;
+        const char* accepted;
+    } cases[] = {
+        {"accept_worst", worst.vmin, worst.vmax, "true"},
+        {"accept_worst", std::nextafter(worst.vmin, 4.0), worst.vmax, "true"},
+        {"accept_worst", worst.vmin, std::nextafter(worst.vmax, 3.0), "true"},
+        {"accept_worst", up(worst.vmin), worst.vmax, "false"},
+        {"accept_worst", worst.vmin, down(worst.vmax), "false"},
+        {"accept_rss", rss.lo, rss.hi, "true"},
+        {"accept_rss", std::nextafter(rss.lo, 4.0), rss.hi, "true"},
+        {"accept_rss", rss.lo, std::nextafter(rss.hi, 3.0), "true"},
+        {"accept_rss", up(rss.lo), rss.hi, "false"},
+        {"accept_rss", rss.lo, down(rss.hi), "false"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(accepts(c.lo, c.hi, c.key), c.accepted)
+            << c.key << " " << exact(c.lo) << ":" << exact(c.hi);
+    }
 
     // The yield on a window is whatever its samples give; asking for exactly that much
     // accepts, a hair more does not.
@@ -170,8 +190,9 @@ TEST(AnalyzeCommand, each_method_accepts_a_window_whose_bound_lies_exactly_on_it
     const std::string above = exact(std::nextafter(std::stod(yield), 100.0));
     EXPECT_EQ(accepts(3.35, 3.5, "accept_yield", {"--min-yield", above}), "false");
     // A nominal output outside the window is never accepted, whatever the yield.
+    EXPECT_EQ(accepts(3.2, down(3.44), "accept_yield", {"--min-yield", "0"}), "false");
     EXPECT_EQ(accepts(3.2, std::nextafter(3.44, 0.0), "accept_yield", {"--min-yield", "0"}),
-              "false");
+              "true");
     EXPECT_EQ(accepts(3.2, 3.44, "accept_yield", {"--min-yield", "0"}), "true");
 }
 

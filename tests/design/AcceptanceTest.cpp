@@ -15,6 +15,7 @@
 #include "design/Design.h"
 #include "design/DesignOptions.h"
 #include "design/Statistics.h"
+#include "design/WindowEdges.h"
 #include "tests/support/WorkedExamples.h"
 
 using namespace rezmora::design;
@@ -56,6 +57,9 @@ AcceptanceOptions Method(AcceptMethod method, double minYield = 99, std::size_t 
 
 double Up(double v) { return std::nextafter(v, std::numeric_limits<double>::infinity()); }
 double Down(double v) { return std::nextafter(v, -std::numeric_limits<double>::infinity()); }
+// Bounds just past the rounding of v (WindowEdges.h), where v no longer counts as on them.
+double PastUp(double v) { return v + 2 * EdgeTolerance(v); }
+double PastDown(double v) { return v - 2 * EdgeTolerance(v); }
 
 std::set<std::pair<double, double>> PairsOf(const std::vector<DesignRow>& rows) {
     std::set<std::pair<double, double>> pairs;
@@ -162,15 +166,18 @@ TEST(Acceptance, filters_hold_under_rss_as_under_the_engine) {
     EXPECT_EQ(PairsOf(filtered.design.rows), expected);
 }
 
-// Each comparison with the bound exactly on the value and one step beyond it.
-TEST(Acceptance, rss_accepts_a_window_whose_bound_lies_exactly_on_the_band) {
+// Each comparison with the bound exactly on the value, one step beyond it (within the rounding
+// of the edge) and just past that rounding.
+TEST(Acceptance, rss_accepts_a_window_whose_bound_lies_on_the_band_within_rounding) {
     const RssBand band = RssBandOf(WorkedModel(), WorkedR1, WorkedR2);
     const struct {
         OutputWindow window;
         bool accepted;
     } cases[] = {{{band.lo, band.hi}, true},
-                 {{Up(band.lo), band.hi}, false},
-                 {{band.lo, Down(band.hi)}, false}};
+                 {{Up(band.lo), band.hi}, true},
+                 {{band.lo, Down(band.hi)}, true},
+                 {{PastUp(band.lo), band.hi}, false},
+                 {{band.lo, PastDown(band.hi)}, false}};
     for (const auto& c : cases) {
         const AcceptanceResult result =
             RunAcceptance(WorkedPair(c.window), Method(AcceptMethod::Rss));
@@ -179,16 +186,15 @@ TEST(Acceptance, rss_accepts_a_window_whose_bound_lies_exactly_on_the_band) {
     }
 }
 
-TEST(Acceptance, yield_candidates_have_the_nominal_output_inside_the_window_bounds_included) {
+TEST(Acceptance, yield_candidates_have_the_nominal_output_inside_the_window_edges_included) {
     const double vnom = NominalVout(WorkedModel(), WorkedR1, WorkedR2);
     const struct {
         OutputWindow window;
         double vout;
         std::size_t candidates;
-    } cases[] = {{{vnom, 3.6}, 3.5, 1},
-                 {{Up(vnom), 3.6}, 3.5, 0},
-                 {{3.3, vnom}, 3.4, 1},
-                 {{3.3, Down(vnom)}, 3.4, 0}};
+    } cases[] = {{{vnom, 3.6}, 3.5, 1},         {{Up(vnom), 3.6}, 3.5, 1},
+                 {{PastUp(vnom), 3.6}, 3.5, 0}, {{3.3, vnom}, 3.4, 1},
+                 {{3.3, Down(vnom)}, 3.4, 1},   {{3.3, PastDown(vnom)}, 3.4, 0}};
     for (const auto& c : cases) {
         DesignRequest request = WorkedPair(c.window);
         request.vout = c.vout;

@@ -78,8 +78,8 @@ void ExpectTrueToTheReference(const BoardResult& found, const BoardResult& every
         EXPECT_EQ(found.parts, every.parts);
     } else {
         EXPECT_GE(found.newValues, every.newValues);
-        if (found.newValues == every.newValues) {
-            EXPECT_LE(found.smallestMargin, every.smallestMargin);
+        if (found.newValues == every.newValues) {  // margins within rounding tie
+            EXPECT_LE(found.smallestMargin, every.smallestMargin + 1e-12);
         }
     }
 }
@@ -98,6 +98,7 @@ TEST(Board, SearchEqualsEveryCombination) {
     int compared = 0;
     int comparedLegs = 0;
     int comparedLimits = 0;
+    int onEdge = 0;
     for (int round = 0; round < 90; ++round) {
         BoardRequest board;
         const bool legs = round % 3 == 0;
@@ -111,6 +112,18 @@ TEST(Board, SearchEqualsEveryCombination) {
             r.range = OhmRange{1e3, legs ? 3.3e3 : 22e3};
             r.tol1 = r.tol2 = index(2) == 0 ? 0.01 : 0.005;
             r.legs = legs ? 2 : 1;
+            if (index(3) == 0) {
+                // The low bound on some pair's lowest output or within its rounding: pairs on
+                // the edge, with a margin of 0, and copies at another decade that tie with them.
+                const auto pool = SeriesValues(std::vector{series}, r.range->lo, r.range->hi);
+                const double r1 = pool[index(pool.size())];
+                const double r2 = pool[index(pool.size())];
+                const ModelInputs m{Topology::Fb, r.vs, r.ipin, *r.tol1, *r.tol2};
+                const WorstCase w = WorstCaseOf(m, r1, r2);
+                r.vout = NominalVout(m, r1, r2);
+                const double lo = std::nextafter(w.vmin, index(2) == 0 ? 0.0 : 1e9);
+                r.window = {lo, w.vmax * (1 + uniform(0, 0.03))};
+            }
             if (legs && index(3) == 0) r.ipin = {50e-9, 0, 100e-9};
             board.rails.push_back({"rail " + std::to_string(k), r});
         }
@@ -134,12 +147,15 @@ TEST(Board, SearchEqualsEveryCombination) {
         if (!found.rails.empty()) {
             ++compared, comparedLegs += legs, comparedLimits += board.perRailLimit.has_value();
         }
+        onEdge += found.proven && found.smallestMargin == 0;
     }
     EXPECT_GT(compared, 30);
     EXPECT_GT(comparedLegs, 5);
     EXPECT_GT(comparedLimits, 10);
+    EXPECT_GT(onEdge, 3);
     std::cout << compared << " boards compared, " << comparedLegs << " with legs of two, "
-              << comparedLimits << " under a per-rail limit\n";
+              << comparedLimits << " under a per-rail limit, " << onEdge
+              << " with a pair on a window's edge\n";
 }
 
 // Two rails of legs in parallel whose best board needs pairs a small per-rail limit leaves out:

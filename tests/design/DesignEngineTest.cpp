@@ -8,6 +8,7 @@
 #include "design/Candidates.h"
 #include "design/Design.h"
 #include "design/DesignOptions.h"
+#include "design/WindowEdges.h"
 #include "tests/support/WorkedExamples.h"
 
 using namespace rezmora;
@@ -149,7 +150,12 @@ private:
         m.ipin = r.ipin;
         const double nominal = NominalVout(m, a.ohms, b.ohms);
         const WorstCase w = WorstOf(r, a, b);
-        switch (Index(4)) {
+        // A bound moved by some steps of one ulp.
+        const auto step = [](double v, double toward, int steps) {
+            for (int k = 0; k < steps; ++k) v = std::nextafter(v, toward);
+            return v;
+        };
+        switch (Index(6)) {
             case 0: {  // a window around some pair's nominal
                 r.vout = nominal * (1 + Uniform(-0.01, 0.01));
                 r.window = {r.vout * (1 - Uniform(0.005, 0.12)),
@@ -165,10 +171,27 @@ private:
                 r.window = Coin() ? OutputWindow{w.vmin, w.vmax + Uniform(0, 0.1) * nominal}
                                   : OutputWindow{w.vmin - Uniform(0, 0.1) * nominal, w.vmax};
                 break;
-            default:  // one bound a hair inside the pair's worst case, which then just misses
+            case 3:  // one bound a few ulps inside the worst case: within the rounding, it fits
                 r.vout = nominal;
-                r.window = Coin() ? OutputWindow{std::nextafter(w.vmin, 1e9), w.vmax * 1.03}
-                                  : OutputWindow{w.vmin * 0.97, std::nextafter(w.vmax, 0.0)};
+                r.window = Coin() ? OutputWindow{step(w.vmin, 1e9, 1 + Index(4)), w.vmax * 1.03}
+                                  : OutputWindow{w.vmin * 0.97, step(w.vmax, 0.0, 1 + Index(4))};
+                break;
+            case 4: {  // one bound on the far side of the rounding, give or take a few ulps
+                r.vout = nominal;
+                const int steps = static_cast<int>(Index(5));
+                const bool in = Coin();
+                r.window =
+                    Coin()
+                        ? OutputWindow{step(w.vmin + EdgeTolerance(w.vmin), in ? 0.0 : 1e9, steps),
+                                       w.vmax * 1.03}
+                        : OutputWindow{w.vmin * 0.97,
+                                       step(w.vmax - EdgeTolerance(w.vmax), in ? 1e9 : 0.0, steps)};
+                break;
+            }
+            default:  // one bound just past the rounding of the worst case, which then misses
+                r.vout = nominal;
+                r.window = Coin() ? OutputWindow{w.vmin + 2 * EdgeTolerance(w.vmin), w.vmax * 1.03}
+                                  : OutputWindow{w.vmin * 0.97, w.vmax - 2 * EdgeTolerance(w.vmax)};
                 break;
         }
         r.window.lo = std::min(r.window.lo, r.vout);
@@ -204,6 +227,7 @@ TEST(DesignEngine, lists_exactly_the_pairs_and_misses_of_the_walk_over_every_pai
     int withRows = 0;
     int withMisses = 0;
     int onBound = 0;
+    int withinRounding = 0;
     constexpr int Cases = 2500;
     for (int n = 0; n < Cases; ++n) {
         const DesignRequest request = generator.Next();
@@ -222,33 +246,48 @@ TEST(DesignEngine, lists_exactly_the_pairs_and_misses_of_the_walk_over_every_pai
         onBound += std::any_of(walk.rows.begin(), walk.rows.end(), [&](const DesignRow& row) {
             return row.vmin_v == request.window.lo || row.vmax_v == request.window.hi;
         });
+        // Rows that fit only by the rounding of an edge.
+        withinRounding +=
+            std::any_of(walk.rows.begin(), walk.rows.end(), [&](const DesignRow& row) {
+                return row.vmin_v < request.window.lo || row.vmax_v > request.window.hi;
+            });
         if (HasFailure()) return;
     }
     // The generator must exercise all three outcomes, or the property proves little.
     EXPECT_GT(withRows, Cases / 4);
     EXPECT_GT(withMisses, Cases / 10);
     EXPECT_GT(onBound, Cases / 10);
+    EXPECT_GT(withinRounding, Cases / 20);
 }
 
-TEST(DesignEngine, a_pair_exactly_on_a_window_bound_fits_and_one_ulp_inside_it_does_not) {
+// A bound a step inside the worst case lies within the rounding of the edge: the pair fits with
+// a margin of 0, not -4e-16. Just past that rounding it no longer fits.
+TEST(DesignEngine, a_pair_within_the_rounding_of_a_window_bound_fits_with_margin_zero) {
     DesignRequest r = Regulator3V3();
     r.range = OhmRange{33.2e3, 33.2e3};  // one value: the pair 33.2k / 33.2k
     r.vout = 1.6;
     const WorstCase w = WorstCaseOf({Topology::Fb, r.vs, {}, 0.01, 0.01}, 33.2e3, 33.2e3);
+    const double inside[] = {0, 1, 4};  // steps of one ulp
     for (bool low : {true, false}) {
-        r.window = {w.vmin, w.vmax};
-        auto rows = RunDesign(r).rows;
-        ASSERT_EQ(rows.size(), 1u);
-        if (low) {
-            r.window.lo = std::nextafter(w.vmin, 9.0);
-        } else {
-            r.window.hi = std::nextafter(w.vmax, 0.0);
+        for (double steps : inside) {
+            r.window = {w.vmin, w.vmax};
+            double& bound = low ? r.window.lo : r.window.hi;
+            for (int k = 0; k < steps; ++k) bound = std::nextafter(bound, low ? 9.0 : 0.0);
+            const auto rows = RunDesign(r).rows;
+            ASSERT_EQ(rows.size(), 1u) << (low ? "low " : "high ") << steps;
+            EXPECT_EQ(rows[0].margin_v, 0) << (low ? "low " : "high ") << steps;
+            EXPECT_TRUE(rows == WalkDesign(r).rows);
         }
-        rows = RunDesign(r).rows;
-        const bool listed = std::any_of(rows.begin(), rows.end(), [](const DesignRow& row) {
-            return row.r1_ohm == 33.2e3 && row.r2_ohm == 33.2e3;
-        });
-        EXPECT_FALSE(listed) << (low ? "low" : "high");
+        r.window = {w.vmin, w.vmax};
+        if (low) {
+            r.window.lo = w.vmin + 2 * EdgeTolerance(w.vmin);
+        } else {
+            r.window.hi = w.vmax - 2 * EdgeTolerance(w.vmax);
+        }
+        const DesignResult past = RunDesign(r);
+        EXPECT_EQ(past.feasibleCount, 0u) << (low ? "low" : "high");
+        ASSERT_EQ(past.closestMisses.size(), 1u);
+        EXPECT_LT(past.closestMisses[0].margin_v, 0);
     }
 }
 

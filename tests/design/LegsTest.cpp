@@ -9,6 +9,7 @@
 #include "design/Design.h"
 #include "design/DesignOptions.h"
 #include "design/Legs.h"
+#include "design/WindowEdges.h"
 
 using namespace rezmora;
 using namespace rezmora::design;
@@ -115,14 +116,30 @@ DesignRequest DrawLegRequest(Random& rnd) {
     const WorstCase w = WorstCaseOfBounds(m, b1.lo, b1.hi, b2.lo, b2.hi);
     const double nominal = NominalVout(m, x.ohms, y.ohms);
     r.vout = nominal;
-    switch (rnd.Index(4)) {
+    // The lowest output moved by some steps of one ulp, up or down.
+    const auto step = [&](double v, int steps, bool up) {
+        for (int k = 0; k < steps; ++k) v = std::nextafter(v, up ? 1e9 : 0.0);
+        return v;
+    };
+    switch (rnd.Index(6)) {
         case 0:
             r.window = {nominal * (1 - rnd.Uniform(0.005, 0.08)),
                         nominal * (1 + rnd.Uniform(0.005, 0.08))};
             break;
         case 1: r.window = {w.vmin, w.vmax}; break;
         case 2: r.window = {w.vmin, w.vmax * (1 + rnd.Uniform(0, 0.05))}; break;
-        default: r.window = {std::nextafter(w.vmin, 1e9), w.vmax * 1.02}; break;
+        // A few ulps inside, within the rounding of the edge: the pair still fits.
+        case 3:
+            r.window = {step(w.vmin, 1 + static_cast<int>(rnd.Index(4)), true), w.vmax * 1.02};
+            break;
+        // On the far side of that rounding, give or take a few ulps.
+        case 4:
+            r.window = {step(w.vmin + EdgeTolerance(w.vmin), static_cast<int>(rnd.Index(5)),
+                             rnd.Chance(0.5)),
+                        w.vmax * 1.02};
+            break;
+        // Just past it: the pair misses.
+        default: r.window = {w.vmin + 2 * EdgeTolerance(w.vmin), w.vmax * 1.02}; break;
     }
     r.window.lo = std::min(r.window.lo, r.vout);
     r.window.hi = std::max(r.window.hi, r.vout);
@@ -148,6 +165,7 @@ TEST(Legs, list_exactly_the_pairs_and_misses_of_the_walk_over_every_pair_of_legs
     int withRows = 0;
     int withMisses = 0;
     int mixed = 0;
+    int withinRounding = 0;
     constexpr int Cases = 1500;
     for (int n = 0; n < Cases; ++n) {
         const DesignRequest request = DrawLegRequest(rnd);
@@ -166,11 +184,16 @@ TEST(Legs, list_exactly_the_pairs_and_misses_of_the_walk_over_every_pair_of_legs
         withRows += walk.feasibleCount > 0;
         withMisses += !walk.closestMisses.empty();
         mixed += !request.stock.empty();
+        // Rows that fit only by the rounding of the window's edge.
+        withinRounding +=
+            std::any_of(walk.rows.begin(), walk.rows.end(),
+                        [&](const DesignRow& row) { return row.vmin_v < request.window.lo; });
     }
     // The draws must exercise both outcomes and the lists of mixed tolerances.
     EXPECT_GT(withRows, Cases / 4);
     EXPECT_GT(withMisses, Cases / 10);
     EXPECT_GT(mixed, Cases / 5);
+    EXPECT_GT(withinRounding, Cases / 40);
 }
 
 // Each resistor of a leg at its own tolerance: the output's extremes over the legs' extremes

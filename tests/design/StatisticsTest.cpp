@@ -13,6 +13,7 @@
 #include "design/DesignOptions.h"
 #include "design/Model.h"
 #include "design/Statistics.h"
+#include "design/WindowEdges.h"
 #include "tests/support/WorkedExamples.h"
 
 using namespace rezmora::design;
@@ -377,19 +378,25 @@ TEST(MonteCarlo, summary_percentiles_equal_those_of_the_sorted_samples) {
     EXPECT_EQ(run.yieldPct, 0);
 }
 
-TEST(MonteCarlo, window_bounds_count_as_inside) {
+TEST(MonteCarlo, window_bounds_and_their_rounding_count_as_inside) {
     // With no spread at all every sample is the nominal output, exactly on both bounds.
     ModelInputs model;
     model.vs = {0.8, 0.8, 0.8};
     const double vnom = NominalVout(model, WorkedR1, WorkedR2);
     MonteCarloOptions options;
     options.samples = 100;
-    EXPECT_EQ(MonteCarlo(model, WorkedR1, WorkedR2, options, OutputWindow{vnom, 4}).inWindow, 100u);
-    EXPECT_EQ(MonteCarlo(model, WorkedR1, WorkedR2, options, OutputWindow{3, vnom}).inWindow, 100u);
-    EXPECT_EQ(
-        MonteCarlo(model, WorkedR1, WorkedR2, options, OutputWindow{3, std::nextafter(vnom, 0)})
-            .inWindow,
-        0u);
+    const struct {
+        OutputWindow window;
+        std::size_t inside;
+    } cases[] = {{{vnom, 4}, 100},
+                 {{3, vnom}, 100},
+                 {{3, std::nextafter(vnom, 0)}, 100},  // within the rounding of the edge
+                 {{3, vnom - 2 * EdgeTolerance(vnom)}, 0},
+                 {{vnom + 2 * EdgeTolerance(vnom), 4}, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(MonteCarlo(model, WorkedR1, WorkedR2, options, c.window).inWindow, c.inside)
+            << c.window.lo << " " << c.window.hi;
+    }
     const MonteCarloSummary one = [&] {
         options.samples = 1;
         return MonteCarlo(model, WorkedR1, WorkedR2, options);
