@@ -203,12 +203,7 @@ int BoardCommand::Run(std::ostream& out, std::ostream& err) const {
         err << ProgramName << ": " << e.what() << '\n';
         return ExitBadInput;
     } catch (const DesignOptionError& e) {
-        // The board's limit on the pairs kept is the file's per-rail-limit, not an option.
-        err << ProgramName << ": " << file_ << ": " << e.what()
-            << (e.option() == "--top"
-                    ? "; on a board, keep each rail's best pairs with per-rail-limit = N"
-                    : "")
-            << '\n';
+        err << ProgramName << ": " << file_ << ": " << e.what() << '\n';
         return ExitBadInput;
     }
     switch (format) {
