@@ -92,6 +92,22 @@ BENCHMARK(BM_LegsOfTwo)
     ->Arg(static_cast<int>(SortOrder::New))
     ->Unit(benchmark::kMillisecond);
 
+// The same legs where nothing fits: a reference of 0.8 V -/+1.5 % leaves no pair inside -/+3 %,
+// and the listing turns to the closest misses. With the board's 10k and 4.7k at 5 %, legs that
+// hold one of them mix two tolerances, whose partners are not in the order of their extremes.
+void BM_LegsOfTwoNothingFits(benchmark::State& state) {
+    DesignRequest request = LegsOfTwo(1e3, 1e6, ESeries::E96);
+    request.vs = {0.8, 0.788, 0.812};
+    if (state.range(0) == 1) request.bom = {{10e3, 0.05}, {4.7e3, 0.05}};
+    for (auto _ : state) {
+        const DesignResult result = RunDesign(request);
+        benchmark::DoNotOptimize(result.closestMisses.data());
+        state.counters["pairs"] = static_cast<double>(result.feasibleCount);
+        state.counters["misses"] = static_cast<double>(result.closestMisses.size());
+    }
+}
+BENCHMARK(BM_LegsOfTwoNothingFits)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The engine against the walk over every pair of legs on a set the walk can finish: E24 from
 // 1 kilohm to 10 kilohms (25 values, 625 legs a side).
 void BM_LegsOfTwoSmall(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/CalcCommand.h"
+#include "cli/DesignStatistics.h"
 #include "cli/TextOption.h"
 #include "design/Board.h"
 #include "design/BoardDocument.h"
@@ -160,16 +161,21 @@ void WriteText(std::ostream& out, const BoardResult& result) {
     out << '\n' << CountText(result) << '\n';
 }
 
-void WriteMisses(std::ostream& out, const BoardResult& result, std::size_t top) {
+void WriteMisses(std::ostream& out, const BoardRequest& board, const BoardResult& result,
+                 std::size_t top) {
     for (const RailWithoutPair& rail : result.railsWithoutPair) {
         if (rail.listingStopped) {
             out << "\nRail " << rail.name
                 << ": the time limit ended its listing before a pair was found.\n";
             continue;
         }
-        out << "\nRail " << rail.name << ": no pair keeps the worst case inside its window.\n";
+        const auto asked = std::find_if(board.rails.begin(), board.rails.end(),
+                                        [&](const BoardRail& r) { return r.name == rail.name; });
+        const DesignRequest request = asked == board.rails.end() ? DesignRequest{} : asked->request;
+        out << "\nRail " << rail.name << ": no pair keeps the worst case inside its window"
+            << FiltersText(request, true) << ".\n";
         if (rail.closestMisses.empty()) {
-            out << "No pair meets its current and resistance limits at all.\n";
+            out << NoPairPassesText(request, AcceptMethod::Worst, true);
             continue;
         }
         out << "Closest misses (a negative margin_v is how far the worst case leaves the "
@@ -218,24 +224,21 @@ int BoardCommand::Run(std::ostream& out, std::ostream& err) const {
         err << ProgramName << ": " << e.what() << '\n';
         return ExitBadInput;
     }
+    BoardRequest board;
     try {
-        result = DesignBoard(ReadBoardFile(file_));
+        board = ReadBoardFile(file_);
+        result = DesignBoard(board);
     } catch (const CaseFileError& e) {
         err << ProgramName << ": " << e.what() << '\n';
         return ExitBadInput;
     } catch (const DesignOptionError& e) {
-        // The board's limit on the pairs kept is the file's per-rail-limit, not an option.
-        err << ProgramName << ": " << file_ << ": " << e.what()
-            << (e.option() == "--top"
-                    ? "; on a board, keep each rail's best pairs with per-rail-limit = N"
-                    : "")
-            << '\n';
+        err << ProgramName << ": " << file_ << ": " << e.what() << '\n';
         return ExitBadInput;
     }
     switch (format) {
         case RowFormat::Text:
             WriteText(out, result);
-            WriteMisses(out, result, top);
+            WriteMisses(out, board, result, top);
             break;
         case RowFormat::Json: WriteBoardDocument(out, result, top); break;
         case RowFormat::Csv:
@@ -256,7 +259,7 @@ int BoardCommand::Run(std::ostream& out, std::ostream& err) const {
                 }
             }
             err << CountText(result) << '\n';
-            WriteMisses(err, result, top);
+            WriteMisses(err, board, result, top);
             break;
         }
     }

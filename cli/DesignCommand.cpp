@@ -85,10 +85,6 @@ std::string Volts(double value) {
         text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, 10).ptr);
 }
 
-bool Filtered(const design::DesignRequest& r) {
-    return r.idivMin || r.idivMax || r.rtotMin || r.rtotMax || r.biasRatio;
-}
-
 }  // namespace
 
 struct DesignCommand::Options {
@@ -205,10 +201,9 @@ int DesignCommand::Run(std::ostream& out, std::ostream& err) const {
         std::ostream& note = format == RowFormat::Text ? out : err;
         note << "No pair of " << ValuesText(result, request.legs == 2)
              << " keeps the worst case inside " << Volts(request.window.lo) << " to "
-             << Volts(request.window.hi) << " V"
-             << (Filtered(request) ? " within the current and resistance limits" : "") << ".\n";
+             << Volts(request.window.hi) << " V" << FiltersText(request) << ".\n";
         if (result.closestMisses.empty()) {
-            note << "No pair meets the current and resistance limits at all.\n";
+            note << NoPairPassesText(request, AcceptMethod::Worst);
         } else {
             note << "Closest misses (a negative margin_v is how far the worst case leaves the "
                     "window):\n";

@@ -29,8 +29,13 @@ std::string PercentText(double fraction) {
     return ToChars(fraction * 100, std::chars_format::general, 6) + "%";
 }
 
-bool Filtered(const DesignRequest& r) {
+bool Limited(const DesignRequest& r) {
     return r.idivMin || r.idivMax || r.rtotMin || r.rtotMax || r.biasRatio;
+}
+
+std::string AtMostNew(int count) {
+    return "adds at most " + std::to_string(count) + (count == 1 ? " value" : " values") +
+           " to the board";
 }
 
 // What the listing fails to do when nothing is accepted, for the note.
@@ -137,6 +142,38 @@ std::string ValuesText(const DesignResult& result, bool legsOfTwo) {
     return "legs built from " + values + " (" + std::to_string(result.legCount) + " a side)";
 }
 
+std::string FiltersText(const DesignRequest& request, bool rail) {
+    std::string text;
+    if (Limited(request)) {
+        text += rail ? " within its current and resistance limits"
+                     : " within the current and resistance limits";
+    }
+    if (request.maxNew) text += " and " + AtMostNew(*request.maxNew);
+    return text;
+}
+
+std::string NoPairPassesText(const DesignRequest& request, AcceptMethod method, bool rail) {
+    std::string asked;
+    if (Limited(request)) {
+        asked = rail ? "meets its current and resistance limits"
+                     : "meets the current and resistance limits";
+    }
+    if (request.maxNew) asked += (asked.empty() ? "" : " and ") + AtMostNew(*request.maxNew);
+    std::string text;
+    if (method == AcceptMethod::Worst) {
+        text = asked.empty() ? "No pair can be formed from the values"
+                             : "No pair " + asked + " at all";
+    } else {
+        text = "No pair has its nominal output inside the window" +
+               (asked.empty() ? "" : " and " + asked);
+    }
+    if (request.maxNew && request.bom.empty()) {
+        text += rail ? ": with no board values (bom), every value of a pair is new"
+                     : ": with no board values (--bom), every value of a pair is new";
+    }
+    return text + ".\n";
+}
+
 bool IsTerminal(const std::ostream& err) {
     return &err == &std::cerr && isatty(STDERR_FILENO) == 1;
 }
@@ -207,12 +244,9 @@ int WriteListing(const StatisticsRequest& request, const Listing& listing, RowFo
     }
     note << (request.findClass ? "Not even at 0.1%: no" : "No") << " pair of "
          << ValuesText(listed, request.design.legs == 2) << ' ' << Requirement(request)
-         << (Filtered(request.design) ? " within the current and resistance limits" : "") << ".\n";
+         << FiltersText(request.design) << ".\n";
     if (listed.closestMisses.empty()) {
-        note << (request.acceptance.method == AcceptMethod::Worst
-                     ? "No pair meets the current and resistance limits at all.\n"
-                     : "No pair has its nominal output inside the window within the "
-                       "limits.\n");
+        note << NoPairPassesText(request.design, request.acceptance.method);
     } else {
         note << MissesNote(request.acceptance.method);
         WriteListedRows(note, RowFormat::Text, listed.closestMisses,

@@ -62,6 +62,18 @@ std::string FitCountText(const design::DesignResult& result, bool distinctRatios
 // with legs of two "legs built from the 289 values (82766 a side)".
 std::string ValuesText(const design::DesignResult& result, bool legsOfTwo);
 
+// What a listing asks of a pair beside its output, after the window in the note when none is
+// listed: " within the current and resistance limits", " and adds at most 1 value to the
+// board", both, or nothing. `rail`: a board's rail, whose limits are its own.
+std::string FiltersText(const design::DesignRequest& request, bool rail = false);
+
+// The note when no pair passes those filters, so that none is a miss either: what they ask,
+// and that every value is new where the limit on new values has no board values to count
+// against. For a board's rail, `rail`; acceptance by a band or by yield tries only pairs whose
+// nominal output lies in the window.
+std::string NoPairPassesText(const design::DesignRequest& request, design::AcceptMethod method,
+                             bool rail = false);
+
 // Whether err is the process's standard error and that is a terminal.
 bool IsTerminal(const std::ostream& err);
 

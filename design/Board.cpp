@@ -34,10 +34,29 @@ double RelativeMargin(const DesignRow& row, const OutputWindow& window) {
     return half > 0 ? row.margin_v / half : 0;
 }
 
+namespace {
+
+// A board keeps each rail's pairs with its own key and has no --top: a listing holding more
+// pairs than it may is told in the board's words. Whether per-rail-limit was given or not, and
+// whatever the rail's max-new, what it keeps is said, so that the remedy reads true either way.
+DesignOptionError InBoardWords(const DesignOptionError& refused) {
+    if (refused.option() != "--top" || refused.fault().problem != OptionProblem::TooMany) {
+        return refused;
+    }
+    return DesignOptionError(
+        "per-rail-limit",
+        "more than " + std::to_string(static_cast<std::size_t>(refused.fault().number)) +
+            " pairs fit; narrow the rail's window or range, or keep fewer with per-rail-limit = "
+            "N (each rail's pairs adding up to two values and N more)",
+        refused.fault());
+}
+
+}  // namespace
+
 BoardRailError::BoardRailError(std::string rail, const DesignOptionError& refused)
-    : DesignOptionError(refused),
+    : DesignOptionError(InBoardWords(refused)),
       rail_(std::move(rail)),
-      message_("rail " + rail_ + ": " + refused.what()) {}
+      message_("rail " + rail_ + ": " + DesignOptionError::what()) {}
 
 namespace {
 

@@ -111,8 +111,9 @@ struct BoardResult {
 };
 
 // A rail whose listing the engine refuses (more pairs of legs fit than a listing holds, say):
-// the option's error with the rail named first, "rail 5V: --top: more than 1000000 pairs fit;
-// ...". option() and fault() are the refused option's.
+// the option's error with the rail named first, in the board's words: "rail 5V: per-rail-limit:
+// more than 1000000 pairs fit; ...". option() names the board's key where the board has one
+// of its own, else the refused option; fault() is the refused option's.
 class BoardRailError : public DesignOptionError {
 public:
     BoardRailError(std::string rail, const DesignOptionError& refused);

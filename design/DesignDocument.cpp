@@ -143,7 +143,12 @@ void AddValues(Members& c, const DesignRequest& d) {
     }
     c.Raw("exclude", exclude + "]");
     c.Count("legs", static_cast<std::size_t>(d.legs));
-    c.Text("leg_forms", LegFormsName(d.legForms));
+    // The forms are used, and taken, only with legs of two: fed back, a form would be refused.
+    if (d.legs == 2) {
+        c.Text("leg_forms", LegFormsName(d.legForms));
+    } else {
+        c.Null("leg_forms");
+    }
     std::string bom = "[";
     for (std::size_t k = 0; k < d.bom.size(); ++k) {
         if (k > 0) bom += ", ";

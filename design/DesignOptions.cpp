@@ -500,6 +500,16 @@ private:
 
     void CheckLegs() const {
         if (r_.legs != 1 && r_.legs != 2) FailLegs(Raw(&DesignOptionTexts::legs, r_.legs));
+        // The forms choose among legs of two: without them the choice would be taken and
+        // ignored. A request built in code cannot tell a form given from the default.
+        if (Typed(&DesignOptionTexts::legForms) && r_.legs != 2) {
+            const std::string& forms = *texts_->legForms;
+            Fail("--leg-forms", QuotedInput(forms) + " needs --legs 2, which builds legs of two",
+                 {.problem = OptionProblem::Needs,
+                  .text = forms,
+                  .other = "--legs",
+                  .otherText = "2"});
+        }
         if (r_.maxNew && !(*r_.maxNew >= 0 && *r_.maxNew <= MaxNewValues)) {
             FailMaxNew(Raw(&DesignOptionTexts::maxNew, *r_.maxNew));
         }

@@ -133,6 +133,7 @@ struct InnerGroup {
     std::size_t lastBegin = 0;  // where the previous outer leg's run began and ended
     std::size_t lastEnd = 0;
     std::size_t lastBest = 0;  // and where its best partners lay
+    std::size_t lastPeak = 0;  // where its closest misses lay
 };
 
 std::vector<InnerGroup> InnerGroups(const LegPairModel& pairs, std::size_t legCount,
@@ -313,10 +314,11 @@ NewLimit NewLimitOf(const LegRun& run) {
     return NewLimit::Sharers;
 }
 
-// Calls each(p) for every partner p in [begin, end) that holds one of the outer leg's new
-// values and passes the limit, each once: the few partners NewLimit::Sharers lets through.
-template <typename Each>
-void ForEachSharer(const LegRun& run, std::size_t begin, std::size_t end, Each each) {
+// Calls walk(first, last, metBefore) for each of the outer leg's values new to the board with
+// [first, last) the positions in [begin, end) of the partners holding it, ascending, and
+// metBefore(p) telling a partner that holds both values, which belongs to the first list.
+template <typename Walk>
+void ForEachSharerList(const LegRun& run, std::size_t begin, std::size_t end, Walk walk) {
     const LegPairModel& pairs = run.pairs_;
     const LegShape& outer = pairs.Leg(run.outer_);
     const std::uint32_t outerValues[2] = {outer.a, outer.b};
@@ -325,15 +327,24 @@ void ForEachSharer(const LegRun& run, std::size_t begin, std::size_t end, Each e
         if (pairs.OnBoard(v) || (k == 1 && outer.b == outer.a)) continue;
         const auto first = run.group_.positions.begin() + run.group_.offsets[v];
         const auto last = run.group_.positions.begin() + run.group_.offsets[v + 1];
-        for (auto it = std::lower_bound(first, last, begin); it != last && *it < end; ++it) {
-            const LegShape& inner = pairs.Leg(run.inner(*it));
-            // a partner holding both of the outer leg's values is met at the first
-            if (k == 1 && !pairs.OnBoard(outer.a) && (inner.a == outer.a || inner.b == outer.a)) {
-                continue;
-            }
-            if (pairs.NewOk(run.i1(*it), run.i2(*it))) each(*it);
-        }
+        const auto metBefore = [&, k](std::size_t p) {
+            const LegShape& inner = pairs.Leg(run.inner(p));
+            return k == 1 && !pairs.OnBoard(outer.a) && (inner.a == outer.a || inner.b == outer.a);
+        };
+        walk(std::lower_bound(first, last, begin), std::lower_bound(first, last, end), metBefore);
     }
+}
+
+// Calls each(p) for every partner p in [begin, end) that holds one of the outer leg's new
+// values and passes the limit, each once: the few partners NewLimit::Sharers lets through.
+template <typename Each>
+void ForEachSharer(const LegRun& run, std::size_t begin, std::size_t end, Each each) {
+    ForEachSharerList(run, begin, end, [&](auto first, auto last, const auto& metBefore) {
+        for (auto it = first; it != last; ++it) {
+            if (metBefore(*it)) continue;
+            if (run.pairs_.NewOk(run.i1(*it), run.i2(*it))) each(*it);
+        }
+    });
 }
 
 void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
@@ -423,27 +434,60 @@ void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
 }
 
 // The closest misses of a run: the partners within the filters leaving the window by the least.
-void ListRunMisses(const LegRun& run, const InnerGroup& group, LegKeeper& misses) {
+// Along a run the room below the window's top grows and the room above its bottom shrinks, so
+// the margin, the smaller of the two, rises to a peak and falls after it. The search walks out
+// from the peak on each side and stops at the first partner whose margin falls short of the
+// last miss kept, as misses rank by margin first. Where a leg mixes two tolerances its partners
+// are not in the order of their extremes; the group's factors then bound every member's
+// extremes, and the margin of those bounds, which no member exceeds, rises and falls likewise.
+void ListRunMisses(const LegRun& run, InnerGroup& group, LegKeeper& misses) {
     const LegPairModel& pairs = run.pairs_;
-    auto [begin, end] = run.FilterRange(run.size());
-    const auto tryPartner = [&](std::size_t p) {
+    const DesignRequest& r = pairs.Request();
+    const NewLimit limit = NewLimitOf(run);
+    if (limit == NewLimit::None) return;
+    const auto [begin, end] = run.FilterRange(run.size());
+    if (begin >= end) return;
+
+    // The room a partner leaves above the window's bottom and below its top, at most.
+    const auto room = [&](std::size_t p) -> std::pair<double, double> {
+        if (group.uniform) {
+            const WorstCase w = pairs.Worst(run.i1(p), run.i2(p));
+            return {w.vmin - r.window.lo, r.window.hi - w.vmax};
+        }
+        const double n = pairs.Leg(run.inner(p)).ohms;
+        return {pairs.LowestWithInner(run.outer_, n * group.highFactorMin) - r.window.lo,
+                r.window.hi - pairs.HighestWithInner(run.outer_, n * group.lowFactorMax)};
+    };
+    const std::size_t peak = FirstFailingNear(begin, end, group.lastPeak, [&](std::size_t p) {
+        const auto [low, high] = room(p);
+        return low > high;
+    });
+    group.lastPeak = peak;
+    const auto inReach = [&](std::size_t p) {
+        const Hit* last = misses.LastKept();
+        if (last == nullptr) return true;
+        const auto [low, high] = room(p);
+        return !(last->margin > std::min(low, high));
+    };
+    const auto offer = [&](std::size_t p) {
         if (!pairs.PassesFilters(run.i1(p), run.i2(p))) return;
         misses.Add(pairs.MakeHit(run.i1(p), run.i2(p), pairs.Worst(run.i1(p), run.i2(p))));
     };
-    const NewLimit limit = NewLimitOf(run);
-    if (limit == NewLimit::None) return;
-    if (limit == NewLimit::Sharers) {
-        ForEachSharer(run, begin, end, tryPartner);
+
+    if (limit == NewLimit::All) {
+        for (std::size_t p = peak; p < end && inReach(p); ++p) offer(p);
+        for (std::size_t p = peak; p > begin && inReach(p - 1); --p) offer(p - 1);
         return;
     }
-    if (!group.uniform) {
-        for (std::size_t p = begin; p < end; ++p) tryPartner(p);
-        return;
-    }
-    if (begin >= end) return;
-    const int leastNew = std::max(pairs.NewValues(run.outer_), group.newValues);
-    OfferAround(run, begin, end, BestPoint(run, begin, end, SortOrder::Margin, begin),
-                SortOrder::Margin, leastNew, misses);
+    ForEachSharerList(run, begin, end, [&](auto first, auto last, const auto& metBefore) {
+        const auto middle = std::lower_bound(first, last, peak);
+        for (auto it = middle; it != last && inReach(*it); ++it) {
+            if (!metBefore(*it)) offer(*it);
+        }
+        for (auto it = middle; it != first && inReach(*(it - 1)); --it) {
+            if (!metBefore(*(it - 1))) offer(*(it - 1));
+        }
+    });
 }
 
 }  // namespace
@@ -480,7 +524,7 @@ DesignResult ListLegPairs(const DesignRequest& request, bool walk) {
         }
         if (rows.Seen() == 0 && !interrupted) {
             for (std::size_t outer = 0; outer < legs.size(); ++outer) {
-                for (const InnerGroup& group : groups) {
+                for (InnerGroup& group : groups) {
                     ListRunMisses(LegRun(pairs, outer, group), group, misses);
                 }
             }

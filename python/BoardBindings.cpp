@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -276,12 +277,11 @@ py::object Board(const py::object& file, const py::kwargs& keywords) {
     } catch (const design::CaseFileError& e) {
         RaiseOptionError(e.what(), e.key());
     } catch (const design::DesignOptionError& e) {
-        // A rail's listing the engine refuses: the limit that keeps it is the board's.
-        const bool tooMany = e.option() == "--top";
         std::string message = path ? *path + ": " + e.what() : e.what();
-        if (tooMany) {
-            message += path ? "; on a board, keep each rail's best pairs with per-rail-limit = N"
-                            : "; on a board, keep each rail's best pairs with per_rail_limit=N";
+        // A board in code takes its limit as a keyword.
+        constexpr std::string_view FileLimit = "with per-rail-limit = N";
+        if (const auto at = message.find(FileLimit); !path && at != std::string::npos) {
+            message.replace(at, FileLimit.size(), "with per_rail_limit=N");
         }
         RaiseOptionError(message, e.option());
     }

@@ -303,7 +303,7 @@ void BoardWindow::showOutcome(const BoardOutcome& outcome) {
         } catch (...) {
             message = tr("An unknown error stopped the design.");
         }
-        // The engine's message names the rail it refuses ("rail 5V: --top: ...").
+        // The engine's message names the rail it refuses ("rail 5V: per-rail-limit: ...").
         warn(tr("The board %1 cannot be designed.\n\n%2")
                  .arg(QFileInfo(runPath_).fileName(), message));
         updateSummary();

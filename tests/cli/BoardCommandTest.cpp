@@ -97,6 +97,39 @@ window = "1%"
         << json.out;
 }
 
+// A rail no pair passes the filters of has no miss: the note names its own filters.
+TEST_F(BoardCommand, a_rail_without_misses_names_its_own_filters) {
+    const std::string file = Write(R"(vsense = 0.8
+series = "E24"
+tol = "1%"
+window = "4%"
+[[rail]]
+name = "fine"
+vout = 3.3
+[[rail]]
+name = "none-new"
+vout = 3.3
+max-new = 0
+[[rail]]
+name = "small"
+vout = 1.8
+rtot-max = 10
+)");
+    const Outcome text = Calc({"board", file});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_NE(text.out.find("\nRail none-new: no pair keeps the worst case inside its window "
+                            "and adds at most 0 values to the board.\nNo pair adds at most 0 "
+                            "values to the board at all: with no board values (bom), every "
+                            "value of a pair is new.\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("\nRail small: no pair keeps the worst case inside its window "
+                            "within its current and resistance limits.\nNo pair meets its "
+                            "current and resistance limits at all.\n"),
+              std::string::npos)
+        << text.out;
+}
+
 TEST_F(BoardCommand, a_refused_file_names_its_line_rail_and_key_and_exits_2) {
     const std::string file = Write(
         "vsense = 0.8\nwindow = \"4%\"\n[[rail]]\nname = \"A\"\n"

@@ -163,6 +163,50 @@ TEST(DesignCommand, no_fitting_pair_exits_1_with_the_closest_misses) {
     EXPECT_EQ(Calc(json).err, text.out);
 }
 
+// When no pair passes the filters there is no miss either: the note says which filters those
+// are, the limit on new values among them, and never a limit that was not given.
+TEST(DesignCommand, a_note_without_misses_names_the_filters_that_leave_no_pair) {
+    const std::vector<std::string> base = {"design", "--vout",   "3.3", "--window",
+                                           "4%",     "--vsense", "0.8", "--series",
+                                           "E24",    "--tol",    "1%"};
+    const struct {
+        std::vector<std::string> extra;
+        const char* note;
+    } cases[] = {
+        {{"--max-new", "0"},
+         "No pair of the 73 values keeps the worst case inside 3.168 to 3.432 V and adds at most "
+         "0 values to the board.\n"
+         "No pair adds at most 0 values to the board at all: with no board values (--bom), every "
+         "value of a pair is new.\n"},
+        {{"--rtot-max", "10"},
+         "No pair of the 73 values keeps the worst case inside 3.168 to 3.432 V within the "
+         "current and resistance limits.\n"
+         "No pair meets the current and resistance limits at all.\n"},
+        {{"--rtot-max", "10", "--max-new", "1"},
+         "No pair of the 73 values keeps the worst case inside 3.168 to 3.432 V within the "
+         "current and resistance limits and adds at most 1 value to the board.\n"
+         "No pair meets the current and resistance limits and adds at most 1 value to the board "
+         "at all: with no board values (--bom), every value of a pair is new.\n"},
+        {{"--accept", "rss", "--max-new", "0"},
+         "No pair of the 73 values keeps its RSS band inside 3.168 to 3.432 V and adds at most 0 "
+         "values to the board.\n"
+         "No pair has its nominal output inside the window and adds at most 0 values to the "
+         "board: with no board values (--bom), every value of a pair is new.\n"},
+        {{"--accept", "rss", "--rtot-max", "10"},
+         "No pair of the 73 values keeps its RSS band inside 3.168 to 3.432 V within the current "
+         "and resistance limits.\n"
+         "No pair has its nominal output inside the window and meets the current and resistance "
+         "limits.\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Outcome run = Calc(args);
+        EXPECT_EQ(run.status, ExitNoFit) << c.note;
+        EXPECT_EQ(run.out, c.note);
+    }
+}
+
 TEST(DesignCommand, bad_input_exits_2_naming_the_option_and_the_text) {
     const struct {
         std::vector<std::string> extra;

@@ -376,20 +376,28 @@ TEST(Board, BomNamesPlaces) {
 }
 
 // A rail whose listing is refused is named: every rail asks the same options, so the option
-// alone would not say which rail to narrow.
-TEST(Board, RefusedListingNamesItsRail) {
-    BoardRequest board = FourRails();
-    board.rails[2].request.rowLimit = 10;  // stands for the million pairs legs of two reach
-    try {
-        DesignBoard(board);
-        FAIL() << "a listing of more rows than its limit was not refused";
-    } catch (const BoardRailError& e) {
-        EXPECT_EQ(e.rail(), board.rails[2].name);
-        EXPECT_EQ(e.option(), "--top");
-        EXPECT_EQ(std::string(e.what()).rfind(
-                      "rail " + board.rails[2].name + ": --top: more than 10 pairs fit", 0),
-                  0u)
-            << e.what();
+// alone would not say which rail to narrow. A board has no --top: it keeps a rail's pairs with
+// per-rail-limit, given or not, and the message names that.
+TEST(Board, RefusedListingNamesItsRailAndTheBoardsLimit) {
+    for (const std::optional<std::size_t> limit : {std::optional<std::size_t>(), {0}, {5}}) {
+        BoardRequest board = FourRails();
+        board.perRailLimit = limit;
+        board.rails[2].request.rowLimit = 10;  // stands for the million pairs legs of two reach
+        try {
+            DesignBoard(board);
+            ADD_FAILURE() << "a listing of more rows than its limit was not refused";
+        } catch (const BoardRailError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(e.rail(), board.rails[2].name);
+            EXPECT_EQ(e.option(), "per-rail-limit");
+            EXPECT_EQ(e.fault().problem, OptionProblem::TooMany);
+            EXPECT_EQ(message,
+                      "rail " + board.rails[2].name +
+                          ": per-rail-limit: more than 10 pairs fit; narrow the rail's window or "
+                          "range, or keep fewer with per-rail-limit = N (each rail's pairs adding "
+                          "up to two values and N more)");
+            EXPECT_EQ(message.find("--"), std::string::npos) << message;
+        }
     }
 }
 

@@ -132,6 +132,8 @@ TEST(CaseFile, RefusesWithTheFileTheLineAndTheKey) {
         {head + "vsense = nan\n", "case.toml:3: vsense: must be a finite number"},
         {"window = \"4%\"\nvsense = 0.8\n", "case.toml: vout: missing"},
         {head + "vsense = 0.8\ntcr = -5\n", "case.toml:4: tcr:"},
+        {head + "vsense = 0.8\nleg-forms = \"all\"\n",
+         "case.toml:4: leg-forms: 'all' needs --legs 2"},
         {"vout = = 3\n", "case.toml:1: "},
     };
     for (const Case& c : cases) {

@@ -154,11 +154,12 @@ TEST(DesignDocument, conditions_are_the_request_as_the_engine_took_it) {
 }
 
 // Legs of two and the board's values are conditions like any other, with their defaults when
-// not asked for; the rows then carry their parts and the document the legs a side.
+// not asked for, and no leg forms without legs of two, which alone take them; the rows then
+// carry their parts and the document the legs a side.
 TEST(DesignDocument, legs_and_the_board_are_conditions_and_their_rows_name_their_parts) {
     const std::string plain = Document(Regulator(), RunAcceptance(Regulator().design, {}));
     for (const char* member :
-         {"\"legs\": 1,", "\"leg_forms\": \"both\",", "\"bom\": [],", "\"max_new\": null,"}) {
+         {"\"legs\": 1,", "\"leg_forms\": null,", "\"bom\": [],", "\"max_new\": null,"}) {
         EXPECT_NE(plain.find(std::string("\n    ") + member), std::string::npos) << member;
     }
     EXPECT_EQ(plain.find("leg_count"), std::string::npos);

@@ -567,18 +567,15 @@ TEST(DesignOptions, legs_their_forms_the_board_and_the_new_values_limit_become_t
              EXPECT_EQ(r.legs, 2);
              EXPECT_EQ(r.legForms, LegForms::Series);
          }},
-        {[](DesignOptionTexts& t) { t.legs = "1", t.legForms = "Parallel"; },
-         [](const DesignRequest& r) {
-             EXPECT_EQ(r.legs, 1);
-             EXPECT_EQ(r.legForms, LegForms::Parallel);
-         }},
-        {[](DesignOptionTexts& t) { t.legForms = "all", t.maxNew = "0", t.sort = "New"; },
+        {[](DesignOptionTexts& t) {
+             t.legs = "2", t.legForms = "all", t.maxNew = "0", t.sort = "New";
+         },
          [](const DesignRequest& r) {
              EXPECT_EQ(r.legForms, LegForms::All);
              EXPECT_EQ(r.maxNew, 0);
              EXPECT_EQ(r.sort, SortOrder::New);
          }},
-        {[](DesignOptionTexts& t) { t.legForms = "both", t.maxNew = "4", t.sort = "PARTS"; },
+        {[](DesignOptionTexts& t) { t.maxNew = "4", t.sort = "PARTS"; },
          [](const DesignRequest& r) {
              EXPECT_EQ(r.maxNew, 4);
              EXPECT_EQ(r.sort, SortOrder::Parts);
@@ -633,6 +630,15 @@ TEST(DesignOptions, bad_legs_forms_limits_and_board_values_are_refused_naming_th
          "--leg-forms",
          "--leg-forms: 'trio' is not series, parallel, both or all",
          {P::NotChoice, "trio"}},
+        // The forms choose among legs of two: without them a form would be taken and ignored.
+        {[](DesignOptionTexts& t) { t.legForms = "all"; },
+         "--leg-forms",
+         "--leg-forms: 'all' needs --legs 2, which builds legs of two",
+         {.problem = P::Needs, .text = "all", .other = "--legs", .otherText = "2"}},
+        {[](DesignOptionTexts& t) { t.legs = "1", t.legForms = "Parallel"; },
+         "--leg-forms",
+         "--leg-forms: 'Parallel' needs --legs 2, which builds legs of two",
+         {.problem = P::Needs, .text = "Parallel", .other = "--legs", .otherText = "2"}},
         {[](DesignOptionTexts& t) { t.maxNew = "5"; },
          "--max-new",
          "--max-new: '5' is not a whole number from 0 to 4",

@@ -196,6 +196,54 @@ TEST(Legs, list_exactly_the_pairs_and_misses_of_the_walk_over_every_pair_of_legs
     EXPECT_GT(withinRounding, Cases / 40);
 }
 
+// Sets large enough that the search for the closest misses leaves most partners unvisited: a
+// reference of -/+1.5 % leaves no pair of 1 % legs inside -/+3 %, and the misses must still be
+// the walk's with legs of one tolerance, legs mixing 5 % values with 1 % ones, a limit on new
+// values that only shared values meet, filters, and an adjustable regulator.
+TEST(Legs, closest_misses_of_a_large_set_are_the_walks_with_one_or_two_tolerances) {
+    const auto base = [] {
+        DesignRequest r;
+        r.vout = 3.3;
+        r.window = {3.3 * 0.97, 3.3 * 1.03};
+        r.vs = {0.8, 0.788, 0.812};
+        r.series = {ESeries::E24};
+        r.range = OhmRange{1e3, 10e3};
+        r.tol1 = r.tol2 = 0.01;
+        r.legs = 2;
+        return r;
+    };
+    std::vector<DesignRequest> cases(6, base());
+    cases[1].bom = {{10e3, 0.05, 1}, {4.7e3, 0.05, 2}};
+    cases[2].bom = cases[1].bom;
+    cases[2].maxNew = 2;
+    cases[2].sort = SortOrder::New;
+    cases[3].bom = {{2.2e3, {}, 1}, {6.8e3, 0.05, 2}};
+    cases[3].legForms = LegForms::All;
+    cases[3].biasRatio = 20;
+    cases[3].ipin = {20e-9, -50e-9, 100e-9};
+    cases[3].rtotMax = 15e3;
+    cases[4].topology = Topology::Adj;
+    cases[4].vout = 5;
+    cases[4].window = {5 * 0.97, 5 * 1.03};
+    cases[4].vs = {1.25, 1.23, 1.27};
+    cases[4].bom = {{3.3e3, 0.05, 1}};
+    cases[5].series.clear();
+    cases[5].range.reset();
+    // Legs of a 1 % and a 5 % value, whose extremes do not follow their nominal values: 1.6k ∥
+    // 2.2k lies above 1.1k ∥ 5.6k but reaches lower.
+    cases[5].window = {3.3 * 0.965, 3.3 * 1.035};
+    cases[5].stock = {{1.1e3, 0.01, 1}, {1.6e3, 0.05, 2}, {2.2e3, 0.01, 3},
+                      {2.7e3, 0.05, 4}, {5.6e3, 0.05, 5}, {6.2e3, 0.01, 6}};
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const DesignResult walk = WalkDesign(cases[n]);
+        const DesignResult engine = RunDesign(cases[n]);
+        ASSERT_EQ(walk.feasibleCount, 0u) << "case " << n;
+        EXPECT_EQ(engine.feasibleCount, 0u) << "case " << n;
+        EXPECT_EQ(walk.closestMisses.size(), ClosestMissCount) << "case " << n;
+        EXPECT_TRUE(engine.closestMisses == walk.closestMisses) << "case " << n;
+    }
+}
+
 // Each resistor of a leg at its own tolerance: the output's extremes over the legs' extremes
 // equal those over every corner of every resistor (2^4 resistor corners, Vs and pin current
 // at each end: 64 corners).

@@ -121,8 +121,11 @@ def test_a_rail_whose_listing_is_refused_is_named_with_the_boards_limit():
     legs = {"name": "core", "vout": 3.3, "legs": 2, "range": (100, 1e6), "window": "10%"}
     with pytest.raises(rezmora.OptionError) as error:
         rezmora.board(rails=[legs], vsense=0.8, series="E96", tol=0.01, per_rail_limit=2_000_000)
-    assert str(error.value).startswith("rail core: --top: more than 1000000 pairs fit")
-    assert str(error.value).endswith("keep each rail's best pairs with per_rail_limit=N")
+    assert str(error.value) == (
+        "rail core: per-rail-limit: more than 1000000 pairs fit; narrow the rail's window or "
+        "range, or keep fewer with per_rail_limit=N (each rail's pairs adding up to two values "
+        "and N more)")
+    assert error.value.option == "per-rail-limit"
 
 
 def test_legs_of_two_by_the_million_need_no_limit_and_say_what_is_proven():

@@ -587,6 +587,7 @@ LEGS_REFUSED = {
     "three_legs": (dict(legs=3), ["--legs", "3"]),
     "legs_no_number": (dict(legs="two"), ["--legs", "two"]),
     "unknown_leg_form": (dict(legs=2, leg_forms="mixed"), ["--legs", "2", "--leg-forms", "mixed"]),
+    "leg_forms_without_legs_of_two": (dict(leg_forms="all"), ["--leg-forms", "all"]),
     "negative_max_new": (dict(max_new=-1), ["--max-new=-1"]),
     "unknown_order": (dict(sort="newest"), ["--sort", "newest"]),
     "legs_with_one_row_per_ratio": (dict(legs=2, distinct_ratios=True),
