@@ -290,12 +290,8 @@ void BoardWindow::showOutcome(const BoardOutcome& outcome) {
         try {
             std::rethrow_exception(outcome.error);
         } catch (const rd::DesignOptionError& e) {
+            // The engine's message already names the board's own keys.
             message = QString::fromStdString(e.what());
-            if (e.fault().problem == rd::OptionProblem::TooMany) {
-                message += QLatin1Char('\n') +
-                           tr("On a board, keep each rail's best pairs with per-rail-limit = N "
-                              "in the board file.");
-            }
         } catch (const std::bad_alloc&) {
             message = tr("There is not enough memory for this board.");
         } catch (const std::exception& e) {
