@@ -225,10 +225,6 @@
         <translation>正在设计 %1：共 %2 路电源轨…</translation>
     </message>
     <message>
-        <source>On a board, keep each rail&apos;s best pairs with per-rail-limit = N in the board file.</source>
-        <translation>整板设计时，请在电路板文件中用 per-rail-limit = N 只保留每路电源轨最好的组合。</translation>
-    </message>
-    <message>
         <source>There is not enough memory for this board.</source>
         <translation>内存不足，无法设计这块电路板。</translation>
     </message>
