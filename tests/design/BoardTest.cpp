@@ -148,6 +148,20 @@ TEST(Board, SearchEqualsEveryCombination) {
             ++compared, comparedLegs += legs, comparedLimits += board.perRailLimit.has_value();
         }
         onEdge += found.proven && found.smallestMargin == 0;
+
+        // The same board under a time limit already spent: valid, not proven, and a rail is
+        // without a pair only where it has none or its listing was ended.
+        BoardRequest timed = board;
+        timed.timeLimitSeconds = 1e-12;
+        const BoardResult hurried = DesignBoard(timed);
+        EXPECT_FALSE(hurried.proven);
+        ExpectConsistent(timed, hurried);
+        for (const RailWithoutPair& rail : hurried.railsWithoutPair) {
+            const bool none =
+                std::any_of(every.railsWithoutPair.begin(), every.railsWithoutPair.end(),
+                            [&](const RailWithoutPair& r) { return r.name == rail.name; });
+            EXPECT_TRUE(none || rail.listingStopped) << rail.name;
+        }
     }
     EXPECT_GT(compared, 30);
     EXPECT_GT(comparedLegs, 5);
@@ -379,7 +393,9 @@ TEST(Board, BomNamesPlaces) {
 // alone would not say which rail to narrow. A board has no --top: it keeps a rail's pairs with
 // per-rail-limit, given or not, and the message names that.
 TEST(Board, RefusedListingNamesItsRailAndTheBoardsLimit) {
-    for (const std::optional<std::size_t> limit : {std::optional<std::size_t>(), {0}, {5}}) {
+    // Without a limit the rail would keep a thousand of the best; with 20, twenty-one to know
+    // the best left out. Both are more than the rail's listing holds.
+    for (const std::optional<std::size_t> limit : {std::optional<std::size_t>(), {20}}) {
         BoardRequest board = FourRails();
         board.perRailLimit = limit;
         board.rails[2].request.rowLimit = 10;  // stands for the million pairs legs of two reach
@@ -399,6 +415,14 @@ TEST(Board, RefusedListingNamesItsRailAndTheBoardsLimit) {
             EXPECT_EQ(message.find("--"), std::string::npos) << message;
         }
     }
+    // A smaller limit keeps what the listing holds: the pairs adding one value at most, then
+    // the best few, and the rail has its pair.
+    BoardRequest board = FourRails();
+    board.perRailLimit = 5;
+    board.rails[2].request.rowLimit = 10;
+    const BoardResult small = DesignBoard(board);
+    EXPECT_EQ(small.rails.size(), board.rails.size());
+    ExpectConsistent(board, small);
 }
 
 }  // namespace
