@@ -122,6 +122,10 @@ struct LegParts {
     double a_ohm = 0;
     std::optional<double> b_ohm;
     LegForm form = LegForm::Single;
+    // Whether each part is the board's own (--bom) at the board's tolerance, rather than a new
+    // part of the list, which may hold the same value at a finer tolerance.
+    bool a_on_board = false;
+    bool b_on_board = false;
 
     bool operator==(const LegParts&) const = default;
 };
@@ -191,9 +195,19 @@ std::string OhmText(double ohms);
 // A leg as the text table shows it: "10k", "10k + 2.2k", "10k ∥ 47k" (U+2225).
 std::string LegText(const LegParts& leg);
 
-// The part columns, after ColumnNames (and before any statistics or ratio columns).
-inline constexpr std::array<std::string_view, 8> PartColumnNames = {
-    "r1a_ohm", "r1b_ohm", "r1_form", "r2a_ohm", "r2b_ohm", "r2_form", "parts", "new_values"};
+// The places of a row's parts that are the board's own (LegParts::a_on_board, b_on_board),
+// R1's first: "R1" for a single leg, "R1a" and "R1b" for a leg of two, the same for R2, as a
+// board's bill of materials names them.
+std::vector<std::string> BoardPlaces(const RowParts& parts);
+
+// The same separated by blanks ("R1a R2"), empty for none: the on_board column.
+std::string BoardPlacesText(const RowParts& parts);
+
+// The part columns, after ColumnNames (and before any statistics or ratio columns). on_board
+// holds BoardPlacesText.
+inline constexpr std::array<std::string_view, 9> PartColumnNames = {
+    "r1a_ohm", "r1b_ohm", "r1_form",    "r2a_ohm", "r2b_ohm",
+    "r2_form", "parts",   "new_values", "on_board"};
 
 // How many closest misses are shown when nothing fits.
 inline constexpr std::size_t ClosestMissCount = 5;
@@ -233,8 +247,9 @@ inline constexpr std::array<std::string_view, 12> ColumnNames = {
 // every other number in its shortest exact form, so that reading them back gives the very doubles
 // the comparisons saw. Rows with parts (all of a listing's rows have them, or none) add
 // PartColumnNames after ColumnNames: CSV leaves a single leg's second part empty, JSON writes
-// null there; Text shows the legs in the r1 and r2 columns ("10k + 2.2k", "10k ∥ 47k") and
-// adds the columns parts and new, every column as wide as its widest cell.
+// null there; on_board is BoardPlacesText ("R1a R2", or empty) in both. Text shows the legs in
+// the r1 and r2 columns ("10k + 2.2k", "10k ∥ 47k") and adds the columns parts, new and board
+// (the places, "-" for none), every column as wide as its widest cell.
 void WriteRows(std::ostream& out, RowFormat format, std::span<const DesignRow> rows);
 
 // The CSV header line, without its end: ColumnNames, then with parts PartColumnNames.

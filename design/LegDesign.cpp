@@ -77,7 +77,11 @@ LegParts PartsOf(const LegShape& leg, const std::vector<Candidate>& values) {
     LegParts parts;
     parts.a_ohm = values[leg.a].ohms;
     parts.form = leg.form;
-    if (leg.form != LegForm::Single) parts.b_ohm = values[leg.b].ohms;
+    parts.a_on_board = values[leg.a].onBoard;
+    if (leg.form != LegForm::Single) {
+        parts.b_ohm = values[leg.b].ohms;
+        parts.b_on_board = values[leg.b].onBoard;
+    }
     return parts;
 }
 

@@ -86,9 +86,17 @@ DesignRequest DrawLegRequest(Random& rnd) {
     }
     const std::vector<Candidate> listed = BuildCandidates(r, false);
     if (rnd.Chance(0.6)) {
-        // Some of the list's own values, and a value off it with a tolerance of its own.
+        // Some of the list's own values, some of them at a tolerance of their own (the board's
+        // part then coarser or finer than the list's), and a value off it with one.
+        static constexpr double BoardClasses[] = {0.001, 0.005, 0.01, 0.02, 0.05};
         for (int k = 0; k < 3; ++k) {
-            if (rnd.Chance(0.6)) r.bom.push_back({listed[rnd.Index(listed.size())].ohms, {}, 0});
+            if (!rnd.Chance(0.6)) continue;
+            StockValue v{listed[rnd.Index(listed.size())].ohms, std::nullopt, 0};
+            if (rnd.Chance(0.5)) v.tolerance = BoardClasses[rnd.Index(5)];
+            if (std::none_of(r.bom.begin(), r.bom.end(),
+                             [&](const StockValue& b) { return b.ohms == v.ohms; })) {
+                r.bom.push_back(v);
+            }
         }
         if (rnd.Chance(0.5)) {
             StockValue extra{listed[rnd.Index(listed.size())].ohms * 1.37, std::nullopt, 0};
@@ -148,6 +156,7 @@ TEST(Legs, list_exactly_the_pairs_and_misses_of_the_walk_over_every_pair_of_legs
     int withRows = 0;
     int withMisses = 0;
     int mixed = 0;
+    int twoParts = 0;  // a value both the board's part and the list's finer one
     constexpr int Cases = 1500;
     for (int n = 0; n < Cases; ++n) {
         const DesignRequest request = DrawLegRequest(rnd);
@@ -166,11 +175,20 @@ TEST(Legs, list_exactly_the_pairs_and_misses_of_the_walk_over_every_pair_of_legs
         withRows += walk.feasibleCount > 0;
         withMisses += !walk.closestMisses.empty();
         mixed += !request.stock.empty();
+        const std::vector<Candidate> values = BuildCandidates(request, false);
+        for (std::size_t v = 1; v < values.size(); ++v) {
+            if (values[v].ohms == values[v - 1].ohms) {
+                ++twoParts;
+                break;
+            }
+        }
     }
-    // The draws must exercise both outcomes and the lists of mixed tolerances.
+    // The draws must exercise both outcomes, the lists of mixed tolerances and the board's
+    // parts beside the list's.
     EXPECT_GT(withRows, Cases / 4);
     EXPECT_GT(withMisses, Cases / 10);
     EXPECT_GT(mixed, Cases / 5);
+    EXPECT_GT(twoParts, Cases / 20);
 }
 
 // Each resistor of a leg at its own tolerance: the output's extremes over the legs' extremes
@@ -328,6 +346,98 @@ TEST(Legs, a_limit_on_new_values_that_no_pair_can_meet_lists_nothing_and_no_miss
     EXPECT_EQ(one.feasibleCount, 0u);
     ASSERT_FALSE(one.closestMisses.empty());
     for (const DesignRow& row : one.closestMisses) EXPECT_EQ(row.parts->new_values, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// 30k over 10k centres 3.2 V from 0.8 V. With a 1 % 10k its worst case is 3.152 to 3.248 V; the
+// board's 5 % 10k gives 3.063 to 3.349 V. Under a 1 % design the board's part is listed at its own
+// 5 %, and the list's 1 % 10k beside it as a new value: a 2 % window takes only the latter, a
+// 5 % window both.
+TEST(Legs, a_board_value_coarser_than_the_lists_part_is_listed_at_its_own_tolerance) {
+    DesignRequest r;
+    r.vout = 3.2;
+    r.vs = {0.8, 0.8, 0.8};
+    r.series = {ESeries::E24};
+    r.tol1 = r.tol2 = 0.01;
+    r.bom = {{10e3, 0.05, 1}};
+    struct Case {
+        double window;
+        std::vector<std::pair<int, double>> rows;  // new values and lowest output of 30k/10k
+    };
+    const Case cases[] = {
+        {0.02, {{2, 3.15248}}},
+        {0.05, {{1, 3.06286}, {2, 3.15248}}},
+    };
+    for (const Case& c : cases) {
+        r.window = {3.2 * (1 - c.window), 3.2 * (1 + c.window)};
+        std::vector<std::pair<int, double>> rows;
+        for (const DesignRow& row : RunDesign(r).rows) {
+            if (row.r1_ohm != 30e3 || row.r2_ohm != 10e3) continue;
+            rows.emplace_back(row.parts->new_values, std::round(row.vmin_v * 1e5) / 1e5);
+        }
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, c.rows) << "window " << c.window;
+    }
+}
+
+// Where the list has the board's value too, the board's part takes the list's place when it is
+// as fine in both places; a coarser one comes first beside the list's part, which is new.
+TEST(Legs, a_board_value_the_list_holds_is_the_boards_part_and_the_lists_only_where_finer) {
+    struct Part {
+        double tolR1;
+        double tolR2;
+        bool onBoard;
+        bool operator==(const Part&) const = default;
+    };
+    struct Case {
+        const char* name;
+        std::vector<StockValue> stock;  // else E24
+        std::optional<double> tol1;
+        std::optional<double> tol2;
+        std::optional<double> board;  // the board's own tolerance for 10k
+        std::vector<Part> parts;      // the 10k parts, in the list's order
+    };
+    const Case cases[] = {
+        {"coarser", {}, 0.01, 0.01, 0.05, {{0.05, 0.05, true}, {0.01, 0.01, false}}},
+        {"finer", {}, 0.01, 0.01, 0.001, {{0.001, 0.001, true}}},
+        {"the same", {}, 0.01, 0.01, 0.01, {{0.01, 0.01, true}}},
+        {"none of its own", {}, 0.01, 0.01, std::nullopt, {{0.01, 0.01, true}}},
+        {"the series' own", {}, std::nullopt, std::nullopt, std::nullopt, {{0.05, 0.05, true}}},
+        {"coarser in one place", {}, 0.01, 0.05, 0.02, {{0.02, 0.02, true}, {0.01, 0.05, false}}},
+        {"finer in both places", {}, 0.01, 0.05, 0.01, {{0.01, 0.01, true}}},
+        {"finer than a stock line", {{10e3, 0.05, 1}}, 0.01, 0.01, 0.01, {{0.01, 0.01, true}}},
+        {"coarser than a stock line",
+         {{10e3, std::nullopt, 1}},
+         0.01,
+         0.01,
+         0.05,
+         {{0.05, 0.05, true}, {0.01, 0.01, false}}},
+        {"the stock line's own", {{10e3, 0.02, 1}}, 0.01, 0.01, std::nullopt, {{0.02, 0.02, true}}},
+    };
+    for (const Case& c : cases) {
+        DesignRequest r;
+        r.vout = 3.3;
+        r.window = {3.2, 3.4};
+        r.vs = {0.8, 0.8, 0.8};
+        r.stock = c.stock;
+        if (c.stock.empty()) r.series = {ESeries::E24};
+        r.tol1 = c.tol1;
+        r.tol2 = c.tol2;
+        r.drift1 = r.drift2 = 0.001;  // the drift widens every part alike
+        r.bom = {{10e3, c.board, 1}};
+        ValidateDesignRequest(r);
+        std::vector<Part> parts;
+        for (const Candidate& v : BuildCandidates(r, false)) {
+            if (v.ohms != 10e3) continue;
+            EXPECT_EQ(v.tolR1, v.ownR1 + 0.001) << c.name;
+            EXPECT_EQ(v.tolR2, v.ownR2 + 0.001) << c.name;
+            parts.push_back({v.ownR1, v.ownR2, v.onBoard});
+        }
+        EXPECT_TRUE(parts == c.parts) << c.name;
+    }
 }
 
 }  // namespace
