@@ -151,6 +151,7 @@ void ListRail(const BoardRequest& board, std::size_t i, Rail& rail, DesignResult
     rail.index = i;
     rail.request = board.rails[i].request;
     rail.request.bom = board.bom;
+    rail.request.keepNewTwins = true;
     rail.request.sort = SortOrder::Margin;
     rail.request.distinctRatios = false;
     rail.request.top.reset();

@@ -45,8 +45,11 @@ enum class SortOrder {
     Parts,    // parts ascending, then as Margin
 };
 
-// Which legs of two a design may build (--leg-forms). Both leaves out a leg of two whose
-// nominal value equals a single value of the set (10k + 10k when 20k is there); All keeps it.
+// Which legs of two a design may build (--leg-forms). Series, Parallel and Both leave out a
+// leg of two whose nominal value a single value of the set gives (10k + 10k when 20k is there)
+// where that single value serves at least as well: its band lies within the leg's in both
+// places, and it adds no more values to the board (it is on the board, or the leg's parts add
+// one or more). All keeps every such twin.
 enum class LegForms {
     Series,
     Parallel,
@@ -112,6 +115,10 @@ struct DesignRequest {
     std::vector<StockValue> bom;
     std::string bomName;        // the board's file name, for messages
     std::optional<int> maxNew;  // --max-new: keep rows adding at most this many values
+    // For a board's rail: a twin is left out only where its single value is on the board. A
+    // twin's new parts may be those another rail's pair uses, where a new single value would be
+    // one more value on the board.
+    bool keepNewTwins = false;
 
     // A listing of more rows than this without top is refused rather than held in memory.
     std::size_t rowLimit = 1'000'000;

@@ -416,7 +416,8 @@ distinct_ratios True: one row per ratio, the first of the order among the pairs 
 legs            2: each of R1 and R2 is one value, or two of the values in series or in
                 parallel, every resistor at its own tolerance; default 1
 leg_forms       which legs of two: "series", "parallel", "both" (default) or "all" (also
-                a pair whose nominal value is one of the values, 10k + 10k beside 20k)
+                a leg whose nominal value one of the values gives as well, 10k + 10k beside
+                20k, which the others leave out where that value serves as well)
 bom             the values already on the board, as a stock list's lines: [10e3, "4.7k 1%"]
                 (numbers in ohms), or one text of such lines; they join the values as the
                 board's parts at their own tolerance, and each row counts the values it adds

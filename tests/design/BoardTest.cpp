@@ -346,4 +346,74 @@ TEST(Board, board_value_keeps_its_own_tolerance) {
     ExpectConsistent(board, result);
 }
 
+// Small boards of legs of two from E24 1k to 3k, whose values are full of twins (1k + 1k is 2k,
+// 1.2k + 1.5k is 2.7k): the board the default forms give is the one every form gives. A twin's
+// parts may serve another rail's pair as well, where its single value would be one more value.
+TEST(Board, twins_that_let_rails_share_values_are_kept) {
+    std::mt19937_64 rng(2402);
+    const auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    const auto index = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
+    const std::vector<double> pool = SeriesValues(std::vector{ESeries::E24}, 1e3, 3e3);
+    int compared = 0;
+    int twinsKept = 0;
+    for (int round = 0; round < 60; ++round) {
+        BoardRequest board;
+        const double vs = uniform(0.6, 1.25);
+        const std::size_t railCount = 2 + index(2);
+        for (std::size_t k = 0; k < railCount; ++k) {
+            DesignRequest r = Rail(vs * uniform(1.3, 4), uniform(0.005, 0.02), vs);
+            r.series = {ESeries::E24};
+            r.range = OhmRange{1e3, 3e3};
+            r.tol1 = r.tol2 = 0.005;
+            r.legs = 2;
+            board.rails.push_back({"rail " + std::to_string(k), r});
+        }
+        for (std::size_t n = index(3); n > 0; --n) {
+            StockValue v{pool[index(pool.size())], std::nullopt, 0};
+            if (index(3) == 0) v.tolerance = index(2) == 0 ? 0.001 : 0.01;
+            if (std::none_of(board.bom.begin(), board.bom.end(),
+                             [&](const StockValue& b) { return b.ohms == v.ohms; })) {
+                board.bom.push_back(v);
+            }
+        }
+        BoardRequest all = board;
+        for (BoardRail& rail : all.rails) rail.request.legForms = LegForms::All;
+
+        const BoardResult exact = DesignBoard(board);
+        const BoardResult everyForm = DesignBoard(all);
+        double combinations = 1;
+        for (const BoardChoice& c : everyForm.rails) {
+            combinations *= static_cast<double>(c.pairsKept);
+        }
+        if (combinations > 3e5) continue;
+        const BoardResult every = ExhaustiveBoard(all);
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_TRUE(exact.proven);
+        EXPECT_EQ(exact.newValues, every.newValues);
+        EXPECT_EQ(exact.smallestMargin, every.smallestMargin);
+        EXPECT_EQ(exact.parts, every.parts);
+        EXPECT_EQ(exact.railsWithoutPair.size(), every.railsWithoutPair.size());
+        ExpectConsistent(board, exact);
+        if (HasFailure()) return;
+        if (exact.rails.empty()) continue;
+        ++compared;
+        // A chosen leg of two whose value a single value of the series gives is a twin.
+        for (const BoardChoice& c : exact.rails) {
+            const auto twin = [&](const LegParts& leg, double ohms) {
+                return leg.form != LegForm::Single &&
+                       std::any_of(pool.begin(), pool.end(),
+                                   [&](double v) { return SameOhms(v, ohms); });
+            };
+            twinsKept += twin(c.row.parts->r1, c.row.r1_ohm) + twin(c.row.parts->r2, c.row.r2_ohm);
+        }
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_GT(twinsKept, 0);
+    std::cout << compared << " boards compared, " << twinsKept << " twins chosen\n";
+}
+
 }  // namespace

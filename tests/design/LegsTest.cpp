@@ -383,6 +383,26 @@ TEST(Legs, a_board_value_coarser_than_the_lists_part_is_listed_at_its_own_tolera
     }
 }
 
+// 2.4 V from 0.8 V asks R1 = 2 x R2. With 10k on the board, 10k + 10k over 10k adds no value as
+// 10k over 10k ∥ 10k does; the 20k E96 gives for R1 would be one more, so the leg of its value
+// is still listed.
+TEST(Legs, a_twin_of_a_new_value_built_of_the_boards_parts_is_listed) {
+    DesignRequest r = ThreeVoltsThree();
+    r.vout = 2.4;
+    r.window = {2.4 * 0.98, 2.4 * 1.02};
+    r.series = {ESeries::E96};
+    r.bom = {{10e3, std::nullopt, 1}};
+    r.maxNew = 0;
+    const DesignResult result = RunDesign(r);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const DesignRow& row : result.rows) {
+        rows.emplace_back(LegText(row.parts->r1), LegText(row.parts->r2));
+    }
+    const std::vector<std::pair<std::string, std::string>> expected = {{"10k", "10k \u2225 10k"},
+                                                                       {"10k + 10k", "10k"}};
+    EXPECT_EQ(rows, expected);
+}
+
 // Where the list has the board's value too, the board's part takes the list's place when it is
 // as fine in both places; a coarser one comes first beside the list's part, which is new.
 TEST(Legs, a_board_value_the_list_holds_is_the_boards_part_and_the_lists_only_where_finer) {
@@ -437,6 +457,57 @@ TEST(Legs, a_board_value_the_list_holds_is_the_boards_part_and_the_lists_only_wh
             parts.push_back({v.ownR1, v.ownR2, v.onBoard});
         }
         EXPECT_TRUE(parts == c.parts) << c.name;
+    }
+}
+
+// A leg of two that a single value of the set equals (10k + 10k and 20k, both 1 % E96) is left
+// out only where that value serves as well: as fine in both places, and on the board or no more
+// new than the leg. A board's rail keeps it unless the single value is on the board.
+TEST(Legs, a_twin_is_left_out_only_where_its_single_value_serves_as_well) {
+    struct Case {
+        const char* name;
+        std::vector<StockValue> bom;
+        bool forBoard;
+        // Which 10k + 10k legs are built: of the list's parts, of the board's, of one each.
+        bool lists;
+        bool boards;
+        bool mixed;
+    };
+    const Case cases[] = {
+        {"no board", {}, false, false, false, false},
+        {"10k on the board", {{10e3, {}, 1}}, false, false, true, false},
+        {"20k on the board", {{20e3, {}, 1}}, false, false, false, false},
+        {"a finer 10k on the board", {{10e3, 0.001, 1}}, false, false, true, false},
+        {"a finer 20k on the board", {{20e3, 0.001, 1}}, false, false, false, false},
+        {"a coarser 10k on the board", {{10e3, 0.05, 1}}, false, false, true, false},
+        {"a coarser 20k on the board", {{20e3, 0.05, 1}}, false, false, false, false},
+        {"a coarser 20k and 10k", {{10e3, {}, 1}, {20e3, 0.05, 2}}, false, false, true, false},
+        {"a board's rail", {}, true, true, false, false},
+        {"a board's rail with 20k", {{20e3, {}, 1}}, true, false, false, false},
+        {"a board's rail with a coarser 20k", {{20e3, 0.05, 1}}, true, true, false, false},
+        {"a board's rail with a coarser 10k", {{10e3, 0.05, 1}}, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        DesignRequest r = ThreeVoltsThree();
+        r.series = {ESeries::E96};
+        r.range = OhmRange{9e3, 21e3};
+        r.bom = c.bom;
+        r.keepNewTwins = c.forBoard;
+        const std::vector<Candidate> values = BuildCandidates(r, false);
+        bool lists = false;
+        bool boards = false;
+        bool mixed = false;
+        for (const LegShape& leg : BuildLegs(r, values)) {
+            if (leg.form != LegForm::Series || values[leg.a].ohms != 10e3 ||
+                values[leg.b].ohms != 10e3) {
+                continue;
+            }
+            const int onBoard = values[leg.a].onBoard + values[leg.b].onBoard;
+            (onBoard == 0 ? lists : onBoard == 2 ? boards : mixed) = true;
+        }
+        EXPECT_EQ(lists, c.lists) << c.name;
+        EXPECT_EQ(boards, c.boards) << c.name;
+        EXPECT_EQ(mixed, c.mixed) << c.name;
     }
 }
 
