@@ -142,14 +142,19 @@ DesignCommand::DesignCommand(CLI::App& app) : options_(std::make_unique<Options>
         "2: each of R1 and R2 is one value or two in series or in parallel, drawn from the same "
         "values, every resistor at its own tolerance; default 1. Rows then name their parts "
         "after power_w: r1a_ohm, r1b_ohm, r1_form (single, series or parallel), the same for R2, "
-        "parts and new_values (the text shows the legs, such as 10k + 2.2k), and r1_ohm and "
-        "r2_ohm hold the legs' values");
+        "parts, new_values and on_board (the places of the board's own parts, such as R1a R2; "
+        "the text shows the legs, such as 10k + 2.2k), and r1_ohm and r2_ohm hold the legs' "
+        "values");
     add("--leg-forms", t.legForms, "FORMS",
-        "With --legs 2: series, parallel, both (default) or all, which also keeps a leg of two "
-        "whose value one value gives (10k + 10k beside 20k)");
+        "With --legs 2: series, parallel, both (default) or all. The first three leave out a "
+        "leg of two whose value one value gives (10k + 10k beside 20k) where that value serves "
+        "as well (as fine in both places, and on the board or no more new to it than the leg's "
+        "parts); all keeps it");
     add("--bom", t.bom, "FILE",
         "Values already on the board, one a line as in a stock list (10k, 4.7k 1%): they join "
-        "the values, and every row counts the values it adds to the board (new_values)");
+        "the values as the board's parts at their own tolerance (where the list's part of a "
+        "value is finer, it stays beside the board's as a new value), and every row counts the "
+        "values it adds to the board (new_values)");
     add("--max-new", t.maxNew, "N",
         "Keep the rows that add at most N values (0 to 4) to the board");
     AddTextOption(*command_, "--format", options_->format, "FORMAT",

@@ -73,7 +73,8 @@ struct Rail {
     std::size_t index = 0;  // into the request's rails
     DesignRequest request;  // as the rail's pairs were listed
     std::vector<DesignRow> rows;
-    std::vector<Option> options;  // one per row, in the rows' order
+    std::vector<Option> options;    // one per row, in the rows' order
+    std::vector<Candidate> values;  // the parts its rows are made of, with their tolerances
     // What the rail kept: every pair adding at most `few` values to the board, and of the
     // others those at or above `dropped` in margin; every fitting pair unless cut.
     int few = 4;
@@ -86,7 +87,7 @@ struct Rail {
 struct Prepared {
     std::vector<Rail> rails;  // those with a fitting pair
     std::vector<RailWithoutPair> without;
-    std::size_t valueCount = 0;  // distinct values of the rows not on the board
+    std::size_t valueCount = 0;  // distinct parts of the rows not on the board
 };
 
 // Without a limit, a rail whose fitting pairs are too many to hold keeps its few and this many
@@ -96,42 +97,75 @@ constexpr std::size_t AutomaticKeep = 1000;
 // The most pairs of one rail that the board takes on to prove its optimum.
 constexpr std::size_t RefinementRows = 250'000;
 
-bool OnBoard(const std::vector<StockValue>& bom, double ohms) {
-    return std::any_of(bom.begin(), bom.end(),
-                       [&](const StockValue& v) { return SameOhms(v.ohms, ohms); });
+// A resistor as the board counts it. The board's own part of a value is one part whichever rail
+// uses it. A new part is its value at the tolerance it is used with (its own, before any drift):
+// a value that rails use at two tolerances is two parts to buy, and the list's finer part of a
+// value the board holds is new beside the board's.
+struct BoardPart {
+    double ohms = 0;
+    double tolerance = 0;
+    bool onBoard = false;
+};
+
+bool SamePart(const BoardPart& a, const BoardPart& b) {
+    return a.onBoard == b.onBoard && SameOhms(a.ohms, b.ohms) &&
+           (a.onBoard || a.tolerance == b.tolerance);
 }
 
-// The resistors of a row, R1's first.
-std::vector<std::pair<double, std::string>> PartsWithPlaces(const RowParts& p) {
-    std::vector<std::pair<double, std::string>> out;
-    const auto leg = [&](const LegParts& leg, const std::string& name) {
-        if (leg.form == LegForm::Single) {
-            out.emplace_back(leg.a_ohm, name);
-        } else {
-            out.emplace_back(leg.a_ohm, name + "a");
-            out.emplace_back(*leg.b_ohm, name + "b");
-        }
-    };
-    leg(p.r1, "R1");
-    leg(p.r2, "R2");
-    return out;
+// By value, the board's part first, then by tolerance.
+bool PartBefore(const BoardPart& a, const BoardPart& b) {
+    return std::tie(a.ohms, b.onBoard, a.tolerance) < std::tie(b.ohms, a.onBoard, b.tolerance);
 }
 
-// The values of a row's resistors, without their places: what the search reads of every row.
-std::size_t PartOhms(const RowParts& p, std::array<double, 4>& out) {
+// The rail's part a row names: its value, the board's where the row says so.
+const Candidate* ListedPart(const std::vector<Candidate>& values, double ohms, bool onBoard) {
+    auto it = std::lower_bound(values.begin(), values.end(), ohms * (1 - 2e-9),
+                               [](const Candidate& c, double v) { return c.ohms < v; });
+    for (; it != values.end() && it->ohms <= ohms * (1 + 2e-9); ++it) {
+        if (it->onBoard == onBoard && SameOhms(it->ohms, ohms)) return &*it;
+    }
+    return nullptr;
+}
+
+// The resistors of a row, R1's first, each with its place ("R1", or "R1a" and "R1b" for a leg
+// of two, the same for R2) and the tolerance it has there.
+std::size_t PartsWithPlaces(const RowParts& p, const std::vector<Candidate>& values,
+                            std::array<BoardPart, 4>& parts, std::array<const char*, 4>& places) {
     std::size_t n = 0;
-    for (const LegParts* leg : {&p.r1, &p.r2}) {
-        out[n++] = leg->a_ohm;
-        if (leg->form != LegForm::Single) out[n++] = *leg->b_ohm;
+    const auto add = [&](double ohms, bool onBoard, bool r1, const char* place) {
+        const Candidate* c = ListedPart(values, ohms, onBoard);
+        const double tolerance = c == nullptr ? 0 : r1 ? c->ownR1 : c->ownR2;
+        parts[n] = {ohms, tolerance, onBoard};
+        places[n++] = place;
+    };
+    if (p.r1.form == LegForm::Single) {
+        add(p.r1.a_ohm, p.r1.a_on_board, true, "R1");
+    } else {
+        add(p.r1.a_ohm, p.r1.a_on_board, true, "R1a");
+        add(*p.r1.b_ohm, p.r1.b_on_board, true, "R1b");
+    }
+    if (p.r2.form == LegForm::Single) {
+        add(p.r2.a_ohm, p.r2.a_on_board, false, "R2");
+    } else {
+        add(p.r2.a_ohm, p.r2.a_on_board, false, "R2a");
+        add(*p.r2.b_ohm, p.r2.b_on_board, false, "R2b");
     }
     return n;
 }
 
-// The index of a value among ascending distinct values, compared as resistances.
-std::optional<std::uint32_t> IndexOf(const std::vector<double>& values, double ohms) {
-    const auto it = std::lower_bound(values.begin(), values.end(), ohms * (1 - 1e-8));
-    for (auto at = it; at != values.end() && at <= it + 1; ++at) {
-        if (SameOhms(*at, ohms)) return static_cast<std::uint32_t>(at - values.begin());
+// The parts of a row, without their places: what the search reads of every row.
+std::size_t PartOhms(const RowParts& p, const std::vector<Candidate>& values,
+                     std::array<BoardPart, 4>& out) {
+    std::array<const char*, 4> places{};
+    return PartsWithPlaces(p, values, out, places);
+}
+
+// The index of a part among distinct parts in PartBefore's order, compared as parts.
+std::optional<std::uint32_t> IndexOf(const std::vector<BoardPart>& parts, const BoardPart& part) {
+    auto at = std::lower_bound(parts.begin(), parts.end(), part.ohms * (1 - 1e-8),
+                               [](const BoardPart& p, double ohms) { return p.ohms < ohms; });
+    for (; at != parts.end() && at->ohms <= part.ohms * (1 + 1e-8); ++at) {
+        if (SamePart(*at, part)) return static_cast<std::uint32_t>(at - parts.begin());
     }
     return std::nullopt;
 }
@@ -140,7 +174,8 @@ std::optional<std::uint32_t> IndexOf(const std::vector<double>& values, double o
 auto PartsKey(const DesignRow& row) {
     const RowParts& p = *row.parts;
     return std::make_tuple(p.r1.a_ohm, p.r1.b_ohm.value_or(0), static_cast<int>(p.r1.form),
-                           p.r2.a_ohm, p.r2.b_ohm.value_or(0), static_cast<int>(p.r2.form));
+                           p.r1.a_on_board, p.r1.b_on_board, p.r2.a_ohm, p.r2.b_ohm.value_or(0),
+                           static_cast<int>(p.r2.form), p.r2.a_on_board, p.r2.b_on_board);
 }
 
 // Adds the rows of `more` that `rows` lacks, keeping their order after the rows already there.
@@ -177,6 +212,7 @@ void ListRail(const BoardRequest& board, std::size_t i, const std::function<bool
     rail.index = i;
     rail.request = board.rails[i].request;
     rail.request.bom = board.bom;
+    rail.request.keepNewTwins = true;
     rail.request.sort = SortOrder::Margin;
     rail.request.distinctRatios = false;
     rail.request.top.reset();
@@ -257,22 +293,22 @@ bool ListAtLeast(const Rail& rail, double margin, int maxNew, std::vector<Design
 
 // Gives each rail's rows their options: the values each adds, numbered among the values of
 // every rail's rows that the board does not hold.
-void IndexOptions(const BoardRequest& board, Prepared& out) {
-    std::vector<double> all;
+void IndexOptions(Prepared& out) {
+    std::vector<BoardPart> all;
     for (const Rail& rail : out.rails) {
         for (const DesignRow& row : rail.rows) {
-            std::array<double, 4> ohms{};
-            const std::size_t n = PartOhms(*row.parts, ohms);
-            all.insert(all.end(), ohms.begin(), ohms.begin() + static_cast<std::ptrdiff_t>(n));
+            std::array<BoardPart, 4> parts{};
+            const std::size_t n = PartOhms(*row.parts, rail.values, parts);
+            for (std::size_t k = 0; k < n; ++k) {
+                if (!parts[k].onBoard) all.push_back(parts[k]);
+            }
         }
     }
-    std::sort(all.begin(), all.end());
-    std::vector<double> fresh;
-    for (double v : all) {
-        if (!fresh.empty() && SameOhms(v, fresh.back())) continue;
-        fresh.push_back(v);
+    std::sort(all.begin(), all.end(), PartBefore);
+    std::vector<BoardPart> fresh;
+    for (const BoardPart& part : all) {
+        if (!IndexOf(fresh, part)) fresh.push_back(part);
     }
-    std::erase_if(fresh, [&](double v) { return OnBoard(board.bom, v); });
     out.valueCount = fresh.size();
     for (Rail& rail : out.rails) {
         rail.options.clear();
@@ -283,12 +319,13 @@ void IndexOptions(const BoardRequest& board, Prepared& out) {
             o.margin = RelativeMargin(row, window);
             o.parts = row.parts->parts;
             o.row = r;
-            std::array<double, 4> ohms{};
-            const std::size_t n = PartOhms(*row.parts, ohms);
+            std::array<BoardPart, 4> parts{};
+            const std::size_t n = PartOhms(*row.parts, rail.values, parts);
             std::array<std::uint32_t, 4> ids{};
             std::size_t count = 0;
             for (std::size_t k = 0; k < n; ++k) {
-                if (const auto id = IndexOf(fresh, ohms[k])) ids[count++] = *id;  // else on board
+                if (parts[k].onBoard) continue;
+                if (const auto id = IndexOf(fresh, parts[k])) ids[count++] = *id;
             }
             for (std::size_t k = 1; k < count; ++k) {  // at most four: insertion
                 for (std::size_t j = k; j > 0 && ids[j] < ids[j - 1]; --j) {
@@ -354,10 +391,11 @@ Prepared Prepare(const BoardRequest& board, const std::function<bool()>& interru
             continue;
         }
         rail.rows = std::move(result.rows);
+        rail.values = BuildCandidates(rail.request, false);
         rail.cut = rail.cut || rail.listingStopped;
         out.rails.push_back(std::move(rail));
     }
-    IndexOptions(board, out);
+    IndexOptions(out);
     return out;
 }
 
@@ -942,18 +980,12 @@ bool LeftOutOfUse(const Rail& rail, std::size_t values, double margin) {
     return values <= few || (values == few + 1 && rail.dropped < margin);
 }
 
-double ToleranceOf(const std::vector<Candidate>& values, double ohms, bool r1) {
-    for (const Candidate& c : values) {
-        if (SameOhms(c.ohms, ohms)) return r1 ? c.tolR1 : c.tolR2;
-    }
-    return 0;
-}
-
 BoardResult Result(const BoardRequest& request, Prepared& prepared,
                    const std::vector<const Option*>& chosen) {
     BoardResult result;
     result.railsWithoutPair = std::move(prepared.without);
     result.smallestMargin = chosen.empty() ? 0 : std::numeric_limits<double>::infinity();
+    std::vector<BoardPart> lineParts;  // what each line of the bill of materials is
     for (std::size_t r = 0; r < prepared.rails.size(); ++r) {
         const Rail& rail = prepared.rails[r];
         const Option& o = *chosen[r];
@@ -962,23 +994,28 @@ BoardResult Result(const BoardRequest& request, Prepared& prepared,
         result.rails.push_back({name, row, o.margin, rail.rows.size()});
         result.smallestMargin = std::min(result.smallestMargin, o.margin);
         result.parts += o.parts;
-        const std::vector<Candidate> values = BuildCandidates(rail.request, false);
-        for (const auto& [partOhms, place] : PartsWithPlaces(*row.parts)) {
-            const double ohms = partOhms;  // a lambda may not take a structured binding in C++20
-            const double tolerance = ToleranceOf(values, ohms, place.rfind("R1", 0) == 0);
-            auto line = std::find_if(result.bom.begin(), result.bom.end(),
-                                     [&](const BomLine& l) { return SameOhms(l.ohms, ohms); });
-            if (line == result.bom.end()) {
-                result.bom.push_back({ohms, tolerance, 0, OnBoard(request.bom, ohms), {}});
-                line = result.bom.end() - 1;
+        std::array<BoardPart, 4> parts{};
+        std::array<const char*, 4> places{};
+        const std::size_t n = PartsWithPlaces(*row.parts, rail.values, parts, places);
+        for (std::size_t k = 0; k < n; ++k) {
+            const BoardPart& part = parts[k];
+            const auto same = std::find_if(lineParts.begin(), lineParts.end(),
+                                           [&](const BoardPart& p) { return SamePart(p, part); });
+            const auto at = static_cast<std::size_t>(same - lineParts.begin());
+            if (same == lineParts.end()) {
+                lineParts.push_back(part);
+                result.bom.push_back({part.ohms, part.tolerance, 0, part.onBoard, {}});
             }
-            line->tolerance = std::min(line->tolerance, tolerance);
-            ++line->quantity;
-            line->usedIn.push_back({name, place});
+            BomLine& line = result.bom[at];
+            // A board part without a tolerance of its own takes each rail's.
+            line.tolerance = std::min(line.tolerance, part.tolerance);
+            ++line.quantity;
+            line.usedIn.push_back({name, places[k]});
         }
     }
-    std::sort(result.bom.begin(), result.bom.end(),
-              [](const BomLine& a, const BomLine& b) { return a.ohms < b.ohms; });
+    std::sort(result.bom.begin(), result.bom.end(), [](const BomLine& a, const BomLine& b) {
+        return std::tie(a.ohms, b.onBoard, a.tolerance) < std::tie(b.ohms, a.onBoard, b.tolerance);
+    });
     result.distinctValues = result.bom.size();
     result.newValues = static_cast<std::size_t>(std::count_if(
         result.bom.begin(), result.bom.end(), [](const BomLine& l) { return !l.onBoard; }));
@@ -1048,7 +1085,7 @@ BoardResult DesignBoard(const BoardRequest& request) {
                 open[k]->dropped = std::nextafter(best.margin - 2 * tolerance,
                                                   -std::numeric_limits<double>::infinity());
             }
-            IndexOptions(request, prepared);
+            IndexOptions(prepared);
             search();
         }
     }

@@ -67,11 +67,16 @@ struct BomUse {
     std::string position;  // R1 and R2, or R1a, R1b, R2a and R2b for legs of two
 };
 
+// One part of the board: a value at the tolerance its resistors are used with. A value that
+// rails use at two tolerances (the board's coarse part and the list's finer one, or new parts
+// of rails of other tolerances) is a line for each, and each new one counts.
 struct BomLine {
     double ohms = 0;
-    double tolerance = 0;  // the finest any of its places asks for
+    // The part's own, before any drift; for a part of the board that has none of its own, the
+    // finest tolerance a rail takes it at.
+    double tolerance = 0;
     std::size_t quantity = 0;
-    bool onBoard = false;  // already on the board
+    bool onBoard = false;  // the board's own part
     std::vector<BomUse> usedIn;
 };
 
@@ -94,7 +99,7 @@ struct RailCut {
 
 struct BoardResult {
     std::vector<BoardChoice> rails;  // the rails with a fitting pair, in the request's order
-    std::vector<BomLine> bom;        // the chosen pairs' values, ascending
+    std::vector<BomLine> bom;        // the chosen pairs' parts, by value, the board's first
     std::size_t distinctValues = 0;  // lines of bom
     std::size_t newValues = 0;       // of them, those not already on the board
     double smallestMargin = 0;       // the least relativeMargin

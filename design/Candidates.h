@@ -13,9 +13,16 @@ namespace rezmora::design {
 
 struct Candidate {
     double ohms = 0;
-    double tolR1 = 0;  // tolerance when the value is R1
+    double tolR1 = 0;  // tolerance when the value is R1, the drift included
     double tolR2 = 0;  // tolerance when it is R2
     std::string code;  // marking code, empty where it has none
+    // The part's own tolerance in each place, before the drift: what a bill of materials buys.
+    double ownR1 = 0;
+    double ownR2 = 0;
+    // The board's own part (--bom), at the board's tolerance: it adds no value to the board.
+    // Where the board's part is coarser than the list's in either place, the list's part of the
+    // same value stays beside it as a new one, so one value may come twice.
+    bool onBoard = false;
 };
 
 // 1 kilohm to 1 megohm: where the series are drawn from when no range is given.
@@ -28,10 +35,12 @@ double DefaultTolerance(const std::vector<ESeries>& series);
 // and the same value built from a series may differ in the last digits.
 bool SameOhms(double a, double b);
 
-// Ascending, each value once, without the excluded ones, with the board's values (--bom) that
-// the list lacks. Expects a request whose stock list
-// gives every value a tolerance (directly or through tol1 and tol2) and never one value two
-// tolerances; ValidateDesignRequest sees to both. Marking codes are looked up only withCodes.
+// Ascending, without the excluded ones, with the board's values (--bom) as the board's parts:
+// each list value once, except that a board part coarser than the list's part of its value in
+// either place comes first beside it (the board's part then and the list's finer one are two
+// parts of one value). Expects a request whose stock list gives every value a tolerance
+// (directly or through tol1 and tol2) and never one value two tolerances;
+// ValidateDesignRequest sees to both. Marking codes are looked up only withCodes.
 std::vector<Candidate> BuildCandidates(const DesignRequest& request, bool withCodes = true);
 
 // The first index in [lo, hi) where holds(index) is false, for a test that holds on a leading

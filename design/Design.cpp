@@ -164,20 +164,32 @@ DesignResult Finish(const PairModel& pairs, HitKeeper& rows, HitKeeper& misses,
     return result;
 }
 
+// Where the board's parts stand among values of equal resistance: first, so that a pair of the
+// board's parts comes before the same pair of the list's.
+bool CandidateBefore(const Candidate& a, const Candidate& b) {
+    if (a.ohms != b.ohms) return a.ohms < b.ohms;
+    return a.onBoard && !b.onBoard;
+}
+
 // The board's values join the values a design draws from, whatever the range: they are on the
-// board already. A value the list holds keeps its own tolerance; a new one takes its line's, or
-// the stock list's line for it, or else the design's.
+// board already, each at its own tolerance, else its stock line's, else the design's. A board
+// part as fine as the list's part of its value in both places takes its place; a coarser one
+// cannot serve where the list's is asked for, so that part stays too, as a new value.
 void AddBoardValues(const DesignRequest& request, std::vector<Candidate>& values) {
     if (request.bom.empty()) return;
     const double seriesTolerance = request.stock.empty() ? DefaultTolerance(request.series) : 0;
-    const std::size_t listed = values.size();
+    const auto listed = static_cast<std::ptrdiff_t>(values.size());
     for (const StockValue& board : request.bom) {
         if (std::find(request.exclude.begin(), request.exclude.end(), board.ohms) !=
             request.exclude.end()) {
             continue;
         }
         const auto same = [&](const Candidate& c) { return SameOhms(c.ohms, board.ohms); };
-        if (std::any_of(values.begin(), values.end(), same)) continue;
+        // A value the board lists twice is one part.
+        if (std::any_of(values.begin(), values.end(),
+                        [&](const Candidate& c) { return c.onBoard && same(c); })) {
+            continue;
+        }
         // A value of the stock list that the range left out is still the part the list names.
         std::optional<double> own = board.tolerance;
         for (const StockValue& stock : request.stock) {
@@ -185,12 +197,18 @@ void AddBoardValues(const DesignRequest& request, std::vector<Candidate>& values
         }
         const double t1 = own.value_or(request.tol1.value_or(seriesTolerance));
         const double t2 = own.value_or(request.tol2.value_or(seriesTolerance));
-        values.push_back({board.ohms, t1 + request.drift1, t2 + request.drift2, {}});
+        const Candidate part{board.ohms, t1 + request.drift1, t2 + request.drift2, {}, t1, t2,
+                             true};
+        const auto list = std::find_if(values.begin(), values.begin() + listed, same);
+        if (list != values.begin() + listed && t1 <= list->ownR1 && t2 <= list->ownR2) {
+            const double ohms = list->ohms;  // the list's value, as its rows name it
+            *list = part;
+            list->ohms = ohms;
+        } else {
+            values.push_back(part);
+        }
     }
-    if (values.size() != listed) {
-        std::sort(values.begin(), values.end(),
-                  [](const Candidate& a, const Candidate& b) { return a.ohms < b.ohms; });
-    }
+    std::sort(values.begin(), values.end(), CandidateBefore);
 }
 
 }  // namespace
@@ -250,10 +268,9 @@ std::vector<Candidate> BuildCandidates(const DesignRequest& request, bool withCo
         const double tolerance = DefaultTolerance(request.series);
         for (double ohms : SeriesValues(request.series, range.lo, range.hi)) {
             if (excluded(ohms)) continue;
-            values.push_back({ohms,
-                              request.tol1.value_or(tolerance) + request.drift1,
-                              request.tol2.value_or(tolerance) + request.drift2,
-                              {}});
+            const double t1 = request.tol1.value_or(tolerance);
+            const double t2 = request.tol2.value_or(tolerance);
+            values.push_back({ohms, t1 + request.drift1, t2 + request.drift2, {}, t1, t2, false});
         }
     } else {
         for (const StockValue& stock : request.stock) {
@@ -262,11 +279,10 @@ std::vector<Candidate> BuildCandidates(const DesignRequest& request, bool withCo
                 !(stock.ohms >= request.range->lo && stock.ohms <= request.range->hi)) {
                 continue;
             }
+            const double t1 = stock.tolerance ? *stock.tolerance : request.tol1.value_or(0);
+            const double t2 = stock.tolerance ? *stock.tolerance : request.tol2.value_or(0);
             values.push_back(
-                {stock.ohms,
-                 (stock.tolerance ? *stock.tolerance : request.tol1.value_or(0)) + request.drift1,
-                 (stock.tolerance ? *stock.tolerance : request.tol2.value_or(0)) + request.drift2,
-                 {}});
+                {stock.ohms, t1 + request.drift1, t2 + request.drift2, {}, t1, t2, false});
         }
         std::sort(values.begin(), values.end(),
                   [](const Candidate& a, const Candidate& b) { return a.ohms < b.ohms; });

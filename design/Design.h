@@ -46,8 +46,11 @@ enum class SortOrder {
     Parts,    // parts ascending, then as Margin
 };
 
-// Which legs of two a design may build (--leg-forms). Both leaves out a leg of two whose
-// nominal value equals a single value of the set (10k + 10k when 20k is there); All keeps it.
+// Which legs of two a design may build (--leg-forms). Series, Parallel and Both leave out a
+// leg of two whose nominal value a single value of the set gives (10k + 10k when 20k is there)
+// where that single value serves at least as well: its band lies within the leg's in both
+// places, and it adds no more values to the board (it is on the board, or the leg's parts add
+// one or more). All keeps every such twin.
 enum class LegForms {
     Series,
     Parallel,
@@ -113,6 +116,10 @@ struct DesignRequest {
     std::vector<StockValue> bom;
     std::string bomName;        // the board's file name, for messages
     std::optional<int> maxNew;  // --max-new: keep rows adding at most this many values
+    // For a board's rail: a twin is left out only where its single value is on the board. A
+    // twin's new parts may be those another rail's pair uses, where a new single value would be
+    // one more value on the board.
+    bool keepNewTwins = false;
 
     // A listing of more rows than this without top is refused rather than held in memory.
     std::size_t rowLimit = 1'000'000;
@@ -128,6 +135,10 @@ struct LegParts {
     double a_ohm = 0;
     std::optional<double> b_ohm;
     LegForm form = LegForm::Single;
+    // Whether each part is the board's own (--bom) at the board's tolerance, rather than a new
+    // part of the list, which may hold the same value at a finer tolerance.
+    bool a_on_board = false;
+    bool b_on_board = false;
 
     bool operator==(const LegParts&) const = default;
 };
@@ -200,9 +211,19 @@ std::string OhmText(double ohms);
 // A leg as the text table shows it: "10k", "10k + 2.2k", "10k ∥ 47k" (U+2225).
 std::string LegText(const LegParts& leg);
 
-// The part columns, after ColumnNames (and before any statistics or ratio columns).
-inline constexpr std::array<std::string_view, 8> PartColumnNames = {
-    "r1a_ohm", "r1b_ohm", "r1_form", "r2a_ohm", "r2b_ohm", "r2_form", "parts", "new_values"};
+// The places of a row's parts that are the board's own (LegParts::a_on_board, b_on_board),
+// R1's first: "R1" for a single leg, "R1a" and "R1b" for a leg of two, the same for R2, as a
+// board's bill of materials names them.
+std::vector<std::string> BoardPlaces(const RowParts& parts);
+
+// The same separated by blanks ("R1a R2"), empty for none: the on_board column.
+std::string BoardPlacesText(const RowParts& parts);
+
+// The part columns, after ColumnNames (and before any statistics or ratio columns). on_board
+// holds BoardPlacesText.
+inline constexpr std::array<std::string_view, 9> PartColumnNames = {
+    "r1a_ohm", "r1b_ohm", "r1_form",    "r2a_ohm", "r2b_ohm",
+    "r2_form", "parts",   "new_values", "on_board"};
 
 // How many closest misses are shown when nothing fits.
 inline constexpr std::size_t ClosestMissCount = 5;
@@ -242,8 +263,9 @@ inline constexpr std::array<std::string_view, 12> ColumnNames = {
 // every other number in its shortest exact form, so that reading them back gives the very doubles
 // the comparisons saw. Rows with parts (all of a listing's rows have them, or none) add
 // PartColumnNames after ColumnNames: CSV leaves a single leg's second part empty, JSON writes
-// null there; Text shows the legs in the r1 and r2 columns ("10k + 2.2k", "10k ∥ 47k") and
-// adds the columns parts and new, every column as wide as its widest cell.
+// null there; on_board is BoardPlacesText ("R1a R2", or empty) in both. Text shows the legs in
+// the r1 and r2 columns ("10k + 2.2k", "10k ∥ 47k") and adds the columns parts, new and board
+// (the places, "-" for none), every column as wide as its widest cell.
 void WriteRows(std::ostream& out, RowFormat format, std::span<const DesignRow> rows);
 
 // The CSV header line, without its end: ColumnNames, then with parts PartColumnNames.

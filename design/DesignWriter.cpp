@@ -103,6 +103,10 @@ void AppendParts(std::string& out, const RowParts& parts, bool json) {
     leg(3, parts.r2);
     key(6), out += std::to_string(parts.parts);
     key(7), out += std::to_string(parts.new_values);
+    key(8);
+    if (json) out += '"';
+    out += BoardPlacesText(parts);
+    if (json) out += '"';
 }
 
 // Columns a text takes on a terminal: a character of several UTF-8 bytes ("∥") takes one.
@@ -132,6 +136,8 @@ std::vector<std::string> TextCells(const DesignRow& row) {
     if (row.parts) {
         cells.push_back(std::to_string(row.parts->parts));
         cells.push_back(std::to_string(row.parts->new_values));
+        const std::string places = BoardPlacesText(*row.parts);
+        cells.push_back(places.empty() ? "-" : places);
     }
     return cells;
 }
@@ -220,7 +226,7 @@ void WriteRows(std::ostream& out, RowFormat format, std::span<const DesignRow> r
     static constexpr std::size_t Widths[] = {8, 8, 5, 5, 9, 9, 9, 9, 9, 8, 8, 8};
     std::vector<std::string> header(ColumnNames.begin(), ColumnNames.end());
     const bool parts = HasParts(rows);
-    if (parts) header.insert(header.end(), {"parts", "new"});
+    if (parts) header.insert(header.end(), {"parts", "new", "board"});
     std::vector<std::size_t> widths(header.size());
     for (std::size_t c = 0; c < header.size(); ++c) {
         widths[c] = c < std::size(Widths) ? Widths[c] : header[c].size();
@@ -253,6 +259,27 @@ void WriteRows(std::ostream& out, RowFormat format, std::span<const DesignRow> r
         return;
     }
     for (const std::vector<std::string>& row : cells) write(row);
+}
+
+std::vector<std::string> BoardPlaces(const RowParts& parts) {
+    std::vector<std::string> places;
+    const auto leg = [&](const LegParts& leg, const char* name) {
+        if (leg.form == LegForm::Single) {
+            if (leg.a_on_board) places.emplace_back(name);
+            return;
+        }
+        if (leg.a_on_board) places.push_back(std::string(name) + 'a');
+        if (leg.b_on_board) places.push_back(std::string(name) + 'b');
+    };
+    leg(parts.r1, "R1");
+    leg(parts.r2, "R2");
+    return places;
+}
+
+std::string BoardPlacesText(const RowParts& parts) {
+    std::string text;
+    for (const std::string& place : BoardPlaces(parts)) (text += text.empty() ? "" : " ") += place;
+    return text;
 }
 
 std::string_view LegFormName(LegForm form) {

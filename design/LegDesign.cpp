@@ -45,18 +45,38 @@ std::vector<LegShape> BuildLegs(const DesignRequest& request,
     if (request.legs == 2) {
         const bool series = request.legForms != LegForms::Parallel;
         const bool parallel = request.legForms != LegForms::Series;
-        const bool keepEqual = request.legForms == LegForms::All;
-        // values ascend, so the single value a leg of two might equal is found by bisection
-        const auto equalsSingle = [&](double ohms) {
-            const auto above =
-                std::lower_bound(values.begin(), values.end(), ohms,
-                                 [](const Candidate& c, double v) { return c.ohms < v; });
-            if (above != values.end() && SameOhms(ohms, above->ohms)) return true;
-            return above != values.begin() && SameOhms(ohms, (above - 1)->ohms);
+        const bool keepTwins = request.legForms == LegForms::All;
+        const auto band = [](const Candidate& c, bool r1) {
+            return LegExtremes(LegForm::Single, c.ohms, r1 ? c.tolR1 : c.tolR2, 0, 0);
+        };
+        // Whether a single value of the leg's nominal value serves wherever the leg would: its
+        // band within the leg's in both places (so every worst case and filter the leg passes,
+        // it passes), one resistor instead of two, and no more new values on the board. A new
+        // single value is one more value, which the leg's parts may not be: none of them new,
+        // or (for a board's rail) shared with another rail's pair.
+        const auto servedBySingle = [&](LegForm form, std::size_t a, std::size_t b, double ohms) {
+            const Candidate& x = values[a];
+            const Candidate& y = values[b];
+            const LegBounds r1 = LegExtremes(form, x.ohms, x.tolR1, y.ohms, y.tolR1);
+            const LegBounds r2 = LegExtremes(form, x.ohms, x.tolR2, y.ohms, y.tolR2);
+            const bool partsAddValues = !x.onBoard || !y.onBoard;
+            // values ascend: the singles of the leg's value lie together
+            auto it = std::lower_bound(values.begin(), values.end(), ohms * (1 - 2e-9),
+                                       [](const Candidate& c, double v) { return c.ohms < v; });
+            for (; it != values.end() && it->ohms <= ohms * (1 + 2e-9); ++it) {
+                if (!SameOhms(ohms, it->ohms)) continue;
+                const LegBounds s1 = band(*it, true);
+                const LegBounds s2 = band(*it, false);
+                const bool within =
+                    s1.lo >= r1.lo && s1.hi <= r1.hi && s2.lo >= r2.lo && s2.hi <= r2.hi;
+                const bool noMoreNew = it->onBoard || (!request.keepNewTwins && partsAddValues);
+                if (within && noMoreNew) return true;
+            }
+            return false;
         };
         const auto add = [&](LegForm form, std::size_t a, std::size_t b) {
             const double ohms = LegOhms(form, values[a].ohms, values[b].ohms);
-            if (!keepEqual && equalsSingle(ohms)) return;
+            if (!keepTwins && servedBySingle(form, a, b, ohms)) return;
             legs.push_back(
                 {ohms, static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), form});
         };
@@ -77,7 +97,11 @@ LegParts PartsOf(const LegShape& leg, const std::vector<Candidate>& values) {
     LegParts parts;
     parts.a_ohm = values[leg.a].ohms;
     parts.form = leg.form;
-    if (leg.form != LegForm::Single) parts.b_ohm = values[leg.b].ohms;
+    parts.a_on_board = values[leg.a].onBoard;
+    if (leg.form != LegForm::Single) {
+        parts.b_ohm = values[leg.b].ohms;
+        parts.b_on_board = values[leg.b].onBoard;
+    }
     return parts;
 }
 

@@ -31,12 +31,9 @@ public:
         model_.vs = request.vs;
         model_.ipin = request.ipin;
 
+        // By part, not by resistance: the list's finer part of a board value is a new one.
         onBoard_.resize(values.size(), false);
-        for (std::size_t v = 0; v < values.size(); ++v) {
-            for (const StockValue& board : request.bom) {
-                if (SameOhms(values[v].ohms, board.ohms)) onBoard_[v] = true;
-            }
-        }
+        for (std::size_t v = 0; v < values.size(); ++v) onBoard_[v] = values[v].onBoard;
         const std::size_t n = legs.size();
         lo1_.resize(n), hi1_.resize(n), lo2_.resize(n), hi2_.resize(n);
         for (std::size_t k = 0; k < n; ++k) {

@@ -240,22 +240,32 @@ PairDetails RunPairDetails(const AnalyzeRequest& request, const PairLegs& legs) 
 PairLegs LegsOfRow(const DesignRequest& request, const RowParts& parts) {
     ValidateDesignRequest(request);
     const std::vector<Candidate> values = BuildCandidates(request, false);
-    // The listed value nearest each part: the part itself, read back from a row.
-    const auto nearest = [&](double ohms) -> const Candidate* {
-        if (values.empty()) return nullptr;
-        const auto above =
-            std::lower_bound(values.begin(), values.end(), ohms,
-                             [](const Candidate& c, double v) { return c.ohms < v; });
-        if (above == values.end()) return &values.back();
-        if (above == values.begin()) return &*above;
-        return ohms - (above - 1)->ohms <= above->ohms - ohms ? &*(above - 1) : &*above;
+    // The listed value nearest each part, the part itself read back from a row; of its two
+    // parts where the board's is coarser than the list's, the one the row names.
+    const auto nearest = [&](double ohms, bool onBoard) -> const Candidate* {
+        const Candidate* best = nullptr;
+        for (const Candidate& c : values) {
+            if (best == nullptr || std::fabs(c.ohms - ohms) < std::fabs(best->ohms - ohms)) {
+                best = &c;
+            }
+        }
+        for (const Candidate& c : values) {
+            if (best != nullptr && c.onBoard == onBoard && SameOhms(c.ohms, best->ohms)) {
+                return &c;
+            }
+        }
+        return best;
     };
-    const auto tolerance = [&](std::optional<double> ohms, bool asR1) {
-        const Candidate* c = ohms ? nearest(*ohms) : nullptr;
+    const auto tolerance = [&](std::optional<double> ohms, bool onBoard, bool asR1) {
+        const Candidate* c = ohms ? nearest(*ohms, onBoard) : nullptr;
         return c == nullptr ? 0.0 : asR1 ? c->tolR1 : c->tolR2;
     };
-    return {LegOf(parts.r1, tolerance(parts.r1.a_ohm, true), tolerance(parts.r1.b_ohm, true)),
-            LegOf(parts.r2, tolerance(parts.r2.a_ohm, false), tolerance(parts.r2.b_ohm, false))};
+    const LegParts& r1 = parts.r1;
+    const LegParts& r2 = parts.r2;
+    return {LegOf(r1, tolerance(r1.a_ohm, r1.a_on_board, true),
+                  tolerance(r1.b_ohm, r1.b_on_board, true)),
+            LegOf(r2, tolerance(r2.a_ohm, r2.a_on_board, false),
+                  tolerance(r2.b_ohm, r2.b_on_board, false))};
 }
 
 PairDetails RunPairDetails(const AnalyzeRequest& request) {

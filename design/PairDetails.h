@@ -153,7 +153,8 @@ PairDetails RunPairDetails(const AnalyzeRequest& request);
 PairDetails RunPairDetails(const AnalyzeRequest& request, const PairLegs& legs);
 
 // The legs of a row the request listed, each part at the tolerance the listing gave it (its
-// stock or board line's own, else tol1 and tol2, the drift added): what a row with parts hands
+// stock or board line's own, else tol1 and tol2, the drift added; the board's part where the
+// row names a part as the board's, else the list's): what a row with parts hands
 // RunPairDetails. Validates the request as a listing does (DesignOptionError).
 PairLegs LegsOfRow(const DesignRequest& request, const RowParts& parts);
 

@@ -416,19 +416,22 @@ distinct_ratios True: one row per ratio, the first of the order among the pairs 
 legs            2: each of R1 and R2 is one value, or two of the values in series or in
                 parallel, every resistor at its own tolerance; default 1
 leg_forms       with legs=2 only, which legs of two: "series", "parallel", "both" (default)
-                or "all" (also a pair whose nominal value is one of the values, 10k + 10k
-                beside 20k)
+                or "all" (also a leg whose nominal value one of the values gives as well,
+                10k + 10k beside 20k, which the others leave out where that value serves
+                as well)
 bom             the values already on the board, as a stock list's lines: [10e3, "4.7k 1%"]
-                (numbers in ohms), or one text of such lines; they join the values, and
-                each row counts the values it adds to the board (new_values)
+                (numbers in ohms), or one text of such lines; they join the values as the
+                board's parts at their own tolerance, and each row counts the values it adds
+                to the board (new_values)
 max_new         keep the pairs that add at most this many values to the board
 
 Returns a DesignResult: a list of DesignRow, with feasible_count, closest_misses (when
 nothing fits), value_count, leg_count, tolerance_class and ratio_count; to_json() gives the
 command line's JSON document of the listing. With legs=2, bom, max_new or sort="new", rows
 name their parts after the columns: r1a_ohm, r1b_ohm (None for one resistor), r1_form
-("single", "series" or "parallel"), the same for R2, parts and new_values; r1_ohm and r2_ohm
-are then the legs' nominal values. Rows of accept="rss" and "yield:P" carry their RSS band,
+("single", "series" or "parallel"), the same for R2, parts, new_values and on_board (the
+places of the board's own parts, "R1a R2"); r1_ohm and r2_ohm are then the legs' nominal
+values. Rows of accept="rss" and "yield:P" carry their RSS band,
 rss_lo_v and rss_hi_v; rows accepted by yield then yield_pct; with distinct_ratios, rows end
 with other_decades and other_r1_ohm.
 Raises OptionError (a ValueError) with the command line's message for a value or a

@@ -2,7 +2,7 @@
 // row is one small object that holds the C++ row itself, without registering it anywhere, and
 // makes the Python numbers and texts of a column only when it is read. A pair of a listing that
 // names its parts (legs of two, the board's values) carries them first after the columns, from
-// r1a_ohm to new_values, as the command line's rows do. A pair of an RSS or yield
+// r1a_ohm to on_board, as the command line's rows do. A pair of an RSS or yield
 // listing then carries its RSS band, rss_lo_v and rss_hi_v, and a pair accepted by
 // its Monte Carlo yield that yield last, yield_pct, as the command line's rows do. A row of a
 // listing with one row per ratio ends with other_decades and other_r1_ohm (a count and a tuple
@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -40,6 +41,7 @@ constexpr std::size_t R2b = 4;
 constexpr std::size_t R2Form = 5;
 constexpr std::size_t Parts = 6;
 constexpr std::size_t NewValues = 7;
+constexpr std::size_t OnBoard = 8;
 // Then the statistics' items: a row carries the band (both of its ends) or not, and the yield
 // or not.
 constexpr std::size_t ExtraCount = 3;
@@ -161,7 +163,8 @@ PyObject* PartItem(const design::RowParts& parts, std::size_t k) {
         case R2b: return OptionalOhms(parts.r2.b_ohm);
         case R2Form: return Text(std::string(design::LegFormName(parts.r2.form)));
         case Parts: return PyLong_FromLong(parts.parts);
-        default: return PyLong_FromLong(parts.new_values);
+        case NewValues: return PyLong_FromLong(parts.new_values);
+        default: return Text(design::BoardPlacesText(parts));
     }
 }
 
@@ -375,6 +378,31 @@ bool ReadCount(PyObject* items, Py_ssize_t i, const char* name, long lo, long hi
     return true;
 }
 
+// The board's places ("R1a R2"), each a place of the pair's legs; false with an exception set
+// for any other word.
+bool ReadBoardPlaces(PyObject* items, Py_ssize_t i, design::RowParts& parts) {
+    std::string text;
+    if (!ReadText(items, i, text)) return false;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        bool known = false;
+        for (design::LegParts* leg : {&parts.r1, &parts.r2}) {
+            const std::string name = leg == &parts.r1 ? "R1" : "R2";
+            const bool single = leg->form == design::LegForm::Single;
+            if (word == (single ? name : name + "a")) leg->a_on_board = known = true;
+            if (!single && word == name + "b") leg->b_on_board = known = true;
+        }
+        if (!known) {
+            PyErr_Format(PyExc_ValueError,
+                         "on_board must name places of the pair's parts (R1 or R1a and R1b, R2 or "
+                         "R2a and R2b), not '%s'",
+                         word.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 // The part columns at `at` and after it among a row's items, in PartColumnNames' order.
 bool ReadParts(PyObject* items, Py_ssize_t at, std::optional<design::RowParts>& out) {
     design::RowParts parts;
@@ -385,7 +413,8 @@ bool ReadParts(PyObject* items, Py_ssize_t at, std::optional<design::RowParts>& 
                     ReadOptionalNumber(items, at + R2b, parts.r2.b_ohm) &&
                     ReadForm(items, at + R2Form, "r2_form", parts.r2.form) &&
                     ReadCount(items, at + Parts, "parts", 2, 4, parts.parts) &&
-                    ReadCount(items, at + NewValues, "new_values", 0, 4, parts.new_values);
+                    ReadCount(items, at + NewValues, "new_values", 0, 4, parts.new_values) &&
+                    ReadBoardPlaces(items, at + OnBoard, parts);
     if (ok) out = parts;
     return ok;
 }
@@ -400,9 +429,9 @@ bool EndsWithRatios(PyObject* items) {
 }
 
 // DesignRow(iterable): the twelve columns in their order, then what a listing adds after them:
-// the eight part columns of a listing that names its parts; the yield (one more item), the RSS
+// the nine part columns of a listing that names its parts; the yield (one more item), the RSS
 // band (two) or both (three), band first; then other_decades and other_r1_ohm of a listing with
-// one row per ratio. The counts never overlap: 12 to 15 items without parts, 20 to 23 with.
+// one row per ratio. The counts never overlap: 12 to 15 items without parts, 21 to 24 with.
 PyObject* New(PyTypeObject*, PyObject* args, PyObject* kwargs) {
     PyObject* iterable = nullptr;
     if ((kwargs != nullptr && PyDict_GET_SIZE(kwargs) != 0) ||
@@ -478,6 +507,8 @@ constexpr const char* ExtraDocs[After] = {
     "Resistors in the pair, 2 to 4, for a pair that names its parts; None otherwise.",
     "Distinct values the pair adds to the board, 0 to 4, for a pair that names its parts; None "
     "otherwise.",
+    "The places of the parts that are the board's own, at the board's tolerance ('R1a R2', '' "
+    "for none), for a pair that names its parts; None otherwise.",
     "Lower end of the RSS band, volts, for a pair of an RSS or yield listing; None otherwise.",
     "Upper end of the RSS band, volts, for a pair of an RSS or yield listing; None otherwise.",
     "Percentage of the Monte Carlo samples inside the window, for a pair accepted by its yield; "
@@ -520,7 +551,8 @@ PyType_Slot RowSlots[] = {
                     "One resistor pair of a design, with the columns of rezmora-calc design as "
                     "attributes and as items, in its order (COLUMNS); a pair that names its "
                     "parts (legs=2, bom, max_new, sort='new') has r1a_ohm, r1b_ohm, r1_form, "
-                    "r2a_ohm, r2b_ohm, r2_form, parts and new_values after them; a pair of "
+                    "r2a_ohm, r2b_ohm, r2_form, parts, new_values and on_board after them; a "
+                    "pair of "
                     "an RSS or yield listing then has rss_lo_v and rss_hi_v, and a pair accepted "
                     "by its yield then yield_pct; a pair of a listing with one row per ratio "
                     "ends with other_decades and other_r1_ohm.")},

@@ -21,7 +21,7 @@ class OptionError(ValueError):
 class DesignRow:
     """One resistor pair of a design, with the columns of rezmora-calc design as attributes
     and as items, in its order (COLUMNS); a pair that names its parts (legs=2, bom, max_new,
-    sort="new") has r1a_ohm to new_values after them; a pair of an RSS or yield listing then
+    sort="new") has r1a_ohm to on_board after them; a pair of an RSS or yield listing then
     has rss_lo_v and rss_hi_v, and a pair accepted by its yield then yield_pct; a pair of a
     listing with one row per ratio ends with other_decades and other_r1_ohm."""
 
@@ -68,6 +68,8 @@ class DesignRow:
     def parts(self) -> int | None: ...
     @property
     def new_values(self) -> int | None: ...
+    @property
+    def on_board(self) -> str | None: ...
     @property
     def rss_lo_v(self) -> float | None: ...
     @property

@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "design/Board.h"
 #include "design/Candidates.h"
 #include "design/Design.h"
+#include "design/Legs.h"
+#include "design/Model.h"
 
 using namespace rezmora;
 using namespace rezmora::design;
@@ -37,16 +40,85 @@ BoardRequest FourRails() {
     return board;
 }
 
-// Every chosen pair fits its rail, and the bill of materials holds exactly its parts.
+// The rail of a board by its name.
+const DesignRequest& RailNamed(const BoardRequest& board, const std::string& name) {
+    for (const BoardRail& rail : board.rails) {
+        if (rail.name == name) return rail.request;
+    }
+    throw std::logic_error("no rail " + name);
+}
+
+// Every chosen pair fits its rail with each resistor at its part's tolerance (the board's own
+// part at the board's, or the rail's where the board gives none; a new part at the rail's), and
+// the bill of materials holds exactly those parts: a line per value and tolerance, the board's
+// own part of a value one line.
 void ExpectConsistent(const BoardRequest& request, const BoardResult& result) {
     std::size_t quantity = 0;
     for (const BomLine& line : result.bom) quantity += line.quantity;
     EXPECT_EQ(quantity, static_cast<std::size_t>(result.parts));
+    EXPECT_EQ(result.rails.size() + result.railsWithoutPair.size(), request.rails.size());
+
+    std::vector<BomLine> lines;
     for (const BoardChoice& choice : result.rails) {
         EXPECT_GE(choice.row.margin_v, 0) << choice.name;
         ASSERT_TRUE(choice.row.parts.has_value());
+        const DesignRequest& rail = RailNamed(request, choice.name);
+        const auto tolerance = [&](double ohms, bool onBoard, bool r1) {
+            const double design =
+                (r1 ? rail.tol1 : rail.tol2).value_or(DefaultTolerance(rail.series));
+            if (!onBoard) return design;
+            for (const StockValue& b : request.bom) {
+                if (SameOhms(b.ohms, ohms)) return b.tolerance.value_or(design);
+            }
+            ADD_FAILURE() << choice.name << ": " << ohms << " is not on the board";
+            return design;
+        };
+        const auto use = [&](double ohms, bool onBoard, bool r1, const std::string& place) {
+            const double t = tolerance(ohms, onBoard, r1);
+            auto line = std::find_if(lines.begin(), lines.end(), [&](const BomLine& l) {
+                return l.onBoard == onBoard && SameOhms(l.ohms, ohms) &&
+                       (onBoard || l.tolerance == t);
+            });
+            if (line == lines.end()) line = lines.insert(lines.end(), {ohms, t, 0, onBoard, {}});
+            line->tolerance = std::min(line->tolerance, t);
+            ++line->quantity;
+            line->usedIn.push_back({choice.name, place});
+            return t;
+        };
+        const auto bounds = [&](const LegParts& leg, bool r1) {
+            const std::string name = r1 ? "R1" : "R2";
+            if (leg.form == LegForm::Single) {
+                const double t = use(leg.a_ohm, leg.a_on_board, r1, name);
+                return LegExtremes(LegForm::Single, leg.a_ohm, t, 0, 0);
+            }
+            const double ta = use(leg.a_ohm, leg.a_on_board, r1, name + "a");
+            const double tb = use(*leg.b_ohm, leg.b_on_board, r1, name + "b");
+            return LegExtremes(leg.form, leg.a_ohm, ta, *leg.b_ohm, tb);
+        };
+        const LegBounds b1 = bounds(choice.row.parts->r1, true);
+        const LegBounds b2 = bounds(choice.row.parts->r2, false);
+        const ModelInputs model{rail.topology, rail.vs, rail.ipin, 0, 0};
+        const WorstCase worst = WorstCaseOfBounds(model, b1.lo, b1.hi, b2.lo, b2.hi);
+        EXPECT_EQ(worst.vmin, choice.row.vmin_v) << choice.name;
+        EXPECT_EQ(worst.vmax, choice.row.vmax_v) << choice.name;
     }
-    EXPECT_EQ(result.rails.size() + result.railsWithoutPair.size(), request.rails.size());
+    const auto order = [](const BomLine& a, const BomLine& b) {
+        return std::tie(a.ohms, b.onBoard, a.tolerance) < std::tie(b.ohms, a.onBoard, b.tolerance);
+    };
+    std::sort(lines.begin(), lines.end(), order);
+    ASSERT_EQ(result.bom.size(), lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const BomLine& got = result.bom[k];
+        EXPECT_EQ(got.ohms, lines[k].ohms) << "line " << k;
+        EXPECT_EQ(got.tolerance, lines[k].tolerance) << "line " << k;
+        EXPECT_EQ(got.onBoard, lines[k].onBoard) << "line " << k;
+        EXPECT_EQ(got.quantity, lines[k].quantity) << "line " << k;
+        EXPECT_EQ(got.usedIn.size(), got.quantity) << "line " << k;
+    }
+    EXPECT_EQ(result.distinctValues, lines.size());
+    EXPECT_EQ(result.newValues,
+              static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(),
+                                                     [](const BomLine& l) { return !l.onBoard; })));
 }
 
 // How many combinations trying every pair of every rail would take: the rails' fitting pairs
@@ -128,9 +200,17 @@ TEST(Board, SearchEqualsEveryCombination) {
             board.rails.push_back({"rail " + std::to_string(k), r});
         }
         if (index(2) == 0) {
+            // Some with a tolerance of their own, coarser or finer than the rails'.
+            static constexpr double Tolerances[] = {0.002, 0.005, 0.01, 0.02, 0.05};
             const auto pool = SeriesValues(std::vector{series}, 1e3, 22e3);
-            for (std::size_t n = 1 + index(3); n > 0; --n)
-                board.bom.push_back({pool[index(pool.size())], std::nullopt, 0});
+            for (std::size_t n = 1 + index(3); n > 0; --n) {
+                StockValue v{pool[index(pool.size())], std::nullopt, 0};
+                if (index(2) == 0) v.tolerance = Tolerances[index(5)];
+                if (std::none_of(board.bom.begin(), board.bom.end(),
+                                 [&](const StockValue& b) { return b.ohms == v.ohms; })) {
+                    board.bom.push_back(v);
+                }
+            }
         }
         static constexpr std::optional<std::size_t> Limits[] = {std::nullopt, 0, 1, 8};
         board.perRailLimit = Limits[index(4)];
@@ -423,6 +503,100 @@ TEST(Board, RefusedListingNamesItsRailAndTheBoardsLimit) {
     const BoardResult small = DesignBoard(board);
     EXPECT_EQ(small.rails.size(), board.rails.size());
     ExpectConsistent(board, small);
+}
+
+// The board holds a 5 % 10k. A 1 % rail of 3.2 V in a 2 % window cannot use it (30k over it
+// leaves the window), so it needs two new parts, a 1 % 10k among them if it takes one; a rail
+// of 1.6 V in a 12 % window takes the board's 10k twice.
+TEST(Board, board_value_keeps_its_own_tolerance) {
+    BoardRequest board;
+    for (const auto& [name, vout, window] :
+         {std::tuple{"3V2", 3.2, 0.02}, std::tuple{"1V6", 1.6, 0.12}}) {
+        DesignRequest r = Rail(vout, window);
+        r.series = {ESeries::E24};
+        r.tol1 = r.tol2 = 0.01;
+        board.rails.push_back({name, r});
+    }
+    board.bom = {{10e3, 0.05, 0}};
+    const BoardResult result = DesignBoard(board);
+    ASSERT_EQ(result.rails.size(), 2u);
+    EXPECT_EQ(result.newValues, 2u);
+    for (const BomLine& line : result.bom) {
+        if (line.onBoard) {
+            EXPECT_EQ(line.tolerance, 0.05);
+        }
+    }
+    ExpectConsistent(board, result);
+}
+
+// Small boards of legs of two from E24 1k to 3k, whose values are full of twins (1k + 1k is 2k,
+// 1.2k + 1.5k is 2.7k): the board the default forms give is the one every form gives. A twin's
+// parts may serve another rail's pair as well, where its single value would be one more value.
+TEST(Board, twins_that_let_rails_share_values_are_kept) {
+    std::mt19937_64 rng(2402);
+    const auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    const auto index = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
+    const std::vector<double> pool = SeriesValues(std::vector{ESeries::E24}, 1e3, 3e3);
+    int compared = 0;
+    int twinsKept = 0;
+    for (int round = 0; round < 60; ++round) {
+        BoardRequest board;
+        const double vs = uniform(0.6, 1.25);
+        const std::size_t railCount = 2 + index(2);
+        for (std::size_t k = 0; k < railCount; ++k) {
+            DesignRequest r = Rail(vs * uniform(1.3, 4), uniform(0.005, 0.02), vs);
+            r.series = {ESeries::E24};
+            r.range = OhmRange{1e3, 3e3};
+            r.tol1 = r.tol2 = 0.005;
+            r.legs = 2;
+            board.rails.push_back({"rail " + std::to_string(k), r});
+        }
+        for (std::size_t n = index(3); n > 0; --n) {
+            StockValue v{pool[index(pool.size())], std::nullopt, 0};
+            if (index(3) == 0) v.tolerance = index(2) == 0 ? 0.001 : 0.01;
+            if (std::none_of(board.bom.begin(), board.bom.end(),
+                             [&](const StockValue& b) { return b.ohms == v.ohms; })) {
+                board.bom.push_back(v);
+            }
+        }
+        BoardRequest all = board;
+        for (BoardRail& rail : all.rails) rail.request.legForms = LegForms::All;
+
+        const BoardResult exact = DesignBoard(board);
+        const BoardResult everyForm = DesignBoard(all);
+        double combinations = 1;
+        for (const BoardChoice& c : everyForm.rails) {
+            combinations *= static_cast<double>(c.pairsKept);
+        }
+        if (combinations > 3e5) continue;
+        const BoardResult every = ExhaustiveBoard(all);
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_TRUE(exact.proven);
+        EXPECT_EQ(exact.newValues, every.newValues);
+        EXPECT_EQ(exact.smallestMargin, every.smallestMargin);
+        EXPECT_EQ(exact.parts, every.parts);
+        EXPECT_EQ(exact.railsWithoutPair.size(), every.railsWithoutPair.size());
+        ExpectConsistent(board, exact);
+        if (HasFailure()) return;
+        if (exact.rails.empty()) continue;
+        ++compared;
+        // A chosen leg of two whose value a single value of the series gives is a twin.
+        for (const BoardChoice& c : exact.rails) {
+            const auto twin = [&](const LegParts& leg, double ohms) {
+                return leg.form != LegForm::Single &&
+                       std::any_of(pool.begin(), pool.end(),
+                                   [&](double v) { return SameOhms(v, ohms); });
+            };
+            twinsKept += twin(c.row.parts->r1, c.row.r1_ohm) + twin(c.row.parts->r2, c.row.r2_ohm);
+        }
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_GT(twinsKept, 0);
+    std::cout << compared << " boards compared, " << twinsKept << " twins chosen\n";
 }
 
 }  // namespace

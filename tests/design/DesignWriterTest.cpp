@@ -90,17 +90,19 @@ TEST(DesignWriter, text_aligns_the_columns_in_engineering_notation) {
 }
 
 // Three rows of a listing with parts: R1 of two in series, R2 of two in parallel, and a pair of
-// single values. The writers take the numbers as given.
+// single values, with some of their parts the board's. The writers take the numbers as given.
 std::vector<DesignRow> RowsWithParts() {
     std::vector<DesignRow> rows(3, Row());
     rows[0].r1_ohm = 12.2e3;
     rows[0].r2_ohm = 3.9e3;
     rows[0].code1 = "103 + 222";
     rows[0].code2 = "392";
-    rows[0].parts = RowParts{{10e3, 2.2e3, LegForm::Series}, {3.9e3, {}, LegForm::Single}, 3, 1};
+    rows[0].parts = RowParts{
+        {10e3, 2.2e3, LegForm::Series, true, false}, {3.9e3, {}, LegForm::Single, true}, 3, 1};
     rows[1].r2_ohm = 10e3 * 47e3 / (10e3 + 47e3);
     rows[1].code2 = "103 \u2225 473";
-    rows[1].parts = RowParts{{33e3, {}, LegForm::Single}, {10e3, 47e3, LegForm::Parallel}, 3, 0};
+    rows[1].parts = RowParts{
+        {33e3, {}, LegForm::Single, true}, {10e3, 47e3, LegForm::Parallel, true, true}, 3, 0};
     rows[2].parts = RowParts{{33e3, {}, LegForm::Single}, {10e3, {}, LegForm::Single}, 2, 2};
     return rows;
 }
@@ -111,18 +113,20 @@ TEST(DesignWriter, rows_with_parts_add_the_part_columns_after_the_base_columns) 
     const std::string tail = base.substr(base.find(",3.4399999999999999"));
     EXPECT_EQ(Written(RowFormat::Csv, rows),
               CsvHeader(false) +
-                  ",r1a_ohm,r1b_ohm,r1_form,r2a_ohm,r2b_ohm,r2_form,parts,new_values\n"
+                  ",r1a_ohm,r1b_ohm,r1_form,r2a_ohm,r2b_ohm,r2_form,parts,new_values,on_board\n"
                   "12200,3900,103 + 222,392" +
-                  tail + ",10000,2200,series,3900,,single,3,1\n" +
+                  tail + ",10000,2200,series,3900,,single,3,1,R1a R2\n" +
                   "33000,8245.61403508772,333,103 \u2225 473" + tail +
-                  ",33000,,single,10000,47000,parallel,3,0\n" + base +
-                  ",33000,,single,10000,,single,2,2\n");
+                  ",33000,,single,10000,47000,parallel,3,0,R1 R2a R2b\n" + base +
+                  ",33000,,single,10000,,single,2,2,\n");
 
     const std::string json = JsonLine(rows[0]);
     EXPECT_EQ(json.rfind("{\"r1_ohm\":12200,\"r2_ohm\":3900,\"code1\":\"103 + 222\",", 0), 0u);
     EXPECT_EQ(json.substr(json.find(",\"r1a_ohm\"")),
               ",\"r1a_ohm\":10000,\"r1b_ohm\":2200,\"r1_form\":\"series\",\"r2a_ohm\":3900,"
-              "\"r2b_ohm\":null,\"r2_form\":\"single\",\"parts\":3,\"new_values\":1}");
+              "\"r2b_ohm\":null,\"r2_form\":\"single\",\"parts\":3,\"new_values\":1,"
+              "\"on_board\":\"R1a R2\"}");
+    EXPECT_NE(JsonLine(rows[2]).find("\"new_values\":2,\"on_board\":\"\"}"), std::string::npos);
     EXPECT_NE(
         JsonLine(rows[1]).find("\"r2a_ohm\":10000,\"r2b_ohm\":47000,\"r2_form\":\"parallel\""),
         std::string::npos);
@@ -142,25 +146,26 @@ TEST(DesignWriter, rows_with_parts_add_the_part_columns_after_the_base_columns) 
     std::string hi;
     AppendVolts(lo, 3.3);
     AppendVolts(hi, 3.5);
-    EXPECT_NE(csv.str().find(",series,3900,,single,3,1," + lo + ',' + hi + '\n'), std::string::npos)
+    EXPECT_NE(csv.str().find(",series,3900,,single,3,1,R1a R2," + lo + ',' + hi + '\n'),
+              std::string::npos)
         << csv.str();
     EXPECT_NE(AcceptedJsonLine(rows[0], &bands[0], nullptr)
-                  .find("\"new_values\":1,\"rss_lo_v\":" + lo + ",\"rss_hi_v\":" + hi + '}'),
+                  .find("\"on_board\":\"R1a R2\",\"rss_lo_v\":" + lo + ",\"rss_hi_v\":" + hi + '}'),
               std::string::npos);
 }
 
-// The legs and their codes in the text, every column as wide as its widest cell counted in
-// characters: "∥" is three bytes but one column.
+// The legs and their codes in the text, and the places of the board's parts, every column as
+// wide as its widest cell counted in characters: "∥" is three bytes but one column.
 TEST(DesignWriter, text_shows_the_legs_aligned_by_their_width_on_screen) {
     EXPECT_EQ(Written(RowFormat::Text, RowsWithParts()),
               "    r1_ohm    r2_ohm     code1     code2    vnom_v    vmin_v    vmax_v error_pct "
-              " margin_v   idiv_a rtot_ohm  power_w parts new\n"
+              " margin_v   idiv_a rtot_ohm  power_w parts new      board\n"
               "10k + 2.2k      3.9k 103 + 222       392   3.44000   3.33691   3.54573    +4.242 "
-              "  0.16891      80u      43k     275u     3   1\n"
+              "  0.16891      80u      43k     275u     3   1     R1a R2\n"
               "       33k 10k \u2225 47k       333 103 \u2225 473   3.44000   3.33691   3.54573    "
-              "+4.242   0.16891      80u      43k     275u     3   0\n"
+              "+4.242   0.16891      80u      43k     275u     3   0 R1 R2a R2b\n"
               "       33k       10k       333       103   3.44000   3.33691   3.54573    +4.242 "
-              "  0.16891      80u      43k     275u     2   2\n");
+              "  0.16891      80u      43k     275u     2   2          -\n");
     EXPECT_EQ(LegText({10e3, 47e3, LegForm::Parallel}), "10k \u2225 47k");
     EXPECT_EQ(LegText({2.2e3, 10e3, LegForm::Series}), "2.2k + 10k");
     EXPECT_EQ(LegText({4.7e3, {}, LegForm::Single}), "4.7k");

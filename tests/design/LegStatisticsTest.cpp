@@ -517,7 +517,7 @@ TEST(LegStatistics, details_name_each_resistor) {
 }
 
 // A listed row's parts come back at the tolerances the listing gave them: each stock line's own,
-// the drift added.
+// the drift added, and the board's part where the row names the board's.
 TEST(LegStatistics, legs_of_a_row_take_each_parts_own_tolerance) {
     DesignRequest r;
     r.vout = 3.3;
@@ -536,4 +536,15 @@ TEST(LegStatistics, legs_of_a_row_take_each_parts_own_tolerance) {
     EXPECT_DOUBLE_EQ(legs.r1.tb, 0.021);
     EXPECT_EQ(legs.r2.form, LegForm::Single);
     EXPECT_DOUBLE_EQ(legs.r2.ta, 0.01);
+
+    // The board's 5 % 10k beside the list's 1 % one: each part as the row names it.
+    r.bom = {{10e3, 0.05, 1}};
+    parts.r1 = {4.7e3, 10e3, LegForm::Series, false, true};
+    parts.r2 = {10e3, std::nullopt, LegForm::Single, false};
+    const PairLegs board = LegsOfRow(r, parts);
+    EXPECT_DOUBLE_EQ(board.r1.ta, 0.021);
+    EXPECT_DOUBLE_EQ(board.r1.tb, 0.051);
+    EXPECT_DOUBLE_EQ(board.r2.ta, 0.01);
+    parts.r2.a_on_board = true;
+    EXPECT_DOUBLE_EQ(LegsOfRow(r, parts).r2.ta, 0.05);
 }

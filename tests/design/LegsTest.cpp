@@ -87,9 +87,17 @@ DesignRequest DrawLegRequest(Random& rnd) {
     }
     const std::vector<Candidate> listed = BuildCandidates(r, false);
     if (rnd.Chance(0.6)) {
-        // Some of the list's own values, and a value off it with a tolerance of its own.
+        // Some of the list's own values, some of them at a tolerance of their own (the board's
+        // part then coarser or finer than the list's), and a value off it with one.
+        static constexpr double BoardClasses[] = {0.001, 0.005, 0.01, 0.02, 0.05};
         for (int k = 0; k < 3; ++k) {
-            if (rnd.Chance(0.6)) r.bom.push_back({listed[rnd.Index(listed.size())].ohms, {}, 0});
+            if (!rnd.Chance(0.6)) continue;
+            StockValue v{listed[rnd.Index(listed.size())].ohms, std::nullopt, 0};
+            if (rnd.Chance(0.5)) v.tolerance = BoardClasses[rnd.Index(5)];
+            if (std::none_of(r.bom.begin(), r.bom.end(),
+                             [&](const StockValue& b) { return b.ohms == v.ohms; })) {
+                r.bom.push_back(v);
+            }
         }
         if (rnd.Chance(0.5)) {
             StockValue extra{listed[rnd.Index(listed.size())].ohms * 1.37, std::nullopt, 0};
@@ -166,6 +174,7 @@ TEST(Legs, list_exactly_the_pairs_and_misses_of_the_walk_over_every_pair_of_legs
     int withMisses = 0;
     int mixed = 0;
     int withinRounding = 0;
+    int twoParts = 0;  // a value both the board's part and the list's finer one
     constexpr int Cases = 1500;
     for (int n = 0; n < Cases; ++n) {
         const DesignRequest request = DrawLegRequest(rnd);
@@ -188,12 +197,21 @@ TEST(Legs, list_exactly_the_pairs_and_misses_of_the_walk_over_every_pair_of_legs
         withinRounding +=
             std::any_of(walk.rows.begin(), walk.rows.end(),
                         [&](const DesignRow& row) { return row.vmin_v < request.window.lo; });
+        const std::vector<Candidate> values = BuildCandidates(request, false);
+        for (std::size_t v = 1; v < values.size(); ++v) {
+            if (values[v].ohms == values[v - 1].ohms) {
+                ++twoParts;
+                break;
+            }
+        }
     }
-    // The draws must exercise both outcomes and the lists of mixed tolerances.
+    // The draws must exercise both outcomes, the lists of mixed tolerances and the board's
+    // parts beside the list's.
     EXPECT_GT(withRows, Cases / 4);
     EXPECT_GT(withMisses, Cases / 10);
     EXPECT_GT(mixed, Cases / 5);
     EXPECT_GT(withinRounding, Cases / 40);
+    EXPECT_GT(twoParts, Cases / 20);
 }
 
 // Sets large enough that the search for the closest misses leaves most partners unvisited: a
@@ -399,6 +417,169 @@ TEST(Legs, a_limit_on_new_values_that_no_pair_can_meet_lists_nothing_and_no_miss
     EXPECT_EQ(one.feasibleCount, 0u);
     ASSERT_FALSE(one.closestMisses.empty());
     for (const DesignRow& row : one.closestMisses) EXPECT_EQ(row.parts->new_values, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// 30k over 10k centres 3.2 V from 0.8 V. With a 1 % 10k its worst case is 3.152 to 3.248 V; the
+// board's 5 % 10k gives 3.063 to 3.349 V. Under a 1 % design the board's part is listed at its own
+// 5 %, and the list's 1 % 10k beside it as a new value: a 2 % window takes only the latter, a
+// 5 % window both.
+TEST(Legs, a_board_value_coarser_than_the_lists_part_is_listed_at_its_own_tolerance) {
+    DesignRequest r;
+    r.vout = 3.2;
+    r.vs = {0.8, 0.8, 0.8};
+    r.series = {ESeries::E24};
+    r.tol1 = r.tol2 = 0.01;
+    r.bom = {{10e3, 0.05, 1}};
+    struct Case {
+        double window;
+        std::vector<std::pair<int, double>> rows;  // new values and lowest output of 30k/10k
+    };
+    const Case cases[] = {
+        {0.02, {{2, 3.15248}}},
+        {0.05, {{1, 3.06286}, {2, 3.15248}}},
+    };
+    for (const Case& c : cases) {
+        r.window = {3.2 * (1 - c.window), 3.2 * (1 + c.window)};
+        std::vector<std::pair<int, double>> rows;
+        for (const DesignRow& row : RunDesign(r).rows) {
+            if (row.r1_ohm != 30e3 || row.r2_ohm != 10e3) continue;
+            rows.emplace_back(row.parts->new_values, std::round(row.vmin_v * 1e5) / 1e5);
+        }
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, c.rows) << "window " << c.window;
+    }
+}
+
+// 2.4 V from 0.8 V asks R1 = 2 x R2. With 10k on the board, 10k + 10k over 10k adds no value as
+// 10k over 10k ∥ 10k does; the 20k E96 gives for R1 would be one more, so the leg of its value
+// is still listed.
+TEST(Legs, a_twin_of_a_new_value_built_of_the_boards_parts_is_listed) {
+    DesignRequest r = ThreeVoltsThree();
+    r.vout = 2.4;
+    r.window = {2.4 * 0.98, 2.4 * 1.02};
+    r.series = {ESeries::E96};
+    r.bom = {{10e3, std::nullopt, 1}};
+    r.maxNew = 0;
+    const DesignResult result = RunDesign(r);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const DesignRow& row : result.rows) {
+        rows.emplace_back(LegText(row.parts->r1), LegText(row.parts->r2));
+    }
+    const std::vector<std::pair<std::string, std::string>> expected = {{"10k", "10k \u2225 10k"},
+                                                                       {"10k + 10k", "10k"}};
+    EXPECT_EQ(rows, expected);
+}
+
+// Where the list has the board's value too, the board's part takes the list's place when it is
+// as fine in both places; a coarser one comes first beside the list's part, which is new.
+TEST(Legs, a_board_value_the_list_holds_is_the_boards_part_and_the_lists_only_where_finer) {
+    struct Part {
+        double tolR1;
+        double tolR2;
+        bool onBoard;
+        bool operator==(const Part&) const = default;
+    };
+    struct Case {
+        const char* name;
+        std::vector<StockValue> stock;  // else E24
+        std::optional<double> tol1;
+        std::optional<double> tol2;
+        std::optional<double> board;  // the board's own tolerance for 10k
+        std::vector<Part> parts;      // the 10k parts, in the list's order
+    };
+    const Case cases[] = {
+        {"coarser", {}, 0.01, 0.01, 0.05, {{0.05, 0.05, true}, {0.01, 0.01, false}}},
+        {"finer", {}, 0.01, 0.01, 0.001, {{0.001, 0.001, true}}},
+        {"the same", {}, 0.01, 0.01, 0.01, {{0.01, 0.01, true}}},
+        {"none of its own", {}, 0.01, 0.01, std::nullopt, {{0.01, 0.01, true}}},
+        {"the series' own", {}, std::nullopt, std::nullopt, std::nullopt, {{0.05, 0.05, true}}},
+        {"coarser in one place", {}, 0.01, 0.05, 0.02, {{0.02, 0.02, true}, {0.01, 0.05, false}}},
+        {"finer in both places", {}, 0.01, 0.05, 0.01, {{0.01, 0.01, true}}},
+        {"finer than a stock line", {{10e3, 0.05, 1}}, 0.01, 0.01, 0.01, {{0.01, 0.01, true}}},
+        {"coarser than a stock line",
+         {{10e3, std::nullopt, 1}},
+         0.01,
+         0.01,
+         0.05,
+         {{0.05, 0.05, true}, {0.01, 0.01, false}}},
+        {"the stock line's own", {{10e3, 0.02, 1}}, 0.01, 0.01, std::nullopt, {{0.02, 0.02, true}}},
+    };
+    for (const Case& c : cases) {
+        DesignRequest r;
+        r.vout = 3.3;
+        r.window = {3.2, 3.4};
+        r.vs = {0.8, 0.8, 0.8};
+        r.stock = c.stock;
+        if (c.stock.empty()) r.series = {ESeries::E24};
+        r.tol1 = c.tol1;
+        r.tol2 = c.tol2;
+        r.drift1 = r.drift2 = 0.001;  // the drift widens every part alike
+        r.bom = {{10e3, c.board, 1}};
+        ValidateDesignRequest(r);
+        std::vector<Part> parts;
+        for (const Candidate& v : BuildCandidates(r, false)) {
+            if (v.ohms != 10e3) continue;
+            EXPECT_EQ(v.tolR1, v.ownR1 + 0.001) << c.name;
+            EXPECT_EQ(v.tolR2, v.ownR2 + 0.001) << c.name;
+            parts.push_back({v.ownR1, v.ownR2, v.onBoard});
+        }
+        EXPECT_TRUE(parts == c.parts) << c.name;
+    }
+}
+
+// A leg of two that a single value of the set equals (10k + 10k and 20k, both 1 % E96) is left
+// out only where that value serves as well: as fine in both places, and on the board or no more
+// new than the leg. A board's rail keeps it unless the single value is on the board.
+TEST(Legs, a_twin_is_left_out_only_where_its_single_value_serves_as_well) {
+    struct Case {
+        const char* name;
+        std::vector<StockValue> bom;
+        bool forBoard;
+        // Which 10k + 10k legs are built: of the list's parts, of the board's, of one each.
+        bool lists;
+        bool boards;
+        bool mixed;
+    };
+    const Case cases[] = {
+        {"no board", {}, false, false, false, false},
+        {"10k on the board", {{10e3, {}, 1}}, false, false, true, false},
+        {"20k on the board", {{20e3, {}, 1}}, false, false, false, false},
+        {"a finer 10k on the board", {{10e3, 0.001, 1}}, false, false, true, false},
+        {"a finer 20k on the board", {{20e3, 0.001, 1}}, false, false, false, false},
+        {"a coarser 10k on the board", {{10e3, 0.05, 1}}, false, false, true, false},
+        {"a coarser 20k on the board", {{20e3, 0.05, 1}}, false, false, false, false},
+        {"a coarser 20k and 10k", {{10e3, {}, 1}, {20e3, 0.05, 2}}, false, false, true, false},
+        {"a board's rail", {}, true, true, false, false},
+        {"a board's rail with 20k", {{20e3, {}, 1}}, true, false, false, false},
+        {"a board's rail with a coarser 20k", {{20e3, 0.05, 1}}, true, true, false, false},
+        {"a board's rail with a coarser 10k", {{10e3, 0.05, 1}}, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        DesignRequest r = ThreeVoltsThree();
+        r.series = {ESeries::E96};
+        r.range = OhmRange{9e3, 21e3};
+        r.bom = c.bom;
+        r.keepNewTwins = c.forBoard;
+        const std::vector<Candidate> values = BuildCandidates(r, false);
+        bool lists = false;
+        bool boards = false;
+        bool mixed = false;
+        for (const LegShape& leg : BuildLegs(r, values)) {
+            if (leg.form != LegForm::Series || values[leg.a].ohms != 10e3 ||
+                values[leg.b].ohms != 10e3) {
+                continue;
+            }
+            const int onBoard = values[leg.a].onBoard + values[leg.b].onBoard;
+            (onBoard == 0 ? lists : onBoard == 2 ? boards : mixed) = true;
+        }
+        EXPECT_EQ(lists, c.lists) << c.name;
+        EXPECT_EQ(boards, c.boards) << c.name;
+        EXPECT_EQ(mixed, c.mixed) << c.name;
+    }
 }
 
 }  // namespace

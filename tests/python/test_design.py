@@ -481,7 +481,7 @@ def test_a_statistics_keyword_of_the_wrong_shape_names_itself(keywords, error, t
 # ---- Legs of two and the board's values ------------------------------------------------------
 
 PART_COLUMNS = ("r1a_ohm", "r1b_ohm", "r1_form", "r2a_ohm", "r2b_ohm", "r2_form", "parts",
-                "new_values")
+                "new_values", "on_board")
 LEGS_RAIL = dict(vout=3.3, window="3.5%", vsense=(0.8, 0.788, 0.812), series="E12",
                  range=(1e3, 1e5), tol=0.01)
 LEGS_RAIL_ARGS = ["--vout", "3.3", "--window", "3.5%", "--vsense", "0.8", "--vsense-min",
@@ -535,6 +535,16 @@ def test_a_pair_of_the_boards_values_alone_ranks_first_by_new_values():
     assert list(limited) == [r for r in rows if r.new_values <= 1]
 
 
+def test_a_board_part_coarser_than_the_lists_is_told_apart_from_it():
+    # 30k over 10k: with the board's 5 % 10k it gives 3.063 to 3.349 V, with a new 1 % 10k
+    # 3.152 to 3.248 V; a 5 % window takes both, and the rows say which 10k each is.
+    rows = rezmora.design(vout=3.2, window="5%", vsense=0.8, series="E24", tol=0.01,
+                          bom=["10k 5%"])
+    pairs = sorted((r.on_board, r.new_values, round(r.vmin_v, 5)) for r in rows
+                   if (r.r1_ohm, r.r2_ohm) == (30e3, 10e3))
+    assert pairs == [("", 2, 3.15248), ("R2", 1, 3.06286)]
+
+
 def test_a_row_with_parts_carries_them_after_the_columns():
     rows = rezmora.design(**LEGS_RAIL, legs=2, sort="margin", top=200)
     row = next(r for r in rows if r.r1_form == "series" and r.r2_form == "parallel")
@@ -545,12 +555,16 @@ def test_a_row_with_parts_carries_them_after_the_columns():
     assert row.parts == 4 and " + " in row.code1 and " \u2225 " in row.code2
     assert pickle.loads(pickle.dumps(row)) == row
     assert rezmora.DesignRow(tuple(row)) == row and hash(rezmora.DesignRow(row)) == hash(row)
-    assert repr(row).endswith(f", r2_form='parallel', parts=4, new_values={row.new_values})")
+    assert repr(row).endswith(f", r2_form='parallel', parts=4, new_values={row.new_values}, "
+                              f"on_board={row.on_board!r})")
     others = {"series": "single", "parallel": "single", 4: 3}
     for i, name in enumerate(PART_COLUMNS, start=12):
         changed = list(row)
         value = changed[i]
-        changed[i] = others.get(value, value + 1 if isinstance(value, int) else value * 2)
+        if name == "on_board":
+            changed[i] = "" if value else "R1a R2b"
+        else:
+            changed[i] = others.get(value, value + 1 if isinstance(value, int) else value * 2)
         assert rezmora.DesignRow(changed) != row, name
     yielded = rezmora.DesignRow(tuple(row) + (3.2, 3.4, 99.5))
     assert list(yielded.to_dict())[12:] == list(PART_COLUMNS) + ["rss_lo_v", "rss_hi_v",
@@ -570,11 +584,14 @@ def test_the_statistics_follow_the_parts():
 
 
 @pytest.mark.parametrize("parts, message", [
-    ((1e3, None, "both", 1e3, None, "single", 2, 0),
+    ((1e3, None, "both", 1e3, None, "single", 2, 0, ""),
      "r1_form must be 'single', 'series' or 'parallel', not 'both'"),
-    ((1e3, None, "single", 1e3, None, "single", 5, 0), "parts must be 2 to 4, not 5"),
-    ((1e3, None, "single", 1e3, None, "single", 2, -1), "new_values must be 0 to 4, not -1"),
-    ((1e3, None, "single", 1e3, None, "single", 2), "DesignRow needs the twelve columns"),
+    ((1e3, None, "single", 1e3, None, "single", 5, 0, ""), "parts must be 2 to 4, not 5"),
+    ((1e3, None, "single", 1e3, None, "single", 2, -1, ""), "new_values must be 0 to 4, not -1"),
+    ((1e3, None, "single", 1e3, None, "single", 2, 0, "R1a"),
+     "on_board must name places of the pair's parts (R1 or R1a and R1b, R2 or R2a and R2b), "
+     "not 'R1a'"),
+    ((1e3, None, "single", 1e3, None, "single", 2, 0), "DesignRow needs the twelve columns"),
 ])
 def test_a_row_refuses_parts_it_cannot_hold(parts, message):
     columns = tuple(rezmora.design(**RAIL_3V3, top=1)[0])

@@ -66,7 +66,7 @@ def _stub_properties(class_name):
 def test_the_row_stub_lists_the_columns_in_order_then_the_parts_the_band_the_yield_and_the_ratios():
     assert _stub_properties("DesignRow") == rezmora.COLUMNS + (
         "r1a_ohm", "r1b_ohm", "r1_form", "r2a_ohm", "r2b_ohm", "r2_form", "parts", "new_values",
-        "rss_lo_v", "rss_hi_v", "yield_pct", "other_decades", "other_r1_ohm")
+        "on_board", "rss_lo_v", "rss_hi_v", "yield_pct", "other_decades", "other_r1_ohm")
 
 
 def test_the_analysis_stub_lists_the_records_fields_in_order():
