@@ -5,21 +5,17 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "design/Analysis.h"
+#include "design/FileRead.h"
 #include "design/Text.h"
 
 namespace rezmora::design {
 
 namespace {
-
-// A library is a few hundred parts at most; a file far larger is no library.
-constexpr std::uintmax_t MaxFileBytes = 16u << 20;
 
 std::string Upper(std::string_view text) {
     std::string out(text);
@@ -166,21 +162,12 @@ private:
 };
 
 std::string ReadWholeFile(const std::filesystem::path& file) {
-    const std::string name = file.string();
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        throw RegulatorLibraryError(name, 0, "", "is a folder, not a regulator library");
+    FileRead read = ReadRegularFile(file, MaxRegulatorFileBytes);
+    if (read.problem != FileReadProblem::None) {
+        throw RegulatorLibraryError(file.string(), 0, "",
+                                    FileReadProblemText(read, "a regulator library"));
     }
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (!ec && size > MaxFileBytes) {
-        throw RegulatorLibraryError(name, 0, "", "is too large for a regulator library");
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw RegulatorLibraryError(name, 0, "", "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw RegulatorLibraryError(name, 0, "", "cannot be read");
-    return std::move(text).str();
+    return std::move(read.text);
 }
 
 // Every name a part answers to, in capitals.

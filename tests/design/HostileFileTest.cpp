@@ -1,0 +1,144 @@
+// Files that are no case, board, stock list or regulator library, through every reader of a
+// file the user names: each is refused with a message that names it, and none hangs, eats
+// memory or crashes the reader. Each reader runs in a child process with a time limit, so
+// that a fault's return fails here instead of hanging or ending the suite.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "design/CaseFile.h"
+#include "design/DesignOptions.h"
+#include "design/RegulatorLibrary.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFiles.h"
+#include "tests/support/WorkedExamples.h"
+
+using namespace rezmora::design;
+namespace fs = std::filesystem;
+using rezmora::testsupport::RunInChild;
+using rezmora::testsupport::TempDir;
+
+namespace {
+
+// The message a read is refused with; "read" where it is not.
+template <typename Read>
+std::string Refusal(Read read) {
+    try {
+        read();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "read";
+}
+
+struct Hostile {
+    const char* name;
+    std::function<void(const fs::path&)> make;  // puts it at the path given
+    const char* problem;                        // what the message says of it
+    const char* asStockList = nullptr;          // ... where a stock list reader says otherwise
+};
+
+void Write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+const Hostile HostileFiles[] = {
+    {"a named pipe without a writer", [](const fs::path& p) { mkfifo(p.c_str(), 0600); },
+     "is a named pipe, not "},
+    {"a device that never ends", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+     "is a device, not "},
+    {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "is a folder, not "},
+    // Larger than every cap, as a file in /proc that says it holds nothing may be.
+    {"a file past the cap",
+     [](const fs::path& p) {
+         Write(p, "");
+         fs::resize_file(p, (17u << 20));
+     },
+     "is larger than "},
+};
+
+// A reader of a file the user names, as the program reaches it: the file it reads goes at
+// `target` (relative to the folder it runs in), and its message names `named`.
+struct Reader {
+    const char* name;
+    const char* target;
+    const char* named;
+    bool stockList;
+    std::function<std::string()> read;
+};
+
+DesignOptionTexts WithValues() {
+    DesignOptionTexts t = rezmora::testsupport::Regulator3V3Texts();
+    t.series.reset();
+    t.range.reset();
+    t.values = "stock.txt";
+    return t;
+}
+
+DesignOptionTexts WithBoardValues() {
+    DesignOptionTexts t = rezmora::testsupport::Regulator3V3Texts();
+    t.legs = "2";
+    t.bom = "board-values.txt";
+    return t;
+}
+
+DesignOptionTexts WithRegulator() {
+    DesignOptionTexts t = rezmora::testsupport::Regulator3V3Texts();
+    t.vsense.reset();
+    t.vsenseMin.reset();
+    t.vsenseMax.reset();
+    t.regulator = "LM317";
+    return t;
+}
+
+const Reader Readers[] = {
+    {"a case (the designer opens one through it too)", "case.toml", "case.toml:", false,
+     [] { return Refusal([] { ReadCaseFile("case.toml"); }); }},
+    {"a board", "board.toml", "board.toml:", false,
+     [] { return Refusal([] { ReadBoardFile("board.toml"); }); }},
+    {"a board's values file", "values.txt", "board.toml:1: bom: ", true,
+     [] {
+         Write("board.toml",
+               "bom = \"values.txt\"\n[[rail]]\nname = \"3V3\"\nvout = 3.3\nwindow = \"5%\"\n"
+               "vsense = 0.8\n");
+         return Refusal([] { ReadBoardFile("board.toml"); });
+     }},
+    {"--values", "stock.txt", "--values: 'stock.txt' ", true,
+     [] { return Refusal([] { ParseDesignOptions(WithValues()); }); }},
+    {"--bom", "board-values.txt", "--bom: 'board-values.txt' ", true,
+     [] { return Refusal([] { ParseDesignOptions(WithBoardValues()); }); }},
+    {"the user's regulator library", "xdg/rezmora/regulators.toml", "/xdg/rezmora/regulators.toml:",
+     false, [] { return Refusal([] { LoadRegulatorLibrary(); }); }},
+    {"a --regulator run over the user's library", "xdg/rezmora/regulators.toml",
+     "--regulator: ", false, [] { return Refusal([] { ParseDesignOptions(WithRegulator()); }); }},
+};
+
+}  // namespace
+
+TEST(HostileFiles, every_reader_refuses_them_by_name_without_hanging_or_crashing) {
+    for (const Reader& reader : Readers) {
+        for (const Hostile& hostile : HostileFiles) {
+            SCOPED_TRACE(std::string(reader.name) + ", " + hostile.name);
+            const TempDir dir;
+            fs::create_directories((dir.path() / reader.target).parent_path());
+            hostile.make(dir.path() / reader.target);
+            const auto outcome = RunInChild([&] {
+                fs::current_path(dir.path());
+                setenv("REZMORA_DATA_DIR", REZMORA_TEST_DATA_DIR, 1);
+                setenv("XDG_DATA_HOME", (dir.path() / "xdg").c_str(), 1);
+                return reader.read();
+            });
+            EXPECT_TRUE(outcome.finished) << outcome.text;
+            if (!outcome.finished) continue;
+            const std::string problem =
+                reader.stockList && hostile.asStockList ? hostile.asStockList : hostile.problem;
+            EXPECT_NE(outcome.text.find(reader.named), std::string::npos) << outcome.text;
+            EXPECT_NE(outcome.text.find(problem), std::string::npos) << outcome.text;
+        }
+    }
+}
