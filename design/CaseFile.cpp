@@ -16,6 +16,7 @@
 
 #include "design/FileRead.h"
 #include "design/Text.h"
+#include "design/TomlNesting.h"
 
 namespace rezmora::design {
 
@@ -116,6 +117,9 @@ std::string ReadWholeFile(const std::filesystem::path& file, const char* what) {
 }
 
 toml::table ParseToml(std::string_view text, const std::string& name) {
+    if (const auto deep = FindTomlTooDeep(text)) {
+        throw CaseFileError(name, deep->line, "", deep->problem);
+    }
     try {
         return toml::parse(text, name);
     } catch (const toml::parse_error& e) {

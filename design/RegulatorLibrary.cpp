@@ -12,6 +12,7 @@
 #include "design/Analysis.h"
 #include "design/FileRead.h"
 #include "design/Text.h"
+#include "design/TomlNesting.h"
 
 namespace rezmora::design {
 
@@ -318,6 +319,9 @@ RegulatorLibrary ReadRegulatorFile(const std::filesystem::path& file, bool userF
 RegulatorLibrary ParseRegulatorText(std::string_view text, const std::filesystem::path& file,
                                     bool userFile) {
     const std::string name = file.string();
+    if (const auto deep = FindTomlTooDeep(text)) {
+        throw RegulatorLibraryError(name, deep->line, "", deep->problem);
+    }
     toml::table root;
     try {
         root = toml::parse(text, name);
