@@ -11,6 +11,7 @@
 
 #include "design/Analysis.h"
 #include "design/FileRead.h"
+#include "design/OptionText.h"
 #include "design/Text.h"
 #include "design/TomlNesting.h"
 
@@ -50,11 +51,8 @@ public:
             Fail(table_["topology"].node(), "topology",
                  QuotedInput(topology) + " is not fb or adj");
         }
-        r.vref = Limits("vref");
-        if (!(r.vref.min > 0)) {
-            Fail(table_["vref_min"].node(), "vref_min", "must be above 0 V");
-        }
-        r.ipin = Limits("ipin");
+        r.vref = Limits("vref", optiontext::CheckVolts);
+        r.ipin = Limits("ipin", optiontext::CheckPinAmps);
         r.notes.vrefConditions = Text("vref_conditions");
         r.notes.vrefNote = OptionalText("vref_note");
         r.notes.ipinNote = OptionalText("ipin_note");
@@ -142,11 +140,26 @@ private:
         return value;
     }
 
-    Spread Limits(const std::string& prefix) const {
+    // A part's numbers stand for the options --vsense... and --ipin...: within the same bounds,
+    // so that a part the library lists is one a design can take.
+    using Bounds = void (*)(const char* option, const std::string& raw, double value);
+
+    double Bounded(const std::string& key, Bounds check) const {
+        const double value = Number(key);
+        try {
+            check(key.c_str(), ToChars(value), value);
+        } catch (const DesignOptionError& e) {
+            const std::string what = e.what();
+            Fail(table_.get(key), key, what.substr(std::min(what.size(), key.size() + 2)));
+        }
+        return value;
+    }
+
+    Spread Limits(const std::string& prefix, Bounds check) const {
         Spread s;
-        s.typ = Number(prefix + "_typ");
-        s.min = Number(prefix + "_min");
-        s.max = Number(prefix + "_max");
+        s.typ = Bounded(prefix + "_typ", check);
+        s.min = Bounded(prefix + "_min", check);
+        s.max = Bounded(prefix + "_max", check);
         if (s.min > s.typ) {
             Fail(table_.get(prefix + "_min"), prefix + "_min",
                  ToChars(s.min) + " is above " + prefix + "_typ (" + ToChars(s.typ) + ")");
