@@ -37,6 +37,8 @@ constexpr const char* Footer = R"(Design exit status:
   2     bad input, named with its option: a value that is not a number, zero or
         negative, a lowest value above its nominal, an empty range, a window
         that does not hold --vout, an unknown series, a bad stock list line
+  3     the listing or the --report file could not be written, named with the
+        reason
 
 Design output formats (--format):
   text   an aligned table, then the count of pairs

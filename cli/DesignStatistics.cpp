@@ -269,13 +269,17 @@ int WithReport(int status, const std::optional<std::string>& reportPath,
                const StatisticsRequest& request, const AcceptanceResult& result,
                std::optional<double> toleranceClass, std::ostream& err) {
     if (!reportPath || status != ExitResults) return status;
-    std::string error = "this build of rezmora-calc writes no reports";
-    if (TheReportWriter() &&
-        TheReportWriter()(*reportPath, request, result, toleranceClass, &error)) {
-        return status;
+    if (!TheReportWriter()) {
+        err << "rezmora-calc: --report " << *reportPath
+            << ": this build of rezmora-calc writes no reports\n";
+        return ExitBadInput;
     }
-    err << "rezmora-calc: --report " << *reportPath << ": " << error << '\n';
-    return ExitBadInput;
+    std::string error;
+    if (TheReportWriter()(*reportPath, request, result, toleranceClass, &error)) return status;
+    // The listing went out whole, but a script must not take the report for written.
+    err << "rezmora-calc: --report " << *reportPath << ": the report could not be written"
+        << (error.empty() ? "" : ": " + error) << '\n';
+    return ExitWriteFailed;
 }
 
 int RunStatisticsDesign(const DesignOptionTexts& design, const StatisticsOptionTexts& statistics,

@@ -39,8 +39,9 @@ using ReportWriter =
 void SetReportWriter(ReportWriter writer);
 
 // After the listing was written with `status`: writes the report to reportPath when one was
-// asked for and a pair fits; a report that cannot be written makes the status bad input, with
-// the reason on err.
+// asked for and a pair fits; a report that cannot be written gives the status of output that
+// cannot be written (ExitWriteFailed), a build without reports that of bad input, each with the
+// file and the reason on err.
 int WithReport(int status, const std::optional<std::string>& reportPath,
                const design::StatisticsRequest& request, const design::AcceptanceResult& result,
                std::optional<double> toleranceClass, std::ostream& err);

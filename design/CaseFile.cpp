@@ -14,14 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "design/FileRead.h"
 #include "design/Text.h"
+#include "design/TomlNesting.h"
 
 namespace rezmora::design {
 
 namespace {
-
-// A case is a few dozen lines; a file far larger is no case.
-constexpr std::uintmax_t MaxFileBytes = 4u << 20;
 
 // What a key's value may be written as in the file.
 enum class Kind {
@@ -110,24 +109,17 @@ const CaseKey* FindKey(std::string_view name) {
 std::size_t LineOf(const toml::node& node) { return node.source().begin.line; }
 
 std::string ReadWholeFile(const std::filesystem::path& file, const char* what) {
-    const std::string name = file.string();
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        throw CaseFileError(name, 0, "", std::string("is a folder, not ") + what);
+    FileRead read = ReadRegularFile(file, MaxCaseFileBytes);
+    if (read.problem != FileReadProblem::None) {
+        throw CaseFileError(file.string(), 0, "", FileReadProblemText(read, what));
     }
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (!ec && size > MaxFileBytes) {
-        throw CaseFileError(name, 0, "", std::string("is too large for ") + what);
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw CaseFileError(name, 0, "", "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw CaseFileError(name, 0, "", "cannot be read");
-    return std::move(text).str();
+    return std::move(read.text);
 }
 
 toml::table ParseToml(std::string_view text, const std::string& name) {
+    if (const auto deep = FindTomlTooDeep(text)) {
+        throw CaseFileError(name, deep->line, "", deep->problem);
+    }
     try {
         return toml::parse(text, name);
     } catch (const toml::parse_error& e) {

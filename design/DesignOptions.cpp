@@ -4,8 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <numeric>
 #include <sstream>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "design/Candidates.h"
+#include "design/FileRead.h"
 #include "design/OptionText.h"
 #include "design/RegulatorLibrary.h"
 #include "design/Text.h"
@@ -732,19 +731,26 @@ std::vector<StockValue> ReadStockList(std::istream& in, const StockSource& sourc
     return values;
 }
 
-// A stock list file named by `option`, refused as a folder or when it cannot be opened.
+// A stock list file named by `option`, read whole within MaxStockListBytes and refused as a
+// folder, a device or a named pipe or when it cannot be read.
 std::vector<StockValue> ReadStockFile(const char* option, const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        Fail(option, QuotedInput(path) + " is a folder, not a stock list",
-             {.problem = OptionProblem::IsFolder, .file = path});
+    const FileRead read = ReadRegularFile(path, MaxStockListBytes);
+    switch (read.problem) {
+        case FileReadProblem::None: break;
+        case FileReadProblem::Folder:
+            Fail(option, QuotedInput(path) + " is a folder, not a stock list",
+                 {.problem = OptionProblem::IsFolder, .file = path});
+        case FileReadProblem::NotRegular:
+        case FileReadProblem::TooLarge:
+            Fail(option, QuotedInput(path) + " " + FileReadProblemText(read, "a stock list"),
+                 {.problem = OptionProblem::CannotRead, .file = path});
+        case FileReadProblem::CannotOpen:
+        case FileReadProblem::CannotRead:
+            Fail(option, "cannot read " + QuotedInput(path),
+                 {.problem = OptionProblem::CannotRead, .file = path});
     }
-    std::ifstream file(path);
-    if (!file) {
-        Fail(option, "cannot read " + QuotedInput(path),
-             {.problem = OptionProblem::CannotRead, .file = path});
-    }
-    return ReadStockList(file, {option, path, path}, false);
+    std::istringstream text(read.text);
+    return ReadStockList(text, {option, path, path}, false);
 }
 
 }  // namespace

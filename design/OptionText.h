@@ -1,8 +1,9 @@
 #pragma once
 // What the sources of the option parsers (design/DesignOptions.h) share: the bounds every
 // request keeps to, the conversions of single texts and the messages about them, each written
-// once. Only those sources include it. Each refusal carries its fault as data besides the
-// sentence, with the value as typed, or the shortest form of a value built in code.
+// once. Only those sources include it, and the regulator library's reader, whose parts keep to
+// the same bounds as the options they stand for. Each refusal carries its fault as data
+// besides the sentence, with the value as typed, or the shortest form of a value built in code.
 
 #include <optional>
 #include <string>

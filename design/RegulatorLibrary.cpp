@@ -5,21 +5,19 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "design/Analysis.h"
+#include "design/FileRead.h"
+#include "design/OptionText.h"
 #include "design/Text.h"
+#include "design/TomlNesting.h"
 
 namespace rezmora::design {
 
 namespace {
-
-// A library is a few hundred parts at most; a file far larger is no library.
-constexpr std::uintmax_t MaxFileBytes = 16u << 20;
 
 std::string Upper(std::string_view text) {
     std::string out(text);
@@ -53,11 +51,8 @@ public:
             Fail(table_["topology"].node(), "topology",
                  QuotedInput(topology) + " is not fb or adj");
         }
-        r.vref = Limits("vref");
-        if (!(r.vref.min > 0)) {
-            Fail(table_["vref_min"].node(), "vref_min", "must be above 0 V");
-        }
-        r.ipin = Limits("ipin");
+        r.vref = Limits("vref", optiontext::CheckVolts);
+        r.ipin = Limits("ipin", optiontext::CheckPinAmps);
         r.notes.vrefConditions = Text("vref_conditions");
         r.notes.vrefNote = OptionalText("vref_note");
         r.notes.ipinNote = OptionalText("ipin_note");
@@ -145,11 +140,26 @@ private:
         return value;
     }
 
-    Spread Limits(const std::string& prefix) const {
+    // A part's numbers stand for the options --vsense... and --ipin...: within the same bounds,
+    // so that a part the library lists is one a design can take.
+    using Bounds = void (*)(const char* option, const std::string& raw, double value);
+
+    double Bounded(const std::string& key, Bounds check) const {
+        const double value = Number(key);
+        try {
+            check(key.c_str(), ToChars(value), value);
+        } catch (const DesignOptionError& e) {
+            const std::string what = e.what();
+            Fail(table_.get(key), key, what.substr(std::min(what.size(), key.size() + 2)));
+        }
+        return value;
+    }
+
+    Spread Limits(const std::string& prefix, Bounds check) const {
         Spread s;
-        s.typ = Number(prefix + "_typ");
-        s.min = Number(prefix + "_min");
-        s.max = Number(prefix + "_max");
+        s.typ = Bounded(prefix + "_typ", check);
+        s.min = Bounded(prefix + "_min", check);
+        s.max = Bounded(prefix + "_max", check);
         if (s.min > s.typ) {
             Fail(table_.get(prefix + "_min"), prefix + "_min",
                  ToChars(s.min) + " is above " + prefix + "_typ (" + ToChars(s.typ) + ")");
@@ -166,21 +176,12 @@ private:
 };
 
 std::string ReadWholeFile(const std::filesystem::path& file) {
-    const std::string name = file.string();
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        throw RegulatorLibraryError(name, 0, "", "is a folder, not a regulator library");
+    FileRead read = ReadRegularFile(file, MaxRegulatorFileBytes);
+    if (read.problem != FileReadProblem::None) {
+        throw RegulatorLibraryError(file.string(), 0, "",
+                                    FileReadProblemText(read, "a regulator library"));
     }
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (!ec && size > MaxFileBytes) {
-        throw RegulatorLibraryError(name, 0, "", "is too large for a regulator library");
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw RegulatorLibraryError(name, 0, "", "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw RegulatorLibraryError(name, 0, "", "cannot be read");
-    return std::move(text).str();
+    return std::move(read.text);
 }
 
 // Every name a part answers to, in capitals.
@@ -331,6 +332,9 @@ RegulatorLibrary ReadRegulatorFile(const std::filesystem::path& file, bool userF
 RegulatorLibrary ParseRegulatorText(std::string_view text, const std::filesystem::path& file,
                                     bool userFile) {
     const std::string name = file.string();
+    if (const auto deep = FindTomlTooDeep(text)) {
+        throw RegulatorLibraryError(name, deep->line, "", deep->problem);
+    }
     toml::table root;
     try {
         root = toml::parse(text, name);

@@ -1,6 +1,13 @@
 #include "report/DesignReport.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -11,10 +18,14 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextLayout>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -31,6 +42,92 @@ namespace {
 class Text {
     Q_DECLARE_TR_FUNCTIONS(report::DesignReport)
 };
+
+QString SystemWords(int error) {
+    return QString::fromStdString(std::generic_category().message(error));
+}
+
+// SIGPIPE held back while a named pipe is written: a reader that goes away part way makes the
+// write fail with EPIPE, instead of ending the program (the designer window with it).
+class PipeSignalHeld {
+public:
+    PipeSignalHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~PipeSignalHeld() {
+        sigset_t pending;
+        if (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) &&
+            !sigismember(&old_, SIGPIPE)) {
+            const timespec now{};
+            sigtimedwait(&pipe_, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+private:
+    sigset_t pipe_{};
+    sigset_t old_{};
+};
+
+// Writes to a file that is no regular file (a device such as /dev/stdout, a named pipe) as it
+// stands: replacing it, as a regular file is replaced, would leave a regular file where the
+// device was (which root may do even in /dev). A named pipe that no program reads is refused
+// rather than waited on.
+bool WriteInPlace(const QByteArray& name, const QByteArray& bytes, QString* error) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (error) {
+            *error = errno == ENXIO ? QStringLiteral("no program is reading from it")
+                                    : SystemWords(errno);
+        }
+        return false;
+    }
+    // A reader of a pipe takes the report at its own pace.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    const PipeSignalHeld held;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written =
+            ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (error) *error = SystemWords(written < 0 ? errno : EIO);
+            ::close(fd);
+            return false;
+        }
+        done += written;
+    }
+    if (::close(fd) != 0 && errno != EINTR) {
+        if (error) *error = SystemWords(errno);
+        return false;
+    }
+    return true;
+}
+
+// The report whole or not at all: a regular file is replaced only once every byte is written,
+// so that a full disk leaves the earlier report as it was.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (S_ISDIR(info.st_mode)) {
+            if (error) *error = SystemWords(EISDIR);
+            return false;
+        }
+        return WriteInPlace(name, bytes, error);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
 
 const QColor Ink(0x20, 0x20, 0x20);
 const QColor Faint(0x70, 0x70, 0x70);
@@ -615,13 +712,11 @@ void PaintReport(QPagedPaintDevice& device, const ReportInput& input) {
 
 bool WriteReportPdf(const QString& path, const ReportInput& input, const QLocale& locale,
                     QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
+    QByteArray pdf;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(static_cast<int>(Unit));
         writer.setPageLayout(QPageLayout(QPageSize(ReportPageSize(locale)), QPageLayout::Portrait,
                                          QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
@@ -629,11 +724,7 @@ bool WriteReportPdf(const QString& path, const ReportInput& input, const QLocale
         writer.setCreator(QStringLiteral("Rezmora"));
         PaintReport(writer, input);
     }
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteWholeFile(path, pdf, error);
 }
 
 }  // namespace report

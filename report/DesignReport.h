@@ -40,8 +40,10 @@ QPageSize::PageSizeId ReportPageSize(const QLocale& locale);
 // as each fills. The texts are in the language of the translators installed.
 void PaintReport(QPagedPaintDevice& device, const ReportInput& input);
 
-// Writes the report as a PDF, its page size chosen by the locale. False with the reason in
-// *error when the file cannot be written.
+// Writes the report as a PDF, its page size chosen by the locale: a regular file is replaced
+// only once the whole report is written, a device or a named pipe is written to as it stands
+// (a named pipe that no program reads is refused). False with the reason in *error when the
+// file cannot be written.
 bool WriteReportPdf(const QString& path, const ReportInput& input, const QLocale& locale,
                     QString* error = nullptr);
 

@@ -1,12 +1,12 @@
 #include "app/designer/CaseInputs.h"
 
-#include <QFile>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "app/designer/RegulatorParts.h"
 #include "design/DesignOptions.h"
+#include "design/FileRead.h"
 
 namespace designer {
 
@@ -42,10 +42,12 @@ std::pair<QString, QString> Bounds(const std::optional<std::string>& text) {
     return {t.left(colon).trimmed(), t.mid(colon + 1).trimmed()};
 }
 
+// The board's values as their file holds them, read by the engine's own rules: a named pipe or
+// a device in its place never blocks the window, and shows nothing.
 QString FileText(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return QString();
-    return QString::fromUtf8(file.readAll());
+    const rd::FileRead read = rd::ReadRegularFile(path, rd::MaxStockListBytes);
+    if (read.problem != rd::FileReadProblem::None) return QString();
+    return QString::fromUtf8(read.text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
 }  // namespace

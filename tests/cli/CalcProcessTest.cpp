@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/CalcCommand.h"
@@ -25,8 +30,10 @@ struct Finished {
 };
 
 // Runs rezmora-calc with its standard output going to the file at outputPath and returns its
-// exit status and what it wrote to standard error.
-Finished RunCalcProcess(const char* outputPath, std::vector<std::string> args) {
+// exit status and what it wrote to standard error. A run still going after `limit` is killed
+// and reported with status -1, so that a run that waits for ever fails its test.
+Finished RunCalcProcess(const char* outputPath, std::vector<std::string> args,
+                        std::chrono::seconds limit = std::chrono::seconds(120)) {
     int errPipe[2];
     if (pipe(errPipe) != 0) return {-1, "no pipe"};
     posix_spawn_file_actions_t actions;
@@ -47,7 +54,18 @@ Finished RunCalcProcess(const char* outputPath, std::vector<std::string> args) {
 
     std::string err;
     char buffer[4096];
-    for (ssize_t n; (n = read(errPipe[0], buffer, sizeof buffer)) > 0;) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd wait{errPipe[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) == 0) {
+            if (spawned == 0) kill(pid, SIGKILL);
+            err += "[killed: still running]";
+            break;
+        }
+        const ssize_t n = read(errPipe[0], buffer, sizeof buffer);
+        if (n <= 0) break;
         err.append(buffer, static_cast<std::size_t>(n));
     }
     close(errPipe[0]);
@@ -86,7 +104,7 @@ TEST(CalcProcess, output_that_is_written_keeps_the_status_of_the_results) {
 }  // namespace
 
 // The report of `design --report`: the first pair of the order, as the listing ran it, read back
-// with pdftotext; a file that cannot be written is bad input, with its reason.
+// with pdftotext.
 TEST(CalcProcess, design_report_holds_the_first_pair_of_the_order) {
     char dir[] = "/tmp/rezmora-report-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
@@ -131,13 +149,80 @@ TEST(CalcProcess, design_report_holds_the_first_pair_of_the_order) {
         << cells[2] << " " << cells[3] << " not in:\n"
         << text;
 
-    args = design;
-    args.insert(args.end(), {"--report", std::string(dir) + "/missing/report.pdf"});
-    const Finished unwritable = RunCalcProcess("/dev/null", args);
-    EXPECT_EQ(unwritable.status, ExitBadInput);
-    EXPECT_NE(unwritable.err.find("rezmora-calc: --report"), std::string::npos) << unwritable.err;
-
     std::remove(csv.c_str());
     std::remove(pdf.c_str());
+    rmdir(dir);
+}
+
+namespace {
+
+const std::vector<std::string> ReportedDesign = {
+    "design",   "--vout", "3.3",   "--window", "8%",    "--vsense", "0.8",
+    "--series", "E24",    "--tol", "1%",       "--top", "1"};
+
+bool IsKind(const std::string& path, mode_t kind) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
+}
+
+}  // namespace
+
+// A report that cannot be written is output that failed, as a listing to a full disk is: its
+// own status and the file with the reason, whatever the listing's status; and a device or a
+// named pipe is written to as it stands, never replaced by a file.
+TEST(CalcProcess, a_report_that_cannot_be_written_ends_with_the_status_of_output_not_written) {
+    char dir[] = "/tmp/rezmora-report-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string pipe = std::string(dir) + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+        mode_t kind;  // what the path is before and after, 0 where nothing is there
+    } cases[] = {
+        {"/dev/full", "No space left on device", S_IFCHR},
+        {pipe, "no program is reading from it", S_IFIFO},
+        {dir, "Is a directory", S_IFDIR},
+        {std::string(dir) + "/missing/report.pdf", "No such file or directory", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<std::string> args = ReportedDesign;
+        args.insert(args.end(), {"--report", c.path});
+        const Finished run = RunCalcProcess("/dev/null", args, std::chrono::seconds(60));
+        EXPECT_EQ(run.status, ExitWriteFailed) << run.err;
+        EXPECT_NE(run.err.find("rezmora-calc: --report " + c.path +
+                               ": the report could not be written: " + c.reason),
+                  std::string::npos)
+            << run.err;
+        if (c.kind) {
+            EXPECT_TRUE(IsKind(c.path, c.kind)) << "the report replaced " << c.path;
+        }
+    }
+
+    // A program that reads the pipe gets the whole report.
+    std::string read;
+    std::thread reader([&] {
+        FILE* file = fopen(pipe.c_str(), "r");
+        if (!file) return;
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;)
+            read.append(buffer, n);
+        fclose(file);
+    });
+    std::vector<std::string> args = ReportedDesign;
+    args.insert(args.end(), {"--report", pipe});
+    const Finished run = RunCalcProcess("/dev/null", args, std::chrono::seconds(60));
+    if (run.status != ExitResults) {
+        // Nothing came to the reader's open: end it.
+        close(open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+    }
+    reader.join();
+    EXPECT_EQ(run.status, ExitResults) << run.err;
+    EXPECT_EQ(read.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(read.find("%%EOF"), std::string::npos);
+    EXPECT_TRUE(IsKind(pipe, S_IFIFO));
+
+    std::remove(pipe.c_str());
     rmdir(dir);
 }

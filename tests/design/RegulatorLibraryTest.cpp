@@ -132,6 +132,15 @@ TEST_F(RegulatorLibraryTest, a_file_that_breaks_the_format_is_named_with_its_lin
         {"max below typ", Part("A").replace(Part("A").find("1e-7\nsource"), 4, "-2e-7"), 12,
          "ipin_max"},
         {"bad topology", Part("A").replace(Part("A").find("\"fb\""), 4, "\"buck\""), 5, "topology"},
+        // Beyond what the options the numbers stand for take: refused here, not at first use.
+        {"reference too high", Part("A").replace(Part("A").find("0.81"), 4, "1e308"), 8,
+         "vref_max"},
+        {"reference not above zero", Part("A").replace(Part("A").find("0.79"), 4, "0"), 7,
+         "vref_min"},
+        {"pin current too high", Part("A").replace(Part("A").find("1e-7\nsource"), 4, "1e308"), 12,
+         "ipin_max"},
+        {"pin current too low", Part("A").replace(Part("A").find("-1e-7"), 5, "-1e308"), 11,
+         "ipin_min"},
         {"alias as number", Part("A", "aliases = [\"B\", 7]\n"), 16, "aliases"},
         {"name repeated", Part("A") + Part("B", "aliases = [\"a\"]\n"), 16, "name"},
         {"table at the top", "[regulators]\nname = \"A\"\n", 1, "regulators"},
@@ -149,6 +158,8 @@ TEST_F(RegulatorLibraryTest, a_file_that_breaks_the_format_is_named_with_its_lin
             EXPECT_EQ(e.key(), c.key) << c.fault << ": " << message;
             EXPECT_EQ(message.rfind(file.string() + ":" + std::to_string(c.line) + ": ", 0), 0u)
                 << message;
+            // The key in the file, never an option the user did not type.
+            EXPECT_EQ(message.find("--"), std::string::npos) << message;
         }
     }
     // A missing user file is no error; a folder in its place is.

@@ -5,10 +5,8 @@ import inspect
 import json
 import pickle
 import re
-import subprocess
-import sys
-import textwrap
 import threading
+import time
 from pathlib import PurePosixPath
 
 import pytest
@@ -250,29 +248,28 @@ def test_threads_run_designs_side_by_side_with_the_same_results():
     assert all(r == expected for r in results)
 
 
-def test_the_lock_is_released_while_the_engine_reads_its_input(tmp_path):
-    # The engine blocks opening a pipe until the main thread opens it to write; were the
-    # interpreter's lock held meanwhile, the main thread could never run and both would wait
-    # for ever. A child interpreter runs it so that a hang ends in a timeout, not a stuck test.
-    script = textwrap.dedent("""
-        import os, sys, threading, rezmora
-        pipe = sys.argv[1]
-        os.mkfifo(pipe)
-        result = {}
-        def run():
-            result["rows"] = rezmora.design(vout=3.3, window="10%", vsense=0.8, values=pipe,
-                                            tol=0.01)
-        worker = threading.Thread(target=run)
-        worker.start()
-        with open(pipe, "w") as f:
-            f.write("10k\\n33k\\n")
-        worker.join()
-        print(len(result["rows"]))
-    """)
-    done = subprocess.run([sys.executable, "-c", script, str(tmp_path / "stock")],
-                          capture_output=True, text=True, timeout=30)
-    assert done.returncode == 0, done.stderr
-    assert int(done.stdout) >= 1
+def test_the_lock_is_released_while_the_engine_reads_its_input_and_runs(tmp_path):
+    # Were the interpreter's lock held through the call, the main thread could not run until it
+    # returned: none of its ticks would fall in the middle of the call. (A named pipe, which
+    # once showed this by blocking the read, is now refused at once.)
+    stock = tmp_path / "stock.txt"
+    stock.write_text("\n".join(str(ohms) for ohms in rezmora.series("E192", 100, 1e6)) + "\n")
+    span = {}
+
+    def run():
+        span["start"] = time.monotonic()
+        rezmora.design(vout=3.3, window="3%", vsense=0.8, values=stock, tol=0.01, legs=2, top=1)
+        span["end"] = time.monotonic()
+
+    worker = threading.Thread(target=run)
+    ticks = []
+    worker.start()
+    while worker.is_alive():
+        ticks.append(time.monotonic())
+        time.sleep(0.001)
+    worker.join()
+    third = (span["end"] - span["start"]) / 3
+    assert any(span["start"] + third < tick < span["end"] - third for tick in ticks)
 
 
 # ---- The statistics' keywords ------------------------------------------------------------
