@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "design/Candidates.h"
+#include "design/Parallel.h"
 #include "design/WindowEdges.h"
 
 namespace rezmora::design {
@@ -1058,7 +1059,8 @@ BoardResult DesignBoard(const BoardRequest& request) {
     // Without a limit of the request's, the rails whose left-out pairs might still make a better
     // board keep every pair a better board could use, and the search runs again over them: only
     // where every such rail's pairs are few enough to hold, since one rail left open leaves the
-    // board unproven whatever the others keep.
+    // board unproven whatever the others keep. The rails with the most pairs are counted first,
+    // so that a board that cannot be closed learns it soonest.
     if (!options.empty() && !searchStopped && !request.perRailLimit) {
         std::vector<Rail*> open;
         bool closable = true;
@@ -1068,22 +1070,33 @@ BoardResult DesignBoard(const BoardRequest& request) {
             closable = closable && !rail.listingStopped &&
                        best.values == static_cast<std::size_t>(rail.few) + 1;
         }
-        for (const Rail* rail : open) {
-            if (!closable) break;
-            const std::optional<std::size_t> count =
-                CountAtLeast(*rail, best.margin - 2 * tolerance, rail->few + 1);
-            closable = count && *count <= RefinementRows;
+        std::sort(open.begin(), open.end(),
+                  [](const Rail* a, const Rail* b) { return a->fitting > b->fitting; });
+        const double floor = best.margin - 2 * tolerance;
+        std::stop_source tooMany;
+        if (closable) {
+            ForEachIndex(
+                open.size(), 0,
+                [&](std::size_t k, bool) {
+                    const Rail& rail = *open[k];
+                    const std::optional<std::size_t> count =
+                        CountAtLeast(rail, floor, rail.few + 1);
+                    if (!count || *count > RefinementRows) tooMany.request_stop();
+                },
+                tooMany.get_token());
         }
         std::vector<std::vector<DesignRow>> more(open.size());
-        for (std::size_t k = 0; k < open.size() && closable; ++k) {
-            closable =
-                ListAtLeast(*open[k], best.margin - 2 * tolerance, open[k]->few + 1, more[k]);
+        std::vector<char> listed(open.size(), 0);
+        if (closable && !tooMany.stop_requested()) {
+            ForEachIndex(open.size(), 0, [&](std::size_t k, bool) {
+                const Rail& rail = *open[k];
+                listed[k] = ListAtLeast(rail, floor, rail.few + 1, more[k]);
+            });
         }
-        if (closable && !open.empty()) {
+        if (!open.empty() && std::all_of(listed.begin(), listed.end(), [](char l) { return l; })) {
             for (std::size_t k = 0; k < open.size(); ++k) {
                 AddNewRows(open[k]->rows, std::move(more[k]));
-                open[k]->dropped = std::nextafter(best.margin - 2 * tolerance,
-                                                  -std::numeric_limits<double>::infinity());
+                open[k]->dropped = std::nextafter(floor, -std::numeric_limits<double>::infinity());
             }
             IndexOptions(prepared);
             search();
