@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -20,14 +22,15 @@
 
 #include "WindowTestEnvironment.h"
 #include "app/designer/BoardModels.h"
-#include "app/designer/BoardRunner.h"
 #include "app/designer/BoardWindow.h"
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/DesignerInputs.h"
 #include "app/designer/DesignerLanguage.h"
 #include "app/designer/DesignerWidgets.h"
 #include "app/designer/DesignerWindow.h"
+#include "app/designer/PairDetailsView.h"
 #include "app/designer/StartArguments.h"
+#include "app/designer/WorkerRuns.h"
 #include "design/Board.h"
 #include "design/CaseFile.h"
 #include "design/DesignOptions.h"
@@ -286,14 +289,60 @@ TEST_F(BoardWindowTest, enter_on_a_rail_opens_the_designer_on_the_rails_own_requ
     EXPECT_TRUE(designer->isVisible());
 }
 
+// Legs of two from E96 over eight decades at 3.3 V +/- 60 %, by the worst case: a listing of
+// seconds that the engine cannot interrupt.
+designer::DesignerInputs LongWorstCaseListing() {
+    designer::DesignerInputs in;
+    in.windowPercent = "60";
+    in.rangeLo = "1";
+    in.rangeHi = "100M";
+    in.legs = "both";
+    return in;
+}
+
+// The designer a rail opens goes with its window, also while a listing goes on that the engine
+// cannot interrupt: the program goes on answering, and the listing ends on its own.
+TEST_F(BoardWindowTest, closing_a_rails_designer_during_a_listing_does_not_freeze_the_program) {
+    open(ExampleBoard);
+    QPointer<DesignerWindow> designer = window->openInDesigner(0);
+    ASSERT_TRUE(designer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !designer->running(); }, 60000));
+    designer->setInputs(LongWorstCaseListing());
+    designer->runNow();
+    ASSERT_TRUE(designer->running());
+    // The details of the selected pair under the new inputs take a moment; then the listing
+    // alone works.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !designer->widgets().details->computing(); }, 60000));
+    ASSERT_EQ(designer::WorkerRuns::working(), 1u);
+
+    // The longest the event loop stood still, from the close until the window is gone.
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 longestStill = 0;
+    const auto tick = [&] {
+        longestStill = std::max(longestStill, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    };
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, tick);
+    clock.start();
+    ticker.start();
+    designer->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return designer.isNull(); }, 60000));
+    tick();
+    EXPECT_LT(longestStill, 1000);
+    EXPECT_EQ(designer::WorkerRuns::working(), 1u);  // the listing goes on without its window
+    ASSERT_TRUE(QTest::qWaitFor([] { return designer::WorkerRuns::working() == 0; }, 120000));
+}
+
 TEST_F(BoardWindowTest, closing_while_the_board_is_designed_drops_its_outcome) {
     QSignalSpy shown(window.get(), &BoardWindow::boardShown);
     ASSERT_TRUE(window->openFile(ExampleBoard));
     ASSERT_TRUE(window->running());
     window->close();
     window.reset();
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return designer::BoardRunner::abandonedRunning() == 0; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return designer::WorkerRuns::working() == 0; }, 60000));
     QTest::qWait(50);  // a queued word from the worker would arrive here
 }
 
@@ -312,8 +361,7 @@ TEST_F(BoardWindowTest, a_new_board_drops_the_ones_still_being_designed) {
         EXPECT_TRUE(window->running());
     }
     ASSERT_TRUE(shown.wait(60000));
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return designer::BoardRunner::abandonedRunning() == 0; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return designer::WorkerRuns::working() == 0; }, 60000));
     QTest::qWait(50);
     EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(window->railsModel()->line(0).name, "3V3-3");
