@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/designer/AcceptanceRunner.h"
 #include "app/designer/BandPicture.h"
 #include "app/designer/DesignerExport.h"
 #include "app/designer/DesignerInputs.h"
 #include "app/designer/DesignerStatus.h"
 #include "app/designer/DesignerWidgets.h"
+#include "app/designer/ListingRunner.h"
 #include "app/designer/RecentFiles.h"
 #include "design/Design.h"
 
@@ -217,7 +217,7 @@ private:
     // table. False for a pair of single values, whose details go by the check fields.
     bool showLegDetails();
     void fitColumns();
-    void showProgress(const AcceptanceRunner::Progress& progress);
+    void showProgress(const ListingRunner::Progress& progress);
     void setRunning(bool running);
     void updateStatisticsFields();
     void showError(const QString& message, const std::vector<QWidget*>& fields);
@@ -256,7 +256,7 @@ private:
     std::vector<std::pair<QLabel*, const char*>> labels_;
     QTimer debounce_;
     QAction* stopAction_ = nullptr;
-    AcceptanceRunner* runner_ = nullptr;
+    ListingRunner* runner_ = nullptr;
     std::unique_ptr<DesignerExport> export_;
     // The request of the run on the worker thread, for showing its outcome.
     rezmora::design::StatisticsRequest runRequest_;

@@ -1,4 +1,4 @@
-#include "app/designer/AcceptanceRunner.h"
+#include "app/designer/ListingRunner.h"
 
 #include <stop_token>
 #include <utility>
@@ -78,14 +78,14 @@ DesignOutcome RunListing(const rd::StatisticsRequest& request,
     return outcome;
 }
 
-AcceptanceRunner::AcceptanceRunner(QObject* parent) : QObject(parent), runs_(MaxEnding) {
+ListingRunner::ListingRunner(QObject* parent) : QObject(parent), runs_(MaxEnding) {
     progressTimer_.setInterval(ProgressIntervalMs);
     connect(&progressTimer_, &QTimer::timeout, this, [this] {
         if (running()) emit progressed(progress());
     });
 }
 
-void AcceptanceRunner::start(rd::StatisticsRequest request) {
+void ListingRunner::start(rd::StatisticsRequest request) {
     auto counter = std::make_shared<Counter>();
     auto outcome = std::make_shared<DesignOutcome>();
     counter_ = counter;
@@ -117,13 +117,13 @@ void AcceptanceRunner::start(rd::StatisticsRequest request) {
     progressTimer_.start();
 }
 
-void AcceptanceRunner::stop() {
+void ListingRunner::stop() {
     progressTimer_.stop();
     counter_.reset();
     runs_.stop();
 }
 
-AcceptanceRunner::Progress AcceptanceRunner::progress() const {
+ListingRunner::Progress ListingRunner::progress() const {
     if (!counter_) return {};
     const std::lock_guard lock(counter_->mutex);
     return counter_->progress;

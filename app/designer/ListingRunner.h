@@ -44,7 +44,7 @@ DesignOutcome RunListing(const rezmora::design::StatisticsRequest& request,
                          const rezmora::design::AcceptanceProgress& progress = {},
                          const std::function<void(double tolerance)>& onClass = {});
 
-class AcceptanceRunner : public QObject {
+class ListingRunner : public QObject {
     Q_OBJECT
 
 public:
@@ -53,7 +53,7 @@ public:
     // Stopped listings still ending beside which a new one starts at once.
     static constexpr std::size_t MaxEnding = 1;
 
-    explicit AcceptanceRunner(QObject* parent = nullptr);
+    explicit ListingRunner(QObject* parent = nullptr);
 
     // Starts the request on a worker thread; a run still going is stopped first. The new run
     // waits for its thread while two stopped ones still work: running() is true all the same.
@@ -73,7 +73,7 @@ public:
 
 signals:
     // The current run's progress, every ProgressIntervalMs while it runs.
-    void progressed(const designer::AcceptanceRunner::Progress& progress);
+    void progressed(const designer::ListingRunner::Progress& progress);
     // The current run came to an end, with rows or an error (not when it was stopped).
     void finished(const designer::DesignOutcome& outcome);
 
