@@ -333,7 +333,7 @@ TEST_F(BoardWindowTest, closing_a_rails_designer_during_a_listing_does_not_freez
     tick();
     EXPECT_LT(longestStill, 1000);
     EXPECT_EQ(designer::WorkerRuns::working(), 1u);  // the listing goes on without its window
-    ASSERT_TRUE(QTest::qWaitFor([] { return designer::WorkerRuns::working() == 0; }, 120000));
+    ASSERT_TRUE(windowtest::WorkersEnded(120000));
 }
 
 TEST_F(BoardWindowTest, closing_while_the_board_is_designed_drops_its_outcome) {
@@ -342,8 +342,8 @@ TEST_F(BoardWindowTest, closing_while_the_board_is_designed_drops_its_outcome) {
     ASSERT_TRUE(window->running());
     window->close();
     window.reset();
-    ASSERT_TRUE(QTest::qWaitFor([] { return designer::WorkerRuns::working() == 0; }, 60000));
-    QTest::qWait(50);  // a queued word from the worker would arrive here
+    ASSERT_TRUE(windowtest::WorkersEnded());
+    EXPECT_EQ(shown.count(), 0);
 }
 
 TEST_F(BoardWindowTest, a_new_board_drops_the_ones_still_being_designed) {
@@ -361,8 +361,7 @@ TEST_F(BoardWindowTest, a_new_board_drops_the_ones_still_being_designed) {
         EXPECT_TRUE(window->running());
     }
     ASSERT_TRUE(shown.wait(60000));
-    ASSERT_TRUE(QTest::qWaitFor([] { return designer::WorkerRuns::working() == 0; }, 60000));
-    QTest::qWait(50);
+    ASSERT_TRUE(windowtest::WorkersEnded());
     EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(window->railsModel()->line(0).name, "3V3-3");
 }
