@@ -1,7 +1,6 @@
 #include "app/designer/WorkerRuns.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <algorithm>
 #include <mutex>
 #include <system_error>
@@ -13,7 +12,7 @@ namespace designer {
 // listens, tells it under the same lock, so that the owner cannot go in between; the owner
 // reads them under the lock and joins the thread once the run has ended. What the work hands
 // over passes through the lock and the join, which every checker of threads sees, never
-// through Qt's event queue.
+// through Qt's event queue, which one built without that checker hides.
 struct WorkerRuns::Run {
     // On the owner's thread only.
     Work work;  // until the run gets its thread
@@ -108,6 +107,9 @@ private:
 
 WorkerRuns::WorkerRuns(std::size_t maxEnding, QObject* parent, ThreadStarter starter)
     : QObject(parent), maxEnding_(maxEnding), starter_(std::move(starter)) {
+    // The word carries nothing the worker made: a queued signal's event is Qt's own, which a
+    // checker of threads sees into only where Qt was built with it, unlike a functor of ours.
+    connect(this, &WorkerRuns::runEnded, this, &WorkerRuns::collect, Qt::QueuedConnection);
     if (!starter_) {
         starter_ = [](std::function<void()> body) { return std::thread(std::move(body)); };
     }
@@ -166,10 +168,7 @@ void WorkerRuns::launch(const std::shared_ptr<Run>& run) {
         const std::lock_guard lock(raw->mutex);
         raw->failure = failure;
         raw->ended = true;
-        if (WorkerRuns* owner = raw->owner) {
-            QMetaObject::invokeMethod(
-                owner, [owner] { owner->collect(); }, Qt::QueuedConnection);
-        }
+        if (raw->owner != nullptr) emit raw->owner->runEnded();
     };
     try {
         run->thread = starter_(std::move(body));
@@ -180,8 +179,7 @@ void WorkerRuns::launch(const std::shared_ptr<Run>& run) {
             run->ended = true;
         }
         // Delivered from the event loop, as an outcome would be, not inside start().
-        QMetaObject::invokeMethod(
-            this, [this] { collect(); }, Qt::QueuedConnection);
+        emit runEnded();
         return;
     }
     Unjoined::instance().add(run);

@@ -56,6 +56,10 @@ public:
     // gone.
     static std::size_t working();
 
+signals:
+    // A run of this owner has ended; for the owner itself, queued to its thread.
+    void runEnded();
+
 private:
     struct Run;
     class Unjoined;
