@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <exception>
 
+#include "app/StartArguments.h"
 #include "app/Unit1.h"
 #include "app/Unit3.h"
 #include "app/designer/BoardWindow.h"
 #include "app/designer/DesignerWindow.h"
-#include "app/designer/StartArguments.h"
 #include "core/FrameworkError.h"
 #include "forms/Application.h"
 #include "forms/Fonts.h"
@@ -55,15 +55,14 @@ int main(int argc, char** argv) {
     forms::SetApplicationTitle(QString::fromUtf8(ApplicationTitleText));
     forms::InstallFontSubstitutions();
 
-    const designer::StartArguments start =
-        designer::ParseStartArguments(QCoreApplication::arguments());
+    const StartArguments start = ParseStartArguments(QCoreApplication::arguments());
     if (!start.error.isEmpty()) {
         std::fprintf(stderr, "rezmora: %s\n\n%s", qPrintable(start.error),
-                     qPrintable(designer::StartUsageText()));
+                     qPrintable(StartUsageText()));
         return 2;
     }
     if (start.help) {
-        std::fputs(qPrintable(designer::StartUsageText()), stdout);
+        std::fputs(qPrintable(StartUsageText()), stdout);
         return 0;
     }
     if (!start.board.isEmpty()) {

@@ -29,7 +29,6 @@
 #include "app/designer/DesignerWidgets.h"
 #include "app/designer/DesignerWindow.h"
 #include "app/designer/PairDetailsView.h"
-#include "app/designer/StartArguments.h"
 #include "app/designer/WorkerRuns.h"
 #include "design/Board.h"
 #include "design/CaseFile.h"
@@ -402,15 +401,6 @@ TEST_F(BoardWindowTest, recent_boards_keep_the_newest_eight_once_each) {
     EXPECT_EQ(recent.count(paths[3]), 1);
     EXPECT_FALSE(recent.contains(paths[0]));
     EXPECT_EQ(window->filePath(), paths[3]);
-}
-
-TEST(BoardStart, board_option_takes_its_file) {
-    const designer::StartArguments start =
-        designer::ParseStartArguments({"rezmora", "--board", "examples/board.toml"});
-    EXPECT_TRUE(start.error.isEmpty()) << start.error.toStdString();
-    EXPECT_EQ(start.board, "examples/board.toml");
-    EXPECT_FALSE(designer::ParseStartArguments({"rezmora", "--board"}).error.isEmpty());
-    EXPECT_TRUE(designer::ParseStartArguments({"rezmora"}).board.isEmpty());
 }
 
 }  // namespace
