@@ -8,7 +8,7 @@
 #include "app/StartArguments.h"
 #include "app/Unit1.h"
 #include "app/Unit3.h"
-#include "app/designer/BoardWindow.h"
+#include "app/board/BoardWindow.h"
 #include "app/designer/DesignerWindow.h"
 #include "core/FrameworkError.h"
 #include "forms/Application.h"
@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitleText));
     forms::SetApplicationTitle(QString::fromUtf8(ApplicationTitleText));
     forms::InstallFontSubstitutions();
+    // The designer opens boards through the board window, which it does not know itself.
+    designer::DesignerWindow::SetBoardOpener(board::OpenBoardWindow);
 
     const StartArguments start = ParseStartArguments(QCoreApplication::arguments());
     if (!start.error.isEmpty()) {
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
     if (!start.board.isEmpty()) {
         // The board window alone; a file it cannot open is named in a warning over it.
         try {
-            designer::BoardWindow window;
+            board::BoardWindow window;
             window.show();
             window.openFile(start.board);
             app.exec();

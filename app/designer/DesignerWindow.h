@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +113,12 @@ public:
     // The inputs differ from the open case's file.
     bool caseModified() const;
     // The cases last opened or saved, the latest first.
+    // How the program opens a board file in a window of its own: the designer knows no board
+    // window, and its File menu offers none unless the program set this before the window was
+    // made.
+    using BoardOpener = std::function<void(const QString& path)>;
+    static void SetBoardOpener(BoardOpener opener);
+
     static QStringList recentCases();
     static constexpr int MaxRecentCases = RecentFiles::Most;
 

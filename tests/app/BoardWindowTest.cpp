@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
@@ -21,8 +25,8 @@
 #include <vector>
 
 #include "WindowTestEnvironment.h"
-#include "app/designer/BoardModels.h"
-#include "app/designer/BoardWindow.h"
+#include "app/board/BoardModels.h"
+#include "app/board/BoardWindow.h"
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/DesignerInputs.h"
 #include "app/designer/DesignerLanguage.h"
@@ -38,9 +42,9 @@
 namespace {
 
 namespace rd = rezmora::design;
-using designer::BoardBomModel;
-using designer::BoardRailsModel;
-using designer::BoardWindow;
+using board::BoardBomModel;
+using board::BoardRailsModel;
+using board::BoardWindow;
 using designer::DesignerWindow;
 
 const QString ExampleBoard = QStringLiteral(REZMORA_SOURCE_DIR "/examples/board.toml");
@@ -380,6 +384,67 @@ TEST_F(BoardWindowTest, f5_reads_the_file_again_after_an_edit) {
     EXPECT_EQ(window->railsModel()->line(0).vout, 5.0);
     ASSERT_EQ(window->result()->rails.size(), 1u);
     EXPECT_GT(window->result()->rails.front().row.vnom_v, 4);
+}
+
+// The board's texts come and go with the designer's language, in a window open at the switch
+// and in one opened after it.
+TEST_F(BoardWindowTest, board_speaks_the_designers_language) {
+    const auto fileMenuTitle = [](const BoardWindow& board) {
+        QCoreApplication::sendPostedEvents();
+        return board.menuBar()->actions().front()->text();
+    };
+    EXPECT_EQ(fileMenuTitle(*window), "&File");
+    designer::UseDesignerLanguage(QLocale(QLocale::Chinese, QLocale::China));
+    EXPECT_EQ(fileMenuTitle(*window), QString::fromUtf8("文件(&F)"));
+    EXPECT_EQ(fileMenuTitle(BoardWindow()), QString::fromUtf8("文件(&F)"));
+    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    EXPECT_EQ(fileMenuTitle(*window), "&File");
+}
+
+// The designer knows no board window: its File menu offers boards only where the program
+// handed it the way to open them.
+TEST_F(BoardWindowTest, the_designer_offers_boards_only_through_the_programs_hook) {
+    const auto offersBoards = [] {
+        DesignerWindow designer;
+        const auto* file = designer.findChild<QMenu*>(QStringLiteral("fileMenu"));
+        const QList<QAction*> actions = file->actions();
+        return std::any_of(actions.begin(), actions.end(), [](const QAction* action) {
+            return action->text().contains("board") && action->isVisible();
+        });
+    };
+    EXPECT_TRUE(offersBoards());
+    DesignerWindow::SetBoardOpener({});
+    EXPECT_FALSE(offersBoards());
+    DesignerWindow::SetBoardOpener(board::OpenBoardWindow);
+}
+
+// What the program hands the designer: a board window of its own that goes when it is closed,
+// and none left behind by a file it refuses.
+TEST_F(BoardWindowTest, a_board_opened_for_the_designer_goes_when_closed) {
+    const auto otherBoards = [&] {
+        std::vector<QPointer<BoardWindow>> found;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* board = qobject_cast<BoardWindow*>(widget);
+            if (board != nullptr && board != window.get()) found.emplace_back(board);
+        }
+        return found;
+    };
+    board::OpenBoardWindow(ExampleBoard);
+    const std::vector<QPointer<BoardWindow>> opened = otherBoards();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened.front()->isVisible());
+    EXPECT_EQ(opened.front()->filePath(), QFileInfo(ExampleBoard).absoluteFilePath());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.front()->running(); }, 60000));
+    opened.front()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.front().isNull(); }, 10000));
+
+    const rezmora::testsupport::TempDir folder;
+    const auto bad = folder.Write("bad.toml", "vout = \"3.3 V\"\n");
+    const QString warning =
+        AnsweringWarnings([&] { board::OpenBoardWindow(QString::fromStdString(bad.string())); });
+    EXPECT_FALSE(warning.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(otherBoards().empty());
 }
 
 TEST_F(BoardWindowTest, recent_boards_keep_the_newest_eight_once_each) {

@@ -9,7 +9,9 @@
 #include <QtTest/QTest>
 #include <algorithm>
 
+#include "app/board/BoardWindow.h"
 #include "app/designer/DesignerLanguage.h"
+#include "app/designer/DesignerWindow.h"
 #include "app/designer/WorkerRuns.h"
 #include "forms/Application.h"
 #include "tests/app/WindowTestEnvironment.h"
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
     forms::SetApplicationTitle(QStringLiteral("Rezmora v1.3"));
     forms::SetExceptionDisplay(
         [](const QString& message) { windowtest::RecordedErrors().append(message); });
+    designer::DesignerWindow::SetBoardOpener(board::OpenBoardWindow);
 
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, [] {

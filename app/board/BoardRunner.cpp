@@ -1,11 +1,11 @@
-#include "app/designer/BoardRunner.h"
+#include "app/board/BoardRunner.h"
 
 #include <QElapsedTimer>
 #include <memory>
 #include <stop_token>
 #include <utility>
 
-namespace designer {
+namespace board {
 
 namespace rd = rezmora::design;
 
@@ -38,4 +38,4 @@ void BoardRunner::start(rd::BoardRequest request) {
         });
 }
 
-}  // namespace designer
+}  // namespace board

@@ -12,7 +12,7 @@
 #include "app/designer/WorkerRuns.h"
 #include "design/Board.h"
 
-namespace designer {
+namespace board {
 
 // What one board came to: its rails and bill of materials, or the error that stopped it.
 struct BoardOutcome {
@@ -41,10 +41,10 @@ public:
 
 signals:
     // The current run's outcome.
-    void finished(const designer::BoardOutcome& outcome);
+    void finished(const board::BoardOutcome& outcome);
 
 private:
-    WorkerRuns runs_;
+    designer::WorkerRuns runs_;
 };
 
-}  // namespace designer
+}  // namespace board
