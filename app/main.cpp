@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <exception>
 
+#include "app/StartArguments.h"
 #include "app/Unit1.h"
 #include "app/Unit3.h"
-#include "app/designer/BoardWindow.h"
+#include "app/board/BoardWindow.h"
 #include "app/designer/DesignerWindow.h"
-#include "app/designer/StartArguments.h"
 #include "core/FrameworkError.h"
 #include "forms/Application.h"
 #include "forms/Fonts.h"
@@ -54,22 +54,23 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitleText));
     forms::SetApplicationTitle(QString::fromUtf8(ApplicationTitleText));
     forms::InstallFontSubstitutions();
+    // The designer opens boards through the board window, which it does not know itself.
+    designer::DesignerWindow::SetBoardOpener(board::OpenBoardWindow);
 
-    const designer::StartArguments start =
-        designer::ParseStartArguments(QCoreApplication::arguments());
+    const StartArguments start = ParseStartArguments(QCoreApplication::arguments());
     if (!start.error.isEmpty()) {
         std::fprintf(stderr, "rezmora: %s\n\n%s", qPrintable(start.error),
-                     qPrintable(designer::StartUsageText()));
+                     qPrintable(StartUsageText()));
         return 2;
     }
     if (start.help) {
-        std::fputs(qPrintable(designer::StartUsageText()), stdout);
+        std::fputs(qPrintable(StartUsageText()), stdout);
         return 0;
     }
     if (!start.board.isEmpty()) {
         // The board window alone; a file it cannot open is named in a warning over it.
         try {
-            designer::BoardWindow window;
+            board::BoardWindow window;
             window.show();
             window.openFile(start.board);
             app.exec();

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the optimised build, the same
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer, the window tests under
-# ThreadSanitizer, and a bounded fuzzing run of the number parsers. The flavours and their
-# tests' settings (sanitizer options, the offscreen platform, which tests run under
-# ThreadSanitizer) are the presets of CMakePresets.json.
+# Installs what is missing, then builds and runs every test: first the checks that read the
+# sources alone (the formatting and the layers' arrows, seconds, so that a slip there fails
+# before minutes of compiling), then the optimised build, the same tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer, the window tests under ThreadSanitizer, and a bounded fuzzing
+# run of the number parsers. The flavours and their tests' settings (sanitizer options, the
+# offscreen platform, which tests run under ThreadSanitizer) are the presets of
+# CMakePresets.json.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -29,9 +31,18 @@ run_ctest() {
   return "$status"
 }
 
+# The checks that read the sources alone; configuring is enough to run them.
+quick_checks='^(sources_follow_clang_format|layers_include_only_the_layers_below_them)$'
+echo "== formatting and the layers' arrows"
+cmake --preset release >/dev/null
+if ! run_ctest --preset release -R "$quick_checks"; then
+  echo "tests: $passed passed, $failed failed (stopped before building: the sources need fixing first)"
+  exit 1
+fi
+
 echo "== release build"
 bash scripts/build.sh release
-run_ctest --preset release || overall=1
+run_ctest --preset release -E "$quick_checks" || overall=1
 
 # The Python module's tests run in CTest above (python_module), under the interpreter the
 # module was built for: Debian's /usr/bin/python3, whatever python3 comes first on PATH.

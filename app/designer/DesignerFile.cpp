@@ -13,8 +13,8 @@
 #include <QSaveFile>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
-#include "app/designer/BoardWindow.h"
 #include "app/designer/CaseInputs.h"
 #include "app/designer/DesignerSettings.h"
 #include "app/designer/DesignerWindow.h"
@@ -29,6 +29,11 @@ namespace {
 
 const QString RecentKey = QStringLiteral("cases/recent");
 const QString FolderKey = QStringLiteral("cases/folder");
+
+DesignerWindow::BoardOpener& OpenBoard() {
+    static DesignerWindow::BoardOpener opener;
+    return opener;
+}
 
 std::filesystem::path FilePath(const QString& path) { return path.toStdString(); }
 
@@ -51,6 +56,7 @@ void DesignerWindow::createMenuBar() {
     file_.menu->addSeparator();
     file_.openBoard = file_.menu->addAction(QString(), this, [this] { chooseBoardToOpen(); });
     file_.openBoard->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    file_.openBoard->setVisible(static_cast<bool>(OpenBoard()));
     file_.menu->addSeparator();
     file_.close = file_.menu->addAction(QString(), this, [this] { close(); });
     file_.close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
@@ -111,13 +117,10 @@ void DesignerWindow::chooseBoardToOpen() {
     const QString path = QFileDialog::getOpenFileName(
         this, tr("Open board"), caseFolder(),
         tr("Rezmora board (*.toml)") + QStringLiteral(";;") + tr("All files (*)"));
-    if (path.isEmpty()) return;
-    auto* board = new BoardWindow;
-    board->setAttribute(Qt::WA_DeleteOnClose);
-    board->show();
-    // A file refused has been named in a warning: no empty window stays behind.
-    if (!board->openFile(path)) board->close();
+    if (!path.isEmpty() && OpenBoard()) OpenBoard()(path);
 }
+
+void DesignerWindow::SetBoardOpener(BoardOpener opener) { OpenBoard() = std::move(opener); }
 
 bool DesignerWindow::openCase(const QString& path) {
     if (!settleUnsavedCase()) return false;

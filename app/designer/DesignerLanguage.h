@@ -2,6 +2,7 @@
 // The designer's texts in Chinese or English, compiled into the library.
 
 class QLocale;
+class QString;
 
 namespace designer {
 
@@ -12,5 +13,9 @@ bool UseDesignerLanguage(const QLocale& locale);
 
 // The system's language, unless a language was chosen before.
 void EnsureDesignerLanguage();
+
+// Another window's compiled-in Chinese texts (a resource such as ":/i18n/board_zh.qm"), which
+// from now on come and go with the designer's, and at once in the language chosen, if any.
+void FollowDesignerLanguage(const QString& qm);
 
 }  // namespace designer

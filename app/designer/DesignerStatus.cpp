@@ -165,7 +165,7 @@ QString DesignerStatus::pairCountText() const {
     return tr("Pairs found: %1").arg(feasibleCount_);
 }
 
-QString DesignerStatus::progressText(const AcceptanceRunner::Progress& progress) const {
+QString DesignerStatus::progressText(const ListingRunner::Progress& progress) const {
     // Only yields count their pairs as they go; the other methods list them in one step.
     QString text =
         !listingYields_ ? tr("Listing the pairs…")

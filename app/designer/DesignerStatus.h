@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/designer/AcceptanceRunner.h"
+#include "app/designer/ListingRunner.h"
 
 namespace designer {
 
@@ -49,7 +49,7 @@ public:
     std::size_t feasibleCount() const { return feasibleCount_; }
     QString statusText(bool running, const DesignTableModel& model) const;
     QString countText() const;
-    QString progressText(const AcceptanceRunner::Progress& progress) const;
+    QString progressText(const ListingRunner::Progress& progress) const;
 
     // What the status line says while the rows shown belong to earlier inputs.
     static QString staleText();

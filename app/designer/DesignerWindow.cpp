@@ -88,10 +88,10 @@ DesignerWindow::DesignerWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("DesignerWindow"));
     model_ = new DesignTableModel(this);
     proxy_ = new DesignSortProxy(this);
-    runner_ = new AcceptanceRunner(this);
-    connect(runner_, &AcceptanceRunner::progressed, this,
-            [this](const AcceptanceRunner::Progress& progress) { showProgress(progress); });
-    connect(runner_, &AcceptanceRunner::finished, this, [this](const DesignOutcome& outcome) {
+    runner_ = new ListingRunner(this);
+    connect(runner_, &ListingRunner::progressed, this,
+            [this](const ListingRunner::Progress& progress) { showProgress(progress); });
+    connect(runner_, &ListingRunner::finished, this, [this](const DesignOutcome& outcome) {
         setRunning(false);
         // A class search sets the tolerances the details take where none is typed.
         const std::optional<double> found =
@@ -547,7 +547,7 @@ void DesignerWindow::setRunning(bool running) {
     updateStatusBar();
 }
 
-void DesignerWindow::showProgress(const AcceptanceRunner::Progress& progress) {
+void DesignerWindow::showProgress(const ListingRunner::Progress& progress) {
     if (!runner_->running()) return;
     if (progress.total > 0) {
         // A progress bar counts in int; the pair counts are scaled into its range.

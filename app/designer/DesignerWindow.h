@@ -8,18 +8,19 @@
 #include <QString>
 #include <QTimer>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/designer/AcceptanceRunner.h"
 #include "app/designer/BandPicture.h"
 #include "app/designer/DesignerExport.h"
 #include "app/designer/DesignerInputs.h"
 #include "app/designer/DesignerStatus.h"
 #include "app/designer/DesignerWidgets.h"
+#include "app/designer/ListingRunner.h"
 #include "app/designer/RecentFiles.h"
 #include "design/Design.h"
 
@@ -112,6 +113,12 @@ public:
     // The inputs differ from the open case's file.
     bool caseModified() const;
     // The cases last opened or saved, the latest first.
+    // How the program opens a board file in a window of its own: the designer knows no board
+    // window, and its File menu offers none unless the program set this before the window was
+    // made.
+    using BoardOpener = std::function<void(const QString& path)>;
+    static void SetBoardOpener(BoardOpener opener);
+
     static QStringList recentCases();
     static constexpr int MaxRecentCases = RecentFiles::Most;
 
@@ -217,7 +224,7 @@ private:
     // table. False for a pair of single values, whose details go by the check fields.
     bool showLegDetails();
     void fitColumns();
-    void showProgress(const AcceptanceRunner::Progress& progress);
+    void showProgress(const ListingRunner::Progress& progress);
     void setRunning(bool running);
     void updateStatisticsFields();
     void showError(const QString& message, const std::vector<QWidget*>& fields);
@@ -256,7 +263,7 @@ private:
     std::vector<std::pair<QLabel*, const char*>> labels_;
     QTimer debounce_;
     QAction* stopAction_ = nullptr;
-    AcceptanceRunner* runner_ = nullptr;
+    ListingRunner* runner_ = nullptr;
     std::unique_ptr<DesignerExport> export_;
     // The request of the run on the worker thread, for showing its outcome.
     rezmora::design::StatisticsRequest runRequest_;

@@ -3,13 +3,14 @@
 // samples, which the window must not wait for. One thread at most: a request made while a run
 // goes on waits for it and replaces any request waiting before it, and the older run's outcome is
 // dropped, so that only the newest selection is shown. The engine's run cannot be interrupted;
-// it is bounded by the largest sample count, and the runner's end waits for it.
+// it is bounded by the largest sample count, and one left by the runner's end finishes on its
+// own.
 
 #include <QObject>
 #include <exception>
-#include <memory>
 #include <optional>
 
+#include "app/designer/WorkerRuns.h"
 #include "design/Analysis.h"
 #include "design/PairDetails.h"
 
@@ -29,7 +30,6 @@ class PairDetailsRunner : public QObject {
 
 public:
     explicit PairDetailsRunner(QObject* parent = nullptr);
-    ~PairDetailsRunner() override;
 
     // Works out the request's details, of the legs where given; whatever was asked before is
     // dropped.
@@ -38,26 +38,14 @@ public:
     // Drops the run going and the one waiting: no outcome arrives until the next start.
     void cancel();
     // An outcome is still to come.
-    bool running() const;
+    bool running() const { return runs_.running(); }
 
 signals:
     // The newest request's outcome.
     void finished(const designer::PairDetailsOutcome& outcome);
-    // The worker's run has ended; for the runner itself, queued to the window's thread.
-    void runEnded();
 
 private:
-    struct Run;
-    struct Job {
-        rezmora::design::AnalyzeRequest request;
-        std::optional<rezmora::design::PairLegs> legs;
-    };
-    void launch(Job job);
-    void collect();
-
-    std::shared_ptr<Run> active_;  // the run whose thread works
-    bool activeDropped_ = false;   // its outcome is no longer wanted
-    std::optional<Job> waiting_;
+    WorkerRuns runs_;
 };
 
 }  // namespace designer

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -19,15 +25,15 @@
 #include <vector>
 
 #include "WindowTestEnvironment.h"
-#include "app/designer/BoardModels.h"
-#include "app/designer/BoardRunner.h"
-#include "app/designer/BoardWindow.h"
+#include "app/board/BoardModels.h"
+#include "app/board/BoardWindow.h"
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/DesignerInputs.h"
 #include "app/designer/DesignerLanguage.h"
 #include "app/designer/DesignerWidgets.h"
 #include "app/designer/DesignerWindow.h"
-#include "app/designer/StartArguments.h"
+#include "app/designer/PairDetailsView.h"
+#include "app/designer/WorkerRuns.h"
 #include "design/Board.h"
 #include "design/CaseFile.h"
 #include "design/DesignOptions.h"
@@ -36,9 +42,9 @@
 namespace {
 
 namespace rd = rezmora::design;
-using designer::BoardBomModel;
-using designer::BoardRailsModel;
-using designer::BoardWindow;
+using board::BoardBomModel;
+using board::BoardRailsModel;
+using board::BoardWindow;
 using designer::DesignerWindow;
 
 const QString ExampleBoard = QStringLiteral(REZMORA_SOURCE_DIR "/examples/board.toml");
@@ -286,15 +292,61 @@ TEST_F(BoardWindowTest, enter_on_a_rail_opens_the_designer_on_the_rails_own_requ
     EXPECT_TRUE(designer->isVisible());
 }
 
+// Legs of two from E96 over eight decades at 3.3 V +/- 60 %, by the worst case: a listing of
+// seconds that the engine cannot interrupt.
+designer::DesignerInputs LongWorstCaseListing() {
+    designer::DesignerInputs in;
+    in.windowPercent = "60";
+    in.rangeLo = "1";
+    in.rangeHi = "100M";
+    in.legs = "both";
+    return in;
+}
+
+// The designer a rail opens goes with its window, also while a listing goes on that the engine
+// cannot interrupt: the program goes on answering, and the listing ends on its own.
+TEST_F(BoardWindowTest, closing_a_rails_designer_during_a_listing_does_not_freeze_the_program) {
+    open(ExampleBoard);
+    QPointer<DesignerWindow> designer = window->openInDesigner(0);
+    ASSERT_TRUE(designer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !designer->running(); }, 60000));
+    designer->setInputs(LongWorstCaseListing());
+    designer->runNow();
+    ASSERT_TRUE(designer->running());
+    // The details of the selected pair under the new inputs take a moment; then the listing
+    // alone works.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !designer->widgets().details->computing(); }, 60000));
+    ASSERT_EQ(designer::WorkerRuns::working(), 1u);
+
+    // The longest the event loop stood still, from the close until the window is gone.
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 longestStill = 0;
+    const auto tick = [&] {
+        longestStill = std::max(longestStill, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    };
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, tick);
+    clock.start();
+    ticker.start();
+    designer->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return designer.isNull(); }, 60000));
+    tick();
+    EXPECT_LT(longestStill, 1000);
+    EXPECT_EQ(designer::WorkerRuns::working(), 1u);  // the listing goes on without its window
+    ASSERT_TRUE(windowtest::WorkersEnded(120000));
+}
+
 TEST_F(BoardWindowTest, closing_while_the_board_is_designed_drops_its_outcome) {
     QSignalSpy shown(window.get(), &BoardWindow::boardShown);
     ASSERT_TRUE(window->openFile(ExampleBoard));
     ASSERT_TRUE(window->running());
     window->close();
     window.reset();
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return designer::BoardRunner::abandonedRunning() == 0; }, 60000));
-    QTest::qWait(50);  // a queued word from the worker would arrive here
+    ASSERT_TRUE(windowtest::WorkersEnded());
+    EXPECT_EQ(shown.count(), 0);
 }
 
 TEST_F(BoardWindowTest, a_new_board_drops_the_ones_still_being_designed) {
@@ -312,9 +364,7 @@ TEST_F(BoardWindowTest, a_new_board_drops_the_ones_still_being_designed) {
         EXPECT_TRUE(window->running());
     }
     ASSERT_TRUE(shown.wait(60000));
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return designer::BoardRunner::abandonedRunning() == 0; }, 60000));
-    QTest::qWait(50);
+    ASSERT_TRUE(windowtest::WorkersEnded());
     EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(window->railsModel()->line(0).name, "3V3-3");
 }
@@ -336,6 +386,67 @@ TEST_F(BoardWindowTest, f5_reads_the_file_again_after_an_edit) {
     EXPECT_GT(window->result()->rails.front().row.vnom_v, 4);
 }
 
+// The board's texts come and go with the designer's language, in a window open at the switch
+// and in one opened after it.
+TEST_F(BoardWindowTest, board_speaks_the_designers_language) {
+    const auto fileMenuTitle = [](const BoardWindow& board) {
+        QCoreApplication::sendPostedEvents();
+        return board.menuBar()->actions().front()->text();
+    };
+    EXPECT_EQ(fileMenuTitle(*window), "&File");
+    designer::UseDesignerLanguage(QLocale(QLocale::Chinese, QLocale::China));
+    EXPECT_EQ(fileMenuTitle(*window), QString::fromUtf8("文件(&F)"));
+    EXPECT_EQ(fileMenuTitle(BoardWindow()), QString::fromUtf8("文件(&F)"));
+    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    EXPECT_EQ(fileMenuTitle(*window), "&File");
+}
+
+// The designer knows no board window: its File menu offers boards only where the program
+// handed it the way to open them.
+TEST_F(BoardWindowTest, the_designer_offers_boards_only_through_the_programs_hook) {
+    const auto offersBoards = [] {
+        DesignerWindow designer;
+        const auto* file = designer.findChild<QMenu*>(QStringLiteral("fileMenu"));
+        const QList<QAction*> actions = file->actions();
+        return std::any_of(actions.begin(), actions.end(), [](const QAction* action) {
+            return action->text().contains("board") && action->isVisible();
+        });
+    };
+    EXPECT_TRUE(offersBoards());
+    DesignerWindow::SetBoardOpener({});
+    EXPECT_FALSE(offersBoards());
+    DesignerWindow::SetBoardOpener(board::OpenBoardWindow);
+}
+
+// What the program hands the designer: a board window of its own that goes when it is closed,
+// and none left behind by a file it refuses.
+TEST_F(BoardWindowTest, a_board_opened_for_the_designer_goes_when_closed) {
+    const auto otherBoards = [&] {
+        std::vector<QPointer<BoardWindow>> found;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* board = qobject_cast<BoardWindow*>(widget);
+            if (board != nullptr && board != window.get()) found.emplace_back(board);
+        }
+        return found;
+    };
+    board::OpenBoardWindow(ExampleBoard);
+    const std::vector<QPointer<BoardWindow>> opened = otherBoards();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened.front()->isVisible());
+    EXPECT_EQ(opened.front()->filePath(), QFileInfo(ExampleBoard).absoluteFilePath());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.front()->running(); }, 60000));
+    opened.front()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.front().isNull(); }, 10000));
+
+    const rezmora::testsupport::TempDir folder;
+    const auto bad = folder.Write("bad.toml", "vout = \"3.3 V\"\n");
+    const QString warning =
+        AnsweringWarnings([&] { board::OpenBoardWindow(QString::fromStdString(bad.string())); });
+    EXPECT_FALSE(warning.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(otherBoards().empty());
+}
+
 TEST_F(BoardWindowTest, recent_boards_keep_the_newest_eight_once_each) {
     const rezmora::testsupport::TempDir folder;
     QStringList paths;
@@ -355,15 +466,6 @@ TEST_F(BoardWindowTest, recent_boards_keep_the_newest_eight_once_each) {
     EXPECT_EQ(recent.count(paths[3]), 1);
     EXPECT_FALSE(recent.contains(paths[0]));
     EXPECT_EQ(window->filePath(), paths[3]);
-}
-
-TEST(BoardStart, board_option_takes_its_file) {
-    const designer::StartArguments start =
-        designer::ParseStartArguments({"rezmora", "--board", "examples/board.toml"});
-    EXPECT_TRUE(start.error.isEmpty()) << start.error.toStdString();
-    EXPECT_EQ(start.board, "examples/board.toml");
-    EXPECT_FALSE(designer::ParseStartArguments({"rezmora", "--board"}).error.isEmpty());
-    EXPECT_TRUE(designer::ParseStartArguments({"rezmora"}).board.isEmpty());
 }
 
 }  // namespace

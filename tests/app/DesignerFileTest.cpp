@@ -36,6 +36,7 @@
 #include "design/Design.h"
 #include "design/RegulatorLibrary.h"
 #include "design/Text.h"
+#include "tests/app/DesignerFixture.h"
 #include "tests/support/TempFiles.h"
 
 namespace {
@@ -75,33 +76,14 @@ private:
     QTimer timer_;
 };
 
-class DesignerFileTest : public ::testing::Test {
+class DesignerFileTest : public windowtest::DesignerFixture {
 protected:
     rezmora::testsupport::TempDir dir;
     // No user's library of the machine running the tests: the shipped one alone.
     rezmora::testsupport::ScopedEnv dataHome{"XDG_DATA_HOME", (dir.path() / "data").string()};
-    std::unique_ptr<DesignerWindow> window;
-
-    void SetUp() override {
-        windowtest::StartWithFreshDesignerSettings();
-        windowtest::RecordedErrors().clear();
-        window = std::make_unique<DesignerWindow>();
-        windowtest::ShowAndWait(window.get());
-    }
-
-    void TearDown() override {
-        window.reset();
-        EXPECT_TRUE(windowtest::RecordedErrors().isEmpty())
-            << windowtest::RecordedErrors().join(" | ").toStdString();
-    }
 
     QString file(const char* name) const {
         return QString::fromStdString((dir.path() / name).string());
-    }
-
-    void waitForRows() {
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return !window->runPending() && !window->running(); }, 60000));
     }
 
     const rd::Regulator& part(const char* name) const {

@@ -1,5 +1,5 @@
 // The designer's parts that need no window: its number texts, the option texts it hands the
-// engine, the start arguments and the inputs it keeps between runs.
+// engine and the inputs it keeps between runs.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include "app/designer/DesignerInputs.h"
 #include "app/designer/EngineeringText.h"
 #include "app/designer/InputTable.h"
-#include "app/designer/StartArguments.h"
 #include "design/DesignOptions.h"
 
 namespace {
@@ -22,43 +21,6 @@ namespace {
 namespace rd = rezmora::design;
 using designer::DesignerInputs;
 using designer::WindowMode;
-
-TEST(DesignerStart, desktop_action_exec_line_opens_the_designer) {
-    QFile file(QStringLiteral(REZMORA_SOURCE_DIR "/resources/rezmora.desktop"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
-    QString group;
-    QString actions;
-    QString exec;
-    for (const QString& line : lines) {
-        if (line.startsWith('[')) group = line;
-        if (group == "[Desktop Entry]" && line.startsWith("Actions=")) actions = line.mid(8);
-        if (group == "[Desktop Action designer]" && line.startsWith("Exec=")) exec = line.mid(5);
-    }
-    EXPECT_TRUE(actions.split(';').contains("designer")) << actions.toStdString();
-    const QStringList arguments = exec.split(' ', Qt::SkipEmptyParts);
-    ASSERT_FALSE(arguments.isEmpty());
-    EXPECT_EQ(arguments.front(), "rezmora");
-    const designer::StartArguments start = designer::ParseStartArguments(arguments);
-    EXPECT_TRUE(start.designer);
-    EXPECT_TRUE(start.error.isEmpty()) << start.error.toStdString();
-
-    EXPECT_FALSE(designer::ParseStartArguments({"rezmora"}).designer);
-    EXPECT_FALSE(designer::ParseStartArguments({"rezmora", "--designr"}).error.isEmpty());
-    EXPECT_FALSE(designer::ParseStartArguments({"rezmora", "file.txt"}).error.isEmpty());
-
-    // A case opens in the designer alone; one at most.
-    const designer::StartArguments withCase =
-        designer::ParseStartArguments({"rezmora", "--designer", "cases/3v3.toml"});
-    EXPECT_TRUE(withCase.designer);
-    EXPECT_EQ(withCase.caseFile, "cases/3v3.toml");
-    EXPECT_TRUE(withCase.error.isEmpty());
-    EXPECT_TRUE(designer::ParseStartArguments({"rezmora", "--designer"}).caseFile.isEmpty());
-    EXPECT_TRUE(
-        designer::ParseStartArguments({"rezmora", "3v3.toml"}).error.contains("--designer"));
-    EXPECT_TRUE(designer::ParseStartArguments({"rezmora", "--designer", "a.toml", "b.toml"})
-                    .error.contains("'b.toml'"));
-}
 
 TEST(DesignerText, engineering_notation_rounds_once_and_carries_into_the_prefix) {
     struct Case {

@@ -51,6 +51,7 @@
 #include "core/ReverseSearch.h"
 #include "design/Design.h"
 #include "forms/Colors.h"
+#include "tests/app/DesignerFixture.h"
 #include "tests/support/WorkedExamples.h"
 
 namespace {
@@ -89,48 +90,7 @@ rd::DesignRequest WorkedRequest() {
     return r;
 }
 
-class DesignerTest : public ::testing::Test {
-protected:
-    std::unique_ptr<DesignerWindow> window;
-
-    void SetUp() override {
-        windowtest::StartWithFreshDesignerSettings();
-        windowtest::RecordedErrors().clear();
-        window = std::make_unique<DesignerWindow>();
-        windowtest::ShowAndWait(window.get());
-    }
-
-    void TearDown() override {
-        window.reset();
-        EXPECT_TRUE(windowtest::RecordedErrors().isEmpty())
-            << windowtest::RecordedErrors().join(" | ").toStdString();
-    }
-
-    void run(const DesignerInputs& in) {
-        window->setInputs(in);
-        listNow();
-    }
-
-    // Every listing is worked out on the worker: this waits for its outcome.
-    void listNow() {
-        window->runNow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running(); }, 60000));
-    }
-
-    // Proxy row -> the engine's row it shows.
-    const rd::DesignRow& shown(int proxyRow) const {
-        const auto* proxy = window->proxy();
-        return window->model()->row(proxy->mapToSource(proxy->index(proxyRow, 0)).row());
-    }
-
-    int shownCount() const { return window->proxy()->rowCount(); }
-
-    void clickHeader(int column) {
-        QHeaderView* header = window->widgets().table->horizontalHeader();
-        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
-    }
-};
+class DesignerTest : public windowtest::DesignerFixture {};
 
 bool SamePairs(const std::vector<rd::DesignRow>& a, const std::vector<rd::DesignRow>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
@@ -424,13 +384,13 @@ TEST_F(DesignerTest, cancel_of_a_slow_run_stops_it_and_keeps_the_last_results) {
     EXPECT_FALSE(window->widgets().progressBar->isVisible());
     EXPECT_FALSE(window->widgets().stopButton->isVisible());
     EXPECT_TRUE(window->statusText().startsWith("Stopped")) << window->statusText().toStdString();
-    // Nothing of the stopped run arrives later.
-    QTest::qWait(500);
+    // The worker ends long before the half minute its run would take, and nothing of its run
+    // arrives.
+    ASSERT_TRUE(windowtest::WorkersEnded(10000));
+    EXPECT_EQ(window->workersEnding(), 0u);
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(window->model()->rows(), good);
     EXPECT_FALSE(window->model()->hasYield());
-    // The worker ends long before the half minute its run would take.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->workersEnding() == 0; }, 10000));
 
     // Closing the window stops a run as well.
     window->runNow();
@@ -550,9 +510,9 @@ TEST_F(DesignerTest, a_newer_input_cancels_the_older_run_whose_rows_never_show) 
     window->runNow();
     spy.clear();
     ASSERT_TRUE(spy.wait(60000));
-    QTest::qWait(300);
+    ASSERT_TRUE(windowtest::WorkersEnded(10000));
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->workersEnding() == 0; }, 10000));
+    EXPECT_EQ(window->workersEnding(), 0u);
     const rd::StatisticsRequest request = YieldRequest();
     EXPECT_EQ(window->model()->statistics().yieldPct,
               rd::RunAcceptance(request.design, request.acceptance).yieldPct);
@@ -609,8 +569,7 @@ TEST_F(DesignerTest, every_listing_runs_on_the_worker_with_progress_and_stop) {
     QTest::mouseClick(window->widgets().stopButton, Qt::LeftButton);
     EXPECT_FALSE(window->running());
     EXPECT_TRUE(window->statusText().startsWith("Stopped")) << window->statusText().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->workersEnding() == 0; }, 60000));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(windowtest::WorkersEnded());
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(window->model()->rows(), good);
 

@@ -1,19 +1,24 @@
 // A seeded run of random actions on the real main window: clicks, typed keys and pastes, mode
 // switches, Calculate and Stop, menus, double-clicks, resizes and the About window, all through
-// the window system's events. After each action the window must hold its invariants. Set
-// REZMORA_SOAK_SEED to replay a run; a failure prints the seed and the last actions.
+// the window system's events. After each action the window must hold its invariants. Every run
+// takes the same seed, so that a suite that passed once (in CI too) passes again unless the
+// program changed: REZMORA_SOAK_SEED=N takes seed N instead, and REZMORA_SOAK_SEED=random a new
+// one each run. Every run prints its seed, and a failure the last actions.
 
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
+#include <charconv>
 #include <cstdlib>
 #include <deque>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "app/Unit3.h"
 #include "core/FrameworkError.h"
@@ -437,16 +442,27 @@ private:
     QPointer<QWidget> lastPopup_;
 };
 
-unsigned SoakSeed() {
-    if (const char* given = std::getenv("REZMORA_SOAK_SEED"))
-        return static_cast<unsigned>(std::stoul(given));
-    return std::random_device{}();
+// The seed of a run where REZMORA_SOAK_SEED does not name one.
+constexpr unsigned FixedSoakSeed = 1;
+
+// The seed REZMORA_SOAK_SEED asks for; nothing when it holds neither a number nor "random".
+std::optional<unsigned> SoakSeed() {
+    const char* given = std::getenv("REZMORA_SOAK_SEED");
+    if (given == nullptr || *given == '\0') return FixedSoakSeed;
+    const std::string_view text(given);
+    if (text == "random") return std::random_device{}();
+    unsigned seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return seed;
 }
 
 TEST_F(MainWindowSoak, random_actions_keep_every_invariant_of_the_window) {
-    const unsigned seed = SoakSeed();
-    std::printf("soak seed %u (replay with REZMORA_SOAK_SEED=%u)\n", seed, seed);
-    Run(seed);
+    const std::optional<unsigned> seed = SoakSeed();
+    ASSERT_TRUE(seed.has_value()) << "REZMORA_SOAK_SEED='" << std::getenv("REZMORA_SOAK_SEED")
+                                  << "' is neither a number nor random";
+    std::printf("soak seed %u (replay with REZMORA_SOAK_SEED=%u)\n", *seed, *seed);
+    Run(*seed);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "design/PairDetails.h"
 #include "design/Text.h"
 #include "forms/Colors.h"
+#include "tests/app/DesignerFixture.h"
 
 namespace {
 
@@ -143,30 +144,19 @@ rd::PairDetails EngineDetails(const rd::AnalyzeOptionTexts& texts) {
     return rd::RunPairDetails(rd::ParseAnalyzeOptions(texts));
 }
 
-class PairDetailsTest : public ::testing::Test {
+class PairDetailsTest : public windowtest::DesignerFixture {
 protected:
-    std::unique_ptr<DesignerWindow> window;
     PairDetailsView* view = nullptr;
 
     void SetUp() override {
-        windowtest::StartWithFreshDesignerSettings();
-        windowtest::RecordedErrors().clear();
-        window = std::make_unique<DesignerWindow>();
-        windowtest::ShowAndWait(window.get());
+        DesignerFixture::SetUp();
         view = window->widgets().details;
         window->widgets().sideTabs->setCurrentWidget(view);
     }
 
-    void TearDown() override {
-        window.reset();
-        EXPECT_TRUE(windowtest::RecordedErrors().isEmpty())
-            << windowtest::RecordedErrors().join(" | ").toStdString();
-    }
-
+    // Lists the inputs and waits for their rows and the details of the pair they select.
     void run(const DesignerInputs& in) {
-        window->setInputs(in);
-        window->runNow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running(); }, 60000));
+        DesignerFixture::run(in);
         settle();
     }
 
@@ -186,11 +176,6 @@ protected:
         } else {
             edit->setText(text);
         }
-    }
-
-    const rd::DesignRow& shownRow(int proxyRow) const {
-        const auto* proxy = window->proxy();
-        return window->model()->row(proxy->mapToSource(proxy->index(proxyRow, 0)).row());
     }
 };
 
@@ -278,7 +263,7 @@ TEST_F(PairDetailsTest, selection_change_shows_the_newest_rows_details) {
     table->selectRow(0);
     table->selectRow(2);
     settle();
-    const rd::DesignRow& row = shownRow(2);
+    const rd::DesignRow& row = shown(2);
     ASSERT_TRUE(view->details().has_value()) << view->message().toStdString();
     EXPECT_EQ(view->details()->analysis.r1Ohm, row.r1_ohm);
     EXPECT_EQ(view->details()->analysis.r2Ohm, row.r2_ohm);
@@ -296,14 +281,14 @@ TEST_F(PairDetailsTest, selection_change_shows_the_newest_rows_details) {
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
     EXPECT_EQ(window->widgets().sideTabs->currentWidget(), view);
     settle();
-    EXPECT_EQ(view->details()->analysis.r1Ohm, shownRow(1).r1_ohm);
+    EXPECT_EQ(view->details()->analysis.r1Ohm, shown(1).r1_ohm);
 
     // New inputs work the shown pair out again under them.
     window->widgets().vsEdit->setText("0.81");
     window->runNow();
     settle();
     EXPECT_EQ(view->request().model.vs.typ, 0.81);
-    EXPECT_EQ(view->details()->analysis.r1Ohm, shownRow(1).r1_ohm);
+    EXPECT_EQ(view->details()->analysis.r1Ohm, shown(1).r1_ohm);
 }
 
 // An empty tolerance field is the tolerance the row was listed with: the window's tolerance
@@ -357,11 +342,11 @@ TEST_F(PairDetailsTest, empty_tolerance_is_the_one_the_rows_are_listed_with) {
     window->widgets().table->selectRow(0);
     settle();
     ASSERT_TRUE(view->details().has_value()) << view->message().toStdString();
-    const std::optional<double> found = window->listedTolerance(shownRow(0).r1_ohm, 1);
+    const std::optional<double> found = window->listedTolerance(shown(0).r1_ohm, 1);
     ASSERT_TRUE(found.has_value());
     EXPECT_LT(*found, 0.05);  // E24's own 5 % gives no pair in +/- 2 %
-    EXPECT_EQ(view->details()->analysis.vminV, shownRow(0).vmin_v);
-    EXPECT_EQ(view->details()->analysis.vmaxV, shownRow(0).vmax_v);
+    EXPECT_EQ(view->details()->analysis.vminV, shown(0).vmin_v);
+    EXPECT_EQ(view->details()->analysis.vmaxV, shown(0).vmax_v);
 }
 
 // Values that no series holds, in engineering text with a tolerance of their own.

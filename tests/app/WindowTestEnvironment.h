@@ -18,6 +18,11 @@ void AllowModalWindows(bool allow);
 // Shows the window and waits until it is exposed, so that keys reach it.
 void ShowAndWait(QWidget* window);
 
+// Waits until no worker run of any window works any more, and delivers what their ends sent
+// the windows: whatever has not arrived by then never will. False if they still work at the end
+// of the time.
+bool WorkersEnded(int timeoutMs = 60000);
+
 // A scratch folder for the tests' settings, never the user's own; the same for the whole run.
 QString SettingsFolder();
 

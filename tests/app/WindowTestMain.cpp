@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
 
+#include "app/board/BoardWindow.h"
 #include "app/designer/DesignerLanguage.h"
+#include "app/designer/DesignerWindow.h"
+#include "app/designer/WorkerRuns.h"
 #include "forms/Application.h"
 #include "tests/app/WindowTestEnvironment.h"
 #include "tests/support/OffscreenApplication.h"
@@ -31,6 +36,21 @@ void ShowAndWait(QWidget* window) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 }
 
+bool WorkersEnded(int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        const int left = std::max(0, timeoutMs - static_cast<int>(clock.elapsed()));
+        if (!QTest::qWaitFor([] { return designer::WorkerRuns::working() == 0; }, left)) {
+            return false;
+        }
+        // An ended run's word to its window, which may start a run that waited for it.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    } while (designer::WorkerRuns::working() != 0);
+    return true;
+}
+
 QString SettingsFolder() {
     static QTemporaryDir folder;
     return folder.path();
@@ -50,6 +70,7 @@ int main(int argc, char** argv) {
     forms::SetApplicationTitle(QStringLiteral("Rezmora v1.3"));
     forms::SetExceptionDisplay(
         [](const QString& message) { windowtest::RecordedErrors().append(message); });
+    designer::DesignerWindow::SetBoardOpener(board::OpenBoardWindow);
 
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, [] {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The layers' arrows as a check: core/ and design/ build without Qt and without the layers above
-# them, report/ paints with Qt Gui but no widgets, forms/ knows nothing of the program it serves nor of its calculation, and the Python
-# module stands on the engine alone, not on the command line that is its sibling. Prints every
-# include that breaks an arrow and fails if there is one.
+# them, report/ paints with Qt Gui but no widgets, forms/ knows nothing of the program it serves
+# nor of its calculation, the designer knows no board window, and the Python module stands on the
+# engine alone, not on the command line that is its sibling. Prints every include that breaks an
+# arrow and fails if there is one.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root"
@@ -34,6 +35,9 @@ forbid cli '"(forms|app)/' 'uses the windows'
 # The report paints with Qt Gui alone, so that the command line can write it without widgets.
 forbid report '[<"](QtWidgets|QWidget|QApplication|QDialog|QPrinter|QPrintDialog|QtPrintSupport)' 'uses Qt Widgets'
 forbid report '"(forms|app|cli)/' 'uses a layer above it'
+# The board window uses the designer; the designer reaches the board only through the hook the
+# program sets, so that neither includes the other in a circle.
+forbid app/designer '"app/board/' 'opens the board window by name (the program hands it a hook)'
 forbid python '[<"](Q|qt)' 'uses Qt'
 forbid python '"(cli|app|forms)/' 'uses the command line or the windows (it stands on design/ and core/)'
 # Benchmarks measure what the program's users call; only the windows' own, in bench/windows/,

@@ -1,4 +1,4 @@
-#include "app/designer/BoardWindow.h"
+#include "app/board/BoardWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,8 +29,8 @@
 #include <new>
 #include <utility>
 
-#include "app/designer/BoardModels.h"
-#include "app/designer/BoardRunner.h"
+#include "app/board/BoardModels.h"
+#include "app/board/BoardRunner.h"
 #include "app/designer/CaseInputs.h"
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/DesignerLanguage.h"
@@ -40,9 +40,20 @@
 #include "app/designer/RecentFiles.h"
 #include "design/OptionError.h"
 
-namespace designer {
+// The translations are compiled into this static library, whose resource initialiser the
+// linker would otherwise drop. The macro declares a function, so it stays outside namespaces.
+static void InitTranslationResources() { Q_INIT_RESOURCE(board_translations); }
+
+namespace board {
 
 namespace rd = rezmora::design;
+using designer::DesignerInputs;
+using designer::DesignerSettings;
+using designer::DesignerWindow;
+using designer::DesignSortProxy;
+using designer::FromCaseTexts;
+using designer::LegLabel;
+using designer::RecentFiles;
 
 namespace {
 
@@ -59,10 +70,25 @@ QString Field(QString text) {
 
 QString Seconds(double seconds) { return QString::number(seconds, 'f', seconds < 10 ? 2 : 1); }
 
+// The board's texts speak the designer's language.
+void EnsureBoardLanguage() {
+    InitTranslationResources();
+    designer::FollowDesignerLanguage(QStringLiteral(":/i18n/board_zh.qm"));
+    designer::EnsureDesignerLanguage();
+}
+
 }  // namespace
 
+void OpenBoardWindow(const QString& path) {
+    auto* board = new BoardWindow;
+    board->setAttribute(Qt::WA_DeleteOnClose);
+    board->show();
+    // A file refused has been named in a warning: no empty window stays behind.
+    if (!board->openFile(path)) board->close();
+}
+
 BoardWindow::BoardWindow(QWidget* parent) : QMainWindow(parent) {
-    EnsureDesignerLanguage();
+    EnsureBoardLanguage();
     if (parent != nullptr) setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("BoardWindow"));
     railsModel_ = new BoardRailsModel(this);
@@ -559,4 +585,4 @@ void BoardWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-}  // namespace designer
+}  // namespace board

@@ -1,4 +1,4 @@
-#include "app/designer/BoardModels.h"
+#include "app/board/BoardModels.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -12,9 +12,13 @@
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/EngineeringText.h"
 
-namespace designer {
+namespace board {
 
 namespace rd = rezmora::design;
+using designer::DesignTableModel;
+using designer::Engineering;
+using designer::LegLabel;
+using designer::Volts;
 
 namespace {
 
@@ -279,4 +283,4 @@ QVariant BoardBomModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
-}  // namespace designer
+}  // namespace board

@@ -22,20 +22,28 @@ class QSplitter;
 class QTableView;
 
 namespace designer {
+class DesignSortProxy;
+class DesignerWindow;
+}  // namespace designer
+
+namespace board {
 
 class BoardBomModel;
 class BoardRailsModel;
 class BoardRunner;
-class DesignSortProxy;
-class DesignerWindow;
 struct BoardOutcome;
+
+// Opens the board file in a board window of its own, which goes when it is closed; a file that
+// cannot be opened is named in a warning and leaves no window behind. The program hands this to
+// the designer as its way to open a board.
+void OpenBoardWindow(const QString& path);
 
 class BoardWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     // Boards the Open Recent menu keeps.
-    static constexpr int MaxRecentBoards = RecentFiles::Most;
+    static constexpr int MaxRecentBoards = designer::RecentFiles::Most;
 
     explicit BoardWindow(QWidget* parent = nullptr);
     ~BoardWindow() override;
@@ -74,7 +82,7 @@ public:
     // of two may hold more pairs than the table shows). The designer is a window of its own that
     // stays open when this one closes and goes when it is closed. Nothing (after a warning)
     // where the rail's case cannot be opened.
-    DesignerWindow* openInDesigner(int railRow);
+    designer::DesignerWindow* openInDesigner(int railRow);
     // The selected rows of one of the tables (every row when none is selected) as text with a
     // tab between the cells and a header line, as spreadsheets take them.
     static QString rowsText(const QTableView& view);
@@ -109,8 +117,8 @@ private:
 
     BoardRailsModel* railsModel_ = nullptr;
     BoardBomModel* bomModel_ = nullptr;
-    DesignSortProxy* railsProxy_ = nullptr;
-    DesignSortProxy* bomProxy_ = nullptr;
+    designer::DesignSortProxy* railsProxy_ = nullptr;
+    designer::DesignSortProxy* bomProxy_ = nullptr;
     BoardRunner* runner_ = nullptr;
 
     QMenu* fileMenu_ = nullptr;
@@ -149,4 +157,4 @@ private:
     QString lastWarning_;
 };
 
-}  // namespace designer
+}  // namespace board

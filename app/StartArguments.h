@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-namespace designer {
-
 struct StartArguments {
     bool designer = false;
     QString caseFile;  // with --designer: the case to open, as given
@@ -20,5 +18,3 @@ struct StartArguments {
 StartArguments ParseStartArguments(const QStringList& arguments);
 
 QString StartUsageText();
-
-}  // namespace designer

@@ -1,9 +1,7 @@
-#include "app/designer/StartArguments.h"
+#include "app/StartArguments.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-
-namespace designer {
 
 namespace {
 
@@ -64,5 +62,3 @@ QString StartUsageText() {
         "  --board FILE       Open a board file in the board window alone.\n"
         "  -h, --help         Show this help and leave.\n");
 }
-
-}  // namespace designer

@@ -3,16 +3,16 @@
 // window) is asked to stop and ends on its own thread, its outcome dropped: at once in the
 // search, after the listing under way among the rails' listings. The program waits for such
 // runs only as it ends, never the window. So that slow listings do not pile up, a new run waits
-// while two are still ending.
+// while two of the window's are still ending.
 
 #include <QObject>
-#include <QTimer>
 #include <exception>
 #include <memory>
 
+#include "app/designer/WorkerRuns.h"
 #include "design/Board.h"
 
-namespace designer {
+namespace board {
 
 // What one board came to: its rails and bill of materials, or the error that stopped it.
 struct BoardOutcome {
@@ -29,37 +29,22 @@ class BoardRunner : public QObject {
 
 public:
     explicit BoardRunner(QObject* parent = nullptr);
-    // A run still going is left to end on its own (see above).
-    ~BoardRunner() override;
 
     // Abandoned runs still ending beside which a new run starts at once.
     static constexpr std::size_t MaxEnding = 1;
-    // How often a waiting run looks whether it may start.
-    static constexpr int WaitIntervalMs = 50;
 
     // Designs the board on a worker thread; a run still going is left to end unheard. The new
     // run waits for its thread while two left before it still work: running() is true all the
     // same.
     void start(rezmora::design::BoardRequest request);
-    bool running() const { return current_ != nullptr; }
-
-    // Runs left to end whose threads still work, over every runner of the program.
-    static std::size_t abandonedRunning();
+    bool running() const { return runs_.running(); }
 
 signals:
     // The current run's outcome.
-    void finished(const designer::BoardOutcome& outcome);
-    // A worker's run has ended; for the runner itself, queued to the window's thread.
-    void runEnded();
+    void finished(const board::BoardOutcome& outcome);
 
 private:
-    struct Run;
-    void launch();
-    void abandon();
-    void collect();
-
-    std::shared_ptr<Run> current_;
-    QTimer wait_;  // while the current run waits for its thread
+    designer::WorkerRuns runs_;
 };
 
-}  // namespace designer
+}  // namespace board

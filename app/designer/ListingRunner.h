@@ -2,10 +2,11 @@
 // Runs the designer's listings on a worker thread, every method alike: a worst case or RSS
 // listing over many decades at a wide window takes seconds too, not only Monte Carlo yields. A run
 // can be stopped, and a new run stops the one before it, whose outcome then never arrives. The
-// engine ends a stopped yield listing (and a class search between classes) early; a worst case or
-// RSS listing cannot be interrupted, so its thread runs to its end and its outcome is dropped. To
-// keep such abandoned runs from piling up (each holds its own candidates), a new run waits while
-// two are still ending.
+// engine ends a stopped yield listing (and a class search between classes, and a band's listing
+// every so often) early; a worst case listing cannot be interrupted, so its thread runs to its
+// end and its outcome is dropped. To keep such stopped runs from piling up (each holds its own
+// candidates), a new run waits while two are still ending. Neither a stop nor the runner's end
+// waits for a thread: the window answers meanwhile.
 
 #include <QObject>
 #include <QTimer>
@@ -13,10 +14,12 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/designer/WorkerRuns.h"
 #include "design/Acceptance.h"
 
 namespace designer {
@@ -41,25 +44,25 @@ DesignOutcome RunListing(const rezmora::design::StatisticsRequest& request,
                          const rezmora::design::AcceptanceProgress& progress = {},
                          const std::function<void(double tolerance)>& onClass = {});
 
-class AcceptanceRunner : public QObject {
+class ListingRunner : public QObject {
     Q_OBJECT
 
 public:
     // How often a running listing's progress is shown.
     static constexpr int ProgressIntervalMs = 100;
+    // Stopped listings still ending beside which a new one starts at once.
+    static constexpr std::size_t MaxEnding = 1;
 
-    explicit AcceptanceRunner(QObject* parent = nullptr);
-    // Stops every run and waits for its thread: nothing outlives the window.
-    ~AcceptanceRunner() override;
+    explicit ListingRunner(QObject* parent = nullptr);
 
     // Starts the request on a worker thread; a run still going is stopped first. The new run
     // waits for its thread while two stopped ones still work: running() is true all the same.
     void start(rezmora::design::StatisticsRequest request);
     // Stops the current run; its outcome is dropped. Nothing happens when none runs.
     void stop();
-    bool running() const { return current_ != nullptr; }
+    bool running() const { return runs_.running(); }
     // Stopped runs whose threads have not ended yet.
-    std::size_t ending() const { return stopping_.size(); }
+    std::size_t ending() const { return runs_.ending(); }
 
     struct Progress {
         std::size_t done = 0;
@@ -70,21 +73,19 @@ public:
 
 signals:
     // The current run's progress, every ProgressIntervalMs while it runs.
-    void progressed(const designer::AcceptanceRunner::Progress& progress);
+    void progressed(const designer::ListingRunner::Progress& progress);
     // The current run came to an end, with rows or an error (not when it was stopped).
     void finished(const designer::DesignOutcome& outcome);
-    // A worker's run has ended; for the runner itself, queued to the window's thread.
-    void runEnded();
 
 private:
-    struct Run;
-    void launch(const std::shared_ptr<Run>& run);
-    void collect(Run* run);
-    // Collects every run whose outcome is in.
-    void collectEnded();
+    // The current run's progress, written by its worker under the lock.
+    struct Counter {
+        std::mutex mutex;
+        Progress progress;
+    };
 
-    std::shared_ptr<Run> current_;
-    std::vector<std::shared_ptr<Run>> stopping_;  // stopped, their threads still ending
+    WorkerRuns runs_;
+    std::shared_ptr<Counter> counter_;
     QTimer progressTimer_;
 };
 
