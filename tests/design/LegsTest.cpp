@@ -214,20 +214,27 @@ TEST(Legs, list_exactly_the_pairs_and_misses_of_the_walk_over_every_pair_of_legs
     EXPECT_GT(twoParts, Cases / 20);
 }
 
+DesignRequest ThreeVoltsThree() {
+    DesignRequest r;
+    r.vout = 3.3;
+    r.window = {3.3 * 0.97, 3.3 * 1.03};
+    r.vs = {0.8, 0.8, 0.8};
+    r.series = {ESeries::E24};
+    r.range = OhmRange{1e3, 100e3};
+    r.tol1 = r.tol2 = 0.01;
+    r.legs = 2;
+    return r;
+}
+
 // Sets large enough that the search for the closest misses leaves most partners unvisited: a
 // reference of -/+1.5 % leaves no pair of 1 % legs inside -/+3 %, and the misses must still be
 // the walk's with legs of one tolerance, legs mixing 5 % values with 1 % ones, a limit on new
 // values that only shared values meet, filters, and an adjustable regulator.
 TEST(Legs, closest_misses_of_a_large_set_are_the_walks_with_one_or_two_tolerances) {
     const auto base = [] {
-        DesignRequest r;
-        r.vout = 3.3;
-        r.window = {3.3 * 0.97, 3.3 * 1.03};
+        DesignRequest r = ThreeVoltsThree();
         r.vs = {0.8, 0.788, 0.812};
-        r.series = {ESeries::E24};
         r.range = OhmRange{1e3, 10e3};
-        r.tol1 = r.tol2 = 0.01;
-        r.legs = 2;
         return r;
     };
     std::vector<DesignRequest> cases(6, base());
@@ -303,18 +310,6 @@ TEST(Legs, worst_case_over_the_legs_extremes_equals_the_walk_over_every_resistor
         EXPECT_NEAR(legs.vmax, highest, 1e-12 * std::fabs(highest)) << "case " << n;
         if (HasFailure()) return;
     }
-}
-
-DesignRequest ThreeVoltsThree() {
-    DesignRequest r;
-    r.vout = 3.3;
-    r.window = {3.3 * 0.97, 3.3 * 1.03};
-    r.vs = {0.8, 0.8, 0.8};
-    r.series = {ESeries::E24};
-    r.range = OhmRange{1e3, 100e3};
-    r.tol1 = r.tol2 = 0.01;
-    r.legs = 2;
-    return r;
 }
 
 TEST(Legs, a_pair_made_only_of_the_boards_values_ranks_first_with_no_new_value) {
