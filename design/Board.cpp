@@ -284,10 +284,8 @@ std::optional<std::size_t> CountAtLeast(const Rail& rail, double margin, int max
 bool ListAtLeast(const Rail& rail, double margin, int maxNew, std::vector<DesignRow>& rows) {
     DesignResult result = RunDesign(AtLeast(rail, margin, maxNew));
     if (result.interrupted) return false;
-    const OutputWindow window = rail.request.window;
-    for (DesignRow& row : result.rows) {
-        row.margin_v = std::min(row.vmin_v - window.lo, window.hi - row.vmax_v);
-    }
+    const WindowEdges edges(rail.request.window);
+    for (DesignRow& row : result.rows) row.margin_v = edges.Margin(row.vmin_v, row.vmax_v);
     rows = std::move(result.rows);
     return true;
 }
@@ -358,13 +356,9 @@ Prepared Prepare(const BoardRequest& board, const std::function<bool()>& interru
                 for (std::size_t i = t; i < n; i += threads) {
                     try {
                         if (board.stop.stop_requested()) throw BoardStopped();
-                        if (every) {
-                            BoardRequest all = board;
-                            all.perRailLimit.reset();
-                            ListRail(all, i, {}, listed[i], results[i], true);
-                        } else {
-                            ListRail(board, i, interrupt, listed[i], results[i], false);
-                        }
+                        // every lists each rail whole, whatever its limits
+                        ListRail(board, i, every ? nullptr : interrupt, listed[i], results[i],
+                                 every);
                     } catch (const DesignOptionError& e) {
                         // Every rail asks the same options: only its name says which one.
                         failures[i] =
@@ -393,7 +387,6 @@ Prepared Prepare(const BoardRequest& board, const std::function<bool()>& interru
         }
         rail.rows = std::move(result.rows);
         rail.values = BuildCandidates(rail.request, false);
-        rail.cut = rail.cut || rail.listingStopped;
         out.rails.push_back(std::move(rail));
     }
     IndexOptions(out);
