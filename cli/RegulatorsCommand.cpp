@@ -18,14 +18,18 @@ constexpr const char* ProgramName = "rezmora-calc";
 constexpr const char* Description =
     "Lists the regulator library that --regulator takes its parts from: for each part its "
     "topology, its reference voltage and pin current, lowest, typical and highest over the "
-    "widest temperature range its datasheet gives, and the datasheet, revision and table the "
+    "widest temperature range its datasheet gives, the limits that hold at 25 °C only "
+    "(at_25c), whether the datasheet's own typical application, computed through the part's "
+    "topology, typical reference and typical pin current, gives the output the datasheet states "
+    "(proven, else unproven and why in no_example), and the datasheet, revision and table the "
     "numbers come from. The pin current is positive into an fb pin and out of an adj pin. The "
     "library shipped with the program is read from REZMORA_DATA_DIR/regulators.toml where that "
     "is set, else from share/rezmora/regulators.toml beside the program's folder; the user's "
     "parts from $XDG_DATA_HOME/rezmora/regulators.toml (default "
     "~/.local/share/rezmora/regulators.toml), which add to the shipped parts or replace one of "
     "the same name or alias. Both are TOML, one [[regulator]] table a part with the keys the "
-    "csv header names (but origin).";
+    "csv header names (but origin and proven); a file's example that the part's own numbers do "
+    "not reproduce is refused.";
 
 constexpr const char* Footer = R"(Regulators exit status:
   0     the library was printed

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -60,13 +61,21 @@ public:
         r.source.revision = Text("source_revision");
         r.source.table = Text("source_table");
         r.source.url = OptionalText("source_url");
+        r.limitsAt25C = LimitsAt25C();
+        r.example = ReadExample();
+        r.noExample = OptionalText("no_example");
+        if (r.example && !r.noExample.empty()) {
+            Fail(table_.get("no_example"), "no_example",
+                 "a part with an example (example_r1 ...) cannot also say why it has none");
+        }
+        if (r.example) CheckExample(r);
         r.file = file_;
         r.fromUserFile = userFile;
         return r;
     }
 
 private:
-    static constexpr std::array<std::string_view, 18> Keys = {"name",
+    static constexpr std::array<std::string_view, 25> Keys = {"name",
                                                               "aliases",
                                                               "maker",
                                                               "kind",
@@ -80,10 +89,21 @@ private:
                                                               "ipin_min",
                                                               "ipin_max",
                                                               "ipin_note",
+                                                              "limits_at_25c",
+                                                              "example_r1",
+                                                              "example_r2",
+                                                              "example_vout",
+                                                              "example_rounding",
+                                                              "example_source",
+                                                              "no_example",
                                                               "source_title",
                                                               "source_revision",
                                                               "source_table",
                                                               "source_url"};
+    static constexpr std::array<std::string_view, 5> ExampleKeys = {
+        "example_r1", "example_r2", "example_vout", "example_rounding", "example_source"};
+    static constexpr std::array<std::string_view, 4> LimitKeys = {"vref_min", "vref_max",
+                                                                  "ipin_min", "ipin_max"};
 
     [[noreturn]] void Fail(const toml::node* node, const std::string& key,
                            const std::string& problem) const {
@@ -130,6 +150,76 @@ private:
             aliases.push_back(*alias.value<std::string>());
         }
         return aliases;
+    }
+
+    std::vector<std::string> LimitsAt25C() const {
+        const toml::node* node = table_.get("limits_at_25c");
+        if (!node) return {};
+        const toml::array* array = node->as_array();
+        if (!array) Fail(node, "limits_at_25c", "must be an array of limit keys");
+        std::vector<std::string> keys;
+        for (const toml::node& item : *array) {
+            const std::optional<std::string> key = item.value<std::string>();
+            if (!item.is_string() ||
+                std::find(LimitKeys.begin(), LimitKeys.end(), *key) == LimitKeys.end()) {
+                Fail(&item, "limits_at_25c",
+                     "must name limits: vref_min, vref_max, ipin_min or ipin_max");
+            }
+            if (std::find(keys.begin(), keys.end(), *key) != keys.end()) {
+                Fail(&item, "limits_at_25c", QuotedInput(*key) + " is named twice");
+            }
+            keys.push_back(*key);
+        }
+        return keys;
+    }
+
+    // All five keys of an example or none of them.
+    std::optional<Regulator::Example> ReadExample() const {
+        const auto given = [&](std::string_view key) { return table_.get(key) != nullptr; };
+        const auto first = std::find_if(ExampleKeys.begin(), ExampleKeys.end(), given);
+        if (first == ExampleKeys.end()) return std::nullopt;
+        for (std::string_view key : ExampleKeys) {
+            if (!given(key)) {
+                Fail(table_.get(*first), std::string(key),
+                     "missing: an example gives example_r1, example_r2, example_vout, "
+                     "example_rounding and example_source");
+            }
+        }
+        Regulator::Example e;
+        e.r1 = Positive("example_r1");
+        e.r2 = Positive("example_r2");
+        e.vout = Positive("example_vout");
+        e.rounding = Number("example_rounding");
+        if (e.rounding < 0 || e.rounding >= e.vout) {
+            Fail(table_.get("example_rounding"), "example_rounding",
+                 ToChars(e.rounding) + " is not from 0 to below example_vout");
+        }
+        e.source = Text("example_source");
+        if (e.source.empty()) Fail(table_.get("example_source"), "example_source", "is empty");
+        return e;
+    }
+
+    // The example computed through the part's own numbers: a topology turned round, another
+    // part's reference or a pin current of the wrong sign or unit shows here, not in a design.
+    void CheckExample(const Regulator& r) const {
+        const Regulator::Example& e = *r.example;
+        const double computed = ExampleOutput(r);
+        // The rounding of the arithmetic is no fault of the data.
+        const double slack = e.rounding + 16 * std::numeric_limits<double>::epsilon() * e.vout;
+        if (!(std::fabs(computed - e.vout) <= slack)) {
+            Fail(table_.get("example_vout"), "example_vout",
+                 "the part's numbers give " + ToChars(computed, std::chars_format::general, 6) +
+                     " V for R1 = " + ToChars(e.r1) + ", R2 = " + ToChars(e.r2) + " (" +
+                     TopologyName(r.topology) + ", vref_typ " + ToChars(r.vref.typ) +
+                     ", ipin_typ " + ToChars(r.ipin.typ) + "), where the datasheet states " +
+                     ToChars(e.vout) + " V within " + ToChars(e.rounding) + " V");
+        }
+    }
+
+    double Positive(const std::string& key) const {
+        const double value = Number(key);
+        if (!(value > 0)) Fail(table_.get(key), key, ToChars(value) + " is not above 0");
+        return value;
     }
 
     double Number(const std::string& key) const {
@@ -224,28 +314,50 @@ std::string Joined(const std::vector<std::string>& names, std::string_view separ
 
 std::string Origin(const Regulator& part) { return part.fromUserFile ? part.file : "shipped"; }
 
-// Every field as a key and its text; numbers as their shortest exact form.
+// Every field as a key and its text; numbers as their shortest exact form, a list as its items.
 struct Field {
+    enum class Kind { Text, Number, List, Bool };
     const char* key;
-    std::string text;
-    bool number = false;
+    std::string text;  // a number left out (an example the part lacks) is empty: JSON's null
+    Kind kind = Kind::Text;
+    std::vector<std::string> items{};
 };
 
+Field NumberField(const char* key, double value) {
+    return {key, ToChars(value), Field::Kind::Number};
+}
+
+Field ListField(const char* key, const std::vector<std::string>& items) {
+    return {key, Joined(items, ";"), Field::Kind::List, items};
+}
+
 std::vector<Field> FieldsOf(const Regulator& p) {
+    const auto example = [&](const char* key, double Regulator::Example::*value) {
+        return p.example ? NumberField(key, (*p.example).*value)
+                         : Field{key, "", Field::Kind::Number};
+    };
     return {{"name", p.name},
-            {"aliases", Joined(p.aliases, ";")},
+            ListField("aliases", p.aliases),
             {"maker", p.maker},
             {"kind", p.kind},
             {"topology", TopologyName(p.topology)},
-            {"vref_typ", ToChars(p.vref.typ), true},
-            {"vref_min", ToChars(p.vref.min), true},
-            {"vref_max", ToChars(p.vref.max), true},
+            NumberField("vref_typ", p.vref.typ),
+            NumberField("vref_min", p.vref.min),
+            NumberField("vref_max", p.vref.max),
             {"vref_conditions", p.notes.vrefConditions},
             {"vref_note", p.notes.vrefNote},
-            {"ipin_typ", ToChars(p.ipin.typ), true},
-            {"ipin_min", ToChars(p.ipin.min), true},
-            {"ipin_max", ToChars(p.ipin.max), true},
+            NumberField("ipin_typ", p.ipin.typ),
+            NumberField("ipin_min", p.ipin.min),
+            NumberField("ipin_max", p.ipin.max),
             {"ipin_note", p.notes.ipinNote},
+            ListField("limits_at_25c", p.limitsAt25C),
+            example("example_r1", &Regulator::Example::r1),
+            example("example_r2", &Regulator::Example::r2),
+            example("example_vout", &Regulator::Example::vout),
+            example("example_rounding", &Regulator::Example::rounding),
+            {"example_source", p.example ? p.example->source : std::string()},
+            {"no_example", p.noExample},
+            {"proven", ProvenByExample(p) ? "true" : "false", Field::Kind::Bool},
             {"source_title", p.source.title},
             {"source_revision", p.source.revision},
             {"source_table", p.source.table},
@@ -259,17 +371,18 @@ std::string JsonObject(const Regulator& part) {
         if (out.size() > 1) out += ", ";
         AppendJsonString(out, field.key);
         out += ": ";
-        if (std::string_view(field.key) == "aliases") {
-            out += '[';
-            for (std::size_t k = 0; k < part.aliases.size(); ++k) {
-                if (k) out += ", ";
-                AppendJsonString(out, part.aliases[k]);
-            }
-            out += ']';
-        } else if (field.number) {
-            out += field.text;
-        } else {
-            AppendJsonString(out, field.text);
+        switch (field.kind) {
+            case Field::Kind::List:
+                out += '[';
+                for (std::size_t k = 0; k < field.items.size(); ++k) {
+                    if (k) out += ", ";
+                    AppendJsonString(out, field.items[k]);
+                }
+                out += ']';
+                break;
+            case Field::Kind::Number: out += field.text.empty() ? "null" : field.text; break;
+            case Field::Kind::Bool: out += field.text; break;
+            case Field::Kind::Text: AppendJsonString(out, field.text); break;
         }
     }
     return out + '}';
@@ -289,38 +402,44 @@ std::string Engineering(double value) {
 }
 
 void WriteText(std::ostream& out, const RegulatorLibrary& library) {
-    const std::array<std::string, 9> header = {"name",     "topology", "vref_min",
-                                               "vref_typ", "vref_max", "ipin_min",
-                                               "ipin_typ", "ipin_max", "source"};
-    std::vector<std::array<std::string, 9>> rows;
+    constexpr std::size_t Columns = 11;
+    using Row = std::array<std::string, Columns>;
+    const Row header = {"name",     "topology", "vref_min", "vref_typ", "vref_max", "ipin_min",
+                        "ipin_typ", "ipin_max", "at_25c",   "example",  "source"};
+    std::vector<Row> rows;
     for (const Regulator& p : library) {
+        const std::string at25 = LimitsAt25CText(p);
         rows.push_back({p.name, TopologyName(p.topology), Engineering(p.vref.min),
                         Engineering(p.vref.typ), Engineering(p.vref.max), Engineering(p.ipin.min),
-                        Engineering(p.ipin.typ), Engineering(p.ipin.max),
+                        Engineering(p.ipin.typ), Engineering(p.ipin.max), at25.empty() ? "-" : at25,
+                        ProvenByExample(p) ? "proven" : "unproven",
                         p.source.title + " (" + p.source.revision + ")" +
                             (p.fromUserFile ? " [" + p.file + "]" : "")});
     }
-    std::array<std::size_t, 9> width{};
-    for (std::size_t c = 0; c < 9; ++c) {
+    std::array<std::size_t, Columns> width{};
+    for (std::size_t c = 0; c < Columns; ++c) {
         width[c] = header[c].size();
         for (const auto& row : rows) width[c] = std::max(width[c], row[c].size());
     }
-    const auto line = [&](const std::array<std::string, 9>& cells) {
+    const auto line = [&](const Row& cells) {
         std::string text;
-        for (std::size_t c = 0; c < 9; ++c) {
+        for (std::size_t c = 0; c < Columns; ++c) {
             // Names and words to the left, numbers to the right.
             const std::string pad(width[c] - cells[c].size(), ' ');
-            const bool left = c < 2 || c == 8;
-            text += left ? cells[c] + (c == 8 ? "" : pad) : pad + cells[c];
-            if (c < 8) text += "  ";
+            const bool left = c < 2 || c >= 8;
+            const bool last = c + 1 == Columns;
+            text += left ? cells[c] + (last ? "" : pad) : pad + cells[c];
+            if (!last) text += "  ";
         }
         out << text << '\n';
     };
     line(header);
     for (const auto& row : rows) line(row);
-    out << library.size()
-        << " regulators; volts and amps (m, u, n: milli, micro, nano); ipin "
-           "positive into the fb pin, out of the adj pin\n";
+    const auto proven = std::count_if(library.begin(), library.end(), ProvenByExample);
+    out << library.size() << " regulators, " << proven
+        << " proven by their datasheet's example; volts and amps (m, u, n: milli, micro, nano); "
+           "ipin positive into the fb pin, out of the adj pin; at_25c: limits that hold at "
+           "25 °C only\n";
 }
 
 }  // namespace
@@ -424,6 +543,33 @@ std::optional<std::filesystem::path> UserRegulatorFile() {
 
 RegulatorLibrary LoadRegulatorLibrary() {
     return MergeRegulatorFiles(ShippedRegulatorFile(), UserRegulatorFile());
+}
+
+double ExampleOutput(const Regulator& part) {
+    const Regulator::Example& e = part.example.value();
+    return Vout(part.topology, e.r1, e.r2, part.vref.typ, part.ipin.typ);
+}
+
+bool ProvenByExample(const Regulator& part) { return part.example.has_value(); }
+
+std::string LimitsAt25CText(const Regulator& part) {
+    const auto has = [&](std::string_view key) {
+        return std::find(part.limitsAt25C.begin(), part.limitsAt25C.end(), key) !=
+               part.limitsAt25C.end();
+    };
+    std::vector<std::string> named;
+    for (const std::string_view quantity : {"vref", "ipin"}) {
+        const std::string min = std::string(quantity) + "_min";
+        const std::string max = std::string(quantity) + "_max";
+        if (has(min) && has(max)) {
+            named.emplace_back(quantity);
+        } else if (has(min)) {
+            named.push_back(min);
+        } else if (has(max)) {
+            named.push_back(max);
+        }
+    }
+    return Joined(named, ", ");
 }
 
 const Regulator* FindRegulator(const RegulatorLibrary& library, std::string_view name) {

@@ -4,8 +4,9 @@
 // user's own file adds parts and replaces shipped ones of the same name. Both are TOML, one
 // [[regulator]] table a part (data/regulators.toml describes the keys and the sign convention of
 // the pin current). A file is read whole or refused: a key the format does not know, a key
-// missing, a value of the wrong type or limits out of order is an error naming the file, the
-// line and the key, never a value guessed.
+// missing, a value of the wrong type, limits out of order or a datasheet example the part's own
+// numbers do not reproduce is an error naming the file, the line and the key, never a value
+// guessed.
 
 #include <cstddef>
 #include <filesystem>
@@ -41,6 +42,22 @@ struct Regulator {
         std::string table;
         std::string url;
     } source;
+    // The datasheet's own typical application: the resistors it uses, named as the topology's
+    // formula names them, and the output it states for them. A part whose example its typical
+    // reference, typical pin current and topology reproduce is proven by it; the loader refuses
+    // an example they do not reproduce, so every example held is one that holds.
+    struct Example {
+        double r1 = 0;        // ohms
+        double r2 = 0;        // ohms
+        double vout = 0;      // volts, as the datasheet states it
+        double rounding = 0;  // volts: how far the stated output may lie from the computed one
+        std::string source;   // the figure or equation and the page
+    };
+    std::optional<Example> example;
+    std::string noExample;  // why the part has no example (it is then unproven)
+    // The limit keys (vref_min, vref_max, ipin_min, ipin_max) that hold at 25 °C only, or whose
+    // temperature the datasheet text read does not settle: no worst case over temperature.
+    std::vector<std::string> limitsAt25C;
     // The file the part was read from, and whether it is the user's (else the shipped library).
     std::string file;
     bool fromUserFile = false;
@@ -83,6 +100,18 @@ std::optional<std::filesystem::path> UserRegulatorFile();
 
 // MergeRegulatorFiles of the two files above.
 RegulatorLibrary LoadRegulatorLibrary();
+
+// The output of the part's example with its typical reference and pin current; the part
+// must have an example.
+double ExampleOutput(const Regulator& part);
+
+// Whether the part's datasheet example proves its topology, reference and pin current.
+bool ProvenByExample(const Regulator& part);
+
+// The limits that hold at 25 °C only, for a list: "vref" for both reference limits, "ipin"
+// for both pin current limits, else the keys themselves ("vref, ipin_max"); empty when every
+// limit holds over the part's temperature range.
+std::string LimitsAt25CText(const Regulator& part);
 
 // The part named (or aliased) so, in any letter case; nullptr when there is none.
 const Regulator* FindRegulator(const RegulatorLibrary& library, std::string_view name);

@@ -219,6 +219,19 @@ py::list Regulators() {
         d["ipin_min"] = r.ipin.min;
         d["ipin_max"] = r.ipin.max;
         d["ipin_note"] = r.notes.ipinNote;
+        py::list at25;
+        for (const std::string& key : r.limitsAt25C) at25.append(key);
+        d["limits_at_25c"] = at25;
+        const auto example = [&](double design::Regulator::Example::*value) -> py::object {
+            return r.example ? py::object(py::float_((*r.example).*value)) : py::none();
+        };
+        d["example_r1"] = example(&design::Regulator::Example::r1);
+        d["example_r2"] = example(&design::Regulator::Example::r2);
+        d["example_vout"] = example(&design::Regulator::Example::vout);
+        d["example_rounding"] = example(&design::Regulator::Example::rounding);
+        d["example_source"] = r.example ? r.example->source : std::string();
+        d["no_example"] = r.noExample;
+        d["proven"] = design::ProvenByExample(r);
         d["source_title"] = r.source.title;
         d["source_revision"] = r.source.revision;
         d["source_table"] = r.source.table;
@@ -321,8 +334,13 @@ The regulator library that regulator= takes its parts from: a dict a part, in th
 rezmora-calc regulators lists them, with the keys of its JSON: name, aliases (a list),
 maker, kind, topology ("fb" or "adj"), vref_typ, vref_min, vref_max (volts), vref_conditions,
 vref_note, ipin_typ, ipin_min, ipin_max (amps, positive into an fb pin and out of an adj
-pin), ipin_note, source_title, source_revision, source_table, source_url, and origin
-("shipped", or the path of the user's file the part comes from).
+pin), ipin_note, limits_at_25c (a list of the limit keys that hold at 25 °C only),
+example_r1, example_r2, example_vout, example_rounding (the datasheet's typical application:
+ohms and the volts it states, None where the part has none), example_source, no_example (why
+there is none), proven (True where that example, computed through the part's own topology,
+typical reference and pin current, gives the stated output), source_title, source_revision,
+source_table, source_url, and origin ("shipped", or the path of the user's file the part comes
+from).
 
 The shipped library is read from $REZMORA_DATA_DIR/regulators.toml where that is set, else
 where the program installed it; the user's parts from $XDG_DATA_HOME/rezmora/regulators.toml

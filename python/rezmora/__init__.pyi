@@ -301,7 +301,7 @@ class AnalyzeResult:
     def accept_yield(self) -> bool | None: ...
     def to_dict(self) -> dict[str, Union[float, int, str, bool, None]]: ...
 
-def regulators() -> list[dict[str, Union[str, float, list[str]]]]:
+def regulators() -> list[dict[str, Union[str, float, bool, None, list[str]]]]:
     """The regulator library: a dict a part with the keys of rezmora-calc regulators --format json."""
 
 def analyze(

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/cli/CalcRun.h"
+#include "tests/support/TempFiles.h"
 
 using namespace rezmora::cli::test;
 
@@ -85,9 +86,61 @@ TEST_F(RegulatorsCommand, lists_every_part_as_a_table_and_as_csv) {
     ASSERT_EQ(csv.lines().size(), ShippedPartCount() + 1);
     EXPECT_EQ(csv.lines()[0],
               "name,aliases,maker,kind,topology,vref_typ,vref_min,vref_max,vref_conditions,"
-              "vref_note,ipin_typ,ipin_min,ipin_max,ipin_note,source_title,source_revision,"
-              "source_table,source_url,origin");
+              "vref_note,ipin_typ,ipin_min,ipin_max,ipin_note,limits_at_25c,example_r1,"
+              "example_r2,example_vout,example_rounding,example_source,no_example,proven,"
+              "source_title,source_revision,source_table,source_url,origin");
     EXPECT_EQ(Calc({"regulators", "--format", "xml"}).status, 2);
+}
+
+// A user's part proven by its example with a 25 °C pin current limit, and one without an
+// example: the table, the CSV and the JSON say which is which.
+TEST_F(RegulatorsCommand, each_part_shows_whether_its_example_proves_it_and_its_25c_limits) {
+    rezmora::testsupport::TempDir home;
+    rezmora::testsupport::ScopedEnv xdg{"XDG_DATA_HOME", home.path().string()};
+    const std::string common =
+        "maker = \"M\"\nkind = \"k\"\nvref_typ = 0.8\nvref_min = 0.79\nvref_max = 0.81\n"
+        "vref_conditions = \"c\"\nipin_typ = 0\nipin_min = -1e-7\nipin_max = 1e-7\n"
+        "source_title = \"T\"\nsource_revision = \"R\"\nsource_table = \"E\"\n";
+    home.Write("rezmora/regulators.toml",
+               "[[regulator]]\nname = \"MYFB\"\ntopology = \"fb\"\n" + common +
+                   "limits_at_25c = [\"ipin_max\", \"ipin_min\"]\n"
+                   "example_r1 = 31.6e3\nexample_r2 = 10e3\nexample_vout = 3.3\n"
+                   "example_rounding = 0.05\nexample_source = \"Figure 9, page 12\"\n"
+                   "[[regulator]]\nname = \"MYADJ\"\ntopology = \"adj\"\n" +
+                   common + "no_example = \"the datasheet shows no values\"\n");
+    const Outcome text = Calc({"regulators"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::vector<std::string> lines = text.lines();
+    const std::string fb = lines[lines.size() - 3];
+    const std::string adj = lines[lines.size() - 2];
+    EXPECT_EQ(fb.rfind("MYFB ", 0), 0u) << fb;
+    EXPECT_NE(fb.find(" 100n  ipin "), std::string::npos) << fb;
+    EXPECT_NE(fb.find(" proven "), std::string::npos) << fb;
+    EXPECT_NE(adj.find(" 100n  -  "), std::string::npos) << adj;
+    EXPECT_NE(adj.find(" unproven "), std::string::npos) << adj;
+
+    const Outcome json = Calc({"regulators", "--format", "jsonl"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::vector<std::string> objects = json.lines();
+    const std::string& fbJson = objects[objects.size() - 2];
+    EXPECT_NE(fbJson.find("\"limits_at_25c\": [\"ipin_max\", \"ipin_min\"], \"example_r1\": "
+                          "31600, \"example_r2\": 10000, \"example_vout\": 3.3, "
+                          "\"example_rounding\": 0.05, \"example_source\": \"Figure 9, page 12\", "
+                          "\"no_example\": \"\", \"proven\": true"),
+              std::string::npos)
+        << fbJson;
+    EXPECT_NE(objects.back().find("\"example_r1\": null, \"example_r2\": null, \"example_vout\": "
+                                  "null, \"example_rounding\": null, \"example_source\": \"\", "
+                                  "\"no_example\": \"the datasheet shows no values\", "
+                                  "\"proven\": false"),
+              std::string::npos)
+        << objects.back();
+
+    const Outcome csv = Calc({"regulators", "--format", "csv"});
+    EXPECT_NE(csv.lines()[csv.lines().size() - 2].find(
+                  ",ipin_max;ipin_min,31600,10000,3.3,0.05,\"Figure 9, page 12\",,true,"),
+              std::string::npos)
+        << csv.out;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -145,6 +147,31 @@ TEST_F(RegulatorLibraryTest, a_file_that_breaks_the_format_is_named_with_its_lin
         {"name repeated", Part("A") + Part("B", "aliases = [\"a\"]\n"), 16, "name"},
         {"table at the top", "[regulators]\nname = \"A\"\n", 1, "regulators"},
         {"syntax", Part("A", "vref_note = \"open\n"), 16, ""},
+        {"example without its source",
+         Part("A",
+              "example_r1 = 10e3\nexample_r2 = 10e3\nexample_vout = 1.6\n"
+              "example_rounding = 0.05\n"),
+         16, "example_source"},
+        {"example and a reason for none",
+         Part("A",
+              "example_r1 = 10e3\nexample_r2 = 10e3\nexample_vout = 1.6\n"
+              "example_rounding = 0.05\nexample_source = \"Figure 1\"\n"
+              "no_example = \"none\"\n"),
+         21, "no_example"},
+        {"negative rounding",
+         Part("A",
+              "example_r1 = 10e3\nexample_r2 = 10e3\nexample_vout = 1.6\n"
+              "example_rounding = -0.05\nexample_source = \"Figure 1\"\n"),
+         19, "example_rounding"},
+        {"resistor of no size",
+         Part("A",
+              "example_r1 = 0\nexample_r2 = 10e3\nexample_vout = 1.6\n"
+              "example_rounding = 0.05\nexample_source = \"Figure 1\"\n"),
+         16, "example_r1"},
+        {"25 °C limit that is no limit", Part("A", "limits_at_25c = [\"vref_typ\"]\n"), 16,
+         "limits_at_25c"},
+        {"25 °C limit twice", Part("A", "limits_at_25c = [\"ipin_max\", \"ipin_max\"]\n"), 16,
+         "limits_at_25c"},
     };
     for (const auto& c : cases) {
         const fs::path file = WriteUserFile(c.text);
@@ -167,6 +194,133 @@ TEST_F(RegulatorLibraryTest, a_file_that_breaks_the_format_is_named_with_its_lin
     EXPECT_EQ(LoadRegulatorLibrary().size(), ShippedPartCount());
     fs::create_directories(home.path() / "rezmora" / "regulators.toml");
     EXPECT_THROW(LoadRegulatorLibrary(), RegulatorLibraryError);
+}
+
+// An adjustable regulator whose example depends on every number the check guards: 240 ohms
+// over 5k at 1.25 V is 27.29 V, and the 50 uA out of ADJ through 5k adds the last 0.25 V.
+std::string AdjPart(const std::string& topology, const std::string& vref, const std::string& ipin) {
+    return "[[regulator]]\nname = \"ADJ\"\nmaker = \"Maker\"\nkind = \"linear\"\n"
+           "topology = \"" +
+           topology + "\"\nvref_typ = " + vref + "\nvref_min = 0.5\nvref_max = 3\n" +
+           "vref_conditions = \"TJ = 0 to 125 C\"\nipin_typ = " + ipin +
+           "\nipin_min = -1e-4\nipin_max = 1e-4\n"
+           "source_title = \"Title\"\nsource_revision = \"Rev. A\"\n"
+           "source_table = \"Electrical Characteristics\"\n"
+           "example_r1 = 240\nexample_r2 = 5e3\nexample_vout = 27.5\nexample_rounding = 0.05\n"
+           "example_source = \"Figure 1, page 1\"\n";
+}
+
+TEST(RegulatorExample, a_part_whose_numbers_do_not_give_its_example_is_refused) {
+    const RegulatorLibrary right =
+        ParseRegulatorText(AdjPart("adj", "1.25", "50e-6"), "r.toml", true);
+    ASSERT_EQ(right.size(), 1u);
+    ASSERT_TRUE(ProvenByExample(right[0]));
+    EXPECT_NEAR(ExampleOutput(right[0]), 27.5417, 1e-4);
+    EXPECT_EQ(right[0].example->source, "Figure 1, page 1");
+
+    const struct {
+        const char* fault;
+        std::string text;
+    } wrong[] = {
+        {"topology turned round", AdjPart("fb", "1.25", "50e-6")},
+        {"pin current of the wrong sign", AdjPart("adj", "1.25", "-50e-6")},
+        {"pin current in nanoamps", AdjPart("adj", "1.25", "50e-9")},
+        {"reference of another part", AdjPart("adj", "1.24", "50e-6")},
+    };
+    for (const auto& c : wrong) {
+        try {
+            ParseRegulatorText(c.text, "r.toml", true);
+            ADD_FAILURE() << c.fault << ": no error";
+        } catch (const RegulatorLibraryError& e) {
+            EXPECT_EQ(e.key(), "example_vout") << c.fault;
+            EXPECT_EQ(e.line(), 18u) << c.fault;
+            EXPECT_NE(std::string(e.what()).find("the datasheet states 27.5 V within 0.05 V"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST(RegulatorExample, limits_at_25c_are_named_for_a_list) {
+    Regulator part;
+    EXPECT_EQ(LimitsAt25CText(part), "");
+    part.limitsAt25C = {"ipin_max"};
+    EXPECT_EQ(LimitsAt25CText(part), "ipin_max");
+    part.limitsAt25C = {"vref_max", "ipin_max", "vref_min"};
+    EXPECT_EQ(LimitsAt25CText(part), "vref, ipin_max");
+    part.limitsAt25C = {"ipin_max", "ipin_min", "vref_min"};
+    EXPECT_EQ(LimitsAt25CText(part), "vref_min, ipin");
+}
+
+// The independent reference: the two formulas written out again, away from the engine's.
+double HandOutput(const Regulator& p) {
+    const Regulator::Example& e = *p.example;
+    return p.topology == Topology::Fb ? p.vref.typ * (1 + e.r1 / e.r2) + p.ipin.typ * e.r1
+                                      : p.vref.typ * (1 + e.r2 / e.r1) + p.ipin.typ * e.r2;
+}
+
+TEST_F(RegulatorLibraryTest, every_shipped_part_gives_its_datasheet_example_or_says_why_not) {
+    std::vector<std::string> unproven;
+    for (const Regulator& part : LoadRegulatorLibrary()) {
+        if (!part.example) {
+            EXPECT_FALSE(part.noExample.empty()) << part.name << " neither proven nor said why";
+            unproven.push_back(part.name);
+            continue;
+        }
+        const Regulator::Example& e = *part.example;
+        EXPECT_LE(std::fabs(HandOutput(part) - e.vout), e.rounding * (1 + 1e-12))
+            << part.name << ": " << HandOutput(part) << " V for " << e.source;
+        // A rounding as wide as a tenth of the output proves nothing.
+        EXPECT_LE(e.rounding, 0.1 * e.vout) << part.name;
+        EXPECT_FALSE(e.source.empty()) << part.name;
+    }
+    std::string names;
+    for (const std::string& name : unproven) names += " " + name;
+    std::cout << unproven.size() << " unproven:" << names << '\n';
+}
+
+// Readings the datasheets settled and a designer cannot see from one design: the LM4041's
+// reference sits between cathode and FB (VZ = VREF x (1 + R2/R1), as an LM317's), grades of one
+// table with other limits are entries of their own, a name several makers use names the maker's
+// part, and a pin current whose direction no text settles is bounded both ways.
+TEST_F(RegulatorLibraryTest, the_entries_keep_what_their_datasheets_settled) {
+    const RegulatorLibrary library = LoadRegulatorLibrary();
+    for (const char* name : {"LM4041B-ADJ", "LM4041CI-ADJ", "LM4041DI-ADJ"}) {
+        const Regulator* part = FindRegulator(library, name);
+        ASSERT_NE(part, nullptr) << name;
+        EXPECT_EQ(part->topology, Topology::Adj) << name;
+        EXPECT_EQ(part->ipin.min, -part->ipin.max) << name;
+    }
+    // A 5 V divider of the adj formula stays a 5 V divider: 10k over 30.55k at 1.233 V.
+    const Regulator& lm4041 = *FindRegulator(library, "LM4041B-ADJ");
+    EXPECT_NEAR(Vout(lm4041.topology, 10e3, 30.55e3, lm4041.vref.typ, 0), 5.0, 0.01);
+    for (const char* gone : {"LM4041C-ADJ", "LM4041D-ADJ", "LM1117-ADJ", "LP2951", "TLV431Q"}) {
+        const Regulator* part = FindRegulator(library, gone);
+        if (std::string(gone) == "TLV431Q") {
+            ASSERT_NE(part, nullptr);
+            EXPECT_EQ(part->name, "TLV431");
+        } else {
+            EXPECT_EQ(part, nullptr) << gone << " names a table it does not hold";
+        }
+    }
+    const struct {
+        const char* name;
+        double vrefMin, vrefMax;
+    } grades[] = {{"TLV431", 1.194, 1.286}, {"TLV431C", 1.21, 1.27}, {"TLV431I", 1.202, 1.278}};
+    for (const auto& g : grades) {
+        const Regulator* part = FindRegulator(library, g.name);
+        ASSERT_NE(part, nullptr) << g.name;
+        EXPECT_EQ(part->name, g.name);
+        EXPECT_EQ(part->vref.min, g.vrefMin) << g.name;
+        EXPECT_EQ(part->vref.max, g.vrefMax) << g.name;
+    }
+    for (const char* name : {"LP2951C", "LP2951AC", "LP2954", "LP2954A"}) {
+        const Regulator* part = FindRegulator(library, name);
+        ASSERT_NE(part, nullptr) << name;
+        EXPECT_EQ(part->ipin.min, -part->ipin.max) << name;
+    }
+    EXPECT_EQ(LimitsAt25CText(*FindRegulator(library, "LP2951C")), "ipin");
+    EXPECT_EQ(LimitsAt25CText(*FindRegulator(library, "TPS560430-Q1")), "ipin_max");
 }
 
 DesignOptionTexts Request() {

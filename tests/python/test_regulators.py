@@ -25,7 +25,11 @@ def test_regulators_hold_every_field_of_the_file_and_equal_the_command_line(calc
     listed = rezmora.regulators()
     assert len(listed) == len(parts)
     for part, entry in zip(parts, listed):
-        expected = {"aliases": [], "vref_note": "", "ipin_note": "", **part, "origin": "shipped"}
+        example = {key: None for key in ("example_r1", "example_r2", "example_vout",
+                                          "example_rounding")}
+        expected = {"aliases": [], "vref_note": "", "ipin_note": "", "limits_at_25c": [],
+                    **example, "example_source": "", "no_example": "", **part,
+                    "proven": "example_vout" in part, "origin": "shipped"}
         assert entry == expected
     status, out, err = calc.run("regulators", "--format", "json")
     assert status == 0, err
