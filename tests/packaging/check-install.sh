@@ -132,6 +132,30 @@ check "an installed rezmora-calc reads the library beside it, even moved" \
            grep -q "^MOVED-COPY," <<<"$out" || { echo "$out" | tail -n 3; exit 1; }' \
   _ "$prefix" "$scratch/moved"
 
+# A build made for installing reads no source tree, and nothing it installs names a folder of
+# the machine it was built on: a program built on the development files would read the build's
+# library, and fail once that is gone. Packages are installed under /usr, and the library is
+# looked for there.
+source_dir=$(cache Rezmora_SOURCE_DIR)
+source_tree_data=$(cache REZMORA_SOURCE_TREE_DATA)
+case "$source_tree_data" in ON | on | 1 | TRUE | true | YES | yes) source_tree_data=1 ;; *) source_tree_data= ;; esac
+if [ -n "$source_tree_data" ]; then
+  echo "skip the build folders in installed files: the build reads the source tree (REZMORA_SOURCE_TREE_DATA)"
+else
+  check "no installed file names the source or the build folder" \
+    bash -c 'found=$(grep -rlaF -e "$2" -e "$3" "$1"); [ -z "$found" ] || { echo "$found"; exit 1; }' \
+    _ "$prefix" "$source_dir" "$build"
+  check "the build is configured for /usr, where the packages put the regulator library" \
+    bash -c '[ "$1" = /usr ] || { echo "CMAKE_INSTALL_PREFIX=$1"; exit 1; }' _ "$(cache CMAKE_INSTALL_PREFIX)"
+  # Without a library beside it the program lists the machine's own, or names /usr/share/rezmora
+  # among the places it looked in.
+  check "an installed rezmora-calc without a library beside it looks in /usr/share/rezmora" \
+    bash -c 'set -e; cp -a "$1" "$2"; rm -r "$2/share/rezmora"
+             out=$(env -u REZMORA_DATA_DIR XDG_DATA_HOME="$2/none" "$2/bin/rezmora-calc" regulators 2>&1) ||
+               [[ "$out" == *"/usr/share/rezmora"* ]] || { echo "$out"; exit 1; }' \
+    _ "$prefix" "$scratch/bare"
+fi
+
 # The module imports from the installed tree; a sanitized module needs its runtime preloaded,
 # which only the module's own tests arrange.
 if [ -n "$with_python" ] && [ -z "$sanitize" ]; then
