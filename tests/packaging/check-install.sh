@@ -114,6 +114,10 @@ if [ -n "$with_app" ]; then
     check "metainfo names no homepage when none is configured" \
       bash -c '! grep -q "type=\"homepage\"" "$@"' _ "$prefix"/share/metainfo/*.metainfo.xml
   fi
+  # A software centre shows every address it finds: one that leads nowhere is a broken picture.
+  check "metainfo names no web address but the configured homepage" \
+    bash -c 'stray=$(grep -ohE "(https?|ftp)://[^<\"]+" "${@:2}" | grep -vxF "${1:-none}"); [ -z "$stray" ] || { echo "$stray"; exit 1; }' \
+    _ "${homepage//&/&amp;}" "$prefix"/share/metainfo/*.metainfo.xml
   # The About window's newest-version button looks for it in share/doc/rezmora beside bin/.
   check "version history page is installed with the program's documentation" \
     grep -q "<dt>v" "$prefix/share/doc/rezmora/version-history.html"
@@ -237,12 +241,15 @@ check "rezmora-data holds the regulator library and nothing else" data_package_h
 check "rezmora-data is for every architecture" \
   bash -c '[ "$1" = all ] || { echo "Architecture: $1"; exit 1; }' _ "$(field rezmora-data Architecture)"
 
+# The libraries go where the build says (Debian's multiarch folder for a /usr build).
+libdir=/usr/$(cache CMAKE_INSTALL_LIBDIR)
+cmakedir=/usr/$(cache REZMORA_INSTALL_CMAKEDIR)
 check "rezmora-dev holds the engine's headers, libraries and CMake package" \
   holds rezmora-dev /usr/include/rezmora/design/Design.h /usr/include/rezmora/core/SeriesDigits.h \
-  /usr/lib/librezmora_design.a /usr/lib/librezmora_core.a /usr/lib/cmake/Rezmora/RezmoraConfig.cmake \
-  /usr/lib/cmake/Rezmora/RezmoraConfigVersion.cmake /usr/lib/cmake/Rezmora/RezmoraTargets.cmake
+  "$libdir/librezmora_design.a" "$libdir/librezmora_core.a" "$cmakedir/RezmoraConfig.cmake" \
+  "$cmakedir/RezmoraConfigVersion.cmake" "$cmakedir/RezmoraTargets.cmake"
 check "rezmora-dev holds nothing else" \
-  only_under rezmora-dev '^/usr/(include/rezmora/|lib/librezmora_[a-z]+\.a$|lib/cmake/Rezmora/|share/doc/rezmora-dev/)'
+  only_under rezmora-dev "^/usr/(include/rezmora/|share/doc/rezmora-dev/)|^$libdir/librezmora_[a-z]+\.a\$|^$cmakedir/"
 
 if [ -n "$with_python" ]; then
   # The module where Debian's Python looks for it.
@@ -251,6 +258,18 @@ if [ -n "$with_python" ]; then
     "$module/__init__.pyi" "$module/py.typed" "$module/_rezmora\.cpython-.*\.so"
   check "python3-rezmora holds nothing else" \
     only_under python3-rezmora "^($module/|/usr/share/doc/python3-rezmora/)"
+  # Byte-compiled after unpacking and cleaned before removal by Debian's tools, so that the
+  # folder goes with the package.
+  python_script_runs() {
+    local script
+    script=$(dpkg-deb --ctrl-tarfile "${deb[python3-rezmora]}" | tar -xOf - "./$1" 2>&1) ||
+      { echo "no $1"; return 1; }
+    grep -q "^ *$2 -p python3-rezmora$" <<<"$script" || { echo "$script"; return 1; }
+    dpkg-deb --ctrl-tarfile "${deb[python3-rezmora]}" | tar -tvf - "./$1" | grep -q '^-rwxr-xr-x' ||
+      { echo "$1 is not executable"; return 1; }
+  }
+  check "python3-rezmora byte-compiles the module once installed" python_script_runs postinst py3compile
+  check "python3-rezmora removes the byte-compiled files before removal" python_script_runs prerm py3clean
 fi
 
 # wants PACKAGE FIELD NAME...: the relation field names each of the packages.
