@@ -318,8 +318,8 @@ void WriteText(std::ostream& out, const RegulatorLibrary& library) {
     };
     line(header);
     for (const auto& row : rows) line(row);
-    out << library.size()
-        << " regulators; volts and amps (m, u, n: milli, micro, nano); ipin "
+    out << library.size() << (library.size() == 1 ? " regulator" : " regulators")
+        << "; volts and amps (m, u, n: milli, micro, nano); ipin "
            "positive into the fb pin, out of the adj pin\n";
 }
 
