@@ -2,8 +2,9 @@
 # Installs a built tree into a scratch prefix and builds its Debian packages, then checks what a
 # desktop and a package manager rely on: valid desktop entry and AppStream file that point at
 # each other, an icon at every size under the name the entry asks for, manual pages that render
-# cleanly, a working rezmora-calc, and three packages (rezmora, rezmora-dev, python3-rezmora)
-# that each hold their own part with the right relations, and that lintian accepts.
+# cleanly, a working rezmora-calc, nothing installed that names the build's folders, and four
+# packages (rezmora, rezmora-dev, rezmora-data, python3-rezmora) that each hold their own part
+# with the right relations and maintainer scripts, and that lintian accepts.
 #
 #   check-install.sh BUILD_DIR
 #
