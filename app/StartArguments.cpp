@@ -14,6 +14,8 @@ struct Options {
                              QStringLiteral("FILE")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Show this help and leave.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Show the program's version and leave.")};
 
     Options() {
         parser.setApplicationDescription(
@@ -21,6 +23,7 @@ struct Options {
         parser.addOption(designer);
         parser.addOption(board);
         parser.addOption(help);
+        parser.addOption(version);
     }
 };
 
@@ -36,6 +39,7 @@ StartArguments ParseStartArguments(const QStringList& arguments) {
     result.designer = options.parser.isSet(options.designer);
     result.board = options.parser.value(options.board);
     result.help = options.parser.isSet(options.help);
+    result.version = options.parser.isSet(options.version);
     const QStringList positional = options.parser.positionalArguments();
     // A case opens in the designer; the main window has none to open.
     if (positional.size() == 1 && result.designer) {
@@ -60,5 +64,8 @@ QString StartUsageText() {
         "  --designer         Open the divider designer alone, with the inputs of its last use.\n"
         "  --designer CASE    Open the divider designer on a case file.\n"
         "  --board FILE       Open a board file in the board window alone.\n"
-        "  -h, --help         Show this help and leave.\n");
+        "  -h, --help         Show this help and leave.\n"
+        "  -v, --version      Show the program's version and leave.\n");
 }
+
+QString StartVersionText() { return QStringLiteral("rezmora " REZMORA_VERSION "\n"); }

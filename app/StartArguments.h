@@ -11,6 +11,7 @@ struct StartArguments {
     QString caseFile;  // with --designer: the case to open, as given
     QString board;     // --board FILE: the board window alone, on this file
     bool help = false;
+    bool version = false;
     QString error;  // an option or argument the program does not know
 };
 
@@ -18,3 +19,5 @@ struct StartArguments {
 StartArguments ParseStartArguments(const QStringList& arguments);
 
 QString StartUsageText();
+// "rezmora VERSION", one line.
+QString StartVersionText();

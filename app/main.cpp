@@ -39,9 +39,27 @@ bool DisplayAvailable() {
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+// --help and --version answer without a display: they are read before Qt looks for one. A
+// command line with Qt's own options is left to the application, which takes those off first.
+bool AnsweredWithoutWindow(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    const StartArguments start = ParseStartArguments(arguments);
+    if (!start.error.isEmpty()) return false;
+    if (start.help) {
+        std::fputs(qPrintable(StartUsageText()), stdout);
+    } else if (start.version) {
+        std::fputs(qPrintable(StartVersionText()), stdout);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AnsweredWithoutWindow(argc, argv)) return 0;
     if (!DisplayAvailable()) {
         std::fprintf(stderr,
                      "rezmora: no display found: DISPLAY is not set "
@@ -63,8 +81,8 @@ int main(int argc, char** argv) {
                      qPrintable(StartUsageText()));
         return 2;
     }
-    if (start.help) {
-        std::fputs(qPrintable(StartUsageText()), stdout);
+    if (start.help || start.version) {
+        std::fputs(qPrintable(start.help ? StartUsageText() : StartVersionText()), stdout);
         return 0;
     }
     if (!start.board.isEmpty()) {

@@ -9,7 +9,7 @@ dir=${REZMORA_BENCH_BUILD_DIR:-$root/build/bench}
 # The bench preset of CMakePresets.json says how they are built; -B only moves the folder.
 (cd "$root" && cmake --preset bench -B "$dir" >/dev/null)
 cmake --build "$dir" --target rezmora_bench rezmora_stats_bench rezmora_listing_bench rezmora_design_bench \
-  rezmora_designer_bench rezmora-calc -j 2
+  rezmora_designer_bench rezmora-calc -j "$(nproc)"
 "$dir/bench/rezmora_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true "$@"
 "$dir/bench/rezmora_stats_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true "$@"
 "$dir/bench/rezmora_listing_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true "$@"
@@ -21,7 +21,7 @@ hyperfine --warmup 3 --runs 30 -N --output=null \
 # The Python module's call on the same case, against the engine's median in the same run.
 if grep -q '^REZMORA_BUILD_PYTHON:BOOL=ON' "$dir/CMakeCache.txt"; then
   python=$(sed -n 's/^Python_EXECUTABLE:[A-Z]*=//p' "$dir/CMakeCache.txt")
-  cmake --build "$dir" --target rezmora_python -j 2
+  cmake --build "$dir" --target rezmora_python -j "$(nproc)"
   PYTHONPATH="$dir/python" "$python" "$root/bench/python_design_bench.py" \
     --cpp-bench "$dir/bench/rezmora_design_bench"
 fi

@@ -39,7 +39,9 @@ constexpr const char* Description =
     "array such as [\"10k\", \"4.7k 1%\"]; per-rail-limit N keeps each rail's pairs adding up "
     "to two values and N more (without it, every pair, or where they are too many to hold the "
     "same with a thousand and every pair a better board could use); time-limit S ends the "
-    "design, the rails' listings included, after S seconds. File names are "
+    "design, the rails' listings included, after S seconds (0: no limit), and the board is "
+    "then the best found, not proven. The statistics' keys, report and format are no keys of "
+    "a board. File names are "
     "taken relative to the board file's folder.";
 
 constexpr const char* Footer = R"(Board exit status:
@@ -56,12 +58,18 @@ Board output formats (--format):
          relative_margin; notes and misses go to stderr
   json   one document: {"rails": [...], "bom": [...], "distinct_values": N,
          "new_values": N, "smallest_margin": X, "parts": N, "proven": B,
-         "rails_without_pair": [{"name": ..., "closest_misses": [...]}]}
+         "rails_without_pair": [{"name": ..., "closest_misses": [...],
+                                 "listing_stopped": B}],
+         "rails_cut": [{"name": ..., "kept": N, "fitting": N,
+                        "listing_stopped": B}]}
+         each rail with csv's keys, each bom line with ohms, tolerance,
+         quantity, on_board and used_in
   jsonl  an object per rail and line, keyed as csv's header
 
 Board example:
   $ rezmora-calc board examples/board.toml
-        Four rails from one E96 range, sharing values where they can.)";
+        Five rails, four from one E96 range and one of an LM317, sharing
+        values where they can.)";
 
 std::string CsvField(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);

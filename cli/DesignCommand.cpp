@@ -45,7 +45,8 @@ Design output formats (--format):
   csv    a header line and a line per pair; notes and misses go to stderr
   json   one JSON document for json.load and the like:
            {"conditions": {...}, "feasible_count": N, "value_count": N,
-            "tolerance_class": null, "rows": [...], "closest_misses": [...]}
+            "tolerance_class": null, "ratio_count": null, "rows": [...],
+            "closest_misses": [...]}
          conditions holds every input as the engine took it, keyed as the
          Python module's design() keywords; closest_misses is always there,
          empty when pairs fit

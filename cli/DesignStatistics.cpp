@@ -132,7 +132,10 @@ std::string FitCountText(const DesignResult& result, bool distinctRatios, bool l
         text += ", " + std::to_string(listable) +
                 (listable == 1 ? " distinct ratio" : " distinct ratios");
     }
-    if (shown < listable) text += "; the first " + std::to_string(shown) + " are shown";
+    if (shown < listable) {
+        text += shown == 1 ? "; the first is shown"
+                           : "; the first " + std::to_string(shown) + " are shown";
+    }
     return text + '.';
 }
 

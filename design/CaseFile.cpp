@@ -402,8 +402,9 @@ public:
         if (!known) {
             throw CaseFileError(file_, line, std::string(k),
                                 "no such key of a board (the keys are the long option names "
-                                "of rezmora-calc design, board-values, per-rail-limit, "
-                                "time-limit and [[rail]] tables)");
+                                "of rezmora-calc design but the statistics', report and "
+                                "format, and board-values, per-rail-limit, time-limit and "
+                                "[[rail]] tables)");
         }
         if (known->statistics) {
             throw CaseFileError(file_, line, std::string(k),

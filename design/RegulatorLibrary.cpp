@@ -436,7 +436,7 @@ void WriteText(std::ostream& out, const RegulatorLibrary& library) {
     line(header);
     for (const auto& row : rows) line(row);
     const auto proven = std::count_if(library.begin(), library.end(), ProvenByExample);
-    out << library.size() << " regulators, " << proven
+    out << library.size() << (library.size() == 1 ? " regulator, " : " regulators, ") << proven
         << " proven by their datasheet's example; volts and amps (m, u, n: milli, micro, nano); "
            "ipin positive into the fb pin, out of the adj pin; at_25c: limits that hold at "
            "25 °C only\n";
@@ -511,14 +511,23 @@ RegulatorLibrary MergeRegulatorFiles(const std::filesystem::path& shipped,
 }
 
 std::filesystem::path ShippedRegulatorFile() {
+    // A folder named on purpose that lacks the library is a slip to report, not a reason to
+    // read another library silently.
+    if (const char* dir = std::getenv("REZMORA_DATA_DIR"); dir && *dir) {
+        if (auto file = ExistingFile(dir)) return *file;
+        throw RegulatorLibraryError(
+            "regulators.toml", 0, "",
+            "REZMORA_DATA_DIR names " + std::string(dir) + ", which holds no regulators.toml");
+    }
     std::vector<std::filesystem::path> folders;
-    if (const char* dir = std::getenv("REZMORA_DATA_DIR"); dir && *dir) folders.emplace_back(dir);
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         folders.push_back(program.parent_path() / REZMORA_BIN_TO_DATADIR / "rezmora");
     }
+#ifdef REZMORA_SOURCE_DATADIR
     folders.emplace_back(REZMORA_SOURCE_DATADIR);
+#endif
     folders.emplace_back(REZMORA_INSTALL_DATADIR "/rezmora");
     for (const std::filesystem::path& folder : folders) {
         if (auto file = ExistingFile(folder)) return *file;

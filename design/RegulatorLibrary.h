@@ -88,10 +88,11 @@ RegulatorLibrary MergeRegulatorFiles(const std::filesystem::path& shipped,
 // The shipped library's file, the first that exists of:
 //   $REZMORA_DATA_DIR/regulators.toml             (a library of one's own, or a test's)
 //   BINDIR/../share/rezmora/regulators.toml       (the installed tree, wherever it was moved)
-//   the source tree's data/regulators.toml        (a build that is not installed)
+//   the source tree's data/regulators.toml        (only a build made to run where it was
+//                                                 built: REZMORA_SOURCE_TREE_DATA)
 //   the configured DATADIR/rezmora/regulators.toml
-// BINDIR is the folder of the running program. Throws RegulatorLibraryError naming the places
-// looked in when none has it.
+// BINDIR is the folder of the running program. Where REZMORA_DATA_DIR is set, its folder alone
+// is looked in. Throws RegulatorLibraryError naming the places looked in when none has it.
 std::filesystem::path ShippedRegulatorFile();
 
 // The user's file: $XDG_DATA_HOME/rezmora/regulators.toml, or ~/.local/share/... where

@@ -15,7 +15,7 @@ dir=${REZMORA_FUZZ_BUILD_DIR:-$root/build/fuzz}
 
 # The fuzz preset of CMakePresets.json says how the targets are built; -B only moves the folder.
 (cd "$root" && cmake --preset fuzz -B "$dir" >/dev/null)
-cmake --build "$dir" --target fuzz_value_text fuzz_design_parsers fuzz_case_files -j 2
+cmake --build "$dir" --target fuzz_value_text fuzz_design_parsers fuzz_case_files -j "$(nproc)"
 
 work="$dir/corpus-value-text"
 artifacts="$dir/artifacts/"

@@ -431,7 +431,7 @@ per_rail_limit  keep each rail's pairs adding at most two values and this many m
                 too many to hold (legs=2), the same with a thousand and every pair a
                 better board could use
 time_limit      seconds after which the best board found is returned, not proven; the
-                rails' listings stop at it too
+                rails' listings stop at it too; 0 or None sets no limit
 
 Returns a BoardResult: rails (BoardRail: name, row, a DesignRow naming its parts,
 relative_margin and pairs_kept), bom (BomLine: ohms, tolerance, quantity, on_board and

@@ -4,12 +4,14 @@
 #   build.sh release     optimised program, tests and benchmarks, warnings as errors
 #   build.sh asan        tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   build.sh tsan        tests under ThreadSanitizer
+#   build.sh bench       the benchmarks at -O2, without the tests (bench/run-bench.sh runs them)
+#   build.sh fuzz        the libFuzzer targets, with clang (fuzz/run-fuzz.sh runs them)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}
 case "$flavour" in
-  release|asan|tsan) ;;
-  *) echo "unknown flavour: $flavour (release, asan or tsan)" >&2; exit 2 ;;
+  release|asan|tsan|bench|fuzz) ;;
+  *) echo "unknown flavour: $flavour (release, asan, tsan, bench or fuzz)" >&2; exit 2 ;;
 esac
 
 cd "$root"

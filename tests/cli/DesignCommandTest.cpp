@@ -47,6 +47,12 @@ TEST(DesignCommand, csv_lists_every_fitting_e96_pair_of_the_3v3_regulator) {
     }
 }
 
+TEST(DesignCommand, the_count_under_the_text_names_one_row_shown_in_the_singular) {
+    const Outcome text = Calc(Regulator({"--sort", "margin", "--top", "1"}));
+    EXPECT_EQ(text.status, ExitResults);
+    EXPECT_EQ(text.lines().back(), "328 pairs fit; the first is shown.");
+}
+
 TEST(DesignCommand, text_and_json_lines_carry_the_same_rows_with_a_count_under_the_text) {
     const Outcome text = Calc(Regulator({"--sort", "margin", "--top", "2"}));
     EXPECT_EQ(text.status, ExitResults);

@@ -35,6 +35,23 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
     return args;
 }
 
+TEST_F(RegulatorsCommand, a_library_of_one_part_is_counted_in_the_singular) {
+    std::ifstream shipped(std::string(REZMORA_TEST_DATA_DIR) + "/regulators.toml");
+    std::string first;
+    int tables = 0;
+    for (std::string line; std::getline(shipped, line);) {
+        tables += line.rfind("[[regulator]]", 0) == 0;
+        if (tables == 2) break;
+        if (tables == 1) first += line + '\n';
+    }
+    const rezmora::testsupport::TempDir data;
+    data.Write("regulators.toml", first);
+    const rezmora::testsupport::ScopedEnv folder("REZMORA_DATA_DIR", data.path().string());
+    const Outcome listed = Calc({"regulators"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.lines().back().rfind("1 regulator, ", 0), 0u) << listed.out;
+}
+
 TEST_F(RegulatorsCommand, regulator_gives_the_same_results_as_its_numbers_typed) {
     const std::vector<std::string> lm317 = {
         "--vsense",   "1.25", "--vsense-min", "1.2",  "--vsense-max", "1.3", "--ipin", "50u",

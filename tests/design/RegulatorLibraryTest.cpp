@@ -98,6 +98,21 @@ TEST_F(RegulatorLibraryTest, the_shipped_file_reads_every_part_as_written) {
     EXPECT_TRUE(CloseRegulatorNames(library, "XYZZY").empty());
 }
 
+// Another library could be installed beside the program: a folder named on purpose must not
+// quietly give way to it.
+TEST_F(RegulatorLibraryTest, a_data_folder_without_the_library_is_refused_by_its_name) {
+    const ScopedEnv empty{"REZMORA_DATA_DIR", home.path().string()};
+    try {
+        ShippedRegulatorFile();
+        ADD_FAILURE() << "a folder without regulators.toml was accepted";
+    } catch (const RegulatorLibraryError& e) {
+        EXPECT_NE(std::string(e.what()).find("REZMORA_DATA_DIR names " + home.path().string() +
+                                             ", which holds no regulators.toml"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 TEST_F(RegulatorLibraryTest, the_users_parts_replace_shipped_ones_by_name_or_alias_and_add) {
     const fs::path user =
         WriteUserFile(Part("lm317") +  // a shipped name, other case

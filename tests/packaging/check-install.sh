@@ -2,8 +2,9 @@
 # Installs a built tree into a scratch prefix and builds its Debian packages, then checks what a
 # desktop and a package manager rely on: valid desktop entry and AppStream file that point at
 # each other, an icon at every size under the name the entry asks for, manual pages that render
-# cleanly, a working rezmora-calc, and three packages (rezmora, rezmora-dev, python3-rezmora)
-# that each hold their own part with the right relations, and that lintian accepts.
+# cleanly, a working rezmora-calc, nothing installed that names the build's folders, and four
+# packages (rezmora, rezmora-dev, rezmora-data, python3-rezmora) that each hold their own part
+# with the right relations and maintainer scripts, and that lintian accepts.
 #
 #   check-install.sh BUILD_DIR
 #
@@ -114,6 +115,10 @@ if [ -n "$with_app" ]; then
     check "metainfo names no homepage when none is configured" \
       bash -c '! grep -q "type=\"homepage\"" "$@"' _ "$prefix"/share/metainfo/*.metainfo.xml
   fi
+  # A software centre shows every address it finds: one that leads nowhere is a broken picture.
+  check "metainfo names no web address but the configured homepage" \
+    bash -c 'stray=$(grep -ohE "(https?|ftp)://[^<\"]+" "${@:2}" | grep -vxF "${1:-none}"); [ -z "$stray" ] || { echo "$stray"; exit 1; }' \
+    _ "${homepage//&/&amp;}" "$prefix"/share/metainfo/*.metainfo.xml
   # The About window's newest-version button looks for it in share/doc/rezmora beside bin/.
   check "version history page is installed with the program's documentation" \
     grep -q "<dt>v" "$prefix/share/doc/rezmora/version-history.html"
@@ -131,6 +136,30 @@ check "an installed rezmora-calc reads the library beside it, even moved" \
            out=$(env -u REZMORA_DATA_DIR XDG_DATA_HOME="$2/none" "$2/bin/rezmora-calc" regulators --format csv)
            grep -q "^MOVED-COPY," <<<"$out" || { echo "$out" | tail -n 3; exit 1; }' \
   _ "$prefix" "$scratch/moved"
+
+# A build made for installing reads no source tree, and nothing it installs names a folder of
+# the machine it was built on: a program built on the development files would read the build's
+# library, and fail once that is gone. Packages are installed under /usr, and the library is
+# looked for there.
+source_dir=$(cache Rezmora_SOURCE_DIR)
+source_tree_data=$(cache REZMORA_SOURCE_TREE_DATA)
+case "$source_tree_data" in ON | on | 1 | TRUE | true | YES | yes) source_tree_data=1 ;; *) source_tree_data= ;; esac
+if [ -n "$source_tree_data" ]; then
+  echo "skip the build folders in installed files: the build reads the source tree (REZMORA_SOURCE_TREE_DATA)"
+else
+  check "no installed file names the source or the build folder" \
+    bash -c 'found=$(grep -rlaF -e "$2" -e "$3" "$1"); [ -z "$found" ] || { echo "$found"; exit 1; }' \
+    _ "$prefix" "$source_dir" "$build"
+  check "the build is configured for /usr, where the packages put the regulator library" \
+    bash -c '[ "$1" = /usr ] || { echo "CMAKE_INSTALL_PREFIX=$1"; exit 1; }' _ "$(cache CMAKE_INSTALL_PREFIX)"
+  # Without a library beside it the program lists the machine's own, or names /usr/share/rezmora
+  # among the places it looked in.
+  check "an installed rezmora-calc without a library beside it looks in /usr/share/rezmora" \
+    bash -c 'set -e; cp -a "$1" "$2"; rm -r "$2/share/rezmora"
+             out=$(env -u REZMORA_DATA_DIR XDG_DATA_HOME="$2/none" "$2/bin/rezmora-calc" regulators 2>&1) ||
+               [[ "$out" == *"/usr/share/rezmora"* ]] || { echo "$out"; exit 1; }' \
+    _ "$prefix" "$scratch/bare"
+fi
 
 # The module imports from the installed tree; a sanitized module needs its runtime preloaded,
 # which only the module's own tests arrange.
@@ -213,12 +242,15 @@ check "rezmora-data holds the regulator library and nothing else" data_package_h
 check "rezmora-data is for every architecture" \
   bash -c '[ "$1" = all ] || { echo "Architecture: $1"; exit 1; }' _ "$(field rezmora-data Architecture)"
 
+# The libraries go where the build says (Debian's multiarch folder for a /usr build).
+libdir=/usr/$(cache CMAKE_INSTALL_LIBDIR)
+cmakedir=/usr/$(cache REZMORA_INSTALL_CMAKEDIR)
 check "rezmora-dev holds the engine's headers, libraries and CMake package" \
   holds rezmora-dev /usr/include/rezmora/design/Design.h /usr/include/rezmora/core/SeriesDigits.h \
-  /usr/lib/librezmora_design.a /usr/lib/librezmora_core.a /usr/lib/cmake/Rezmora/RezmoraConfig.cmake \
-  /usr/lib/cmake/Rezmora/RezmoraConfigVersion.cmake /usr/lib/cmake/Rezmora/RezmoraTargets.cmake
+  "$libdir/librezmora_design.a" "$libdir/librezmora_core.a" "$cmakedir/RezmoraConfig.cmake" \
+  "$cmakedir/RezmoraConfigVersion.cmake" "$cmakedir/RezmoraTargets.cmake"
 check "rezmora-dev holds nothing else" \
-  only_under rezmora-dev '^/usr/(include/rezmora/|lib/librezmora_[a-z]+\.a$|lib/cmake/Rezmora/|share/doc/rezmora-dev/)'
+  only_under rezmora-dev "^/usr/(include/rezmora/|share/doc/rezmora-dev/)|^$libdir/librezmora_[a-z]+\.a\$|^$cmakedir/"
 
 if [ -n "$with_python" ]; then
   # The module where Debian's Python looks for it.
@@ -227,6 +259,18 @@ if [ -n "$with_python" ]; then
     "$module/__init__.pyi" "$module/py.typed" "$module/_rezmora\.cpython-.*\.so"
   check "python3-rezmora holds nothing else" \
     only_under python3-rezmora "^($module/|/usr/share/doc/python3-rezmora/)"
+  # Byte-compiled after unpacking and cleaned before removal by Debian's tools, so that the
+  # folder goes with the package.
+  python_script_runs() {
+    local script
+    script=$(dpkg-deb --ctrl-tarfile "${deb[python3-rezmora]}" | tar -xOf - "./$1" 2>&1) ||
+      { echo "no $1"; return 1; }
+    grep -q "^ *$2 -p python3-rezmora$" <<<"$script" || { echo "$script"; return 1; }
+    dpkg-deb --ctrl-tarfile "${deb[python3-rezmora]}" | tar -tvf - "./$1" | grep -q '^-rwxr-xr-x' ||
+      { echo "$1 is not executable"; return 1; }
+  }
+  check "python3-rezmora byte-compiles the module once installed" python_script_runs postinst py3compile
+  check "python3-rezmora removes the byte-compiled files before removal" python_script_runs prerm py3clean
 fi
 
 # wants PACKAGE FIELD NAME...: the relation field names each of the packages.
