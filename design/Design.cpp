@@ -18,26 +18,6 @@ namespace rezmora::design {
 
 namespace {
 
-// Powers of ten that a double holds exactly.
-constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The nearest double to digits x 10^exponent, so that 4.7k and 47 x 100 are the very same
-// double whichever series they come from. One product or quotient of exact operands is
-// correctly rounded; beyond the exact powers the decimal text is converted instead.
-double DecimalValue(unsigned digits, int exponent) {
-    if (exponent >= 0 && exponent <= 22) return digits * ExactPowersOfTen[exponent];
-    if (exponent < 0 && exponent >= -22) return digits / ExactPowersOfTen[-exponent];
-    char text[32];
-    char* end = std::to_chars(text, text + sizeof text, digits).ptr;
-    *end++ = 'e';
-    end = std::to_chars(end, text + sizeof text, exponent).ptr;
-    double value = 0;
-    std::from_chars(text, end, value);
-    return value;
-}
-
 // The total order pairs are listed in, as a functor the keeper can hold.
 class HitOrder {
 public:
@@ -134,42 +114,6 @@ DesignResult Finish(const PairModel& pairs, HitKeeper& rows, HitKeeper& misses,
 }
 
 }  // namespace
-
-double SeriesTolerance(ESeries series) {
-    switch (series) {
-        case ESeries::E3: return 0.40;
-        case ESeries::E6: return 0.20;
-        case ESeries::E12: return 0.10;
-        case ESeries::E24: return 0.05;
-        case ESeries::E48: return 0.02;
-        case ESeries::E96: return 0.01;
-        case ESeries::E192: return 0.005;
-    }
-    return 0;
-}
-
-std::vector<double> SeriesValues(std::span<const ESeries> series, double lo, double hi) {
-    std::vector<double> values;
-    if (!(lo > 0) || !(hi >= lo) || !std::isfinite(hi)) return values;
-    // Every decade the range touches, and one on either side for the rounding of log10.
-    const int first = static_cast<int>(std::floor(std::log10(lo))) - 1;
-    const int last = static_cast<int>(std::floor(std::log10(hi))) + 1;
-    for (ESeries s : series) {
-        const int digitPlaces = SeriesDigitScale(s) == 10 ? 1 : 2;
-        for (int decade = first; decade <= last; ++decade) {
-            for (std::uint16_t digits : SeriesDigits(s)) {
-                const double value = DecimalValue(digits, decade - digitPlaces);
-                if (value >= lo && value <= hi) values.push_back(value);
-            }
-        }
-    }
-    // One series comes out ascending already; a union is merged.
-    if (series.size() > 1) {
-        std::sort(values.begin(), values.end());
-        values.erase(std::unique(values.begin(), values.end()), values.end());
-    }
-    return values;
-}
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "design/Candidates.h"
-#include "design/Design.h"
+#include "design/DesignRequest.h"
 #include "design/Legs.h"
 #include "design/Model.h"
 #include "design/PairModel.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "design/Candidates.h"
-#include "design/Design.h"
+#include "design/DesignRequest.h"
 
 namespace rezmora::design {
 

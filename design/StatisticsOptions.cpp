@@ -1,6 +1,8 @@
 // The statistics' option texts: temperature, Monte Carlo and acceptance, and the design command
 // with all of them.
 
+#include "design/DesignOptions.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <utility>
 
 #include "design/Candidates.h"
-#include "design/DesignOptions.h"
 #include "design/OptionText.h"
 #include "design/Text.h"
 
