@@ -10,7 +10,7 @@
 #include <string>
 
 #include "design/Candidates.h"
-#include "design/DesignOptions.h"
+#include "design/DesignValidation.h"
 #include "design/LegStatistics.h"
 #include "design/Legs.h"
 #include "design/ListingOrder.h"
@@ -379,6 +379,32 @@ AcceptanceResult RunListing(const DesignRequest& request, const AcceptanceOption
 }
 
 }  // namespace
+
+void ValidateAcceptanceOptions(const AcceptanceOptions& options) {
+    if (options.method == AcceptMethod::Yield) {
+        if (!(options.minYieldPct >= 0 && options.minYieldPct <= 100)) {
+            throw DesignOptionError(
+                "--accept",
+                "a yield of " + std::to_string(options.minYieldPct) + " % is not from 0 to 100 %",
+                {.problem = OptionProblem::OutsideRange,
+                 .text = ToChars(options.minYieldPct),
+                 .low = 0,
+                 .high = 100});
+        }
+        if (options.monteCarlo.samples < 1 || options.monteCarlo.samples > MaxSamples) {
+            throw DesignOptionError("--samples",
+                                    std::to_string(options.monteCarlo.samples) +
+                                        " is not from 1 to " + std::to_string(MaxSamples),
+                                    {.problem = OptionProblem::OutsideRange,
+                                     .text = std::to_string(options.monteCarlo.samples),
+                                     .low = 1,
+                                     .high = static_cast<double>(MaxSamples)});
+        }
+    }
+    if (options.sortByYield && options.method != AcceptMethod::Yield) {
+        optiontext::FailSortByYield();
+    }
+}
 
 double YieldDrawBound(const DesignRequest& request, const AcceptanceOptions& options,
                       bool findClass) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "design/Candidates.h"
-#include "design/DesignOptions.h"
+#include "design/DesignValidation.h"
 #include "design/Legs.h"
 #include "design/ListingOrder.h"
 #include "design/PairModel.h"

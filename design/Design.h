@@ -45,8 +45,8 @@ inline constexpr std::array<std::string_view, 9> PartColumnNames = {
     "r1a_ohm", "r1b_ohm", "r1_form",    "r2a_ohm", "r2b_ohm",
     "r2_form", "parts",   "new_values", "on_board"};
 
-// Validates the request (throwing DesignOptionError from DesignOptions.h) and lists the pairs.
-// Bisects the run of candidate partners of each value instead of trying every pair, with the
+// Validates the request (ValidateDesignRequest, which throws DesignOptionError) and lists the
+// pairs. Bisects the run of candidate partners of each value instead of trying every pair, with the
 // same comparisons, so the rows equal WalkDesign's bit for bit.
 DesignResult RunDesign(const DesignRequest& request);
 

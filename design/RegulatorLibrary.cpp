@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "design/Analysis.h"
+#include "design/DesignValidation.h"
 #include "design/FileRead.h"
-#include "design/OptionText.h"
 #include "design/Text.h"
 #include "design/TomlNesting.h"
 
