@@ -17,7 +17,7 @@
 #include "design/PairModel.h"
 #include "design/Parallel.h"
 #include "design/RatioGroups.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 #include "design/WindowEdges.h"
 
 namespace rezmora::design {

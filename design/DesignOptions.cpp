@@ -14,7 +14,7 @@
 #include "design/FileRead.h"
 #include "design/OptionText.h"
 #include "design/RegulatorLibrary.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace rezmora::design {
 

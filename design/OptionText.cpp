@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "design/SiNumber.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace rezmora::design::optiontext {
 

@@ -8,7 +8,7 @@
 
 #include "design/Acceptance.h"
 #include "design/Design.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace rezmora::design {
 

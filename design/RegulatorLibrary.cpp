@@ -12,7 +12,7 @@
 #include "design/Analysis.h"
 #include "design/DesignValidation.h"
 #include "design/FileRead.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 #include "design/TomlNesting.h"
 
 namespace rezmora::design {

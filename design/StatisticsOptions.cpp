@@ -13,7 +13,7 @@
 
 #include "design/Candidates.h"
 #include "design/OptionText.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace rezmora::design {
 
