@@ -11,14 +11,14 @@
 
 #include "design/Candidates.h"
 #include "design/DesignValidation.h"
-#include "design/LegStatistics.h"
 #include "design/Legs.h"
-#include "design/ListingOrder.h"
-#include "design/PairModel.h"
 #include "design/Parallel.h"
-#include "design/RatioGroups.h"
 #include "design/TextFormat.h"
 #include "design/WindowEdges.h"
+#include "design/internal/LegStatistics.h"
+#include "design/internal/ListingOrder.h"
+#include "design/internal/PairModel.h"
+#include "design/internal/RatioGroups.h"
 
 namespace rezmora::design {
 

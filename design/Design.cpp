@@ -10,9 +10,9 @@
 #include "design/Candidates.h"
 #include "design/DesignValidation.h"
 #include "design/Legs.h"
-#include "design/ListingOrder.h"
-#include "design/PairModel.h"
-#include "design/RatioGroups.h"
+#include "design/internal/ListingOrder.h"
+#include "design/internal/PairModel.h"
+#include "design/internal/RatioGroups.h"
 
 namespace rezmora::design {
 

@@ -2,6 +2,8 @@
 // counts each run of fitting partners from its ends instead of visiting it, and visits only the
 // partners that may still be among the rows kept.
 
+#include "design/Legs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -10,10 +12,9 @@
 #include <map>
 #include <tuple>
 
-#include "design/LegPairModel.h"
-#include "design/Legs.h"
-#include "design/ListingOrder.h"
-#include "design/PairModel.h"
+#include "design/internal/LegPairModel.h"
+#include "design/internal/ListingOrder.h"
+#include "design/internal/PairModel.h"
 
 namespace rezmora::design {
 

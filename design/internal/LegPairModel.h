@@ -15,7 +15,7 @@
 #include "design/DesignRequest.h"
 #include "design/Legs.h"
 #include "design/Model.h"
-#include "design/PairModel.h"
+#include "design/internal/PairModel.h"
 
 namespace rezmora::design {
 
