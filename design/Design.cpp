@@ -9,7 +9,7 @@
 
 #include "design/Candidates.h"
 #include "design/DesignValidation.h"
-#include "design/Legs.h"
+#include "design/internal/LegDesign.h"
 #include "design/internal/ListingOrder.h"
 #include "design/internal/PairModel.h"
 #include "design/internal/RatioGroups.h"
