@@ -96,13 +96,15 @@ fi
 
 # design/internal/ is the engine sources' own and is not installed: no other folder includes
 # it, nor does any installed header of design/.
-hits=$(for dir in */; do
-    case ${dir%/} in design | build*) continue ;; esac
-    grep -rnE --include='*.h' --include='*.cpp' --include='*.cc' \
-        '^\s*#\s*include\s*"design/internal/' "$dir" || true
-done)
-hits+=$(grep -rnE --include='*.h' --exclude-dir=internal '^\s*#\s*include\s*"design/internal/' \
-    design 2>/dev/null || true)
+hits=$(
+    for dir in */; do
+        case ${dir%/} in design | build*) continue ;; esac
+        grep -rnE --include='*.h' --include='*.cpp' --include='*.cc' \
+            '^\s*#\s*include\s*"design/internal/' "$dir" || true
+    done
+    grep -rnE --include='*.h' --exclude-dir=internal '^\s*#\s*include\s*"design/internal/' \
+        design 2>/dev/null || true
+)
 if [ -n "$hits" ]; then
     echo "design/internal/ is included from outside the engine's sources:"
     echo "$hits"
