@@ -599,4 +599,26 @@ void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<De
     WriteTableWithExtras(out, rows, rss, yields, names);
 }
 
+std::string ListingCsvHeader(bool parts, bool bands, bool yields, bool ratioColumns) {
+    std::string header = CsvHeader(parts);
+    if (bands) header += ",rss_lo_v,rss_hi_v";
+    if (yields) header += ",yield_pct";
+    if (ratioColumns) {
+        for (std::string_view name : RatioColumnNames) (header += ',') += name;
+    }
+    return header;
+}
+
+void WriteListedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
+                     const std::vector<RssBand>* rss, const std::vector<double>* yields,
+                     bool ratioColumns) {
+    if (!ratioColumns) {
+        WriteAcceptedRows(out, format, rows, rss, yields);
+        return;
+    }
+    std::ostringstream table;
+    WriteAcceptedRows(table, format, rows, rss, yields);
+    WriteRatioColumns(out, format, rows, table.str());
+}
+
 }  // namespace rezmora::design
