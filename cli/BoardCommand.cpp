@@ -15,7 +15,7 @@
 #include "design/BoardDocument.h"
 #include "design/CaseFile.h"
 #include "design/DesignOptions.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace rezmora::cli {
 

@@ -22,7 +22,7 @@
 #include "core/ReverseSearch.h"
 #include "core/Series.h"
 #include "core/ValueText.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace rezmora::cli {
 

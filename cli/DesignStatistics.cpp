@@ -14,7 +14,7 @@
 #include "cli/CalcCommand.h"
 #include "cli/TextOption.h"
 #include "design/DesignDocument.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace rezmora::cli {
 

@@ -19,8 +19,9 @@ foreach(target IN LISTS rezmora_exported)
   # Static, yet linked into shared objects: the Python module and the package's users' plugins.
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${layer} POSITION_INDEPENDENT_CODE ON)
   add_library(Rezmora::${layer} ALIAS ${target})
+  # A layer's internal/ headers are its sources' own: none of its installed headers includes them.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${layer}/ DESTINATION ${REZMORA_INSTALL_INCLUDEDIR}/${layer}
-          COMPONENT development FILES_MATCHING PATTERN "*.h")
+          COMPONENT development FILES_MATCHING PATTERN "*.h" PATTERN "internal" EXCLUDE)
 endforeach()
 
 install(TARGETS ${rezmora_exported} EXPORT RezmoraTargets

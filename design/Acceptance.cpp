@@ -10,15 +10,15 @@
 #include <string>
 
 #include "design/Candidates.h"
-#include "design/DesignOptions.h"
-#include "design/LegStatistics.h"
+#include "design/DesignValidation.h"
 #include "design/Legs.h"
-#include "design/ListingOrder.h"
-#include "design/PairModel.h"
 #include "design/Parallel.h"
-#include "design/RatioGroups.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 #include "design/WindowEdges.h"
+#include "design/internal/LegStatistics.h"
+#include "design/internal/ListingOrder.h"
+#include "design/internal/PairModel.h"
+#include "design/internal/RatioGroups.h"
 
 namespace rezmora::design {
 
@@ -380,6 +380,32 @@ AcceptanceResult RunListing(const DesignRequest& request, const AcceptanceOption
 
 }  // namespace
 
+void ValidateAcceptanceOptions(const AcceptanceOptions& options) {
+    if (options.method == AcceptMethod::Yield) {
+        if (!(options.minYieldPct >= 0 && options.minYieldPct <= 100)) {
+            throw DesignOptionError(
+                "--accept",
+                "a yield of " + std::to_string(options.minYieldPct) + " % is not from 0 to 100 %",
+                {.problem = OptionProblem::OutsideRange,
+                 .text = ToChars(options.minYieldPct),
+                 .low = 0,
+                 .high = 100});
+        }
+        if (options.monteCarlo.samples < 1 || options.monteCarlo.samples > MaxSamples) {
+            throw DesignOptionError("--samples",
+                                    std::to_string(options.monteCarlo.samples) +
+                                        " is not from 1 to " + std::to_string(MaxSamples),
+                                    {.problem = OptionProblem::OutsideRange,
+                                     .text = std::to_string(options.monteCarlo.samples),
+                                     .low = 1,
+                                     .high = static_cast<double>(MaxSamples)});
+        }
+    }
+    if (options.sortByYield && options.method != AcceptMethod::Yield) {
+        optiontext::FailSortByYield();
+    }
+}
+
 double YieldDrawBound(const DesignRequest& request, const AcceptanceOptions& options,
                       bool findClass) {
     if (options.method != AcceptMethod::Yield) return 0;
@@ -571,6 +597,28 @@ void WriteAcceptedRows(std::ostream& out, RowFormat format, const std::vector<De
         case RowFormat::Text: break;
     }
     WriteTableWithExtras(out, rows, rss, yields, names);
+}
+
+std::string ListingCsvHeader(bool parts, bool bands, bool yields, bool ratioColumns) {
+    std::string header = CsvHeader(parts);
+    if (bands) header += ",rss_lo_v,rss_hi_v";
+    if (yields) header += ",yield_pct";
+    if (ratioColumns) {
+        for (std::string_view name : RatioColumnNames) (header += ',') += name;
+    }
+    return header;
+}
+
+void WriteListedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
+                     const std::vector<RssBand>* rss, const std::vector<double>* yields,
+                     bool ratioColumns) {
+    if (!ratioColumns) {
+        WriteAcceptedRows(out, format, rows, rss, yields);
+        return;
+    }
+    std::ostringstream table;
+    WriteAcceptedRows(table, format, rows, rss, yields);
+    WriteRatioColumns(out, format, rows, table.str());
 }
 
 }  // namespace rezmora::design

@@ -60,6 +60,10 @@ public:
     const char* what() const noexcept override { return "the listing was stopped"; }
 };
 
+// The checks of the options (DesignOptionError naming --accept, --samples or --sort), for
+// options built in code as for those read from texts. RunAcceptance calls it.
+void ValidateAcceptanceOptions(const AcceptanceOptions& options);
+
 // Validates the request and the options (DesignOptionError naming --accept, --samples or
 // --sort) and lists the accepted pairs, or throws AcceptanceStopped when asked to stop. Worst runs
 // the engine itself; Rss and Yield try every pair whose nominal output lies in the window (bounds

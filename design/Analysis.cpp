@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace rezmora::design {
 

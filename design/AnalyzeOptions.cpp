@@ -9,7 +9,7 @@
 #include "design/DesignOptions.h"
 #include "design/OptionText.h"
 #include "design/Statistics.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace rezmora::design {
 

@@ -19,7 +19,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -347,29 +346,20 @@ Prepared Prepare(const BoardRequest& board, const std::function<bool()>& interru
     std::vector<Rail> listed(n);
     std::vector<DesignResult> results(n);
     std::vector<std::exception_ptr> failures(n);
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
-                                                        std::max<std::size_t>(n, 1));
-    {
-        std::vector<std::jthread> workers;
-        for (std::size_t t = 0; t < threads; ++t) {
-            workers.emplace_back([&, t] {
-                for (std::size_t i = t; i < n; i += threads) {
-                    try {
-                        if (board.stop.stop_requested()) throw BoardStopped();
-                        // every lists each rail whole, whatever its limits
-                        ListRail(board, i, every ? nullptr : interrupt, listed[i], results[i],
-                                 every);
-                    } catch (const DesignOptionError& e) {
-                        // Every rail asks the same options: only its name says which one.
-                        failures[i] =
-                            std::make_exception_ptr(BoardRailError(board.rails[i].name, e));
-                    } catch (...) {
-                        failures[i] = std::current_exception();
-                    }
-                }
-            });
+    // Each rail's failure is kept in its place, so that the first rail's is the one thrown on
+    // any number of cores.
+    ForEachIndex(n, 0, [&](std::size_t i, bool) {
+        try {
+            if (board.stop.stop_requested()) throw BoardStopped();
+            // every lists each rail whole, whatever its limits
+            ListRail(board, i, every ? nullptr : interrupt, listed[i], results[i], every);
+        } catch (const DesignOptionError& e) {
+            // Every rail asks the same options: only its name says which one.
+            failures[i] = std::make_exception_ptr(BoardRailError(board.rails[i].name, e));
+        } catch (...) {
+            failures[i] = std::current_exception();
         }
-    }
+    });
     for (const std::exception_ptr& failure : failures) {
         if (failure) std::rethrow_exception(failure);
     }

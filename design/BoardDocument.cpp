@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace rezmora::design {
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "design/Design.h"
+#include "core/SeriesDigits.h"
+#include "design/DesignRequest.h"
 
 namespace rezmora::design {
 
@@ -24,6 +26,14 @@ struct Candidate {
     // same value stays beside it as a new one, so one value may come twice.
     bool onBoard = false;
 };
+
+// The values of a union of series from lo to hi ohms inclusive, ascending, each once; every
+// value is the double nearest its decimal value.
+std::vector<double> SeriesValues(std::span<const ESeries> series, double lo, double hi);
+
+// A series' own tolerance as a fraction (E3 40 %, E6 20 %, E12 10 %, E24 5 %, E48 2 %, E96 1 %,
+// E192 0.5 %).
+double SeriesTolerance(ESeries series);
 
 // 1 kilohm to 1 megohm: where the series are drawn from when no range is given.
 inline constexpr OhmRange DefaultRange{1e3, 1e6};

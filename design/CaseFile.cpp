@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "design/FileRead.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 #include "design/TomlNesting.h"
 
 namespace rezmora::design {

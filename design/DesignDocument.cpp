@@ -8,7 +8,7 @@
 
 #include "design/Analysis.h"
 #include "design/Candidates.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace rezmora::design {
 

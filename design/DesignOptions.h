@@ -16,21 +16,15 @@
 #include "design/Acceptance.h"
 #include "design/Analysis.h"
 #include "design/Design.h"
+#include "design/DesignOptionTexts.h"
+#include "design/DesignValidation.h"
 #include "design/OptionError.h"
+#include "design/SiNumber.h"
 #include "design/Statistics.h"
 
 namespace rezmora::design {
 
 // ---- Numbers -------------------------------------------------------------------------------
-
-// A number with an optional SI prefix: "3.3", "1e-7", "100n", "-50u", "2.2M", "4k7" (the prefix
-// standing for the point), "4R7" (R for the point of plain ohms). Prefixes p, n, u (or µ), m,
-// k (or K), M, G, T; no blanks. Nothing for any other text or a value beyond the double range;
-// a value too small for a double is the smallest double of its sign.
-std::optional<double> ParseSiNumber(std::string_view text);
-
-// A percentage with its sign, "1%" or "0.5%", as a fraction (0.01, 0.005). Nothing otherwise.
-std::optional<double> ParsePercent(std::string_view text);
 
 // Reads a stock list: one value per line, optionally followed by its tolerance ("10k 1%"); '#'
 // starts a comment; blank lines are skipped. A bad line throws DesignOptionError for --values
@@ -38,49 +32,6 @@ std::optional<double> ParsePercent(std::string_view text);
 std::vector<StockValue> ParseStockList(std::istream& in, std::string_view fileName);
 
 // ---- The design -----------------------------------------------------------------------------
-
-// The texts as typed, each absent when not given.
-struct DesignOptionTexts {
-    std::optional<std::string> vout;       // --vout V
-    std::optional<std::string> window;     // --window LO:HI | P%
-    std::optional<std::string> vsense;     // --vsense V
-    std::optional<std::string> vsenseMin;  // --vsense-min V
-    std::optional<std::string> vsenseMax;  // --vsense-max V
-    std::optional<std::string> ipin;       // --ipin A
-    std::optional<std::string> ipinMin;    // --ipin-min A
-    std::optional<std::string> ipinMax;    // --ipin-max A
-    std::optional<std::string> topology;   // --topology fb|adj
-    // --regulator NAME: a part of the regulator library (RegulatorLibrary.h) whose reference,
-    // pin current and topology stand in for the three options above where they are not given.
-    // Any of --vsense, --vsense-min and --vsense-max replaces the part's whole reference spread
-    // (the part's limits belong to its typical value, not to another), and likewise for the pin
-    // current; --topology replaces the part's.
-    std::optional<std::string> regulator;
-    std::optional<std::string> series;         // --series E96+E24
-    std::optional<std::string> values;         // --values FILE
-    std::optional<std::string> range;          // --range LO:HI
-    std::optional<std::string> exclude;        // --exclude 910,1.1k
-    std::optional<std::string> tol;            // --tol P%
-    std::optional<std::string> tol1;           // --tol1 P%
-    std::optional<std::string> tol2;           // --tol2 P%
-    std::optional<std::string> idivMin;        // --idiv-min A
-    std::optional<std::string> idivMax;        // --idiv-max A
-    std::optional<std::string> rtotMin;        // --rtot-min OHMS
-    std::optional<std::string> rtotMax;        // --rtot-max OHMS
-    std::optional<std::string> biasRatio;      // --bias-ratio N
-    std::optional<std::string> sort;           // --sort table|error|margin|current|new|parts
-    std::optional<std::string> targetCurrent;  // --target-current A
-    std::optional<std::string> top;            // --top N
-    bool distinctRatios = false;               // --distinct-ratios
-    std::optional<std::string> legs;           // --legs 1|2
-    std::optional<std::string> legForms;       // --leg-forms series|parallel|both|all
-    std::optional<std::string> bom;            // --bom FILE: the board's values, a stock list
-    // The board's values as the text of such a list, one value a line, where they come from
-    // no file (Python's bom=[...], the designer's list); not with bom. Messages call it "board
-    // values"; a text without a value is no board at all.
-    std::optional<std::string> bomText;
-    std::optional<std::string> maxNew;  // --max-new N
-};
 
 // The texts with --regulator's part filled in (see DesignOptionTexts::regulator), its numbers
 // in their shortest exact form; the texts as they are without --regulator. Reads the library
@@ -93,10 +44,6 @@ DesignOptionTexts WithRegulator(DesignOptionTexts texts);
 // DesignOptionError at the first problem in the order of the fields above. --distinct-ratios
 // is refused with anything that makes the rows name their parts (ListsParts).
 DesignRequest ParseDesignOptions(const DesignOptionTexts& texts);
-
-// The checks of ParseDesignOptions on a request built in code; the messages show the values in
-// their shortest exact form. RunDesign calls it.
-void ValidateDesignRequest(const DesignRequest& request);
 
 // --topology: "fb" or "adj".
 Topology ParseTopology(std::string_view text);
@@ -152,10 +99,6 @@ struct StatisticsOptionTexts {
 // combinations (--sort yield without --accept yield, --find-class with a tolerance option).
 StatisticsRequest ParseStatisticsOptions(DesignOptionTexts design,
                                          const StatisticsOptionTexts& statistics);
-
-// The checks of the acceptance options built in code (DesignOptionError naming --accept,
-// --samples or --sort). RunAcceptance calls it.
-void ValidateAcceptanceOptions(const AcceptanceOptions& options);
 
 // ---- One pair's analysis -------------------------------------------------------------------
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "design/Design.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace rezmora::design {
 

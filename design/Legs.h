@@ -1,13 +1,14 @@
 #pragma once
 // Legs of two resistors: which legs a design builds from its values, their nominal values and
-// their extremes, and the listing of pairs of legs. Shared by the engine and the statistics,
-// which treat each resistor of a leg as its own source.
+// their extremes. Shared by the engine, whose listing of pairs of legs is
+// internal/LegDesign.h, and the statistics, which treat each resistor of a leg as its own
+// source.
 
 #include <cstdint>
 #include <vector>
 
 #include "design/Candidates.h"
-#include "design/Design.h"
+#include "design/DesignRequest.h"
 
 namespace rezmora::design {
 
@@ -43,10 +44,5 @@ std::vector<LegShape> BuildLegs(const DesignRequest& request, const std::vector<
 
 // What the listing's rows name a leg by.
 LegParts PartsOf(const LegShape& leg, const std::vector<Candidate>& values);
-
-// The listing with parts (ListsParts): every ordered pair of legs whose worst case stays inside
-// the window, counted exactly, with the best rows kept. RunDesign and WalkDesign hand such
-// requests here after validating them; walk tries every pair of legs, the reference.
-DesignResult ListLegPairs(const DesignRequest& request, bool walk);
 
 }  // namespace rezmora::design

@@ -5,7 +5,7 @@
 
 #include "core/SeriesDigits.h"
 #include "design/Candidates.h"
-#include "design/DesignOptions.h"
+#include "design/DesignValidation.h"
 #include "design/Legs.h"
 #include "design/WindowEdges.h"
 

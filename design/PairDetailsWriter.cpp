@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "design/PairDetails.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace rezmora::design {
 

@@ -2,13 +2,13 @@
 // line by line, so that they follow every column of every listing (the RSS band and yields
 // included) without each writer knowing of them.
 
+#include "design/Design.h"
+
 #include <cmath>
 #include <sstream>
 #include <string>
 
-#include "design/Acceptance.h"
-#include "design/Design.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace rezmora::design {
 
@@ -103,28 +103,6 @@ void WriteRatioColumns(std::ostream& out, RowFormat format, std::span<const Desi
             out << line << '\n';
         }
     }
-}
-
-std::string ListingCsvHeader(bool parts, bool bands, bool yields, bool ratioColumns) {
-    std::string header = CsvHeader(parts);
-    if (bands) header += ",rss_lo_v,rss_hi_v";
-    if (yields) header += ",yield_pct";
-    if (ratioColumns) {
-        for (std::string_view name : RatioColumnNames) (header += ',') += name;
-    }
-    return header;
-}
-
-void WriteListedRows(std::ostream& out, RowFormat format, const std::vector<DesignRow>& rows,
-                     const std::vector<RssBand>* rss, const std::vector<double>* yields,
-                     bool ratioColumns) {
-    if (!ratioColumns) {
-        WriteAcceptedRows(out, format, rows, rss, yields);
-        return;
-    }
-    std::ostringstream table;
-    WriteAcceptedRows(table, format, rows, rss, yields);
-    WriteRatioColumns(out, format, rows, table.str());
 }
 
 }  // namespace rezmora::design

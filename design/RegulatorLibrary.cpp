@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "design/Analysis.h"
+#include "design/DesignValidation.h"
 #include "design/FileRead.h"
-#include "design/OptionText.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 #include "design/TomlNesting.h"
 
 namespace rezmora::design {

@@ -1,6 +1,8 @@
 // The statistics' option texts: temperature, Monte Carlo and acceptance, and the design command
 // with all of them.
 
+#include "design/DesignOptions.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,15 +12,15 @@
 #include <utility>
 
 #include "design/Candidates.h"
-#include "design/DesignOptions.h"
 #include "design/OptionText.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace rezmora::design {
 
 namespace {
 
 using optiontext::EndFault;
+using optiontext::FailSortByYield;
 using optiontext::FailText;
 
 // A plain decimal number, the whole text, finite.
@@ -37,15 +39,6 @@ std::string_view WithoutSuffix(std::string_view text, std::string_view suffix) {
         text.remove_suffix(suffix.size());
     }
     return text;
-}
-
-// --sort yield ranks by the yields only --accept yield works out.
-[[noreturn]] void FailSortByYield() {
-    throw DesignOptionError("--sort", "'yield' needs --accept yield:P, which works the yields out",
-                            {.problem = OptionProblem::Needs,
-                             .text = "yield",
-                             .other = "--accept",
-                             .otherText = "yield"});
 }
 
 }  // namespace
@@ -150,32 +143,6 @@ AcceptChoice ParseAcceptMethod(std::string_view option, std::string_view text) {
     }
     FailText(option, text, "is not worst, rss or yield:P (P from 0 to 100)",
              {OptionProblem::NotChoice});
-}
-
-void ValidateAcceptanceOptions(const AcceptanceOptions& options) {
-    if (options.method == AcceptMethod::Yield) {
-        if (!(options.minYieldPct >= 0 && options.minYieldPct <= 100)) {
-            throw DesignOptionError(
-                "--accept",
-                "a yield of " + std::to_string(options.minYieldPct) + " % is not from 0 to 100 %",
-                {.problem = OptionProblem::OutsideRange,
-                 .text = ToChars(options.minYieldPct),
-                 .low = 0,
-                 .high = 100});
-        }
-        if (options.monteCarlo.samples < 1 || options.monteCarlo.samples > MaxSamples) {
-            throw DesignOptionError("--samples",
-                                    std::to_string(options.monteCarlo.samples) +
-                                        " is not from 1 to " + std::to_string(MaxSamples),
-                                    {.problem = OptionProblem::OutsideRange,
-                                     .text = std::to_string(options.monteCarlo.samples),
-                                     .low = 1,
-                                     .high = static_cast<double>(MaxSamples)});
-        }
-    }
-    if (options.sortByYield && options.method != AcceptMethod::Yield) {
-        FailSortByYield();
-    }
 }
 
 namespace {

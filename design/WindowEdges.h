@@ -35,7 +35,7 @@
 #include <cmath>
 #include <limits>
 
-#include "design/Design.h"
+#include "design/DesignRequest.h"
 
 namespace rezmora::design {
 

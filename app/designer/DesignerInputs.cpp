@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace designer {
 

@@ -18,7 +18,7 @@
 #include "app/designer/InputTable.h"
 #include "app/designer/PairDetailsRunner.h"
 #include "design/DesignOptions.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 #include "forms/Colors.h"
 
 namespace designer {

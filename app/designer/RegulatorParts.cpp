@@ -7,7 +7,7 @@
 
 #include "design/Analysis.h"
 #include "design/DesignOptions.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace designer {
 

@@ -14,7 +14,7 @@
 
 #include "app/designer/RegulatorParts.h"
 #include "design/Analysis.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 namespace designer {
 

@@ -35,7 +35,7 @@
 #include "design/CaseFile.h"
 #include "design/Design.h"
 #include "design/RegulatorLibrary.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 #include "tests/app/DesignerFixture.h"
 #include "tests/support/TempFiles.h"
 

@@ -31,7 +31,7 @@
 #include "app/designer/PairDetailsView.h"
 #include "design/DesignOptions.h"
 #include "design/PairDetails.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 #include "forms/Colors.h"
 #include "tests/app/DesignerFixture.h"
 

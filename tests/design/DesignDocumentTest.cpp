@@ -10,7 +10,7 @@
 
 #include "design/Acceptance.h"
 #include "design/DesignDocument.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 #include "tests/support/WorkedExamples.h"
 
 using namespace rezmora::design;

@@ -7,7 +7,7 @@
 
 #include "design/Acceptance.h"
 #include "design/Design.h"
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 using namespace rezmora::design;
 

@@ -61,6 +61,21 @@ if ! out=$(cmake --install "$build" --prefix "$prefix" 2>&1); then
 fi
 pass "cmake --install into a scratch prefix"
 
+# The engine's internal headers stay in the source tree, and every installed header finds the
+# project's headers it includes installed beside it.
+installed_headers_are_whole() {
+  local include=$prefix/include/rezmora header used missing=()
+  [ ! -e "$include/design/internal" ] || { echo "installed: $include/design/internal"; return 1; }
+  while IFS= read -r header; do
+    while IFS= read -r used; do
+      [ -f "$include/$used" ] || missing+=("${header#"$include"/} includes $used")
+    done < <(grep -oE '^\s*#\s*include\s*"(core|design)/[^"]+"' "$header" | sed -E 's/.*"(.*)"/\1/')
+  done < <(find "$include" -name '*.h')
+  [ ${#missing[@]} -eq 0 ] || { printf '%s\n' "${missing[@]}"; return 1; }
+}
+check "the installed headers include only installed headers, none of the engine's internal ones" \
+  installed_headers_are_whole
+
 check "rezmora-calc --version prints the project version" \
   bash -c '[ "$("$1" --version)" = "rezmora-calc $2" ]' _ "$prefix/bin/rezmora-calc" "$version"
 

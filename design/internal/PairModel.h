@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "design/Candidates.h"
-#include "design/Design.h"
+#include "design/DesignRequest.h"
 #include "design/Model.h"
 #include "design/WindowEdges.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Numbers and user text as the engine reads them and puts them in its messages and writers.
+// How the engine writes numbers and user text into its messages and files, and how it compares
+// the words it reads.
 
 #include <charconv>
 #include <cstddef>

@@ -11,12 +11,12 @@
 
 #include "design/Candidates.h"
 #include "design/Design.h"
-#include "design/LegPairModel.h"
 #include "design/Legs.h"
 #include "design/Model.h"
-#include "design/PairModel.h"
 #include "design/Statistics.h"
 #include "design/WindowEdges.h"
+#include "design/internal/LegPairModel.h"
+#include "design/internal/PairModel.h"
 
 namespace rezmora::design {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "design/Design.h"
+#include "design/DesignRequest.h"
 #include "design/OptionError.h"
 
 namespace rezmora::design {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "design/Candidates.h"
-#include "design/Design.h"
+#include "design/DesignRequest.h"
 #include "design/Legs.h"
 #include "design/Model.h"
-#include "design/PairModel.h"
+#include "design/internal/PairModel.h"
 
 namespace rezmora::design {
 

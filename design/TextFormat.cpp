@@ -1,4 +1,4 @@
-#include "design/Text.h"
+#include "design/TextFormat.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "design/RatioGroups.h"
+#include "design/internal/RatioGroups.h"
 
 #include <charconv>
 #include <limits>

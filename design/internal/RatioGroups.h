@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "design/Candidates.h"
-#include "design/ListingOrder.h"
 #include "design/OptionError.h"
-#include "design/PairModel.h"
+#include "design/internal/ListingOrder.h"
+#include "design/internal/PairModel.h"
 
 namespace rezmora::design {
 
