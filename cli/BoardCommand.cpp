@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -136,6 +137,7 @@ std::string CountText(const BoardResult& result) {
     for (const RailWithoutPair& rail : result.railsWithoutPair) {
         if (rail.listingStopped) stopped += (stopped.empty() ? "" : ", ") + rail.name;
     }
+    if (result.memoryBound) text += "; the search reached its memory bound";
     if (!cut.empty()) text += "; a better board may use pairs left out of " + cut;
     if (!stopped.empty()) text += "; the time limit ended the listing of " + stopped;
     return text;
@@ -233,6 +235,13 @@ int BoardCommand::Run(std::ostream& out, std::ostream& err) const {
         return ExitBadInput;
     } catch (const DesignOptionError& e) {
         err << ProgramName << ": " << file_ << ": " << e.what() << '\n';
+        return ExitBadInput;
+    } catch (const std::bad_alloc&) {
+        // The board has no --top: its own keys are what keeps its rails' pairs fewer.
+        err << ProgramName << ": " << file_
+            << ": out of memory; keep fewer pairs a rail with per-rail-limit = N, end the "
+               "design sooner with time-limit = S, or narrow the rails' windows, ranges or "
+               "values\n";
         return ExitBadInput;
     }
     switch (format) {

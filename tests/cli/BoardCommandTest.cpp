@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "tests/cli/CalcRun.h"
+#include "tests/support/ChildProcess.h"
 
 using namespace rezmora::cli::test;
 namespace fs = std::filesystem;
@@ -140,6 +143,29 @@ TEST_F(BoardCommand, a_refused_file_names_its_line_rail_and_key_and_exits_2) {
     EXPECT_EQ(Calc({"board", dir_.string() + "/none.toml"}).status, 2);
     EXPECT_EQ(Calc({"board", Example, "--format", "xml"}).status, 2);
     EXPECT_EQ(Calc({"board", Example, "--top", "0"}).status, 2);
+}
+
+// A board that needs more memory than there is gets the board's own advice: its keys, never an
+// option the board command does not have.
+TEST_F(BoardCommand, out_of_memory_names_the_boards_own_keys) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the cap allows";
+#else
+    const std::string file = Write(
+        "vsense = 0.8\nwindow = \"3%\"\nseries = \"E192\"\nrange = \"1m:1T\"\nlegs = 2\n"
+        "[[rail]]\nname = \"A\"\nvout = 3.3\n");
+    const auto child = rezmora::testsupport::RunInChild([&] {
+        const rlimit memory{rlim_t{400} << 20, rlim_t{400} << 20};
+        setrlimit(RLIMIT_AS, &memory);
+        const Outcome run = Calc({"board", file});
+        return std::to_string(run.status) + " " + run.err;
+    });
+    ASSERT_TRUE(child.finished) << child.text;
+    EXPECT_EQ(child.text.rfind("2 rezmora-calc: " + file + ": out of memory;", 0), 0u)
+        << child.text;
+    EXPECT_NE(child.text.find("per-rail-limit"), std::string::npos) << child.text;
+    EXPECT_EQ(child.text.find("--top"), std::string::npos) << child.text;
+#endif
 }
 
 }  // namespace
