@@ -38,6 +38,11 @@ LegBounds LegExtremes(LegForm form, double a, double ta, double b, double tb) {
 std::vector<LegShape> BuildLegs(const DesignRequest& request,
                                 const std::vector<Candidate>& values) {
     std::vector<LegShape> legs;
+    const std::size_t n = values.size();
+    const std::size_t forms = request.legs == 2 && request.legForms == LegForms::Both ? 2 : 1;
+    // Legs of two over thousands of values are millions of legs: room for all of them at
+    // once, as a vector that doubles holds half as many again while it moves.
+    legs.reserve(n + (request.legs == 2 ? forms * (n * (n + 1) / 2) : 0));
     for (std::size_t i = 0; i < values.size(); ++i) {
         const auto index = static_cast<std::uint32_t>(i);
         legs.push_back({values[i].ohms, index, index, LegForm::Single});
@@ -81,12 +86,14 @@ std::vector<LegShape> BuildLegs(const DesignRequest& request,
                 {ohms, static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), form});
         };
         for (std::size_t a = 0; a < values.size(); ++a) {
+            if (request.interrupt && request.interrupt()) return {};
             for (std::size_t b = a; b < values.size(); ++b) {
                 if (series) add(LegForm::Series, a, b);
                 if (parallel) add(LegForm::Parallel, a, b);
             }
         }
     }
+    if (request.interrupt && request.interrupt()) return {};
     std::sort(legs.begin(), legs.end(), [](const LegShape& x, const LegShape& y) {
         return std::tie(x.ohms, x.form, x.a, x.b) < std::tie(y.ohms, y.form, y.a, y.b);
     });
@@ -517,8 +524,18 @@ void ListRunMisses(const LegRun& run, InnerGroup& group, LegKeeper& misses) {
 }  // namespace
 
 DesignResult ListLegPairs(const DesignRequest& request, bool walk) {
+    const auto interruptedNow = [&] { return request.interrupt && request.interrupt(); };
+    // Building millions of legs takes seconds: an interrupt that comes meanwhile ends the
+    // listing before any pair is tried, rather than after every leg is built.
+    const auto stoppedEarly = [](std::size_t valueCount) {
+        DesignResult result;
+        result.valueCount = valueCount;
+        result.interrupted = true;
+        return result;
+    };
     const std::vector<Candidate> values = BuildCandidates(request);
     const std::vector<LegShape> legs = BuildLegs(request, values);
+    if (interruptedNow()) return stoppedEarly(values.size());
     const LegPairModel pairs(request, values, legs);
 
     LegKeeper rows(LegHitOrder(request.sort), request.top, request.rowLimit, 4 * legs.size());
@@ -540,7 +557,7 @@ DesignResult ListLegPairs(const DesignRequest& request, bool walk) {
     } else {
         std::vector<InnerGroup> groups = InnerGroups(pairs, legs.size(), values.size());
         for (std::size_t outer = 0; outer < legs.size(); ++outer) {
-            if (request.interrupt && request.interrupt()) {
+            if (interruptedNow()) {
                 interrupted = true;
                 break;
             }
@@ -548,6 +565,11 @@ DesignResult ListLegPairs(const DesignRequest& request, bool walk) {
         }
         if (rows.Seen() == 0 && !interrupted) {
             for (std::size_t outer = 0; outer < legs.size(); ++outer) {
+                // Closest misses cut short are not the closest: none are given.
+                if (interruptedNow()) {
+                    interrupted = true;
+                    break;
+                }
                 for (InnerGroup& group : groups) {
                     ListRunMisses(LegRun(pairs, outer, group), group, misses);
                 }
@@ -558,7 +580,7 @@ DesignResult ListLegPairs(const DesignRequest& request, bool walk) {
     DesignResult result;
     result.feasibleCount = rows.Seen();
     for (const Hit& hit : rows.Take()) result.rows.push_back(pairs.Row(hit));
-    if (result.feasibleCount == 0) {
+    if (result.feasibleCount == 0 && !interrupted) {
         for (const Hit& miss : misses.Take()) result.closestMisses.push_back(pairs.Row(miss));
     }
     result.valueCount = values.size();
