@@ -127,8 +127,8 @@ using LegKeeper = BestKeeper<Hit, LegHitOrder>;
 
 // Whether a row cannot come before `last`, nor can any row after it on its side of a run: along
 // each side the order's first continuous key only worsens (the parts and the new values are
-// the group's, the latter at their least), so only that key is compared, and strictly, since
-// rows that tie on it may still differ on the keys after it.
+// the group's, the latter at their least among the partners walked), so only that key is compared,
+// and strictly, since rows that tie on it may still differ on the keys after it.
 bool OutOfReach(SortOrder sort, const Hit& last, const Hit& row) {
     switch (sort) {
         case SortOrder::Table: return TableOrder(last, row);
@@ -277,13 +277,15 @@ public:
 // Offers the partners of a run that may still be kept, walking out from `from` on each side as
 // long as the order's keys leave them in reach of the last row kept. Returns how many it
 // offered; every offered pair fits or (for misses) passes the filters.
+// Partners adding fewer than skipBelow values were offered already and are passed over.
 std::size_t OfferAround(const LegRun& run, std::size_t begin, std::size_t end, std::size_t from,
-                        SortOrder sort, int leastNew, LegKeeper& keeper) {
+                        SortOrder sort, int leastNew, int skipBelow, LegKeeper& keeper) {
     const LegPairModel& pairs = run.pairs_;
     std::size_t offered = 0;
     const auto offer = [&](std::size_t p) {
         const std::size_t i1 = run.i1(p);
         const std::size_t i2 = run.i2(p);
+        if (pairs.NewValues(i1, i2) < skipBelow) return true;
         const Hit hit = pairs.MakeHit(i1, i2, pairs.Worst(i1, i2));
         if (const Hit* last = keeper.LastKept()) {
             Hit reach = hit;
@@ -434,7 +436,40 @@ void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
     const std::size_t fitting = end - begin;
     std::size_t offered = 0;
     if (r.top) {
-        const int leastNew = std::max(pairs.NewValues(outer), group.newValues);
+        int leastNew = std::max(pairs.NewValues(outer), group.newValues);
+        // Ranked by new values, the few partners that share a new value with the outer leg add
+        // fewer than the rest and would keep every partner of the run in reach: they are
+        // offered first, one by one, and the walk counts the rest at the values they all add.
+        const int apart = pairs.NewValues(outer) + group.newValues;
+        const bool sharersFirst = r.sort == SortOrder::New && leastNew < apart;
+        if (sharersFirst) {
+            // Each value's sharers lie along the run in its order, so their margins too rise
+            // to the run's best point and fall after it: walked out from there, each side ends
+            // at the first sharer out of reach.
+            group.lastBest = BestPoint(run, begin, end, r.sort, group.lastBest);
+            const auto offer = [&](std::size_t p) {
+                const Hit hit =
+                    pairs.MakeHit(run.i1(p), run.i2(p), pairs.Worst(run.i1(p), run.i2(p)));
+                if (const Hit* last = rows.LastKept()) {
+                    Hit reach = hit;
+                    reach.newValues = static_cast<std::uint8_t>(leastNew);
+                    if (OutOfReach(r.sort, *last, reach)) return false;
+                }
+                rows.Add(hit);
+                ++offered;
+                return true;
+            };
+            ForEachSharerList(run, begin, end, [&](auto first, auto last, const auto& metBefore) {
+                const auto middle = std::lower_bound(first, last, group.lastBest);
+                for (auto it = middle; it != last; ++it) {
+                    if (!metBefore(*it) && !offer(*it)) break;
+                }
+                for (auto it = middle; it != first; --it) {
+                    if (!metBefore(*(it - 1)) && !offer(*(it - 1))) break;
+                }
+            });
+            leastNew = apart;
+        }
         const bool byMargin =
             r.sort == SortOrder::Margin || r.sort == SortOrder::New || r.sort == SortOrder::Parts;
         if (const Hit* last = rows.LastKept(); last && byMargin) {
@@ -448,12 +483,13 @@ void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
             const WorstCase final = pairs.Worst(run.i1(end - 1), run.i2(end - 1));
             best.margin = edges.Margin(first.vmin, final.vmax);
             if (OutOfReach(r.sort, *last, best)) {
-                rows.CountUnoffered(fitting);
+                rows.CountUnoffered(fitting - offered);
                 return;
             }
         }
         group.lastBest = BestPoint(run, begin, end, r.sort, group.lastBest);
-        offered = OfferAround(run, begin, end, group.lastBest, r.sort, leastNew, rows);
+        offered += OfferAround(run, begin, end, group.lastBest, r.sort, leastNew,
+                               sharersFirst ? apart : 0, rows);
     } else {
         for (std::size_t p = begin; p < end; ++p) {
             if (!pairs.NewOk(run.i1(p), run.i2(p))) continue;
