@@ -437,9 +437,29 @@ void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
     std::size_t offered = 0;
     if (r.top) {
         int leastNew = std::max(pairs.NewValues(outer), group.newValues);
+        const bool byMargin =
+            r.sort == SortOrder::Margin || r.sort == SortOrder::New || r.sort == SortOrder::Parts;
+        // The best a run can offer: its parts, its least new values, and a margin no partner
+        // exceeds, as the lowest output falls and the highest rises along the run. A run that
+        // cannot reach the last row kept is counted and left.
+        const auto outOfReach = [&] {
+            const Hit* last = rows.LastKept();
+            if (!last || !byMargin) return false;
+            Hit best = *last;
+            best.parts = static_cast<std::uint8_t>(pairs.Leg(outer).Parts() + group.parts);
+            best.newValues = static_cast<std::uint8_t>(leastNew);
+            const WorstCase first = pairs.Worst(run.i1(begin), run.i2(begin));
+            const WorstCase final = pairs.Worst(run.i1(end - 1), run.i2(end - 1));
+            best.margin = edges.Margin(first.vmin, final.vmax);
+            return OutOfReach(r.sort, *last, best);
+        };
+        if (outOfReach()) {
+            rows.CountUnoffered(fitting);
+            return;
+        }
         // Ranked by new values, the few partners that share a new value with the outer leg add
         // fewer than the rest and would keep every partner of the run in reach: they are
-        // offered first, one by one, and the walk counts the rest at the values they all add.
+        // offered first, and the walk counts the rest at the values they all add.
         const int apart = pairs.NewValues(outer) + group.newValues;
         const bool sharersFirst = r.sort == SortOrder::New && leastNew < apart;
         if (sharersFirst) {
@@ -469,20 +489,7 @@ void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
                 }
             });
             leastNew = apart;
-        }
-        const bool byMargin =
-            r.sort == SortOrder::Margin || r.sort == SortOrder::New || r.sort == SortOrder::Parts;
-        if (const Hit* last = rows.LastKept(); last && byMargin) {
-            // The best a run can offer: its parts, its least new values, and a margin no
-            // partner exceeds, as the lowest output falls and the highest rises along the run.
-            // A run that cannot reach the last row kept is counted and left.
-            Hit best = *last;
-            best.parts = static_cast<std::uint8_t>(pairs.Leg(outer).Parts() + group.parts);
-            best.newValues = static_cast<std::uint8_t>(leastNew);
-            const WorstCase first = pairs.Worst(run.i1(begin), run.i2(begin));
-            const WorstCase final = pairs.Worst(run.i1(end - 1), run.i2(end - 1));
-            best.margin = edges.Margin(first.vmin, final.vmax);
-            if (OutOfReach(r.sort, *last, best)) {
+            if (outOfReach()) {
                 rows.CountUnoffered(fitting - offered);
                 return;
             }
