@@ -210,6 +210,9 @@ std::vector<InnerGroup> InnerGroups(const LegPairModel& pairs, std::size_t legCo
                 }
             }
         }
+        // Only a limit on new values or the order by them asks which partners share a value.
+        const DesignRequest& r = pairs.Request();
+        if (!r.maxNew && r.sort != SortOrder::New) continue;
         g.offsets.assign(valueCount + 1, 0);
         for (std::uint32_t k : g.members) {
             const LegShape& leg = pairs.Leg(k);
