@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "design/Candidates.h"
@@ -192,20 +191,39 @@ void AddBoardValues(const DesignRequest& request, std::vector<Candidate>& values
         if (request.stock[k].tolerance) stockTolerances.emplace_back(request.stock[k].ohms, k);
     }
     std::sort(stockTolerances.begin(), stockTolerances.end());
-    // The list's values ascend; the board's parts so far are kept by value beside them.
-    std::set<double> boardSoFar;
+    // The list's values ascend; the board's lines are ranked by value beside them, each with
+    // the value of the part it placed (the list's, where it took a list part's place), NaN
+    // where it placed none.
+    const std::vector<StockValue>& bom = request.bom;
+    std::vector<std::size_t> byOhms(bom.size());
+    for (std::size_t k = 0; k < bom.size(); ++k) byOhms[k] = k;
+    std::stable_sort(byOhms.begin(), byOhms.end(),
+                     [&](std::size_t a, std::size_t b) { return bom[a].ohms < bom[b].ohms; });
+    std::vector<std::size_t> rank(bom.size());
+    for (std::size_t r = 0; r < bom.size(); ++r) rank[byOhms[r]] = r;
+    std::vector<double> placed(bom.size(), std::numeric_limits<double>::quiet_NaN());
     const auto near = [](auto first, auto last, double ohms, auto key) {
         return std::lower_bound(first, last, ohms * (1 - 2e-9),
                                 [&](const auto& e, double v) { return key(e) < v; });
     };
-    for (const StockValue& board : request.bom) {
+    for (std::size_t line = 0; line < bom.size(); ++line) {
+        const StockValue& board = bom[line];
         if (std::binary_search(excluded.begin(), excluded.end(), board.ohms)) continue;
         const auto same = [&](const Candidate& c) { return SameOhms(c.ohms, board.ohms); };
-        // A value the board lists twice is one part.
+        // A value the board lists twice is one part: an earlier line placed it.
+        const auto placedBefore = [&](std::size_t r) {
+            const std::size_t other = byOhms[r];
+            return other < line && !std::isnan(placed[other]) &&
+                   SameOhms(placed[other], board.ohms);
+        };
         bool twice = false;
-        for (auto it = boardSoFar.lower_bound(board.ohms * (1 - 2e-9));
-             it != boardSoFar.end() && *it <= board.ohms * (1 + 2e-9) && !twice; ++it) {
-            twice = SameOhms(*it, board.ohms);
+        for (std::size_t r = rank[line];
+             r-- > 0 && bom[byOhms[r]].ohms >= board.ohms * (1 - 3e-9);) {
+            twice = twice || placedBefore(r);
+        }
+        for (std::size_t r = rank[line] + 1;
+             r < bom.size() && bom[byOhms[r]].ohms <= board.ohms * (1 + 3e-9); ++r) {
+            twice = twice || placedBefore(r);
         }
         if (twice) continue;
         // A value of the stock list that the range left out is still the part the list names.
@@ -234,10 +252,10 @@ void AddBoardValues(const DesignRequest& request, std::vector<Candidate>& values
             const double ohms = list->ohms;  // the list's value, as its rows name it
             *list = part;
             list->ohms = ohms;
-            boardSoFar.insert(ohms);
+            placed[line] = ohms;
         } else {
             values.push_back(part);
-            boardSoFar.insert(board.ohms);
+            placed[line] = board.ohms;
         }
     }
     std::sort(values.begin(), values.end(), CandidateBefore);
