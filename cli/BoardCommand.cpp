@@ -195,6 +195,12 @@ std::size_t ParseTop(const std::optional<std::string>& text) {
     if (text->empty() || error != std::errc() || end != text->data() + text->size() || value == 0) {
         throw DesignOptionError("--top", QuotedInput(*text) + " is not a whole number from 1");
     }
+    // A rail's listing keeps that many misses and no more: a larger count would show as many.
+    if (value > ClosestMissCount) {
+        throw DesignOptionError("--top", QuotedInput(*text) + " is more than the " +
+                                             std::to_string(ClosestMissCount) +
+                                             " closest misses a rail keeps");
+    }
     return value;
 }
 
@@ -207,7 +213,7 @@ BoardCommand::BoardCommand(CLI::App& app) {
                   "text (default), csv (a line per rail), json (one document: rails, bom, "
                   "distinct_values, new_values, proven) or jsonl (an object per rail and line)");
     AddTextOption(*command_, "--top", top_, "N",
-                  "Closest misses shown for a rail without a fitting pair, default 5");
+                  "Closest misses shown for a rail without a fitting pair, 1 to 5, default 5");
     command_->footer(Footer);
 }
 

@@ -143,6 +143,13 @@ TEST_F(BoardCommand, a_refused_file_names_its_line_rail_and_key_and_exits_2) {
     EXPECT_EQ(Calc({"board", dir_.string() + "/none.toml"}).status, 2);
     EXPECT_EQ(Calc({"board", Example, "--format", "xml"}).status, 2);
     EXPECT_EQ(Calc({"board", Example, "--top", "0"}).status, 2);
+    // A rail keeps five closest misses: a larger count is refused, not shown as five.
+    const Outcome six = Calc({"board", Example, "--top", "6"});
+    EXPECT_EQ(six.status, 2);
+    EXPECT_NE(six.err.find("--top: '6' is more than the 5 closest misses a rail keeps"),
+              std::string::npos)
+        << six.err;
+    EXPECT_EQ(Calc({"board", Example, "--top", "5"}).status, 0);
 }
 
 // A board that needs more memory than there is gets the board's own advice: its keys, never an
