@@ -111,7 +111,13 @@ std::size_t LineOf(const toml::node& node) { return node.source().begin.line; }
 std::string ReadWholeFile(const std::filesystem::path& file, const char* what) {
     FileRead read = ReadRegularFile(file, MaxCaseFileBytes);
     if (read.problem != FileReadProblem::None) {
-        throw CaseFileError(file.string(), 0, "", FileReadProblemText(read, what));
+        // A name with a NUL (refused as such) is shown with the NUL written out, as a message
+        // ends at a NUL wherever it is shown.
+        std::string name = file.string();
+        for (std::size_t at = name.find('\0'); at != std::string::npos; at = name.find('\0', at)) {
+            name.replace(at, 1, "\\0");
+        }
+        throw CaseFileError(name, 0, "", FileReadProblemText(read, what));
     }
     return std::move(read.text);
 }

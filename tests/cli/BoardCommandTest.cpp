@@ -152,6 +152,29 @@ TEST_F(BoardCommand, a_refused_file_names_its_line_rail_and_key_and_exits_2) {
     EXPECT_EQ(Calc({"board", Example, "--top", "5"}).status, 0);
 }
 
+// The system reads a file's name up to its first NUL: a board's file names that hold one are
+// refused with the key, never read as the name before it.
+TEST_F(BoardCommand, a_nul_in_a_file_name_of_the_board_is_refused_not_cut) {
+    std::ofstream(dir_ / "stock.txt") << "10k 1%\n4.7k 1%\n";
+    const std::string head = "vsense = 0.8\nwindow = \"3%\"\ntol = \"1%\"\n";
+    for (const std::string key : {"bom", "values"}) {
+        SCOPED_TRACE(key);
+        const std::string named = Write(head + key +
+                                        " = \"stock.txt\"\n[[rail]]\nname = \"A\"\n"
+                                        "vout = 3.3\n");
+        EXPECT_NE(Calc({"board", named}).status, 2);
+        const std::string file = Write(head + key +
+                                       " = \"stock.txt\\u0000garbage\"\n[[rail]]\nname = "
+                                       "\"A\"\nvout = 3.3\n");
+        const Outcome cut = Calc({"board", file});
+        EXPECT_EQ(cut.status, 2);
+        EXPECT_NE(cut.err.find(file + ":4: "), std::string::npos) << cut.err;
+        EXPECT_NE(cut.err.find(key + ": '"), std::string::npos) << cut.err;
+        EXPECT_NE(cut.err.find("stock.txt?garbage' holds a NUL character"), std::string::npos)
+            << cut.err;
+    }
+}
+
 // A board that needs more memory than there is gets the board's own advice: its keys, never an
 // option the board command does not have.
 TEST_F(BoardCommand, out_of_memory_names_the_boards_own_keys) {
