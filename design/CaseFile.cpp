@@ -366,8 +366,7 @@ constexpr std::string_view NameKey = "name";
 // and do nothing. The reason the board refuses each, or none.
 const char* BoardOwnsKey(std::string_view k) {
     if (k == "top") {
-        return "a board keeps a rail's pairs with per-rail-limit = N at the top of the file, not "
-               "top";
+        return "a board keeps a rail's pairs with its per-rail-limit, not top";
     }
     if (k == "sort") {
         return "a board ranks a rail's pairs itself: the fewest values on the board, then the "
