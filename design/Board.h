@@ -44,7 +44,7 @@ struct BoardRequest {
     // The most bytes the search spends remembering the sets of values it has explored, so that
     // no set is explored twice: a board whose sets outgrow it (tens of rails with thousands of
     // pairs each) stops there, as at the time limit, with the best board found, not proven.
-    std::size_t searchMemory = std::size_t{128} << 20;
+    std::size_t searchMemory = std::size_t{64} << 20;
     // Asked to stop, the design ends by throwing BoardStopped: within one value of a rail's
     // listing or a few hundred steps of the search. For a window that no longer wants the board
     // it is working out.
