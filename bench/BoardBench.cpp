@@ -2,10 +2,12 @@
 // of two, and the search against every combination on a board small enough to enumerate.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <string>
 
 #include "design/Board.h"
+#include "design/CaseFile.h"
 
 namespace {
 
@@ -104,6 +106,60 @@ void BM_BoardSmallExhaustive(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BoardSmallExhaustive)->Unit(benchmark::kMillisecond);
+
+// Boards at scale, as a board file gives them: each must end within a few seconds and a few
+// hundred megabytes, proven or stopped by a bound ("not proven"). The peak memory is the
+// process's, so run each alone for its own figure (--benchmark_filter=BoardAtScale/20).
+std::string ManyRails(int rails, const std::string& shared) {
+    std::string text = "vsense = 0.8\nwindow = \"3%\"\n" + shared;
+    for (int i = 0; i < rails; ++i) {
+        text += "[[rail]]\nname = \"r" + std::to_string(i) +
+                "\"\nvout = " + std::to_string(0.9 + 0.23 * i) + "\n";
+    }
+    return text;
+}
+
+void ReportScale(benchmark::State& state, const BoardResult& result) {
+    Report(state, result);
+    state.counters["memory_bound"] = result.memoryBound ? 1 : 0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+// 20 and 40 rails of E96 1 %, single values: the search's explored sets meet their bound.
+void BM_BoardAtScale(benchmark::State& state) {
+    const BoardRequest board = rezmora::design::ParseBoardText(
+        ManyRails(static_cast<int>(state.range(0)), "series = \"E96\"\ntol = \"1%\"\n"),
+        "scale.toml");
+    for (auto _ : state) {
+        const BoardResult result = DesignBoard(board);
+        benchmark::DoNotOptimize(result.rails.data());
+        ReportScale(state, result);
+    }
+}
+BENCHMARK(BM_BoardAtScale)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Legs of two over E192 from 1 milliohm to 1 teraohm (millions of legs a rail) with a time
+// limit of one second: the limit ends the rails' listings while their legs are built.
+void BM_BoardLegsTimeLimit(benchmark::State& state) {
+    const BoardRequest board = rezmora::design::ParseBoardText(
+        ManyRails(static_cast<int>(state.range(0)),
+                  "series = \"E192\"\ntol = \"1%\"\nrange = \"1m:1T\"\nlegs = 2\n"
+                  "time-limit = 1\n"),
+        "scale.toml");
+    for (auto _ : state) {
+        const BoardResult result = DesignBoard(board);
+        benchmark::DoNotOptimize(result.rails.data());
+        ReportScale(state, result);
+    }
+}
+BENCHMARK(BM_BoardLegsTimeLimit)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(12)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -3,9 +3,14 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
+#include "design/Candidates.h"
 #include "design/Design.h"
 
 namespace {
@@ -129,6 +134,75 @@ void BM_LegsOfTwoWalk(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LegsOfTwoWalk)->Unit(benchmark::kMillisecond);
+
+// Legs of two over E192 from 1 kilohm to 1 megohm ranked by new values, keeping the argument's
+// count: the partners sharing a value with the outer leg are walked from the run's best point
+// like the rest, so a large --top costs about what ranking by margin does.
+void BM_LegsOfTwoByNewValues(benchmark::State& state) {
+    DesignRequest request = LegsOfTwo(1e3, 1e6, ESeries::E192);
+    request.sort = SortOrder::New;
+    request.top = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        const DesignResult result = RunDesign(request);
+        benchmark::DoNotOptimize(result.rows.data());
+        state.counters["pairs"] = static_cast<double>(result.feasibleCount);
+    }
+}
+BENCHMARK(BM_LegsOfTwoByNewValues)->Arg(5)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// A stock list of 3,000 values at 1 % (about nine million legs a side), the best 5 by margin or
+// the best 10,000 by new values; the peak memory is the process's, so run each alone for its
+// figure (--benchmark_filter=LegsOfTwoLargeStock/0).
+void BM_LegsOfTwoLargeStock(benchmark::State& state) {
+    DesignRequest request = LegsOfTwo(1, 1e12, ESeries::E96);
+    std::uint64_t seed = 2;
+    for (int k = 0; k < 3000; ++k) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        const double unit = static_cast<double>(seed >> 11) / 9007199254740992.0;
+        request.stock.push_back({std::round(std::pow(10, 3 + 3 * unit)), 0.01, 0});
+    }
+    request.range.reset();
+    const bool byNew = state.range(0) == 1;
+    request.sort = byNew ? SortOrder::New : SortOrder::Margin;
+    request.top = byNew ? 10'000 : 5;
+    for (auto _ : state) {
+        const DesignResult result = RunDesign(request);
+        benchmark::DoNotOptimize(result.rows.data());
+        state.counters["legs"] = static_cast<double>(result.legCount);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["peak_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
+    }
+}
+BENCHMARK(BM_LegsOfTwoLargeStock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The board's values as many as a stock list's: 99,000 of them, each met against the list,
+// the stock and the board's values so far by bisection, refused with legs of two as --values
+// is and listed alone as quickly.
+void BM_LargeBoardValues(benchmark::State& state) {
+    DesignRequest request = SixDecadesOfE192();
+    std::uint64_t seed = 1;
+    std::vector<StockValue> values;
+    for (int k = 0; k < 99'000; ++k) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        const double unit = static_cast<double>(seed >> 11) / 9007199254740992.0;
+        values.push_back({std::round(1e3 + unit * 1e6), 0.01, 0});
+    }
+    request.top = 3;
+    if (state.range(0) == 1) {
+        request.bom = values;
+    } else {
+        request.stock = values;
+        request.range.reset();
+    }
+    for (auto _ : state) {
+        const std::vector<Candidate> candidates = BuildCandidates(request, false);
+        benchmark::DoNotOptimize(candidates.data());
+        state.counters["values"] = static_cast<double>(candidates.size());
+    }
+}
+// 0: as --values, 1: as --bom beside E192.
+BENCHMARK(BM_LargeBoardValues)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

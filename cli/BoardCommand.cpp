@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -144,6 +145,7 @@ std::string CountText(const BoardResult& result) {
     for (const RailWithoutPair& rail : result.railsWithoutPair) {
         if (rail.listingStopped) stopped += (stopped.empty() ? "" : ", ") + rail.name;
     }
+    if (result.memoryBound) text += "; the search reached its memory bound";
     if (!cut.empty()) text += "; a better board may use pairs left out of " + cut;
     if (!stopped.empty()) text += "; the time limit ended the listing of " + stopped;
     return text;
@@ -201,6 +203,12 @@ std::size_t ParseTop(const std::optional<std::string>& text) {
     if (text->empty() || error != std::errc() || end != text->data() + text->size() || value == 0) {
         throw DesignOptionError("--top", QuotedInput(*text) + " is not a whole number from 1");
     }
+    // A rail's listing keeps that many misses and no more: a larger count would show as many.
+    if (value > ClosestMissCount) {
+        throw DesignOptionError("--top", QuotedInput(*text) + " is more than the " +
+                                             std::to_string(ClosestMissCount) +
+                                             " closest misses a rail keeps");
+    }
     return value;
 }
 
@@ -213,7 +221,7 @@ BoardCommand::BoardCommand(CLI::App& app) {
                   "text (default), csv (a line per rail), json (one document: rails, bom, "
                   "distinct_values, new_values, proven) or jsonl (an object per rail and line)");
     AddTextOption(*command_, "--top", top_, "N",
-                  "Closest misses shown for a rail without a fitting pair, default 5");
+                  "Closest misses shown for a rail without a fitting pair, 1 to 5, default 5");
     command_->footer(Footer);
 }
 
@@ -241,6 +249,13 @@ int BoardCommand::Run(std::ostream& out, std::ostream& err) const {
         return ExitBadInput;
     } catch (const DesignOptionError& e) {
         err << ProgramName << ": " << file_ << ": " << e.what() << '\n';
+        return ExitBadInput;
+    } catch (const std::bad_alloc&) {
+        // The board has no --top: its own keys are what keeps its rails' pairs fewer.
+        err << ProgramName << ": " << file_
+            << ": out of memory; keep fewer pairs a rail with per-rail-limit = N, end the "
+               "design sooner with time-limit = S, or narrow the rails' windows, ranges or "
+               "values\n";
         return ExitBadInput;
     }
     switch (format) {

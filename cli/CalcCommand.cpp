@@ -347,10 +347,43 @@ void SetUpApp(CLI::App& app) {
     app.formatter(std::make_shared<HelpFormatter>());
 }
 
+// The option typed with no value before the next option: CLI11 would take that option for its
+// value and then refuse the value after it, naming neither. Its message, or none.
+std::optional<std::string> MissingValue(CLI::App& app, const std::vector<std::string>& args) {
+    if (args.empty()) return std::nullopt;
+    CLI::App* command = nullptr;
+    for (CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+        if (sub->check_name(args[0])) command = sub;
+    }
+    if (command == nullptr) return std::nullopt;
+    const auto optionNamed = [&](const std::string& arg) -> const CLI::Option* {
+        if (!arg.starts_with("--") || arg.size() < 3) return nullptr;
+        return command->get_option_no_throw(arg.substr(0, arg.find('=')));
+    };
+    for (std::size_t k = 1; k < args.size(); ++k) {
+        const std::string& arg = args[k];
+        if (arg == "--") return std::nullopt;
+        const CLI::Option* option = optionNamed(arg);
+        if (option == nullptr || arg.find('=') != std::string::npos ||
+            option->get_expected_min() < 1) {
+            continue;
+        }
+        if (k + 1 < args.size() && args[k + 1] != "--help" &&
+            (args[k + 1] == "--" || optionNamed(args[k + 1]))) {
+            return arg + ": a value is missing: " + args[k + 1] + " follows it";
+        }
+        ++k;  // its value, whatever it looks like
+    }
+    return std::nullopt;
+}
+
 // Parses args into the commands' options; the exit status when that already ends the run
 // (help, version, a usage error).
 std::optional<int> Parse(CLI::App& app, std::vector<std::string> args, std::ostream& out,
                          std::ostream& err) {
+    if (const std::optional<std::string> missing = MissingValue(app, args)) {
+        return UsageError(err, *missing);
+    }
     try {
         std::reverse(args.begin(), args.end());  // CLI11 consumes the vector from its back
         app.parse(args);

@@ -479,7 +479,11 @@ using Bits = std::vector<std::uint64_t>;
 // thousands of them and a table of strings spends its time allocating.
 class SetTable {
 public:
-    explicit SetTable(std::size_t words) : words_(std::max<std::size_t>(words, 1)) { Clear(); }
+    // maxBytes bounds the keys' room: a table that would need more to grow stays full.
+    SetTable(std::size_t words, std::size_t maxBytes)
+        : words_(std::max<std::size_t>(words, 1)), maxBytes_(maxBytes) {
+        Clear();
+    }
 
     void Clear() {
         Resize(1024);
@@ -493,9 +497,14 @@ public:
         }
     }
 
-    void Insert(const Bits& v) {
-        if (2 * (count_ + 1) > slots_) Grow();
+    // False, leaving the set out, where the table is full and may not grow.
+    bool Insert(const Bits& v) {
+        if (2 * (count_ + 1) > slots_) {
+            if (2 * slots_ * words_ * sizeof(std::uint64_t) > maxBytes_) return false;
+            Grow();
+        }
         Place(v);
+        return true;
     }
 
 private:
@@ -538,6 +547,7 @@ private:
     }
 
     std::size_t words_;
+    std::size_t maxBytes_;
     std::size_t slots_ = 0;
     std::size_t count_ = 0;
     std::vector<bool> used_;
@@ -554,7 +564,7 @@ public:
           timeLimit_(request.timeLimitSeconds),
           start_(start),
           stop_(request.stop),
-          explored_(words_) {
+          explored_(words_, request.searchMemory) {
         for (const auto& options : rails_) {
             Index index;
             index.byValue.resize(valueCount);
@@ -640,6 +650,7 @@ public:
     }
 
     bool Stopped() const { return stopped_; }
+    bool MemoryBound() const { return memoryBound_; }
     std::uint64_t Nodes() const { return nodes_; }
 
 private:
@@ -678,6 +689,12 @@ private:
     }
     static void Set(Bits& v, std::uint32_t id) { v[id / 64] |= std::uint64_t{1} << (id % 64); }
     static void Clear(Bits& v, std::uint32_t id) { v[id / 64] &= ~(std::uint64_t{1} << (id % 64)); }
+
+    // Remembers a set explored to no avail; a table that is full stops the search, whose
+    // memory would otherwise grow with every set it tries.
+    void Explored(const Bits& v) {
+        if (!explored_.Insert(v)) stopped_ = memoryBound_ = true;
+    }
 
     bool Stop() {
         if (stopped_) return true;
@@ -868,13 +885,13 @@ private:
             if (need.ways < fewestWays) fewestWays = need.ways, pick = r;
         }
         if (bound > budget) {
-            explored_.Insert(v);
+            Explored(v);
             return Outcome::None;
         }
         if (pick == rails_.size()) {
             found = v;
             if (!visit_ || visit_(v)) return Outcome::Found;
-            explored_.Insert(v);
+            Explored(v);
             return Outcome::None;
         }
 
@@ -929,7 +946,7 @@ private:
             for (std::uint32_t j = 0; j < b.count; ++j) Clear(v, b.ids[j]), inSet_.pop_back();
             if (outcome != Outcome::None) return outcome;
         }
-        explored_.Insert(v);
+        Explored(v);
         return Outcome::None;
     }
 
@@ -944,6 +961,7 @@ private:
     std::vector<std::uint32_t> inSet_;  // the set's values
     std::uint64_t nodes_ = 0;
     bool stopped_ = false;
+    bool memoryBound_ = false;
     Board best_;
     SetTable explored_;
     std::vector<std::uint32_t> allRails_;
@@ -1021,6 +1039,7 @@ BoardResult DesignBoard(const BoardRequest& request) {
     std::vector<std::vector<Option>> options;
     std::vector<const Option*> chosen;
     bool searchStopped = false;
+    bool memoryBound = false;
     std::uint64_t nodes = 0;
     Board best;
     // Boards whose smallest margins lie within rounding of each other tie on margin; pairs left
@@ -1036,6 +1055,7 @@ BoardResult DesignBoard(const BoardRequest& request) {
         Search run(options, prepared.valueCount, request, start);
         best = run.Run(tolerance);
         searchStopped = run.Stopped();
+        memoryBound = run.MemoryBound();
         nodes += run.Nodes();
     };
     search();
@@ -1096,6 +1116,7 @@ BoardResult DesignBoard(const BoardRequest& request) {
         std::any_of(result.railsWithoutPair.begin(), result.railsWithoutPair.end(),
                     [](const RailWithoutPair& r) { return r.listingStopped; });
     result.proven = !searchStopped && result.railsCut.empty() && !listingStopped;
+    result.memoryBound = memoryBound;
     result.nodes = nodes;
     return result;
 }

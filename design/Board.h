@@ -41,6 +41,10 @@ struct BoardRequest {
     // the pairs it has found. Zero or none: no limit.
     double timeLimitSeconds = 0;
     std::optional<std::uint64_t> nodeLimit;
+    // The most bytes the search spends remembering the sets of values it has explored, so that
+    // no set is explored twice: a board whose sets outgrow it (tens of rails with thousands of
+    // pairs each) stops there, as at the time limit, with the best board found, not proven.
+    std::size_t searchMemory = std::size_t{64} << 20;
     // Asked to stop, the design ends by throwing BoardStopped: within one value of a rail's
     // listing or a few hundred steps of the search. For a window that no longer wants the board
     // it is working out.
@@ -112,6 +116,8 @@ struct BoardResult {
     // The rails whose pairs a limit cut, in the request's order; a board can be proven with
     // some (their left-out pairs shown to be of no use), never with a listing stopped.
     std::vector<RailCut> railsCut;
+    // The sets the search explored filled its searchMemory and ended it (not proven).
+    bool memoryBound = false;
     std::uint64_t nodes = 0;  // the search's steps, for the benchmarks
 };
 

@@ -4,7 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace rezmora::design {
 
@@ -75,33 +78,82 @@ void AddBoardValues(const DesignRequest& request, std::vector<Candidate>& values
     if (request.bom.empty()) return;
     const double seriesTolerance = request.stock.empty() ? DefaultTolerance(request.series) : 0;
     const auto listed = static_cast<std::ptrdiff_t>(values.size());
-    for (const StockValue& board : request.bom) {
-        if (std::find(request.exclude.begin(), request.exclude.end(), board.ohms) !=
-            request.exclude.end()) {
-            continue;
-        }
+    // A board of a hundred thousand values meets each of them against the list, the stock and
+    // the board's values so far: each by bisection, in order of value, never by a walk.
+    std::vector<double> excluded = request.exclude;
+    std::sort(excluded.begin(), excluded.end());
+    // The stock's lines with a tolerance, by value and then by line: the first line of a value
+    // names its tolerance.
+    std::vector<std::pair<double, std::size_t>> stockTolerances;
+    for (std::size_t k = 0; k < request.stock.size(); ++k) {
+        if (request.stock[k].tolerance) stockTolerances.emplace_back(request.stock[k].ohms, k);
+    }
+    std::sort(stockTolerances.begin(), stockTolerances.end());
+    // The list's values ascend; the board's lines are ranked by value beside them, each with
+    // the value of the part it placed (the list's, where it took a list part's place), NaN
+    // where it placed none.
+    const std::vector<StockValue>& bom = request.bom;
+    std::vector<std::size_t> byOhms(bom.size());
+    for (std::size_t k = 0; k < bom.size(); ++k) byOhms[k] = k;
+    std::stable_sort(byOhms.begin(), byOhms.end(),
+                     [&](std::size_t a, std::size_t b) { return bom[a].ohms < bom[b].ohms; });
+    std::vector<std::size_t> rank(bom.size());
+    for (std::size_t r = 0; r < bom.size(); ++r) rank[byOhms[r]] = r;
+    std::vector<double> placed(bom.size(), std::numeric_limits<double>::quiet_NaN());
+    const auto near = [](auto first, auto last, double ohms, auto key) {
+        return std::lower_bound(first, last, ohms * (1 - 2e-9),
+                                [&](const auto& e, double v) { return key(e) < v; });
+    };
+    for (std::size_t line = 0; line < bom.size(); ++line) {
+        const StockValue& board = bom[line];
+        if (std::binary_search(excluded.begin(), excluded.end(), board.ohms)) continue;
         const auto same = [&](const Candidate& c) { return SameOhms(c.ohms, board.ohms); };
-        // A value the board lists twice is one part.
-        if (std::any_of(values.begin(), values.end(),
-                        [&](const Candidate& c) { return c.onBoard && same(c); })) {
-            continue;
+        // A value the board lists twice is one part: an earlier line placed it.
+        const auto placedBefore = [&](std::size_t r) {
+            const std::size_t other = byOhms[r];
+            return other < line && !std::isnan(placed[other]) &&
+                   SameOhms(placed[other], board.ohms);
+        };
+        bool twice = false;
+        for (std::size_t r = rank[line];
+             r-- > 0 && bom[byOhms[r]].ohms >= board.ohms * (1 - 3e-9);) {
+            twice = twice || placedBefore(r);
         }
+        for (std::size_t r = rank[line] + 1;
+             r < bom.size() && bom[byOhms[r]].ohms <= board.ohms * (1 + 3e-9); ++r) {
+            twice = twice || placedBefore(r);
+        }
+        if (twice) continue;
         // A value of the stock list that the range left out is still the part the list names.
         std::optional<double> own = board.tolerance;
-        for (const StockValue& stock : request.stock) {
-            if (!own && stock.tolerance && SameOhms(stock.ohms, board.ohms)) own = stock.tolerance;
+        if (!own) {
+            std::size_t firstLine = request.stock.size();
+            for (auto it = near(stockTolerances.begin(), stockTolerances.end(), board.ohms,
+                                [](const auto& e) { return e.first; });
+                 it != stockTolerances.end() && it->first <= board.ohms * (1 + 2e-9); ++it) {
+                if (SameOhms(it->first, board.ohms)) firstLine = std::min(firstLine, it->second);
+            }
+            if (firstLine < request.stock.size()) own = request.stock[firstLine].tolerance;
         }
         const double t1 = own.value_or(request.tol1.value_or(seriesTolerance));
         const double t2 = own.value_or(request.tol2.value_or(seriesTolerance));
         const Candidate part{board.ohms, t1 + request.drift1, t2 + request.drift2, {}, t1, t2,
                              true};
-        const auto list = std::find_if(values.begin(), values.begin() + listed, same);
+        auto list = near(values.begin(), values.begin() + listed, board.ohms,
+                         [](const Candidate& c) { return c.ohms; });
+        while (list != values.begin() + listed && list->ohms <= board.ohms * (1 + 2e-9) &&
+               !same(*list)) {
+            ++list;
+        }
+        if (list != values.begin() + listed && !same(*list)) list = values.begin() + listed;
         if (list != values.begin() + listed && t1 <= list->ownR1 && t2 <= list->ownR2) {
             const double ohms = list->ohms;  // the list's value, as its rows name it
             *list = part;
             list->ohms = ohms;
+            placed[line] = ohms;
         } else {
             values.push_back(part);
+            placed[line] = board.ohms;
         }
     }
     std::sort(values.begin(), values.end(), CandidateBefore);

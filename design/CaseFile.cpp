@@ -111,7 +111,13 @@ std::size_t LineOf(const toml::node& node) { return node.source().begin.line; }
 std::string ReadWholeFile(const std::filesystem::path& file, const char* what) {
     FileRead read = ReadRegularFile(file, MaxCaseFileBytes);
     if (read.problem != FileReadProblem::None) {
-        throw CaseFileError(file.string(), 0, "", FileReadProblemText(read, what));
+        // A name with a NUL (refused as such) is shown with the NUL written out, as a message
+        // ends at a NUL wherever it is shown.
+        std::string name = file.string();
+        for (std::size_t at = name.find('\0'); at != std::string::npos; at = name.find('\0', at)) {
+            name.replace(at, 1, "\\0");
+        }
+        throw CaseFileError(name, 0, "", FileReadProblemText(read, what));
     }
     return std::move(read.text);
 }
@@ -355,6 +361,23 @@ constexpr std::string_view TimeLimitKey = "time-limit";
 constexpr std::string_view RailKey = "rail";
 constexpr std::string_view NameKey = "name";
 
+// The keys of rezmora-calc design that a board decides itself: a rail's pairs are kept by
+// per-rail-limit and ranked by the board, every pair of every ratio, so these would be taken
+// and do nothing. The reason the board refuses each, or none.
+const char* BoardOwnsKey(std::string_view k) {
+    if (k == "top") {
+        return "a board keeps a rail's pairs with its per-rail-limit, not top";
+    }
+    if (k == "sort") {
+        return "a board ranks a rail's pairs itself: the fewest values on the board, then the "
+               "largest smallest margin, then the fewest resistors";
+    }
+    if (k == "distinct-ratios") {
+        return "a board chooses among every pair of a rail, not one per ratio";
+    }
+    return nullptr;
+}
+
 // A board's keys on their way to its request, whether they come from a file or from code: the
 // rules of a board's keys and their messages in one place. `file` is empty for a board built in
 // code, whose keys have no lines (0).
@@ -398,6 +421,9 @@ public:
             values.Read(*FindKey("bom"), value, board_);
             return;
         }
+        if (const char* owned = BoardOwnsKey(k)) {
+            throw CaseFileError(file_, line, std::string(k), owned);
+        }
         const CaseKey* known = FindKey(k);
         if (!known) {
             throw CaseFileError(file_, line, std::string(k),
@@ -419,6 +445,9 @@ public:
         // A key of the rail but its name.
         template <typename Value>
         void Read(std::string_view k, std::size_t line, const Value& value) {
+            if (const char* owned = BoardOwnsKey(k)) {
+                throw CaseFileError(file_, line, scope_ + std::string(k), owned);
+            }
             const CaseKey* known = FindKey(k);
             if (!known || known->statistics || known->kind == Kind::Board) {
                 throw CaseFileError(file_, line, scope_ + std::string(k),

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "design/Candidates.h"
@@ -229,13 +230,19 @@ DesignResult RunDesign(const DesignRequest& request) {
     HitKeeper misses = MissKeeper(request, grouping);
     if (rows.Seen() == 0 && !interrupted) {
         for (std::size_t outer = 0; outer < values.size(); ++outer) {
+            // Closest misses cut short are not the closest: none are given.
+            if (request.interrupt && request.interrupt()) {
+                interrupted = true;
+                break;
+            }
             for (const InnerPart& part : parts) {
                 ListClosestMisses(request, pairs, PartnerRun(pairs, fb, outer, part.members),
                                   misses);
             }
         }
     }
-    DesignResult result = Finish(pairs, rows, misses, values.size(), grouping);
+    HitKeeper none = MissKeeper(request, grouping);
+    DesignResult result = Finish(pairs, rows, interrupted ? none : misses, values.size(), grouping);
     result.interrupted = interrupted;
     return result;
 }

@@ -212,6 +212,11 @@ std::vector<StockValue> ReadStockList(std::istream& in, const StockSource& sourc
 // A stock list file named by `option`, read whole within MaxStockListBytes and refused as a
 // folder, a device or a named pipe or when it cannot be read.
 std::vector<StockValue> ReadStockFile(const char* option, const std::string& path) {
+    // The system would read the name only up to the NUL: another file than the one named.
+    if (path.find('\0') != std::string::npos) {
+        Fail(option, QuotedInput(path) + " holds a NUL character, which no file name does",
+             {.problem = OptionProblem::CannotRead, .file = path});
+    }
     const FileRead read = ReadRegularFile(path, MaxStockListBytes);
     switch (read.problem) {
         case FileReadProblem::None: break;

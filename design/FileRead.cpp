@@ -62,6 +62,10 @@ std::string SizeText(std::size_t bytes) {
 }  // namespace
 
 FileRead ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    // The system takes a name up to its first NUL: "stock.txt\0x" would open stock.txt.
+    if (file.native().find('\0') != std::string::npos) {
+        return Refused(FileReadProblem::CannotOpen, "its name holds a NUL character", maxBytes);
+    }
     // Looked at before it is opened: opening some devices already does something (a tape
     // rewinds, a serial line hangs up).
     struct stat info {};

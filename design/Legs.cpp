@@ -29,6 +29,12 @@ LegBounds LegExtremes(LegForm form, double a, double ta, double b, double tb) {
 std::vector<LegShape> BuildLegs(const DesignRequest& request,
                                 const std::vector<Candidate>& values) {
     std::vector<LegShape> legs;
+    const std::size_t n = values.size();
+    const bool bothForms = request.legForms == LegForms::Both || request.legForms == LegForms::All;
+    const std::size_t forms = request.legs == 2 && bothForms ? 2 : 1;
+    // Legs of two over thousands of values are millions of legs: room for all of them at
+    // once, as a vector that doubles holds half as many again while it moves.
+    legs.reserve(n + (request.legs == 2 ? forms * (n * (n + 1) / 2) : 0));
     for (std::size_t i = 0; i < values.size(); ++i) {
         const auto index = static_cast<std::uint32_t>(i);
         legs.push_back({values[i].ohms, index, index, LegForm::Single});
@@ -72,12 +78,14 @@ std::vector<LegShape> BuildLegs(const DesignRequest& request,
                 {ohms, static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), form});
         };
         for (std::size_t a = 0; a < values.size(); ++a) {
+            if (request.interrupt && request.interrupt()) return {};
             for (std::size_t b = a; b < values.size(); ++b) {
                 if (series) add(LegForm::Series, a, b);
                 if (parallel) add(LegForm::Parallel, a, b);
             }
         }
     }
+    if (request.interrupt && request.interrupt()) return {};
     std::sort(legs.begin(), legs.end(), [](const LegShape& x, const LegShape& y) {
         return std::tie(x.ohms, x.form, x.a, x.b) < std::tie(y.ohms, y.form, y.a, y.b);
     });

@@ -39,7 +39,8 @@ struct LegShape {
 // Every leg the request allows, ascending by nominal value (then single before series before
 // parallel, then by the parts' values): each value alone, and with legs of two every unordered
 // pair of values (a <= b) in the allowed forms, less the twins a single value of the set serves
-// at least as well (LegForms) unless every form is asked for.
+// at least as well (LegForms) unless every form is asked for. None where the request's
+// interrupt answers true while they are built.
 std::vector<LegShape> BuildLegs(const DesignRequest& request, const std::vector<Candidate>& values);
 
 // What the listing's rows name a leg by.

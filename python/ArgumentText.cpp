@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "design/OptionError.h"
+
 namespace py = pybind11;
 
 namespace rezmora::python {
@@ -35,6 +37,31 @@ bool IsItemList(const py::handle& value) {
 }
 
 }  // namespace
+
+std::string Utf8Text(const py::handle& text, const char* keyword) {
+    Py_ssize_t size = 0;
+    const char* bytes = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+    if (bytes == nullptr) {
+        PyErr_Clear();
+        throw design::DesignOptionError(keyword,
+                                        "holds a character with no UTF-8 form (a lone "
+                                        "surrogate such as '\\udc80', which os.fsdecode makes "
+                                        "of a byte that is not UTF-8)");
+    }
+    return std::string(bytes, static_cast<std::size_t>(size));
+}
+
+double FloatOf(const py::handle& number, const char* keyword) {
+    const double value = PyFloat_AsDouble(number.ptr());
+    if (value == -1.0 && PyErr_Occurred()) {
+        if (!PyErr_ExceptionMatches(PyExc_OverflowError)) throw py::error_already_set();
+        PyErr_Clear();
+        throw design::DesignOptionError(keyword,
+                                        "is too large for a floating-point number (at most "
+                                        "about 1.8e308)");
+    }
+    return value;
+}
 
 std::string ShortestText(double value) {
     char buffer[64];
@@ -86,7 +113,7 @@ std::string PercentText(double fraction) {
 }
 
 std::string NumberText(const py::handle& value, const char* keyword) {
-    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    if (py::isinstance<py::str>(value)) return Utf8Text(value, keyword);
     if (!IsNumber(value)) RaiseTypeError(keyword, "a number or a text", value);
     PyObject* object = value.ptr();
     if (!PyFloat_Check(object) && (PyLong_Check(object) || PyIndex_Check(object))) {
@@ -94,9 +121,7 @@ std::string NumberText(const py::handle& value, const char* keyword) {
         return py::str(py::reinterpret_steal<py::object>(PyNumber_Index(object)))
             .cast<std::string>();
     }
-    const double number = PyFloat_AsDouble(object);
-    if (number == -1.0 && PyErr_Occurred()) throw py::error_already_set();
-    return ShortestText(number);
+    return ShortestText(FloatOf(value, keyword));
 }
 
 std::optional<std::string> OptionalNumberText(const py::handle& value, const char* keyword) {
@@ -106,27 +131,25 @@ std::optional<std::string> OptionalNumberText(const py::handle& value, const cha
 
 std::optional<std::string> OptionalPercentText(const py::handle& value, const char* keyword) {
     if (value.is_none()) return std::nullopt;
-    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    if (py::isinstance<py::str>(value)) return Utf8Text(value, keyword);
     if (!IsNumber(value))
         RaiseTypeError(keyword, "a fraction such as 0.01 or a text such as '1%'", value);
-    const double fraction = PyFloat_AsDouble(value.ptr());
-    if (fraction == -1.0 && PyErr_Occurred()) throw py::error_already_set();
-    return PercentText(fraction);
+    return PercentText(FloatOf(value, keyword));
 }
 
 std::optional<std::string> OptionalText(const py::handle& value, const char* keyword) {
     if (value.is_none()) return std::nullopt;
-    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    if (py::isinstance<py::str>(value)) return Utf8Text(value, keyword);
     if (py::hasattr(value, "__fspath__")) {
         const py::object path = py::module_::import("os").attr("fspath")(value);
-        if (py::isinstance<py::str>(path)) return path.cast<std::string>();
+        if (py::isinstance<py::str>(path)) return Utf8Text(path, keyword);
     }
     RaiseTypeError(keyword, "a text", value);
 }
 
 std::optional<std::string> OptionalPairText(const py::handle& value, const char* keyword) {
     if (value.is_none()) return std::nullopt;
-    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    if (py::isinstance<py::str>(value)) return Utf8Text(value, keyword);
     if (!IsItemList(value)) RaiseTypeError(keyword, "a pair (lo, hi) or a text", value);
     const py::sequence items = py::reinterpret_borrow<py::sequence>(value);
     if (items.size() != 2) {
@@ -139,7 +162,7 @@ std::optional<std::string> OptionalPairText(const py::handle& value, const char*
 std::optional<std::string> OptionalJoinedText(const py::handle& value, const char* keyword,
                                               char separator) {
     if (value.is_none()) return std::nullopt;
-    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    if (py::isinstance<py::str>(value)) return Utf8Text(value, keyword);
     if (!IsItemList(value)) RaiseTypeError(keyword, "a list or a text", value);
     std::string text;
     for (const py::handle item : value) {
@@ -151,7 +174,7 @@ std::optional<std::string> OptionalJoinedText(const py::handle& value, const cha
 
 std::optional<std::string> OptionalValuesText(const py::handle& value, const char* keyword) {
     if (value.is_none()) return std::nullopt;
-    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    if (py::isinstance<py::str>(value)) return Utf8Text(value, keyword);
     if (!py::isinstance<py::list>(value) && !py::isinstance<py::tuple>(value)) {
         RaiseTypeError(keyword, "a list of values such as [10e3, \"4.7k 1%\"]", value);
     }

@@ -11,6 +11,14 @@
 
 namespace rezmora::python {
 
+// A str as UTF-8. A lone surrogate has no UTF-8 form: refused as the keyword's OptionError
+// rather than failing as a cast that names nothing.
+std::string Utf8Text(const pybind11::handle& text, const char* keyword);
+
+// A number (int, float or one with __float__) as a double; an int beyond the double range is
+// the keyword's OptionError, not an OverflowError that names nothing.
+double FloatOf(const pybind11::handle& number, const char* keyword);
+
 // The shortest decimal text that reads back as value: 0.8 -> "0.8", 1e-07 -> "1e-07".
 std::string ShortestText(double value);
 

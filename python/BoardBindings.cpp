@@ -167,7 +167,7 @@ std::vector<BoardKeyText> RailKeys(const py::handle& rail, std::size_t position)
         if (!py::isinstance<py::str>(key)) {
             throw py::type_error(scope + "a key must be a text, not " + TypeName(key));
         }
-        const std::string name = key.cast<std::string>();
+        const std::string name = Utf8Text(key, (scope + "a key").c_str());
         if (name != "name" && !Knows(RailKeywords, name)) {
             // A rail takes design()'s keywords but the statistics, as a board file's rail does.
             throw design::CaseFileError(

@@ -33,16 +33,17 @@ namespace {
 struct Input {
     py::handle value;
     std::string text;
+    const char* keyword;
 };
 
 Input ReadInput(const py::handle& value, const char* keyword) {
-    return {value, NumberText(value, keyword)};
+    return {value, NumberText(value, keyword), keyword};
 }
 
 // A number as it is. The command line reads "inf" and "nan" as no number at all, so a float
 // holding one is refused with the conversion's own error, naming it as typed.
 double FiniteNumber(const Input& input) {
-    const double value = input.value.cast<double>();
+    const double value = FloatOf(input.value, input.keyword);
     if (!std::isfinite(value)) throw ConversionError(input.text);
     return value;
 }

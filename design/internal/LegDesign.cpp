@@ -34,8 +34,8 @@ using LegKeeper = BestKeeper<Hit, LegHitOrder>;
 
 // Whether a row cannot come before `last`, nor can any row after it on its side of a run: along
 // each side the order's first continuous key only worsens (the parts and the new values are
-// the group's, the latter at their least), so only that key is compared, and strictly, since
-// rows that tie on it may still differ on the keys after it.
+// the group's, the latter at their least among the partners walked), so only that key is compared,
+// and strictly, since rows that tie on it may still differ on the keys after it.
 bool OutOfReach(SortOrder sort, const Hit& last, const Hit& row) {
     switch (sort) {
         case SortOrder::Table: return TableOrder(last, row);
@@ -117,6 +117,9 @@ std::vector<InnerGroup> InnerGroups(const LegPairModel& pairs, std::size_t legCo
                 }
             }
         }
+        // Only a limit on new values or the order by them asks which partners share a value.
+        const DesignRequest& r = pairs.Request();
+        if (!r.maxNew && r.sort != SortOrder::New) continue;
         g.offsets.assign(valueCount + 1, 0);
         for (std::uint32_t k : g.members) {
             const LegShape& leg = pairs.Leg(k);
@@ -184,13 +187,15 @@ public:
 // Offers the partners of a run that may still be kept, walking out from `from` on each side as
 // long as the order's keys leave them in reach of the last row kept. Returns how many it
 // offered; every offered pair fits or (for misses) passes the filters.
+// Partners adding fewer than skipBelow values were offered already and are passed over.
 std::size_t OfferAround(const LegRun& run, std::size_t begin, std::size_t end, std::size_t from,
-                        SortOrder sort, int leastNew, LegKeeper& keeper) {
+                        SortOrder sort, int leastNew, int skipBelow, LegKeeper& keeper) {
     const LegPairModel& pairs = run.pairs_;
     std::size_t offered = 0;
     const auto offer = [&](std::size_t p) {
         const std::size_t i1 = run.i1(p);
         const std::size_t i2 = run.i2(p);
+        if (pairs.NewValues(i1, i2) < skipBelow) return true;
         const Hit hit = pairs.MakeHit(i1, i2, pairs.Worst(i1, i2));
         if (const Hit* last = keeper.LastKept()) {
             Hit reach = hit;
@@ -341,26 +346,67 @@ void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
     const std::size_t fitting = end - begin;
     std::size_t offered = 0;
     if (r.top) {
-        const int leastNew = std::max(pairs.NewValues(outer), group.newValues);
+        int leastNew = std::max(pairs.NewValues(outer), group.newValues);
         const bool byMargin =
             r.sort == SortOrder::Margin || r.sort == SortOrder::New || r.sort == SortOrder::Parts;
-        if (const Hit* last = rows.LastKept(); last && byMargin) {
-            // The best a run can offer: its parts, its least new values, and a margin no
-            // partner exceeds, as the lowest output falls and the highest rises along the run.
-            // A run that cannot reach the last row kept is counted and left.
+        // The best a run can offer: its parts, its least new values, and a margin no partner
+        // exceeds, as the lowest output falls and the highest rises along the run. A run that
+        // cannot reach the last row kept is counted and left.
+        const auto outOfReach = [&] {
+            const Hit* last = rows.LastKept();
+            if (!last || !byMargin) return false;
             Hit best = *last;
             best.parts = static_cast<std::uint8_t>(pairs.Leg(outer).Parts() + group.parts);
             best.newValues = static_cast<std::uint8_t>(leastNew);
             const WorstCase first = pairs.Worst(run.i1(begin), run.i2(begin));
             const WorstCase final = pairs.Worst(run.i1(end - 1), run.i2(end - 1));
             best.margin = edges.Margin(first.vmin, final.vmax);
-            if (OutOfReach(r.sort, *last, best)) {
-                rows.CountUnoffered(fitting);
+            return OutOfReach(r.sort, *last, best);
+        };
+        if (outOfReach()) {
+            rows.CountUnoffered(fitting);
+            return;
+        }
+        // Ranked by new values, the few partners that share a new value with the outer leg add
+        // fewer than the rest and would keep every partner of the run in reach: they are
+        // offered first, and the walk counts the rest at the values they all add.
+        const int apart = pairs.NewValues(outer) + group.newValues;
+        const bool sharersFirst = r.sort == SortOrder::New && leastNew < apart;
+        if (sharersFirst) {
+            // Each value's sharers lie along the run in its order, so their margins too rise
+            // to the run's best point and fall after it: walked out from there, each side ends
+            // at the first sharer out of reach.
+            group.lastBest = BestPoint(run, begin, end, r.sort, group.lastBest);
+            const auto offer = [&](std::size_t p) {
+                const Hit hit =
+                    pairs.MakeHit(run.i1(p), run.i2(p), pairs.Worst(run.i1(p), run.i2(p)));
+                if (const Hit* last = rows.LastKept()) {
+                    Hit reach = hit;
+                    reach.newValues = static_cast<std::uint8_t>(leastNew);
+                    if (OutOfReach(r.sort, *last, reach)) return false;
+                }
+                rows.Add(hit);
+                ++offered;
+                return true;
+            };
+            ForEachSharerList(run, begin, end, [&](auto first, auto last, const auto& metBefore) {
+                const auto middle = std::lower_bound(first, last, group.lastBest);
+                for (auto it = middle; it != last; ++it) {
+                    if (!metBefore(*it) && !offer(*it)) break;
+                }
+                for (auto it = middle; it != first; --it) {
+                    if (!metBefore(*(it - 1)) && !offer(*(it - 1))) break;
+                }
+            });
+            leastNew = apart;
+            if (outOfReach()) {
+                rows.CountUnoffered(fitting - offered);
                 return;
             }
         }
         group.lastBest = BestPoint(run, begin, end, r.sort, group.lastBest);
-        offered = OfferAround(run, begin, end, group.lastBest, r.sort, leastNew, rows);
+        offered += OfferAround(run, begin, end, group.lastBest, r.sort, leastNew,
+                               sharersFirst ? apart : 0, rows);
     } else {
         for (std::size_t p = begin; p < end; ++p) {
             if (!pairs.NewOk(run.i1(p), run.i2(p))) continue;
@@ -431,8 +477,18 @@ void ListRunMisses(const LegRun& run, InnerGroup& group, LegKeeper& misses) {
 }  // namespace
 
 DesignResult ListLegPairs(const DesignRequest& request, bool walk) {
+    const auto interruptedNow = [&] { return request.interrupt && request.interrupt(); };
+    // Building millions of legs takes seconds: an interrupt that comes meanwhile ends the
+    // listing before any pair is tried, rather than after every leg is built.
+    const auto stoppedEarly = [](std::size_t valueCount) {
+        DesignResult result;
+        result.valueCount = valueCount;
+        result.interrupted = true;
+        return result;
+    };
     const std::vector<Candidate> values = BuildCandidates(request);
     const std::vector<LegShape> legs = BuildLegs(request, values);
+    if (interruptedNow()) return stoppedEarly(values.size());
     const LegPairModel pairs(request, values, legs);
 
     LegKeeper rows(LegHitOrder(request.sort), request.top, request.rowLimit, 4 * legs.size());
@@ -454,7 +510,7 @@ DesignResult ListLegPairs(const DesignRequest& request, bool walk) {
     } else {
         std::vector<InnerGroup> groups = InnerGroups(pairs, legs.size(), values.size());
         for (std::size_t outer = 0; outer < legs.size(); ++outer) {
-            if (request.interrupt && request.interrupt()) {
+            if (interruptedNow()) {
                 interrupted = true;
                 break;
             }
@@ -462,6 +518,11 @@ DesignResult ListLegPairs(const DesignRequest& request, bool walk) {
         }
         if (rows.Seen() == 0 && !interrupted) {
             for (std::size_t outer = 0; outer < legs.size(); ++outer) {
+                // Closest misses cut short are not the closest: none are given.
+                if (interruptedNow()) {
+                    interrupted = true;
+                    break;
+                }
                 for (InnerGroup& group : groups) {
                     ListRunMisses(LegRun(pairs, outer, group), group, misses);
                 }
@@ -472,7 +533,7 @@ DesignResult ListLegPairs(const DesignRequest& request, bool walk) {
     DesignResult result;
     result.feasibleCount = rows.Seen();
     for (const Hit& hit : rows.Take()) result.rows.push_back(pairs.Row(hit));
-    if (result.feasibleCount == 0) {
+    if (result.feasibleCount == 0 && !interrupted) {
         for (const Hit& miss : misses.Take()) result.closestMisses.push_back(pairs.Row(miss));
     }
     result.valueCount = values.size();

@@ -34,17 +34,28 @@ public:
         // By part, not by resistance: the list's finer part of a board value is a new one.
         onBoard_.resize(values.size(), false);
         for (std::size_t v = 0; v < values.size(); ++v) onBoard_[v] = values[v].onBoard;
+        // Millions of legs hold their extremes in both places: where every value has one
+        // tolerance in both, the places share one copy.
+        const bool oneTolerance = std::all_of(
+            values.begin(), values.end(), [](const Candidate& c) { return c.tolR1 == c.tolR2; });
         const std::size_t n = legs.size();
-        lo1_.resize(n), hi1_.resize(n), lo2_.resize(n), hi2_.resize(n);
+        lo1_.resize(n), hi1_.resize(n);
+        if (!oneTolerance) lo2Own_.resize(n), hi2Own_.resize(n);
         for (std::size_t k = 0; k < n; ++k) {
             const LegShape& leg = legs[k];
             const Candidate& a = values[leg.a];
             const Candidate& b = values[leg.b];
             const LegBounds r1 = LegExtremes(leg.form, a.ohms, a.tolR1, b.ohms, b.tolR1);
+            lo1_[k] = r1.lo, hi1_[k] = r1.hi;
+            if (oneTolerance) continue;
             const LegBounds r2 = LegExtremes(leg.form, a.ohms, a.tolR2, b.ohms, b.tolR2);
-            lo1_[k] = r1.lo, hi1_[k] = r1.hi, lo2_[k] = r2.lo, hi2_[k] = r2.hi;
+            lo2Own_[k] = r2.lo, hi2Own_[k] = r2.hi;
         }
+        lo2_ = oneTolerance ? lo1_.data() : lo2Own_.data();
+        hi2_ = oneTolerance ? hi1_.data() : hi2Own_.data();
     }
+    LegPairModel(const LegPairModel&) = delete;
+    LegPairModel& operator=(const LegPairModel&) = delete;
 
     const DesignRequest& Request() const { return request_; }
     const ModelInputs& Model() const { return model_; }
@@ -164,7 +175,9 @@ private:
     const std::vector<LegShape>& legs_;
     ModelInputs model_;
     std::vector<bool> onBoard_;
-    std::vector<double> lo1_, hi1_, lo2_, hi2_;
+    std::vector<double> lo1_, hi1_, lo2Own_, hi2Own_;
+    const double* lo2_ = nullptr;  // lo2Own_, or lo1_ where the places share one tolerance
+    const double* hi2_ = nullptr;
 };
 
 }  // namespace rezmora::design

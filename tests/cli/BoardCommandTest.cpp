@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "tests/cli/CalcRun.h"
+#include "tests/support/ChildProcess.h"
 
 using namespace rezmora::cli::test;
 namespace fs = std::filesystem;
@@ -140,6 +143,59 @@ TEST_F(BoardCommand, a_refused_file_names_its_line_rail_and_key_and_exits_2) {
     EXPECT_EQ(Calc({"board", dir_.string() + "/none.toml"}).status, 2);
     EXPECT_EQ(Calc({"board", Example, "--format", "xml"}).status, 2);
     EXPECT_EQ(Calc({"board", Example, "--top", "0"}).status, 2);
+    // A rail keeps five closest misses: a larger count is refused, not shown as five.
+    const Outcome six = Calc({"board", Example, "--top", "6"});
+    EXPECT_EQ(six.status, 2);
+    EXPECT_NE(six.err.find("--top: '6' is more than the 5 closest misses a rail keeps"),
+              std::string::npos)
+        << six.err;
+    EXPECT_EQ(Calc({"board", Example, "--top", "5"}).status, 0);
+}
+
+// The system reads a file's name up to its first NUL: a board's file names that hold one are
+// refused with the key, never read as the name before it.
+TEST_F(BoardCommand, a_nul_in_a_file_name_of_the_board_is_refused_not_cut) {
+    std::ofstream(dir_ / "stock.txt") << "10k 1%\n4.7k 1%\n";
+    const std::string head = "vsense = 0.8\nwindow = \"3%\"\ntol = \"1%\"\n";
+    for (const std::string key : {"bom", "values"}) {
+        SCOPED_TRACE(key);
+        const std::string named = Write(head + key +
+                                        " = \"stock.txt\"\n[[rail]]\nname = \"A\"\n"
+                                        "vout = 3.3\n");
+        EXPECT_NE(Calc({"board", named}).status, 2);
+        const std::string file = Write(head + key +
+                                       " = \"stock.txt\\u0000garbage\"\n[[rail]]\nname = "
+                                       "\"A\"\nvout = 3.3\n");
+        const Outcome cut = Calc({"board", file});
+        EXPECT_EQ(cut.status, 2);
+        EXPECT_NE(cut.err.find(file + ":4: "), std::string::npos) << cut.err;
+        EXPECT_NE(cut.err.find(key + ": '"), std::string::npos) << cut.err;
+        EXPECT_NE(cut.err.find("stock.txt?garbage' holds a NUL character"), std::string::npos)
+            << cut.err;
+    }
+}
+
+// A board that needs more memory than there is gets the board's own advice: its keys, never an
+// option the board command does not have.
+TEST_F(BoardCommand, out_of_memory_names_the_boards_own_keys) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the cap allows";
+#else
+    const std::string file = Write(
+        "vsense = 0.8\nwindow = \"3%\"\nseries = \"E192\"\nrange = \"1m:1T\"\nlegs = 2\n"
+        "[[rail]]\nname = \"A\"\nvout = 3.3\n");
+    const auto child = rezmora::testsupport::RunInChild([&] {
+        const rlimit memory{rlim_t{400} << 20, rlim_t{400} << 20};
+        setrlimit(RLIMIT_AS, &memory);
+        const Outcome run = Calc({"board", file});
+        return std::to_string(run.status) + " " + run.err;
+    });
+    ASSERT_TRUE(child.finished) << child.text;
+    EXPECT_EQ(child.text.rfind("2 rezmora-calc: " + file + ": out of memory;", 0), 0u)
+        << child.text;
+    EXPECT_NE(child.text.find("per-rail-limit"), std::string::npos) << child.text;
+    EXPECT_EQ(child.text.find("--top"), std::string::npos) << child.text;
+#endif
 }
 
 }  // namespace

@@ -105,6 +105,16 @@ TEST(CalcCommand, bad_input_exits_2_and_names_the_problem_on_stderr) {
          "",
          "rezmora-calc: The following arguments were not expected: --bogus x"},
         {{}, "", "rezmora-calc: A subcommand is required"},
+        // An option typed without its value names itself and the option that follows it.
+        {{"design", "--window", "--vout", "3.3"},
+         "",
+         "rezmora-calc: --window: a value is missing: --vout follows it"},
+        {{"analyze", "10k", "--vsense", "--", "3.3k"},
+         "",
+         "rezmora-calc: --vsense: a value is missing: -- follows it"},
+        {{"board", "--top", "--format", "json", "board.toml"},
+         "",
+         "rezmora-calc: --top: a value is missing: --format follows it"},
     };
     for (const Case& c : cases) {
         const Outcome run = Calc(c.args);

@@ -430,6 +430,27 @@ TEST(Board, NodeLimitGivesBestFound) {
     EXPECT_GE(stopped.newValues, full.newValues);
 }
 
+// The sets the search remembers are bounded: a board whose sets outgrow the bound stops there
+// with a valid board, said to be not proven and why, and the same board with room is proven.
+TEST(Board, search_memory_bound_stops_the_search_with_the_best_board_found) {
+    BoardRequest board;
+    for (double vout : {0.9, 1.0, 1.2, 1.5, 1.8, 2.5, 3.3, 5.0, 1.1, 2.8}) {
+        board.rails.push_back({std::to_string(vout).substr(0, 3) + " V", Rail(vout, 0.03)});
+    }
+    const BoardResult full = DesignBoard(board);
+    ASSERT_TRUE(full.proven);
+    EXPECT_FALSE(full.memoryBound);
+    board.searchMemory = 0;  // the table's first 1024 places, no more
+    const BoardResult bounded = DesignBoard(board);
+    EXPECT_TRUE(bounded.memoryBound);
+    EXPECT_FALSE(bounded.proven);
+    EXPECT_EQ(bounded.rails.size(), board.rails.size());
+    EXPECT_GE(bounded.newValues, full.newValues);
+    ExpectConsistent(board, bounded);
+    std::cout << "ten rails: " << full.nodes << " steps to prove, " << bounded.nodes
+              << " within the bound\n";
+}
+
 // A window that no longer wants a board stops it: the design ends with BoardStopped rather than
 // a board, and the same request without the stop designs as ever.
 TEST(Board, StopEndsTheDesign) {

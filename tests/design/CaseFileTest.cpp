@@ -235,6 +235,13 @@ TEST(BoardFile, RefusesWithTheRailAndTheKey) {
         {head + "per-rail-limit = -1\n[[rail]]\nname = \"A\"\nvout = 3.3\n",
          "board.toml:3: per-rail-limit:"},
         {head, "board.toml: rail: a board needs at least one"},
+        // What a board decides itself is refused, never taken and left unused.
+        {head + "[[rail]]\nname = \"A\"\nvout = 3.3\ntop = 3\n",
+         "board.toml:6: rail A: top: a board keeps a rail's pairs with its per-rail-limit"},
+        {head + "[[rail]]\nname = \"A\"\nvout = 3.3\nsort = \"new\"\n",
+         "board.toml:6: rail A: sort: a board ranks a rail's pairs itself"},
+        {head + "distinct-ratios = true\n[[rail]]\nname = \"A\"\nvout = 3.3\n",
+         "board.toml:3: distinct-ratios: a board chooses among every pair"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -321,7 +328,9 @@ TEST(BoardInCode, RefusesWithTheRailAndTheKey) {
         {InCode(head, {{{"name", "A"}, {"vout", "3.3"}, {"bom", "10k"}}}),
          "rail A: bom: the board's values are the board's: give them beside"},
         {InCode(head, {{{"name", "A"}, {"vout", "3.3"}, {"distinct-ratios", "yes"}}}),
-         "rail A: distinct-ratios: must be true or false"},
+         "rail A: distinct-ratios: a board chooses among every pair of a rail"},
+        {InCode(head, {{{"name", "A"}, {"vout", "3.3"}, {"top", "3"}}}),
+         "rail A: top: a board keeps a rail's pairs with its per-rail-limit"},
         {InCode({{"vsense", "0.8"}, {"window", "3%"}, {"per-rail-limit", "2.5"}}, {railA}),
          "per-rail-limit: must be a whole number from 0"},
         {InCode({{"vsense", "0.8"}, {"window", "3%"}, {"bom", "ten"}}, {railA}), "bom: "},

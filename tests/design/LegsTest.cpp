@@ -577,4 +577,36 @@ TEST(Legs, a_twin_is_left_out_only_where_its_single_value_serves_as_well) {
     }
 }
 
+// An interrupt ends a listing of legs of two wherever it comes: one that comes while millions of
+// legs are built ends it before the rest are built and before any pair is tried; one during the
+// search for closest misses leaves no misses, as those found so far need not be the closest.
+TEST(Legs, an_interrupt_ends_the_listing_while_its_legs_are_built_or_its_misses_sought) {
+    DesignRequest r;
+    r.vout = 3.3;
+    r.window = {3.2, 3.4};
+    r.vs = {0.8, 0.8, 0.8};
+    r.series = {ESeries::E96};
+    r.range = OhmRange{1e3, 1e6};
+    r.legs = 2;
+    int asked = 0;
+    r.interrupt = [&] { return ++asked > 2; };
+    const DesignResult early = RunDesign(r);
+    EXPECT_TRUE(early.interrupted);
+    EXPECT_EQ(early.legCount, 0u);
+    EXPECT_TRUE(early.rows.empty());
+    EXPECT_LE(asked, 4);
+
+    r.window = {3.3 - 1e-9, 3.3 + 1e-9};  // no pair fits: the misses are sought
+    r.interrupt = {};
+    const DesignResult whole = RunDesign(r);
+    ASSERT_EQ(whole.feasibleCount, 0u);
+    ASSERT_FALSE(whole.closestMisses.empty());
+    asked = 0;
+    const std::size_t outerLegs = whole.legCount;
+    r.interrupt = [&] { return ++asked > static_cast<int>(outerLegs) + 10; };
+    const DesignResult cut = RunDesign(r);
+    EXPECT_TRUE(cut.interrupted);
+    EXPECT_TRUE(cut.closestMisses.empty());
+}
+
 }  // namespace
