@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     forms::SetApplicationTitle(QString::fromUtf8(ApplicationTitleText));
     forms::InstallFontSubstitutions();
     // The designer opens boards through the board window, which it does not know itself.
-    designer::DesignerWindow::SetBoardOpener(board::OpenBoardWindow);
+    rezmora::designer::DesignerWindow::SetBoardOpener(rezmora::board::OpenBoardWindow);
 
     const StartArguments start = ParseStartArguments(QCoreApplication::arguments());
     if (!start.error.isEmpty()) {
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     if (!start.board.isEmpty()) {
         // The board window alone; a file it cannot open is named in a warning over it.
         try {
-            board::BoardWindow window;
+            rezmora::board::BoardWindow window;
             window.show();
             window.openFile(start.board);
             app.exec();
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         // The designer alone, with the inputs of its last use or those of a case file (a file
         // that cannot be read says why over the window, which keeps the last use's inputs).
         try {
-            designer::DesignerWindow window;
+            rezmora::designer::DesignerWindow window;
             window.restoreLastUse();
             window.show();
             if (!start.caseFile.isEmpty()) window.openCase(start.caseFile);

@@ -33,14 +33,14 @@
 #include "report/EngineeringText.h"
 #include "report/Pictures.h"
 
-namespace report {
+namespace rezmora::report {
 
 namespace rd = rezmora::design;
 
 namespace {
 
 class Text {
-    Q_DECLARE_TR_FUNCTIONS(report::DesignReport)
+    Q_DECLARE_TR_FUNCTIONS(rezmora::report::DesignReport)
 };
 
 QString SystemWords(int error) {
@@ -727,4 +727,4 @@ bool WriteReportPdf(const QString& path, const ReportInput& input, const QLocale
     return WriteWholeFile(path, pdf, error);
 }
 
-}  // namespace report
+}  // namespace rezmora::report

@@ -12,7 +12,7 @@
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/EngineeringText.h"
 
-namespace board {
+namespace rezmora::board {
 
 namespace rd = rezmora::design;
 using designer::DesignTableModel;
@@ -283,4 +283,4 @@ QVariant BoardBomModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
-}  // namespace board
+}  // namespace rezmora::board

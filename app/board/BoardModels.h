@@ -11,7 +11,7 @@
 
 #include "design/Board.h"
 
-namespace board {
+namespace rezmora::board {
 
 // Values as a bill of materials and the command line name them: "4.75k", "226".
 QString OhmsLabel(double ohms);
@@ -89,4 +89,4 @@ private:
     std::vector<rezmora::design::BomLine> bom_;
 };
 
-}  // namespace board
+}  // namespace rezmora::board

@@ -44,7 +44,7 @@
 // linker would otherwise drop. The macro declares a function, so it stays outside namespaces.
 static void InitTranslationResources() { Q_INIT_RESOURCE(board_translations); }
 
-namespace board {
+namespace rezmora::board {
 
 namespace rd = rezmora::design;
 using designer::DesignerInputs;
@@ -585,4 +585,4 @@ void BoardWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-}  // namespace board
+}  // namespace rezmora::board

@@ -21,12 +21,12 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 
-namespace designer {
+namespace rezmora::designer {
 class DesignSortProxy;
 class DesignerWindow;
-}  // namespace designer
+}  // namespace rezmora::designer
 
-namespace board {
+namespace rezmora::board {
 
 class BoardBomModel;
 class BoardRailsModel;
@@ -157,4 +157,4 @@ private:
     QString lastWarning_;
 };
 
-}  // namespace board
+}  // namespace rezmora::board

@@ -8,7 +8,7 @@
 #include "design/DesignOptions.h"
 #include "design/FileRead.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace rd = rezmora::design;
 
@@ -141,4 +141,4 @@ DesignerInputs FromCaseTexts(const rd::CaseTexts& texts) {
     return in;
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -10,7 +10,7 @@
 
 #include "app/designer/EngineeringText.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 using rezmora::design::DesignRow;
 
@@ -288,4 +288,4 @@ bool DesignSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right
     return sortOrder() == Qt::AscendingOrder ? before : !before;
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -53,7 +53,7 @@
 #include "design/WindowEdges.h"
 #include "forms/Colors.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace rd = rezmora::design;
 
@@ -1023,4 +1023,4 @@ void DesignerWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

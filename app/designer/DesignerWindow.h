@@ -38,7 +38,7 @@ class QPoint;
 class QScrollArea;
 class QSplitter;
 
-namespace designer {
+namespace rezmora::designer {
 
 class DesignSortProxy;
 class DesignTableModel;
@@ -301,4 +301,4 @@ private:
     } file_;
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <utility>
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace rd = rezmora::design;
 
@@ -89,4 +89,4 @@ void HistogramChart::paintEvent(QPaintEvent*) {
     report::PaintHistogram(painter, font(), rect(), histogram_, marks_);
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

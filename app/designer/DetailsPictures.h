@@ -13,7 +13,7 @@
 #include "design/PairDetails.h"
 #include "report/Pictures.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 // The regulator with its output and sense pins, R1 from the output to the pin, R2 from the pin
 // to ground, the reference where it is held (from the feedback pin to ground, or across R1 under
@@ -85,4 +85,4 @@ private:
     HistogramMarks marks_;
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

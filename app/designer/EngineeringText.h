@@ -4,11 +4,11 @@
 
 #include "report/EngineeringText.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 using report::Engineering;
 using report::SignedPercent;
 using report::Volts;
 using report::YieldText;
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -9,7 +9,7 @@
 #include "app/designer/InputTable.h"
 #include "design/DesignOptions.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace {
 
@@ -97,7 +97,7 @@ bool IsLineEdit(const InputField& field) {
 QString TypedLabel(std::string_view option) {
     for (const InputField& field : InputFields()) {
         if (field.option != nullptr && option == field.option && IsLineEdit(field)) {
-            return QCoreApplication::translate("designer::DesignerWindow", field.label);
+            return QCoreApplication::translate("rezmora::designer::DesignerWindow", field.label);
         }
     }
     return FieldLabel(option);
@@ -282,4 +282,4 @@ QString OptionMessage::StockSentence(const OptionFault& f) {
     }
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -21,7 +21,7 @@
 #include "design/Text.h"
 #include "forms/Colors.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace rd = rezmora::design;
 
@@ -596,9 +596,9 @@ void PairDetailsView::renderDivider() {
     setFigure("markingLabel", codes.join(tr(", ")).toHtmlEscaped());
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer
 
-namespace designer {
+namespace rezmora::designer {
 
 void PairDetailsView::showLegRow(const rd::DesignRow& row, const rd::PairLegs& legs) {
     debounce_.stop();
@@ -650,4 +650,4 @@ QString PairDetailsView::resistorName(int place, bool second) const {
     return name + (second ? QStringLiteral("b") : QStringLiteral("a"));
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer
