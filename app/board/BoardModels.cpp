@@ -10,15 +10,15 @@
 #include <utility>
 
 #include "app/designer/DesignTableModel.h"
-#include "app/designer/EngineeringText.h"
+#include "report/EngineeringText.h"
 
 namespace rezmora::board {
 
 namespace rd = rezmora::design;
 using designer::DesignTableModel;
-using designer::Engineering;
 using designer::LegLabel;
-using designer::Volts;
+using report::Engineering;
+using report::Volts;
 
 namespace {
 

@@ -36,7 +36,6 @@
 #include "app/designer/DesignerLanguage.h"
 #include "app/designer/DesignerSettings.h"
 #include "app/designer/DesignerWindow.h"
-#include "app/designer/EngineeringText.h"
 #include "app/designer/RecentFiles.h"
 #include "design/OptionError.h"
 

@@ -8,9 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/designer/EngineeringText.h"
+#include "report/EngineeringText.h"
 
 namespace rezmora::designer {
+
+using report::Engineering;
+using report::SignedPercent;
+using report::Volts;
+using report::YieldText;
 
 using rezmora::design::DesignRow;
 

@@ -39,7 +39,6 @@
 #include "app/designer/DesignerLanguage.h"
 #include "app/designer/DesignerSettings.h"
 #include "app/designer/DesignerStatus.h"
-#include "app/designer/EngineeringText.h"
 #include "app/designer/GroupFlowLayout.h"
 #include "app/designer/InputTable.h"
 #include "app/designer/OptionMessage.h"
@@ -52,10 +51,12 @@
 #include "design/RegulatorLibrary.h"
 #include "design/WindowEdges.h"
 #include "forms/Colors.h"
+#include "report/EngineeringText.h"
 
 namespace rezmora::designer {
 
 namespace rd = rezmora::design;
+using report::YieldText;
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include <string_view>
 #include <variant>
 
-#include "app/designer/EngineeringText.h"
 #include "app/designer/InputTable.h"
 #include "design/DesignOptions.h"
+#include "report/EngineeringText.h"
 
 namespace rezmora::designer {
+
+using report::Engineering;
 
 namespace {
 

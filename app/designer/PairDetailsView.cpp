@@ -13,17 +13,21 @@
 #include <new>
 #include <utility>
 
-#include "app/designer/DetailsPictures.h"
-#include "app/designer/EngineeringText.h"
+#include "app/designer/DetailsPictureWidgets.h"
 #include "app/designer/InputTable.h"
 #include "app/designer/PairDetailsRunner.h"
 #include "design/DesignOptions.h"
 #include "design/Text.h"
 #include "forms/Colors.h"
+#include "report/EngineeringText.h"
 
 namespace rezmora::designer {
 
 namespace rd = rezmora::design;
+using report::Engineering;
+using report::SignedPercent;
+using report::Volts;
+using report::YieldText;
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "app/designer/DesignerInputs.h"
-#include "app/designer/EngineeringText.h"
 #include "app/designer/InputTable.h"
 #include "design/DesignOptions.h"
+#include "report/EngineeringText.h"
 
 namespace {
 
@@ -43,18 +43,18 @@ TEST(DesignerText, engineering_notation_rounds_once_and_carries_into_the_prefix)
         {2.5e-13, "A", 4, "250 fA"},   {1e-13, "A", 4, "100 fA"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(rezmora::designer::Engineering(c.value, QString::fromUtf8(c.unit), c.significant),
+        EXPECT_EQ(rezmora::report::Engineering(c.value, QString::fromUtf8(c.unit), c.significant),
                   QString::fromUtf8(c.text))
             << c.value;
     }
-    EXPECT_EQ(rezmora::designer::Engineering(std::nan(""), "V"), QString::fromUtf8("—"));
-    EXPECT_EQ(rezmora::designer::Engineering(1e15, "Ω"), QString::fromUtf8("1e15 Ω"));
-    EXPECT_EQ(rezmora::designer::Engineering(-2.5e-17, "A"), QString::fromUtf8("-2.5e-17 A"));
-    EXPECT_EQ(rezmora::designer::SignedPercent(0.15249), "+0.152 %");
-    EXPECT_EQ(rezmora::designer::SignedPercent(-1), "-1.000 %");
-    EXPECT_EQ(rezmora::designer::SignedPercent(-0.0004), "0.000 %");
-    EXPECT_EQ(rezmora::designer::SignedPercent(0.0005), "+0.001 %");  // 0.00050000000000000001
-    EXPECT_EQ(rezmora::designer::Volts(3.3), "3.30000 V");
+    EXPECT_EQ(rezmora::report::Engineering(std::nan(""), "V"), QString::fromUtf8("—"));
+    EXPECT_EQ(rezmora::report::Engineering(1e15, "Ω"), QString::fromUtf8("1e15 Ω"));
+    EXPECT_EQ(rezmora::report::Engineering(-2.5e-17, "A"), QString::fromUtf8("-2.5e-17 A"));
+    EXPECT_EQ(rezmora::report::SignedPercent(0.15249), "+0.152 %");
+    EXPECT_EQ(rezmora::report::SignedPercent(-1), "-1.000 %");
+    EXPECT_EQ(rezmora::report::SignedPercent(-0.0004), "0.000 %");
+    EXPECT_EQ(rezmora::report::SignedPercent(0.0005), "+0.001 %");  // 0.00050000000000000001
+    EXPECT_EQ(rezmora::report::Volts(3.3), "3.30000 V");
 }
 
 // The main window's forward case: the typed pair's output as the target, a window as wide as its

@@ -44,13 +44,13 @@
 #include "app/designer/DesignerInputs.h"
 #include "app/designer/DesignerLanguage.h"
 #include "app/designer/DesignerWindow.h"
-#include "app/designer/EngineeringText.h"
 #include "app/designer/InputTable.h"
 #include "app/designer/OptionMessage.h"
 #include "app/designer/PairDetailsView.h"
 #include "core/ReverseSearch.h"
 #include "design/Design.h"
 #include "forms/Colors.h"
+#include "report/EngineeringText.h"
 #include "tests/app/DesignerFixture.h"
 #include "tests/support/WorkedExamples.h"
 
@@ -113,7 +113,7 @@ TEST_F(DesignerTest, known_case_fills_the_table_with_the_engines_rows) {
     const auto* proxy = window->proxy();
     const rd::DesignRow& first = expected.rows.front();
     EXPECT_EQ(proxy->index(0, DesignTableModel::R1).data().toString(),
-              rezmora::designer::Engineering(first.r1_ohm, "Ω"));
+              rezmora::report::Engineering(first.r1_ohm, "Ω"));
     EXPECT_EQ(proxy->index(0, DesignTableModel::Vmin).data().toString(),
               QString::number(first.vmin_v, 'f', 5) + " V");
     const rezmora::designer::BandScene& scene = window->widgets().picture->scene();
@@ -326,7 +326,7 @@ TEST_F(DesignerTest, yields_are_worked_out_on_a_worker_and_show_the_engines_rows
     EXPECT_FALSE(window->widgets().table->isColumnHidden(DesignTableModel::Yield));
     EXPECT_FALSE(window->widgets().table->isColumnHidden(DesignTableModel::RssLo));
     EXPECT_EQ(window->proxy()->index(0, DesignTableModel::Yield).data().toString(),
-              rezmora::designer::YieldText(expected.yieldPct.front()));
+              rezmora::report::YieldText(expected.yieldPct.front()));
     const rezmora::designer::Band& band = window->widgets().picture->scene().bands.front();
     EXPECT_EQ(band.rssLo, expected.rss.front().lo);
     EXPECT_EQ(band.rssHi, expected.rss.front().hi);
@@ -1209,7 +1209,7 @@ TEST_F(DesignerTest, saved_rows_and_picture_come_from_the_engines_writer_and_the
     EXPECT_TRUE(svgText.contains("<svg"));
     EXPECT_TRUE(svgText.contains(">3.168<"));  // the window's edge, as text
     // The first pair's R1 (the Ω may come as a text of its own, in a font that has it).
-    EXPECT_TRUE(svgText.contains(">" + rezmora::designer::Engineering(inView.front().r1_ohm, "")));
+    EXPECT_TRUE(svgText.contains(">" + rezmora::report::Engineering(inView.front().r1_ohm, "")));
 
     // A folder that does not exist: a message, no file, nothing thrown.
     EXPECT_FALSE(window->saveRows(dir.filePath("missing/rows.csv"), rd::RowFormat::Csv));
@@ -1338,7 +1338,7 @@ TEST_F(DesignerTest, legs_show_their_parts_in_the_table_the_picture_and_the_deta
     run(WorkedCase());
     EXPECT_TRUE(table->isColumnHidden(DesignTableModel::Parts));
     EXPECT_TRUE(table->isColumnHidden(DesignTableModel::NewValues));
-    EXPECT_EQ(cell(0, DesignTableModel::R1), rezmora::designer::Engineering(shown(0).r1_ohm, "Ω"));
+    EXPECT_EQ(cell(0, DesignTableModel::R1), rezmora::report::Engineering(shown(0).r1_ohm, "Ω"));
 }
 
 // A bad line of the board's values marks the list pink and names its line, in the window's

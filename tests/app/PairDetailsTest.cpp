@@ -26,13 +26,13 @@
 #include "app/designer/DesignerInputs.h"
 #include "app/designer/DesignerLanguage.h"
 #include "app/designer/DesignerWindow.h"
-#include "app/designer/DetailsPictures.h"
-#include "app/designer/EngineeringText.h"
+#include "app/designer/DetailsPictureWidgets.h"
 #include "app/designer/PairDetailsView.h"
 #include "design/DesignOptions.h"
 #include "design/PairDetails.h"
 #include "design/Text.h"
 #include "forms/Colors.h"
+#include "report/EngineeringText.h"
 #include "tests/app/DesignerFixture.h"
 
 namespace {
@@ -233,7 +233,7 @@ TEST_F(PairDetailsTest, typed_pair_shows_the_engines_details_for_each_topology) 
                   *v.topology == 'f' ? rd::Topology::Fb : rd::Topology::Adj);
         EXPECT_EQ(view->schematic()->pinCurrent(), *v.ipin != '\0');
         EXPECT_TRUE(view->figureText("lowestLabel")
-                        .contains(rezmora::designer::Volts(engine.analysis.vminV)));
+                        .contains(rezmora::report::Volts(engine.analysis.vminV)));
         EXPECT_EQ(view->figureText("toleranceLabel").contains("drift"), *v.tcr != '\0');
         // An edge the worst case leaves is written in red; one it keeps is not.
         ASSERT_TRUE(engine.marginHighV && engine.marginLowV);

@@ -1,4 +1,4 @@
-#include "app/designer/DetailsPictures.h"
+#include "app/designer/DetailsPictureWidgets.h"
 
 #include <QPainter>
 #include <utility>

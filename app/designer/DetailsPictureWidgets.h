@@ -1,7 +1,8 @@
 #pragma once
-// The pictures of a pair's details: the divider's schematic for its topology, each source's
-// share of the RSS band as bars, and the Monte Carlo outputs as a histogram under the window.
-// They are painted by the report's painter functions, so that the window and the report draw
+// The widgets of the details tab that show a pair's pictures: the divider's schematic for its
+// topology, each source's share of the RSS band as bars, and the Monte Carlo outputs as a
+// histogram under the window. They hold what to draw and their size; the drawing itself is the
+// report's painter functions (report/DetailPictures.cpp), so that the window and the report draw
 // the same pictures.
 
 #include <QWidget>
