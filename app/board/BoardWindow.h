@@ -14,12 +14,14 @@
 #include "design/CaseFile.h"
 
 class QAction;
+class QFont;
 class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QTableView;
+class QVBoxLayout;
 
 namespace rezmora::designer {
 class DesignSortProxy;
@@ -97,6 +99,11 @@ protected:
 
 private:
     void buildLayout();
+    void createHead(QWidget* central, QVBoxLayout* layout, const QFont& bold);
+    QWidget* createMissingBox(QWidget* central);
+    QSplitter* createTables(QWidget* central, const QFont& bold);
+    void createStatusBar();
+    void connectTables();
     void buildMenus();
     void retranslate();
     QTableView* createTable(QWidget* parent);
