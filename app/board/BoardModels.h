@@ -65,6 +65,10 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    QVariant displayText(const Line& line, int column) const;
+    QVariant sortKey(const Line& line, int column) const;
+    QVariant toolTip(const Line& line, int column) const;
+
     std::vector<Line> lines_;
 };
 

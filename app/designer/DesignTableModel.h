@@ -82,6 +82,9 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    QVariant columnTitle(int section) const;
+    QVariant columnTip(int section) const;
+
     std::vector<rezmora::design::DesignRow> rows_;
     bool misses_ = false;
     bool stale_ = false;
