@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 #include <new>
 
 #include "app/designer/BandPicture.h"
@@ -88,7 +89,15 @@ DesignerWindow::DesignerWindow(QWidget* parent) : QMainWindow(parent) {
     loadGeometry();
 }
 
-DesignerWindow::~DesignerWindow() { saveSettings(); }
+DesignerWindow::~DesignerWindow() {
+    saveSettings();
+    // The window's parts go before its controls and models: nothing those send as they go may
+    // reach a part that is gone.
+    for (QObject* sender : std::initializer_list<QObject*>{
+             runner_, proxy_, w_.table->selectionModel(), w_.table, w_.details, w_.picture}) {
+        sender->disconnect(this);
+    }
+}
 
 // The buttons, and the picture and the table following each other.
 void DesignerWindow::connectControls() {
