@@ -9,7 +9,7 @@
 #include "app/designer/DesignerInputs.h"
 #include "app/designer/DesignerWindow.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace {
 
@@ -61,4 +61,4 @@ DesignerWindow* OpenDesignerFor(TForm1* form) {
     return window;
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -6,7 +6,7 @@
 class QKeySequence;
 class TForm1;
 
-namespace designer {
+namespace rezmora::designer {
 
 class DesignerWindow;
 
@@ -20,4 +20,4 @@ DesignerWindow* OpenDesignerFor(TForm1* form);
 QKeySequence DesignerKey();
 void AddDesignerShortcut(TForm1* form);
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -116,7 +116,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     flushTimer_.setInterval(ResultLineBatchMs);
     connect(&flushTimer_, &QTimer::timeout, this, [this] { FlushResultLines(); });
     ConnectHandlers();
-    designer::AddDesignerShortcut(this);
+    rezmora::designer::AddDesignerShortcut(this);
     FormCreate();
 }
 
@@ -514,7 +514,7 @@ void TForm1::N1Click() {
     Memo2->setGeometry(rect());
 }
 
-void TForm1::N2Click() { designer::OpenDesignerFor(this); }
+void TForm1::N2Click() { rezmora::designer::OpenDesignerFor(this); }
 
 void TForm1::Memo2DblClick() {
     if (!memo1Enlarged_) Panel3->hide();

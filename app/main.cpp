@@ -56,6 +56,51 @@ bool AnsweredWithoutWindow(int argc, char** argv) {
     return true;
 }
 
+// The board window alone; a file it cannot open is named in a warning over it.
+int RunBoardWindow(QApplication& app, const QString& board) {
+    try {
+        rezmora::board::BoardWindow window;
+        window.show();
+        window.openFile(board);
+        app.exec();
+    } catch (...) {
+        forms::HandleException(std::current_exception());
+    }
+    return 0;
+}
+
+// The designer alone, with the inputs of its last use or those of a case file (a file that
+// cannot be read says why over the window, which keeps the last use's inputs).
+int RunDesignerWindow(QApplication& app, const QString& caseFile) {
+    try {
+        rezmora::designer::DesignerWindow window;
+        window.restoreLastUse();
+        window.show();
+        if (!caseFile.isEmpty()) window.openCase(caseFile);
+        app.exec();
+    } catch (...) {
+        forms::HandleException(std::current_exception());
+    }
+    return 0;
+}
+
+int RunMainWindow(QApplication& app) {
+    try {
+        Form1 = new TForm1();
+        Form3 = new TForm3();
+        Form1->show();
+        app.exec();
+    } catch (const rezmora::FrameworkError& e) {
+        forms::ShowException(QString::fromUtf8(e.what()));
+    } catch (...) {
+        // Anything else that escapes start-up is shown as a framework error with no message.
+        forms::ShowException(QString());
+    }
+    delete Form3;
+    delete Form1;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,7 +118,7 @@ int main(int argc, char** argv) {
     forms::SetApplicationTitle(QString::fromUtf8(ApplicationTitleText));
     forms::InstallFontSubstitutions();
     // The designer opens boards through the board window, which it does not know itself.
-    designer::DesignerWindow::SetBoardOpener(board::OpenBoardWindow);
+    rezmora::designer::DesignerWindow::SetBoardOpener(rezmora::board::OpenBoardWindow);
 
     const StartArguments start = ParseStartArguments(QCoreApplication::arguments());
     if (!start.error.isEmpty()) {
@@ -85,45 +130,7 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(start.help ? StartUsageText() : StartVersionText()), stdout);
         return 0;
     }
-    if (!start.board.isEmpty()) {
-        // The board window alone; a file it cannot open is named in a warning over it.
-        try {
-            board::BoardWindow window;
-            window.show();
-            window.openFile(start.board);
-            app.exec();
-        } catch (...) {
-            forms::HandleException(std::current_exception());
-        }
-        return 0;
-    }
-    if (start.designer) {
-        // The designer alone, with the inputs of its last use or those of a case file (a file
-        // that cannot be read says why over the window, which keeps the last use's inputs).
-        try {
-            designer::DesignerWindow window;
-            window.restoreLastUse();
-            window.show();
-            if (!start.caseFile.isEmpty()) window.openCase(start.caseFile);
-            app.exec();
-        } catch (...) {
-            forms::HandleException(std::current_exception());
-        }
-        return 0;
-    }
-
-    try {
-        Form1 = new TForm1();
-        Form3 = new TForm3();
-        Form1->show();
-        app.exec();
-    } catch (const rezmora::FrameworkError& e) {
-        forms::ShowException(QString::fromUtf8(e.what()));
-    } catch (...) {
-        // Anything else that escapes start-up is shown as a framework error with no message.
-        forms::ShowException(QString());
-    }
-    delete Form3;
-    delete Form1;
-    return 0;
+    if (!start.board.isEmpty()) return RunBoardWindow(app, start.board);
+    if (start.designer) return RunDesignerWindow(app, start.caseFile);
+    return RunMainWindow(app);
 }

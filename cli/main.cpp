@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
 #ifdef REZMORA_WITH_REPORT
     // Qt starts only when a report is asked for; every other command runs without it.
-    rezmora::cli::SetReportWriter(report::WriteListingReport);
+    rezmora::cli::SetReportWriter(rezmora::report::WriteListingReport);
 #endif
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     return rezmora::cli::RunCalc(std::move(args), std::cout, std::cerr);

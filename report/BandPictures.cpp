@@ -7,7 +7,7 @@
 
 // The band picture: the worst-case and RSS bands of the first pairs under the output window.
 
-namespace report {
+namespace rezmora::report {
 
 namespace {
 
@@ -358,4 +358,4 @@ QString BandHeaderText(const BandScene& s, const std::vector<int>& shown) {
     return s.stale ? Pictures::tr("%1 (earlier inputs)").arg(header) : header;
 }
 
-}  // namespace report
+}  // namespace rezmora::report

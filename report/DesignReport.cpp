@@ -33,14 +33,14 @@
 #include "report/EngineeringText.h"
 #include "report/Pictures.h"
 
-namespace report {
+namespace rezmora::report {
 
 namespace rd = rezmora::design;
 
 namespace {
 
 class Text {
-    Q_DECLARE_TR_FUNCTIONS(report::DesignReport)
+    Q_DECLARE_TR_FUNCTIONS(rezmora::report::DesignReport)
 };
 
 QString SystemWords(int error) {
@@ -355,6 +355,42 @@ QString EachResistor(const rd::PairDetails& d, const QString& r1a, const QString
     return each.join(Text::tr(", "));
 }
 
+// The range the values were taken from: the series' default where none was given, the whole
+// stock list where it is not bounded.
+QString RangeText(const rd::DesignRequest& d) {
+    const std::optional<rd::OhmRange> range =
+        d.stock.empty() ? std::optional(d.range.value_or(rd::OhmRange{1e3, 1e6})) : d.range;
+    return range ? Text::tr("%1 to %2").arg(Ohms(range->lo), Ohms(range->hi))
+                 : Text::tr("every value of the list");
+}
+
+QString BoardValuesText(const rd::DesignRequest& d) {
+    QStringList board;
+    for (const rd::StockValue& v : d.bom) {
+        board << (v.tolerance ? QStringLiteral("%1 (%2)").arg(Ohms(v.ohms), Percent(*v.tolerance))
+                              : Ohms(v.ohms));
+    }
+    return board.join(QStringLiteral(", "));
+}
+
+// The limits on current and resistance the pairs had to meet.
+QString FiltersText(const rd::DesignRequest& d) {
+    QStringList filters;
+    if (d.idivMin) filters << Text::tr("divider current ≥ %1").arg(Amps(*d.idivMin));
+    if (d.idivMax) filters << Text::tr("divider current ≤ %1").arg(Amps(*d.idivMax));
+    if (d.rtotMin) filters << Text::tr("R1 + R2 ≥ %1").arg(Ohms(*d.rtotMin));
+    if (d.rtotMax) filters << Text::tr("R1 + R2 ≤ %1").arg(Ohms(*d.rtotMax));
+    if (d.biasRatio) filters << Text::tr("bias ratio ≥ %1").arg(Short(*d.biasRatio));
+    return filters.isEmpty() ? Text::tr("none") : filters.join(QStringLiteral("; "));
+}
+
+QString OrderText(const rd::StatisticsRequest& r) {
+    QString order = SortText(r);
+    if (r.design.top) order += Text::tr(", the first %1").arg(*r.design.top);
+    if (r.design.distinctRatios) order += Text::tr(", one row per ratio");
+    return order;
+}
+
 // Every input of the listing, as a reviewer reads them.
 std::vector<std::pair<QString, QString>> Conditions(const ReportInput& in) {
     const rd::StatisticsRequest& r = in.request;
@@ -369,21 +405,9 @@ std::vector<std::pair<QString, QString>> Conditions(const ReportInput& in) {
     c.emplace_back(Text::tr("Sense voltage"), SpreadText(d.vs, QStringLiteral("V")));
     c.emplace_back(Text::tr("Pin current"), SpreadText(d.ipin, QStringLiteral("A")));
     c.emplace_back(Text::tr("Values"), ValuesText(d));
-    const std::optional<rd::OhmRange> range =
-        d.stock.empty() ? std::optional(d.range.value_or(rd::OhmRange{1e3, 1e6})) : d.range;
-    c.emplace_back(Text::tr("Range"),
-                   range ? Text::tr("%1 to %2").arg(Ohms(range->lo), Ohms(range->hi))
-                         : Text::tr("every value of the list"));
+    c.emplace_back(Text::tr("Range"), RangeText(d));
     if (d.legs == 2) c.emplace_back(Text::tr("Legs"), LegsText(d.legForms));
-    if (!d.bom.empty()) {
-        QStringList board;
-        for (const rd::StockValue& v : d.bom) {
-            board << (v.tolerance
-                          ? QStringLiteral("%1 (%2)").arg(Ohms(v.ohms), Percent(*v.tolerance))
-                          : Ohms(v.ohms));
-        }
-        c.emplace_back(Text::tr("Values on the board"), board.join(QStringLiteral(", ")));
-    }
+    if (!d.bom.empty()) c.emplace_back(Text::tr("Values on the board"), BoardValuesText(d));
     if (d.maxNew) {
         c.emplace_back(Text::tr("New values"),
                        Text::tr("at most %1 a pair added to the board").arg(*d.maxNew));
@@ -409,14 +433,7 @@ std::vector<std::pair<QString, QString>> Conditions(const ReportInput& in) {
     c.emplace_back(Text::tr("Tolerances after drift"),
                    EachResistor(in.details, parts(in.details.tol1), parts(in.details.tol1b),
                                 parts(in.details.tol2), parts(in.details.tol2b)));
-    QStringList filters;
-    if (d.idivMin) filters << Text::tr("divider current ≥ %1").arg(Amps(*d.idivMin));
-    if (d.idivMax) filters << Text::tr("divider current ≤ %1").arg(Amps(*d.idivMax));
-    if (d.rtotMin) filters << Text::tr("R1 + R2 ≥ %1").arg(Ohms(*d.rtotMin));
-    if (d.rtotMax) filters << Text::tr("R1 + R2 ≤ %1").arg(Ohms(*d.rtotMax));
-    if (d.biasRatio) filters << Text::tr("bias ratio ≥ %1").arg(Short(*d.biasRatio));
-    c.emplace_back(Text::tr("Filters"),
-                   filters.isEmpty() ? Text::tr("none") : filters.join(QStringLiteral("; ")));
+    c.emplace_back(Text::tr("Filters"), FiltersText(d));
     if (r.findClass) {
         c.emplace_back(Text::tr("Tolerance class"),
                        in.toleranceClass
@@ -425,10 +442,7 @@ std::vector<std::pair<QString, QString>> Conditions(const ReportInput& in) {
                            : Text::tr("no class down to 0.1 % has a pair"));
     }
     c.emplace_back(Text::tr("Method"), MethodText(r));
-    QString order = SortText(r);
-    if (d.top) order += Text::tr(", the first %1").arg(*d.top);
-    if (d.distinctRatios) order += Text::tr(", one row per ratio");
-    c.emplace_back(Text::tr("Order"), order);
+    c.emplace_back(Text::tr("Order"), OrderText(r));
     c.emplace_back(Text::tr("Pairs found"), QString::number(in.result.design.feasibleCount));
     return c;
 }
@@ -727,4 +741,4 @@ bool WriteReportPdf(const QString& path, const ReportInput& input, const QLocale
     return WriteWholeFile(path, pdf, error);
 }
 
-}  // namespace report
+}  // namespace rezmora::report

@@ -17,7 +17,7 @@
 class QLocale;
 class QPagedPaintDevice;
 
-namespace report {
+namespace rezmora::report {
 
 struct ReportInput {
     rezmora::design::StatisticsRequest request;   // the listing's inputs
@@ -47,4 +47,4 @@ void PaintReport(QPagedPaintDevice& device, const ReportInput& input);
 bool WriteReportPdf(const QString& path, const ReportInput& input, const QLocale& locale,
                     QString* error = nullptr);
 
-}  // namespace report
+}  // namespace rezmora::report

@@ -11,7 +11,7 @@
 
 // The schematic, the RSS shares and the histogram of a pair's details.
 
-namespace report {
+namespace rezmora::report {
 
 namespace rd = rezmora::design;
 
@@ -454,4 +454,4 @@ void PaintHistogram(QPainter& painter, const QFont& font, const QRectF& area,
     painter.restore();
 }
 
-}  // namespace report
+}  // namespace rezmora::report

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace report {
+namespace rezmora::report {
 
 namespace {
 
@@ -89,13 +89,13 @@ QString SignedPercent(double value) {
     return text + QStringLiteral(" %");
 }
 
-}  // namespace report
+}  // namespace rezmora::report
 
-namespace report {
+namespace rezmora::report {
 
 QString YieldText(double percent) {
     if (!std::isfinite(percent)) return NotANumber;
     return QString::number(percent, 'f', 3) + QStringLiteral(" %");
 }
 
-}  // namespace report
+}  // namespace rezmora::report

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace report {
+namespace rezmora::report {
 
 // The value rounded to `significant` digits, written with the SI prefix that puts the mantissa
 // in [1, 1000) and without trailing zeros: 4700 -> "4.7 kΩ", 0.00008 -> "80 µA", 0 -> "0 V".
@@ -21,4 +21,4 @@ QString SignedPercent(double value);
 // A yield in percent with three decimals, as the command line writes it ("99.215 %").
 QString YieldText(double percent);
 
-}  // namespace report
+}  // namespace rezmora::report

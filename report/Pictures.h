@@ -22,11 +22,11 @@
 
 class QPainter;
 
-namespace report {
+namespace rezmora::report {
 
 // The pictures' texts share one translation context.
 class Pictures {
-    Q_DECLARE_TR_FUNCTIONS(report::Pictures)
+    Q_DECLARE_TR_FUNCTIONS(rezmora::report::Pictures)
 };
 
 // ---- Schematic: the regulator with its output and sense pins, R1 from the output to the pin,
@@ -104,4 +104,4 @@ void PaintBands(QPainter& painter, const QFont& font, const QRectF& area, const 
 // table shows) out of how many.
 QString BandHeaderText(const BandScene& scene, const std::vector<int>& shown);
 
-}  // namespace report
+}  // namespace rezmora::report

@@ -9,7 +9,7 @@
 #include "report/DesignReport.h"
 #include "report/ReportLanguage.h"
 
-namespace report {
+namespace rezmora::report {
 
 namespace rd = rezmora::design;
 
@@ -77,4 +77,4 @@ bool WriteListingReport(const std::string& path, const rd::StatisticsRequest& re
     return true;
 }
 
-}  // namespace report
+}  // namespace rezmora::report

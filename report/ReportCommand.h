@@ -8,7 +8,7 @@
 #include "design/Acceptance.h"
 #include "design/Analysis.h"
 
-namespace report {
+namespace rezmora::report {
 
 // A listed row's pair under the listing's inputs, each resistor at the tolerance the listing
 // judged it at (drift included), for its details.
@@ -23,4 +23,4 @@ bool WriteListingReport(const std::string& path, const rezmora::design::Statisti
                         const rezmora::design::AcceptanceResult& result,
                         std::optional<double> toleranceClass, std::string* error);
 
-}  // namespace report
+}  // namespace rezmora::report

@@ -8,7 +8,7 @@
 // linker would otherwise drop. The macro declares a function, so it stays outside namespaces.
 static void InitReportTranslationResources() { Q_INIT_RESOURCE(report_translations); }
 
-namespace report {
+namespace rezmora::report {
 
 bool UseReportLanguage(const QLocale& locale) {
     InitReportTranslationResources();
@@ -33,4 +33,4 @@ bool SwapChineseTranslator(QTranslator*& current, const QLocale& locale, const Q
     return true;
 }
 
-}  // namespace report
+}  // namespace rezmora::report

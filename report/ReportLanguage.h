@@ -6,7 +6,7 @@ class QLocale;
 class QString;
 class QTranslator;
 
-namespace report {
+namespace rezmora::report {
 
 // Installs the Chinese texts for a Chinese locale and removes them for any other. True when the
 // Chinese texts are now in use.
@@ -17,4 +17,4 @@ bool UseReportLanguage(const QLocale& locale);
 // `current`. True when it is installed.
 bool SwapChineseTranslator(QTranslator*& current, const QLocale& locale, const QString& qm);
 
-}  // namespace report
+}  // namespace rezmora::report

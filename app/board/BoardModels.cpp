@@ -10,15 +10,15 @@
 #include <utility>
 
 #include "app/designer/DesignTableModel.h"
-#include "app/designer/EngineeringText.h"
+#include "report/EngineeringText.h"
 
-namespace board {
+namespace rezmora::board {
 
 namespace rd = rezmora::design;
 using designer::DesignTableModel;
-using designer::Engineering;
 using designer::LegLabel;
-using designer::Volts;
+using report::Engineering;
+using report::Volts;
 
 namespace {
 
@@ -98,48 +98,9 @@ QVariant BoardRailsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
     const Line& line = lines_[static_cast<std::size_t>(index.row())];
     const int column = index.column();
-    const rd::DesignRow* row = line.row ? &*line.row : nullptr;
     switch (role) {
-        case Qt::DisplayRole:
-            switch (column) {
-                case Rail: return line.name;
-                case Target: return PlainVolts(line.vout);
-                case Window:
-                    return tr("%1 to %2")
-                        .arg(PlainVolts(line.window.lo), PlainVolts(line.window.hi));
-                case PairsKept: return line.fits ? QString::number(line.pairsKept) : QString();
-                default: break;
-            }
-            if (!row) return column == R1 ? tr("no pair within the limits") : QVariant();
-            switch (column) {
-                case R1: return LegLabel(*row, 1);
-                case R2: return LegLabel(*row, 2);
-                case Vmin: return Volts(row->vmin_v);
-                case Vmax: return Volts(row->vmax_v);
-                case Margin: return MilliVolts(row->margin_v);
-                case RelativeMargin: return OneDecimalPercent(line.relativeMargin);
-                case Idiv: return Engineering(row->idiv_a, QStringLiteral("A"));
-                default: return {};
-            }
-        case SortRole:
-            switch (column) {
-                case Rail: return line.name;
-                case Target: return line.vout;
-                case Window: return line.window.lo;
-                case PairsKept: return static_cast<double>(line.pairsKept);
-                default: break;
-            }
-            if (!row) return {};
-            switch (column) {
-                case R1: return row->r1_ohm;
-                case R2: return row->r2_ohm;
-                case Vmin: return row->vmin_v;
-                case Vmax: return row->vmax_v;
-                case Margin: return row->margin_v;
-                case RelativeMargin: return line.relativeMargin;
-                case Idiv: return row->idiv_a;
-                default: return {};
-            }
+        case Qt::DisplayRole: return displayText(line, column);
+        case SortRole: return sortKey(line, column);
         case Qt::TextAlignmentRole:
             return column == Rail ? QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter) : Right();
         case Qt::ForegroundRole:
@@ -150,23 +111,72 @@ QVariant BoardRailsModel::data(const QModelIndex& index, int role) const {
                 return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
             }
             return {};
-        case Qt::ToolTipRole:
-            if (!line.fits) {
-                return row ? tr("No pair keeps the worst case inside this rail's window: the row "
-                                "shows the pair that misses by the least.")
-                           : tr("No pair meets this rail's limits on current and resistance.");
-            }
-            if (row && row->parts && (column == R1 || column == R2)) {
-                const rd::LegParts& leg = column == R1 ? row->parts->r1 : row->parts->r2;
-                if (leg.form != rd::LegForm::Single) {
-                    return tr("%1 = %2").arg(LegLabel(*row, column == R1 ? 1 : 2),
-                                             Engineering(column == R1 ? row->r1_ohm : row->r2_ohm,
-                                                         QStringLiteral("Ω"), 6));
-                }
-            }
-            return {};
+        case Qt::ToolTipRole: return toolTip(line, column);
         default: return {};
     }
+}
+
+QVariant BoardRailsModel::displayText(const Line& line, int column) const {
+    switch (column) {
+        case Rail: return line.name;
+        case Target: return PlainVolts(line.vout);
+        case Window:
+            return tr("%1 to %2").arg(PlainVolts(line.window.lo), PlainVolts(line.window.hi));
+        case PairsKept: return line.fits ? QString::number(line.pairsKept) : QString();
+        default: break;
+    }
+    if (!line.row) return column == R1 ? tr("no pair within the limits") : QVariant();
+    const rd::DesignRow& row = *line.row;
+    switch (column) {
+        case R1: return LegLabel(row, 1);
+        case R2: return LegLabel(row, 2);
+        case Vmin: return Volts(row.vmin_v);
+        case Vmax: return Volts(row.vmax_v);
+        case Margin: return MilliVolts(row.margin_v);
+        case RelativeMargin: return OneDecimalPercent(line.relativeMargin);
+        case Idiv: return Engineering(row.idiv_a, QStringLiteral("A"));
+        default: return {};
+    }
+}
+
+QVariant BoardRailsModel::sortKey(const Line& line, int column) const {
+    switch (column) {
+        case Rail: return line.name;
+        case Target: return line.vout;
+        case Window: return line.window.lo;
+        case PairsKept: return static_cast<double>(line.pairsKept);
+        default: break;
+    }
+    if (!line.row) return {};
+    const rd::DesignRow& row = *line.row;
+    switch (column) {
+        case R1: return row.r1_ohm;
+        case R2: return row.r2_ohm;
+        case Vmin: return row.vmin_v;
+        case Vmax: return row.vmax_v;
+        case Margin: return row.margin_v;
+        case RelativeMargin: return line.relativeMargin;
+        case Idiv: return row.idiv_a;
+        default: return {};
+    }
+}
+
+QVariant BoardRailsModel::toolTip(const Line& line, int column) const {
+    const rd::DesignRow* row = line.row ? &*line.row : nullptr;
+    if (!line.fits) {
+        return row ? tr("No pair keeps the worst case inside this rail's window: the row "
+                        "shows the pair that misses by the least.")
+                   : tr("No pair meets this rail's limits on current and resistance.");
+    }
+    if (row && row->parts && (column == R1 || column == R2)) {
+        const rd::LegParts& leg = column == R1 ? row->parts->r1 : row->parts->r2;
+        if (leg.form != rd::LegForm::Single) {
+            return tr("%1 = %2").arg(
+                LegLabel(*row, column == R1 ? 1 : 2),
+                Engineering(column == R1 ? row->r1_ohm : row->r2_ohm, QStringLiteral("Ω"), 6));
+        }
+    }
+    return {};
 }
 
 QVariant BoardRailsModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -283,4 +293,4 @@ QVariant BoardBomModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
-}  // namespace board
+}  // namespace rezmora::board

@@ -11,7 +11,7 @@
 
 #include "design/Board.h"
 
-namespace board {
+namespace rezmora::board {
 
 // Values as a bill of materials and the command line name them: "4.75k", "226".
 QString OhmsLabel(double ohms);
@@ -65,6 +65,10 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    QVariant displayText(const Line& line, int column) const;
+    QVariant sortKey(const Line& line, int column) const;
+    QVariant toolTip(const Line& line, int column) const;
+
     std::vector<Line> lines_;
 };
 
@@ -89,4 +93,4 @@ private:
     std::vector<rezmora::design::BomLine> bom_;
 };
 
-}  // namespace board
+}  // namespace rezmora::board

@@ -5,7 +5,7 @@
 #include <stop_token>
 #include <utility>
 
-namespace board {
+namespace rezmora::board {
 
 namespace rd = rezmora::design;
 
@@ -38,4 +38,4 @@ void BoardRunner::start(rd::BoardRequest request) {
         });
 }
 
-}  // namespace board
+}  // namespace rezmora::board

@@ -12,7 +12,7 @@
 #include "app/designer/WorkerRuns.h"
 #include "design/Board.h"
 
-namespace board {
+namespace rezmora::board {
 
 // What one board came to: its rails and bill of materials, or the error that stopped it.
 struct BoardOutcome {
@@ -47,4 +47,4 @@ private:
     designer::WorkerRuns runs_;
 };
 
-}  // namespace board
+}  // namespace rezmora::board

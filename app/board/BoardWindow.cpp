@@ -31,12 +31,12 @@
 
 #include "app/board/BoardModels.h"
 #include "app/board/BoardRunner.h"
+#include "app/board/BoardSummary.h"
 #include "app/designer/CaseInputs.h"
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/DesignerLanguage.h"
 #include "app/designer/DesignerSettings.h"
 #include "app/designer/DesignerWindow.h"
-#include "app/designer/EngineeringText.h"
 #include "app/designer/RecentFiles.h"
 #include "design/OptionError.h"
 
@@ -44,7 +44,7 @@
 // linker would otherwise drop. The macro declares a function, so it stays outside namespaces.
 static void InitTranslationResources() { Q_INIT_RESOURCE(board_translations); }
 
-namespace board {
+namespace rezmora::board {
 
 namespace rd = rezmora::design;
 using designer::DesignerInputs;
@@ -52,7 +52,6 @@ using designer::DesignerSettings;
 using designer::DesignerWindow;
 using designer::DesignSortProxy;
 using designer::FromCaseTexts;
-using designer::LegLabel;
 using designer::RecentFiles;
 
 namespace {
@@ -67,8 +66,6 @@ QString Field(QString text) {
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
 }
-
-QString Seconds(double seconds) { return QString::number(seconds, 'f', seconds < 10 ? 2 : 1); }
 
 // The board's texts speak the designer's language.
 void EnsureBoardLanguage() {
@@ -123,13 +120,23 @@ QTableView* BoardWindow::createTable(QWidget* parent) {
     return view;
 }
 
+// The file and the summary above the tables, the rails no pair fits, the rails over the bill of
+// materials, and the status bar.
 void BoardWindow::buildLayout() {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-
-    fileLabel_ = new QLabel(central);
-    QFont bold = fileLabel_->font();
+    QFont bold = font();
     bold.setBold(true);
+    createHead(central, layout, bold);
+    layout->addWidget(createMissingBox(central));
+    layout->addWidget(createTables(central, bold), 1);
+    setCentralWidget(central);
+    createStatusBar();
+    connectTables();
+}
+
+void BoardWindow::createHead(QWidget* central, QVBoxLayout* layout, const QFont& bold) {
+    fileLabel_ = new QLabel(central);
     fileLabel_->setFont(bold);
     fileLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A long path is cut at the window's edge rather than widening the window past the screen.
@@ -140,8 +147,10 @@ void BoardWindow::buildLayout() {
     summaryLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(fileLabel_);
     layout->addWidget(summaryLabel_);
+}
 
-    // The rails no pair fits: a warning above the tables, besides their red rows.
+// The rails no pair fits: a warning above the tables, besides their red rows.
+QWidget* BoardWindow::createMissingBox(QWidget* central) {
     missingBox_ = new QWidget(central);
     auto* missingLayout = new QHBoxLayout(missingBox_);
     missingLayout->setContentsMargins(0, 0, 0, 0);
@@ -158,8 +167,10 @@ void BoardWindow::buildLayout() {
     missingLayout->addWidget(icon);
     missingLayout->addWidget(missingLabel_, 1);
     missingBox_->hide();
-    layout->addWidget(missingBox_);
+    return missingBox_;
+}
 
+QSplitter* BoardWindow::createTables(QWidget* central, const QFont& bold) {
     splitter_ = new QSplitter(Qt::Vertical, central);
     splitter_->setChildrenCollapsible(false);
 
@@ -193,9 +204,10 @@ void BoardWindow::buildLayout() {
     splitter_->addWidget(bomPane);
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 2);
-    layout->addWidget(splitter_, 1);
-    setCentralWidget(central);
+    return splitter_;
+}
 
+void BoardWindow::createStatusBar() {
     busy_ = new QProgressBar(this);
     busy_->setRange(0, 0);  // the search says nothing of how far it has come
     busy_->setMaximumWidth(160);
@@ -203,7 +215,9 @@ void BoardWindow::buildLayout() {
     statusLabel_ = new QLabel(this);
     statusBar()->addWidget(statusLabel_, 1);
     statusBar()->addPermanentWidget(busy_);
+}
 
+void BoardWindow::connectTables() {
     // The rail's pairs in the designer: Enter or a double click on the row, the button, the menu.
     openRailAction_ = new QAction(this);
     connect(openRailAction_, &QAction::triggered, this, [this] { openCurrentRail(); });
@@ -392,66 +406,10 @@ void BoardWindow::updateSummary() {
         missingBox_->hide();
         return;
     }
-    const rd::BoardResult& r = *result_;
-    QStringList parts;
-    parts << tr("Rails: %1").arg(request_.rails.size())
-          << tr("Distinct values: %1 (%2 new to the board)").arg(r.distinctValues).arg(r.newValues)
-          << tr("Resistors: %1").arg(r.parts);
-    if (!r.rails.empty()) {
-        parts << tr("Smallest relative margin: %1 %")
-                     .arg(QString::number(r.smallestMargin * 100, 'f', 1));
-    }
-    // With no rail to choose for there is nothing to prove.
-    if (!r.rails.empty()) {
-        parts << (r.proven ? tr("proven optimum") : tr("best found, not proven"));
-        QStringList cut;
-        QStringList stopped;
-        for (const rd::RailCut& rail : r.railsCut)
-            (rail.listingStopped ? stopped : cut) << QString::fromStdString(rail.name);
-        for (const rd::RailWithoutPair& rail : r.railsWithoutPair) {
-            if (rail.listingStopped) stopped << QString::fromStdString(rail.name);
-        }
-        if (!cut.isEmpty()) {
-            parts << tr("a better board may use pairs left out of %1")
-                         .arg(cut.join(QStringLiteral(", ")));
-        }
-        if (!stopped.isEmpty()) {
-            parts << tr("the time limit ended the listing of %1")
-                         .arg(stopped.join(QStringLiteral(", ")));
-        }
-    }
-    parts << tr("designed in %1 s").arg(Seconds(seconds_));
-    // Each part stays on one line, a Chinese one too, whose characters could otherwise part
-    // anywhere (word joiners between them); a narrow window breaks the line between the parts.
-    QStringList kept;
-    for (const QString& part : parts) {
-        QString text;
-        for (const QChar c : part) {
-            if (!text.isEmpty()) text += QChar(0x2060);
-            text += c == QLatin1Char(' ') ? QChar(0x00A0) : c;
-        }
-        kept << text;
-    }
-    summaryLabel_->setText(kept.join(QStringLiteral("  ·  ")));
-    summary_ = parts.join(QStringLiteral("  ·  "));
-
-    QStringList missing;
-    for (const BoardRailsModel::Line& line : railsModel_->lines()) {
-        if (line.fits) continue;
-        if (line.listingStopped) {
-            missing << tr("%1: the time limit ended its listing before a pair was found.")
-                           .arg(line.name);
-            continue;
-        }
-        if (!line.row) {
-            missing << tr("%1: no pair meets its limits on current and resistance.").arg(line.name);
-            continue;
-        }
-        missing << tr("%1: no pair keeps the worst case inside its window; the closest miss, "
-                      "%2 / %3, leaves it by %4 mV.")
-                       .arg(line.name, LegLabel(*line.row, 1), LegLabel(*line.row, 2),
-                            QString::number(-line.row->margin_v * 1e3, 'f', 2));
-    }
+    const QStringList parts = BoardSummary::Parts(request_, *result_, seconds_);
+    summaryLabel_->setText(BoardSummary::KeptTogether(parts));
+    summary_ = BoardSummary::Joined(parts);
+    const QStringList missing = BoardSummary::MissingRails(railsModel_->lines());
     missingLabel_->setText(missing.join(QLatin1Char('\n')));
     missingBox_->setVisible(!missing.isEmpty());
 }
@@ -585,4 +543,4 @@ void BoardWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-}  // namespace board
+}  // namespace rezmora::board

@@ -14,19 +14,21 @@
 #include "design/CaseFile.h"
 
 class QAction;
+class QFont;
 class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QTableView;
+class QVBoxLayout;
 
-namespace designer {
+namespace rezmora::designer {
 class DesignSortProxy;
 class DesignerWindow;
-}  // namespace designer
+}  // namespace rezmora::designer
 
-namespace board {
+namespace rezmora::board {
 
 class BoardBomModel;
 class BoardRailsModel;
@@ -97,6 +99,11 @@ protected:
 
 private:
     void buildLayout();
+    void createHead(QWidget* central, QVBoxLayout* layout, const QFont& bold);
+    QWidget* createMissingBox(QWidget* central);
+    QSplitter* createTables(QWidget* central, const QFont& bold);
+    void createStatusBar();
+    void connectTables();
     void buildMenus();
     void retranslate();
     QTableView* createTable(QWidget* parent);
@@ -157,4 +164,4 @@ private:
     QString lastWarning_;
 };
 
-}  // namespace board
+}  // namespace rezmora::board

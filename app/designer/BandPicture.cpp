@@ -7,7 +7,7 @@
 #include <QSvgGenerator>
 #include <utility>
 
-namespace designer {
+namespace rezmora::designer {
 
 BandPicture::BandPicture(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -96,4 +96,4 @@ bool BandPicture::saveSvg(const QString& path, QString* error) const {
     return true;
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -14,7 +14,7 @@
 
 class QPainter;
 
-namespace designer {
+namespace rezmora::designer {
 
 using Band = report::Band;
 using BandScene = report::BandScene;
@@ -61,4 +61,4 @@ private:
     mutable report::BandAreas rowAreas_;  // where each band was last drawn
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

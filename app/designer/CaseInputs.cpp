@@ -8,7 +8,7 @@
 #include "design/DesignOptions.h"
 #include "design/FileRead.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace rd = rezmora::design;
 
@@ -59,13 +59,10 @@ rd::CaseTexts ToCaseTexts(const DesignerInputs& inputs) {
     return texts;
 }
 
-DesignerInputs FromCaseTexts(const rd::CaseTexts& texts) {
-    // The part's numbers where the case gives none of its own: the fields show what runs.
-    const rd::DesignOptionTexts d = rd::WithRegulator(texts.design);
-    const rd::StatisticsOptionTexts& s = texts.statistics;
-    DesignerInputs in;
-    in.vout = Text(d.vout);
+namespace {
 
+// The window as the case gives it, a percentage or two voltages, in both of the window's forms.
+void ReadWindow(DesignerInputs& in, const rd::DesignOptionTexts& d) {
     const QString window = Text(d.window);
     if (window.endsWith(QLatin1Char('%'))) {
         in.windowMode = WindowMode::Percent;
@@ -78,14 +75,17 @@ DesignerInputs FromCaseTexts(const rd::CaseTexts& texts) {
         std::tie(in.windowLo, in.windowHi) = Bounds(d.window);
         in.windowPercent = WithWindowMode(in, WindowMode::Percent).windowPercent;
     }
+}
 
-    in.regulator = Text(texts.design.regulator);
+// `own` is the case as written, `d` with the part's numbers where the case gives none.
+void ReadRegulator(DesignerInputs& in, const rd::DesignOptionTexts& own,
+                   const rd::DesignOptionTexts& d) {
+    in.regulator = Text(own.regulator);
     in.topology = Choice(d.topology, QStringLiteral("fb"));
     in.vsense = Text(d.vsense);
     in.vsenseMin = Text(d.vsenseMin);
     in.vsenseMax = Text(d.vsenseMax);
     // A pin current of the part reads as the part list writes it: 50u rather than 5e-05.
-    const rd::DesignOptionTexts& own = texts.design;
     const bool partsCurrent = own.regulator && !own.ipin && !own.ipinMin && !own.ipinMax;
     const auto current = [&](const std::optional<std::string>& text) {
         const std::optional<double> amps = text ? rd::ParseSiNumber(*text) : std::nullopt;
@@ -94,7 +94,9 @@ DesignerInputs FromCaseTexts(const rd::CaseTexts& texts) {
     in.ipin = current(d.ipin);
     in.ipinMin = current(d.ipinMin);
     in.ipinMax = current(d.ipinMax);
+}
 
+void ReadResistors(DesignerInputs& in, const rd::DesignOptionTexts& d) {
     in.series = TextOr(d.series, in.series);
     in.values = Text(d.values);
     std::tie(in.rangeLo, in.rangeHi) = Bounds(d.range);
@@ -112,7 +114,9 @@ DesignerInputs FromCaseTexts(const rd::CaseTexts& texts) {
         in.boardValues = FileText(*d.bom);
     }
     in.maxNew = Text(d.maxNew);
+}
 
+void ReadLimits(DesignerInputs& in, const rd::DesignOptionTexts& d) {
     in.idivMin = Text(d.idivMin);
     in.idivMax = Text(d.idivMax);
     in.rtotMin = Text(d.rtotMin);
@@ -122,7 +126,9 @@ DesignerInputs FromCaseTexts(const rd::CaseTexts& texts) {
     in.targetCurrent = Text(d.targetCurrent);
     in.top = Text(d.top);
     in.distinctRatios = d.distinctRatios;
+}
 
+void ReadStatistics(DesignerInputs& in, const rd::StatisticsOptionTexts& s) {
     const QString accept = Choice(s.accept, QStringLiteral("worst"));
     if (accept.startsWith(QLatin1String("yield"))) {
         in.accept = QStringLiteral("yield");
@@ -138,7 +144,21 @@ DesignerInputs FromCaseTexts(const rd::CaseTexts& texts) {
     in.tcr2 = Text(s.tcr2 ? s.tcr2 : s.tcr);
     std::tie(in.tempLo, in.tempHi) = Bounds(s.temp);
     in.findClass = s.findClass;
+}
+
+}  // namespace
+
+DesignerInputs FromCaseTexts(const rd::CaseTexts& texts) {
+    // The part's numbers where the case gives none of its own: the fields show what runs.
+    const rd::DesignOptionTexts d = rd::WithRegulator(texts.design);
+    DesignerInputs in;
+    in.vout = Text(d.vout);
+    ReadWindow(in, d);
+    ReadRegulator(in, texts.design, d);
+    ReadResistors(in, d);
+    ReadLimits(in, d);
+    ReadStatistics(in, texts.statistics);
     return in;
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -6,7 +6,7 @@
 #include "app/designer/DesignerInputs.h"
 #include "design/CaseFile.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 // The option texts the engine runs on for these inputs, with the regulator the reference and
 // pin current fields were filled from.
@@ -19,4 +19,4 @@ rezmora::design::CaseTexts ToCaseTexts(const DesignerInputs& inputs);
 // the library does not have.
 DesignerInputs FromCaseTexts(const rezmora::design::CaseTexts& texts);
 
-}  // namespace designer
+}  // namespace rezmora::designer

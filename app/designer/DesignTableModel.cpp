@@ -8,9 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/designer/EngineeringText.h"
+#include "report/EngineeringText.h"
 
-namespace designer {
+namespace rezmora::designer {
+
+using report::Engineering;
+using report::SignedPercent;
+using report::Volts;
+using report::YieldText;
 
 using rezmora::design::DesignRow;
 
@@ -199,65 +204,69 @@ QVariant DesignTableModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation == Qt::Vertical) {
         return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
     }
-    if (role == Qt::DisplayRole) {
-        switch (section) {
-            case R1: return tr("R1");
-            case R2: return tr("R2");
-            case Code1: return tr("Code 1");
-            case Code2: return tr("Code 2");
-            case Vnom: return tr("Vnom");
-            case Vmin: return tr("Vmin");
-            case Vmax: return tr("Vmax");
-            case Error: return tr("Error");
-            case Margin: return tr("Margin");
-            case Idiv: return tr("Idiv");
-            case Rtot: return tr("Rtot");
-            case Power: return tr("Power");
-            case Parts: return tr("Parts");
-            case NewValues: return tr("New values");
-            case RssLo: return tr("RSS min");
-            case RssHi: return tr("RSS max");
-            case Yield: return tr("Yield");
-            case OtherDecades: return tr("Other decades");
-            default: return {};
-        }
-    }
-    if (role == Qt::ToolTipRole) {
-        switch (section) {
-            case R1:
-                return hasParts() ? tr("Upper resistor, from the output to the pin: one value, "
-                                       "or two in series (+) or in parallel (∥)")
-                                  : tr("Upper resistor, from the output to the pin");
-            case R2:
-                return hasParts() ? tr("Lower resistor, from the pin to ground: one value, or "
-                                       "two in series (+) or in parallel (∥)")
-                                  : tr("Lower resistor, from the pin to ground");
-            case Code1: return tr("Marking code of R1 (three digits for E24, EIA-96 for E96)");
-            case Code2: return tr("Marking code of R2");
-            case Vnom: return tr("Output with every input at its nominal value");
-            case Vmin: return tr("Lowest output over the tolerances and spreads");
-            case Vmax: return tr("Highest output over the tolerances and spreads");
-            case Error: return tr("Nominal output against the target");
-            case Margin: return tr("Distance of the worst case from the nearer window edge");
-            case Idiv: return tr("Nominal current through the divider");
-            case Rtot: return tr("R1 + R2");
-            case Power: return tr("Power in the divider at the nominal output");
-            case Parts: return tr("Resistors the pair takes in all, 2 to 4");
-            case NewValues: return tr("Values the pair adds to those already on the board, 0 to 4");
-            case RssLo:
-                return tr(
-                    "Lower end of the RSS band: the nominal output less the "
-                    "root sum of squares of every input's contribution");
-            case RssHi: return tr("Upper end of the RSS band");
-            case Yield: return tr("Share of the Monte Carlo samples inside the window");
-            case OtherDecades:
-                return tr(
-                    "The same ratio at other decades, as multiples of this row's R1 and R2: "
-                    "the same design at another current");
-            default: return {};
-        }
-    }
+    if (role == Qt::DisplayRole) return columnTitle(section);
+    if (role == Qt::ToolTipRole) return columnTip(section);
     return {};
+}
+
+QVariant DesignTableModel::columnTitle(int section) const {
+    switch (section) {
+        case R1: return tr("R1");
+        case R2: return tr("R2");
+        case Code1: return tr("Code 1");
+        case Code2: return tr("Code 2");
+        case Vnom: return tr("Vnom");
+        case Vmin: return tr("Vmin");
+        case Vmax: return tr("Vmax");
+        case Error: return tr("Error");
+        case Margin: return tr("Margin");
+        case Idiv: return tr("Idiv");
+        case Rtot: return tr("Rtot");
+        case Power: return tr("Power");
+        case Parts: return tr("Parts");
+        case NewValues: return tr("New values");
+        case RssLo: return tr("RSS min");
+        case RssHi: return tr("RSS max");
+        case Yield: return tr("Yield");
+        case OtherDecades: return tr("Other decades");
+        default: return {};
+    }
+}
+
+QVariant DesignTableModel::columnTip(int section) const {
+    switch (section) {
+        case R1:
+            return hasParts() ? tr("Upper resistor, from the output to the pin: one value, "
+                                   "or two in series (+) or in parallel (∥)")
+                              : tr("Upper resistor, from the output to the pin");
+        case R2:
+            return hasParts() ? tr("Lower resistor, from the pin to ground: one value, or "
+                                   "two in series (+) or in parallel (∥)")
+                              : tr("Lower resistor, from the pin to ground");
+        case Code1: return tr("Marking code of R1 (three digits for E24, EIA-96 for E96)");
+        case Code2: return tr("Marking code of R2");
+        case Vnom: return tr("Output with every input at its nominal value");
+        case Vmin: return tr("Lowest output over the tolerances and spreads");
+        case Vmax: return tr("Highest output over the tolerances and spreads");
+        case Error: return tr("Nominal output against the target");
+        case Margin: return tr("Distance of the worst case from the nearer window edge");
+        case Idiv: return tr("Nominal current through the divider");
+        case Rtot: return tr("R1 + R2");
+        case Power: return tr("Power in the divider at the nominal output");
+        case Parts: return tr("Resistors the pair takes in all, 2 to 4");
+        case NewValues: return tr("Values the pair adds to those already on the board, 0 to 4");
+        case RssLo:
+            return tr(
+                "Lower end of the RSS band: the nominal output less the "
+                "root sum of squares of every input's contribution");
+        case RssHi: return tr("Upper end of the RSS band");
+        case Yield: return tr("Share of the Monte Carlo samples inside the window");
+        case OtherDecades:
+            return tr(
+                "The same ratio at other decades, as multiples of this row's R1 and R2: "
+                "the same design at another current");
+        default: return {};
+    }
 }
 
 DesignSortProxy::DesignSortProxy(QObject* parent) : QSortFilterProxyModel(parent) {
@@ -288,4 +297,4 @@ bool DesignSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right
     return sortOrder() == Qt::AscendingOrder ? before : !before;
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -11,7 +11,7 @@
 #include "design/Design.h"
 #include "design/Statistics.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 // A leg as the table and the picture name it: the value with its unit ("3.57 kΩ"), or what a
 // leg of two is made of ("10k + 2.2k", "10k ∥ 47k") when the row lists its parts.
@@ -82,6 +82,9 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    QVariant columnTitle(int section) const;
+    QVariant columnTip(int section) const;
+
     std::vector<rezmora::design::DesignRow> rows_;
     bool misses_ = false;
     bool stale_ = false;
@@ -105,4 +108,4 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

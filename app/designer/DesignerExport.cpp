@@ -26,7 +26,7 @@
 #include "design/Acceptance.h"
 #include "design/DesignDocument.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace rd = rezmora::design;
 
@@ -266,4 +266,4 @@ DesignerExport::Outcome DesignerExport::choosePictureFile(QWidget* parent) const
     return savePicture(path);
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -20,7 +20,7 @@
 class QPrinter;
 class QWidget;
 
-namespace designer {
+namespace rezmora::designer {
 
 struct DesignerWidgets;
 class DesignSortProxy;
@@ -37,7 +37,7 @@ RowsFile RowsFileFor(QString path, rezmora::design::RowFormat filterFormat);
 
 class DesignerExport {
     // Its texts are the window's own.
-    Q_DECLARE_TR_FUNCTIONS(designer::DesignerWindow)
+    Q_DECLARE_TR_FUNCTIONS(rezmora::designer::DesignerWindow)
 
 public:
     // What an export did, for the status bar; no notice when nothing was done.
@@ -92,4 +92,4 @@ private:
     std::size_t ratioCount_ = 0;
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

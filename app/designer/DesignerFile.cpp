@@ -21,7 +21,7 @@
 #include "app/designer/RecentFiles.h"
 #include "design/CaseFile.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace rd = rezmora::design;
 
@@ -248,4 +248,4 @@ void DesignerWindow::showFileProblem(const QString& text, const QString& detail)
     box.exec();
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -8,7 +8,7 @@
 
 #include "design/TextFormat.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace {
 
@@ -287,4 +287,4 @@ rezmora::design::AnalyzeOptionTexts ToAnalyzeTexts(const DesignerInputs& in, con
     return t;
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -10,7 +10,7 @@
 #include "design/Acceptance.h"
 #include "design/DesignOptions.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 enum class WindowMode {
     Percent,  // target +/- a percentage
@@ -141,4 +141,4 @@ rezmora::design::AnalyzeOptionTexts ToAnalyzeTexts(const DesignerInputs& inputs,
 // samples.
 bool DrawsSamples(const DesignerInputs& inputs);
 
-}  // namespace designer
+}  // namespace rezmora::designer

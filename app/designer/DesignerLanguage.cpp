@@ -13,7 +13,7 @@
 // linker would otherwise drop. The macro declares a function, so it stays outside namespaces.
 static void InitTranslationResources() { Q_INIT_RESOURCE(designer_translations); }
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace {
 
@@ -67,4 +67,4 @@ void FollowDesignerLanguage(const QString& qm) {
     }
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

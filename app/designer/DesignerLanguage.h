@@ -4,7 +4,7 @@
 class QLocale;
 class QString;
 
-namespace designer {
+namespace rezmora::designer {
 
 // Loads the designer's translation for the locale (Chinese locales get Chinese texts, every
 // other one English) in place of the one loaded before; open windows retranslate themselves.
@@ -18,4 +18,4 @@ void EnsureDesignerLanguage();
 // from now on come and go with the designer's, and at once in the language chosen, if any.
 void FollowDesignerLanguage(const QString& qm);
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -31,7 +31,7 @@
 #include "app/designer/PairDetailsView.h"
 #include "app/designer/RegulatorPicker.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace {
 
@@ -390,4 +390,4 @@ void DesignerWindow::buildLayout() {
     createStatusBar();
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -4,11 +4,11 @@
 
 #include <QSettings>
 
-namespace designer {
+namespace rezmora::designer {
 
 class DesignerSettings : public QSettings {
 public:
     DesignerSettings() : QSettings(QStringLiteral("rezmora"), QStringLiteral("designer")) {}
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -6,7 +6,7 @@
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/InputTable.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 void DesignerStatus::setResult(std::size_t found, std::size_t shown, bool capped,
                                std::optional<std::size_t> ratios) {
@@ -179,4 +179,4 @@ QString DesignerStatus::progressText(const ListingRunner::Progress& progress) co
     return text;
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

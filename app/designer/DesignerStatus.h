@@ -11,13 +11,13 @@
 
 #include "app/designer/ListingRunner.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 class DesignTableModel;
 
 class DesignerStatus {
     // Its texts are the window's own.
-    Q_DECLARE_TR_FUNCTIONS(designer::DesignerWindow)
+    Q_DECLARE_TR_FUNCTIONS(rezmora::designer::DesignerWindow)
 
 public:
     // A new result clears the error: the pairs found, those listed, and whether the window
@@ -80,4 +80,4 @@ private:
     std::vector<std::string> limitsLeavingNone_;
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

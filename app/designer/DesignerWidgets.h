@@ -13,7 +13,7 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 
-namespace designer {
+namespace rezmora::designer {
 
 class BandPicture;
 class PairDetailsView;
@@ -85,4 +85,4 @@ struct DesignerWidgets {
     QPushButton* stopButton = nullptr;
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -4,7 +4,6 @@
 // geometry kept between runs. Its texts follow the system language (Chinese or English).
 
 #include <QMainWindow>
-#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <exception>
@@ -20,6 +19,8 @@
 #include "app/designer/DesignerInputs.h"
 #include "app/designer/DesignerStatus.h"
 #include "app/designer/DesignerWidgets.h"
+#include "app/designer/FieldMarks.h"
+#include "app/designer/ListedRequest.h"
 #include "app/designer/ListingRunner.h"
 #include "app/designer/RecentFiles.h"
 #include "design/Design.h"
@@ -32,18 +33,17 @@ class QLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QContextMenuEvent;
-class QModelIndex;
-class QPoint;
 class QScrollArea;
 class QSplitter;
 
-namespace designer {
+namespace rezmora::designer {
 
 class DesignSortProxy;
 class DesignTableModel;
-class PairDetailsView;
+class ExportButtons;
 class GroupFlowLayout;
+class ListingTable;
+class PairDetailsView;
 
 class DesignerWindow : public QMainWindow {
     Q_OBJECT
@@ -172,6 +172,7 @@ private:
     void addBoundsRow(const InputGroup& group, int row, const char* text, QLineEdit* lo,
                       QLineEdit* hi, const QString& unit);
     void connectControls();
+    void connectInputs();
     // The File menu and its actions (DesignerFile.cpp).
     void createMenuBar();
     void retranslateMenuBar();
@@ -195,41 +196,35 @@ private:
     void fillPart(int index);
     void updatePartMark();
     // The inputs take the height their rows need at the window's width, scrolling beyond a
-    // share of the window.
+    // share of the window (DesignerGeometry.cpp, with the window's size kept between runs).
     void fitInputsHeight();
     // The height the table's first rows, the buttons and the status bar take.
     int heightBesideInputs() const;
     // Room left for a title bar where the window takes a screen's whole height.
     static constexpr int TitleBarAllowance = 30;
+    void loadGeometry();
+    void saveSettings() const;
+    // The texts in the window's language (DesignerTexts.cpp).
     void retranslate();
     void retranslateChoices();
-    void connectInputs();
+    void updateRangePlaceholders();
     void scheduleRun();
     // Stops the listing on the worker thread, if one runs, and takes its progress off the
     // status bar; the last complete results stay. True when one was running.
     bool cancelRun();
-    // Drops a header sort: the rows stand in the engine's order again.
-    void showEngineOrder();
-    void showTableMenu(const QModelIndex& index, const QPoint& global);
-    bool openTableMenu(QObject* watched, QContextMenuEvent* event);
     // limitedHere: the window, not the user, bounded the rows to DisplayLimit.
     void showOutcome(DesignOutcome outcome, const rezmora::design::StatisticsRequest& request,
                      bool limitedHere);
     void showResult(rezmora::design::AcceptanceResult result,
                     const rezmora::design::DesignRequest& request, bool limitedHere);
     void showFailure(std::exception_ptr error);
-    // The selected current row, to select again among new rows.
-    std::optional<rezmora::design::DesignRow> selectedListedRow() const;
     // A selected row whose legs are two resistors: its details resistor by resistor beside the
     // table. False for a pair of single values, whose details go by the check fields.
     bool showLegDetails();
-    void fitColumns();
     void showProgress(const ListingRunner::Progress& progress);
     void setRunning(bool running);
     void updateStatisticsFields();
     void showError(const QString& message, const std::vector<QWidget*>& fields);
-    void clearMarks();
-    void setHelpTip(QWidget* field);
     void setNotice(const QString& notice);
     void updateStatusBar();
     void convertWindow();
@@ -238,21 +233,13 @@ private:
     void markStale();
     void updateWindowMode();
     void stockListChanged();
-    void updateRangePlaceholders();
     void updatePicture();
-    // The band of a row of the table as the picture draws it.
-    Band bandOf(int proxyRow) const;
-    // The current row of the table when it is selected; -1 otherwise.
-    int selectedRow() const;
-    void selectRow(int proxyRow);
     // The details follow a row the user selects.
     void showSelectedDetails();
     void showDetailsTab();
     void chooseValuesFile();
     // Shows what an export did; true when it was done.
     bool report(const DesignerExport::Outcome& outcome);
-    void loadGeometry();
-    void saveSettings() const;
 
     DesignerWidgets w_;
     DesignTableModel* model_ = nullptr;
@@ -265,20 +252,15 @@ private:
     QAction* stopAction_ = nullptr;
     ListingRunner* runner_ = nullptr;
     std::unique_ptr<DesignerExport> export_;
-    // The request of the run on the worker thread, for showing its outcome.
-    rezmora::design::StatisticsRequest runRequest_;
+    std::unique_ptr<ExportButtons> exportButtons_;
+    std::unique_ptr<ListingTable> table_;
+    // The request of the run on the worker thread, for showing its outcome and the details.
+    ListedRequest listed_;
     bool runLimitedHere_ = false;
-    // runRequest_ holds the inputs as last read, and the class the last class search found.
-    bool listed_ = false;
-    std::optional<double> classTolerance_;
     // The window selects a row again among new rows: the details keep their pair.
     bool restoringSelection_ = false;
     DesignerStatus status_;
-    std::vector<QWidget*> marked_;
-    std::optional<double> windowLo_;
-    std::optional<double> windowHi_;
-    std::optional<double> target_;
-    QSet<int> columnsSized_;  // the columns given their width
+    FieldMarks marks_{w_};
     bool shownBefore_ = false;
     // The window's mode as last shown, and whether setInputs is filling the controls (which
     // converts nothing).
@@ -301,4 +283,4 @@ private:
     } file_;
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

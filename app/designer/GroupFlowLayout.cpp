@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace designer {
+namespace rezmora::designer {
 
 GroupFlowLayout::GroupFlowLayout(QWidget* parent, int spacing)
     : QLayout(parent), spacing_(spacing) {
@@ -151,4 +151,4 @@ int GroupFlowLayout::arrange(const QRect& rect, bool apply) const {
     return bottom - rect.y() + contentsMargins().bottom();
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

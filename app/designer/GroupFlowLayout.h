@@ -7,7 +7,7 @@
 #include <QLayout>
 #include <QList>
 
-namespace designer {
+namespace rezmora::designer {
 
 class GroupFlowLayout : public QLayout {
 public:
@@ -36,4 +36,4 @@ private:
     int spacing_;
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

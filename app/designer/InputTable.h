@@ -20,7 +20,7 @@ class QObject;
 class QSettings;
 class QWidget;
 
-namespace designer {
+namespace rezmora::designer {
 
 // The member an input fills: a text, the window's mode or a flag.
 using InputMember =
@@ -78,4 +78,4 @@ QString DescribeOptionMessage(const std::string& message);
 DesignerInputs LoadInputs(QSettings& settings);
 void SaveInputs(QSettings& settings, const DesignerInputs& inputs);
 
-}  // namespace designer
+}  // namespace rezmora::designer

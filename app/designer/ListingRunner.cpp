@@ -3,7 +3,7 @@
 #include <stop_token>
 #include <utility>
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace rd = rezmora::design;
 
@@ -129,4 +129,4 @@ ListingRunner::Progress ListingRunner::progress() const {
     return counter_->progress;
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -22,7 +22,7 @@
 #include "app/designer/WorkerRuns.h"
 #include "design/Acceptance.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 // What one listing came to: its rows, or the error that stopped it.
 struct DesignOutcome {
@@ -89,4 +89,4 @@ private:
     QTimer progressTimer_;
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

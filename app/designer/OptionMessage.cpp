@@ -5,11 +5,13 @@
 #include <string_view>
 #include <variant>
 
-#include "app/designer/EngineeringText.h"
 #include "app/designer/InputTable.h"
 #include "design/DesignOptions.h"
+#include "report/EngineeringText.h"
 
-namespace designer {
+namespace rezmora::designer {
+
+using report::Engineering;
 
 namespace {
 
@@ -97,7 +99,7 @@ bool IsLineEdit(const InputField& field) {
 QString TypedLabel(std::string_view option) {
     for (const InputField& field : InputFields()) {
         if (field.option != nullptr && option == field.option && IsLineEdit(field)) {
-            return QCoreApplication::translate("designer::DesignerWindow", field.label);
+            return QCoreApplication::translate("rezmora::designer::DesignerWindow", field.label);
         }
     }
     return FieldLabel(option);
@@ -282,4 +284,4 @@ QString OptionMessage::StockSentence(const OptionFault& f) {
     }
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

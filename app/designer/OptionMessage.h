@@ -10,11 +10,11 @@
 #include "app/designer/DesignerWidgets.h"
 #include "design/OptionError.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 class OptionMessage {
     // Its texts are the window's own.
-    Q_DECLARE_TR_FUNCTIONS(designer::DesignerWindow)
+    Q_DECLARE_TR_FUNCTIONS(rezmora::designer::DesignerWindow)
 
 public:
     // "Window: the upper end is empty"; the choices are named as the widgets show them.
@@ -35,4 +35,4 @@ private:
     static QString Subject(const rezmora::design::OptionFault& fault);
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

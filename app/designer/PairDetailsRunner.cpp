@@ -4,7 +4,7 @@
 #include <stop_token>
 #include <utility>
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace rd = rezmora::design;
 
@@ -33,4 +33,4 @@ void PairDetailsRunner::start(rd::AnalyzeRequest request, std::optional<rd::Pair
 
 void PairDetailsRunner::cancel() { runs_.stop(); }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -14,7 +14,7 @@
 #include "design/Analysis.h"
 #include "design/PairDetails.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 // What one run came to: the details of its request, or the error that stopped it.
 struct PairDetailsOutcome {
@@ -48,4 +48,4 @@ private:
     WorkerRuns runs_;
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

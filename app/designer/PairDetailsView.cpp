@@ -13,17 +13,21 @@
 #include <new>
 #include <utility>
 
-#include "app/designer/DetailsPictures.h"
-#include "app/designer/EngineeringText.h"
+#include "app/designer/DetailsPictureWidgets.h"
 #include "app/designer/InputTable.h"
 #include "app/designer/PairDetailsRunner.h"
 #include "design/DesignOptions.h"
 #include "design/TextFormat.h"
 #include "forms/Colors.h"
+#include "report/EngineeringText.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace rd = rezmora::design;
+using report::Engineering;
+using report::SignedPercent;
+using report::Volts;
+using report::YieldText;
 
 namespace {
 
@@ -596,9 +600,9 @@ void PairDetailsView::renderDivider() {
     setFigure("markingLabel", codes.join(tr(", ")).toHtmlEscaped());
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer
 
-namespace designer {
+namespace rezmora::designer {
 
 void PairDetailsView::showLegRow(const rd::DesignRow& row, const rd::PairLegs& legs) {
     debounce_.stop();
@@ -650,4 +654,4 @@ QString PairDetailsView::resistorName(int place, bool second) const {
     return name + (second ? QStringLiteral("b") : QStringLiteral("a"));
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

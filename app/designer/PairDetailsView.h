@@ -24,7 +24,7 @@ class QLayout;
 class QLineEdit;
 class QScrollArea;
 
-namespace designer {
+namespace rezmora::designer {
 
 class HistogramChart;
 class PairDetailsRunner;
@@ -151,4 +151,4 @@ private:
     std::optional<rezmora::design::PairLegs> legs_;
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

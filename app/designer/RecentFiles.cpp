@@ -8,7 +8,7 @@
 
 #include "app/designer/DesignerSettings.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 QStringList RecentFiles::paths() const { return DesignerSettings().value(key_).toStringList(); }
 
@@ -53,4 +53,4 @@ void RecentFiles::fillMenu(QMenu* menu, QObject* context, const QString& none,
     clear->setEnabled(!recent.isEmpty());
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

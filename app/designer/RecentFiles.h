@@ -9,7 +9,7 @@
 class QMenu;
 class QObject;
 
-namespace designer {
+namespace rezmora::designer {
 
 class RecentFiles {
 public:
@@ -32,4 +32,4 @@ private:
     QString key_;
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -9,7 +9,7 @@
 #include "design/DesignOptions.h"
 #include "design/TextFormat.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace rd = rezmora::design;
 
@@ -99,4 +99,4 @@ QString PartSearchText(const rd::Regulator& part) {
     return text;
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -8,7 +8,7 @@
 #include "app/designer/DesignerInputs.h"
 #include "design/RegulatorLibrary.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 // The shortest text with an SI prefix that reads back as the very same double: 50e-6 -> "50u",
 // -0.1e-6 -> "-100n", 1.6e-9 -> "1.6n", 0 -> "0". A value that no prefixed text gives back exactly
@@ -29,4 +29,4 @@ std::vector<const char*> FieldsOffPart(const DesignerInputs& inputs,
 // What the type-ahead search matches: the part's name, its aliases, maker and kind.
 QString PartSearchText(const rezmora::design::Regulator& part);
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -16,7 +16,7 @@
 #include "design/Analysis.h"
 #include "design/TextFormat.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace rd = rezmora::design;
 
@@ -340,4 +340,4 @@ void RegulatorPicker::updateTip() {
     setToolTip(tip);
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -12,7 +12,7 @@
 
 class QCompleter;
 
-namespace designer {
+namespace rezmora::designer {
 
 class RegulatorPicker : public QComboBox {
     Q_OBJECT
@@ -75,4 +75,4 @@ private:
     bool showing_ = false;
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

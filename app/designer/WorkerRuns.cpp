@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-namespace designer {
+namespace rezmora::designer {
 
 // One run. The worker writes `failure` and `ended` under the lock and, while an owner still
 // listens, tells it under the same lock, so that the owner cannot go in between; the owner
@@ -212,4 +212,4 @@ void WorkerRuns::collect() {
     if (deliver) deliver(failure);
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace designer {
+namespace rezmora::designer {
 
 class WorkerRuns : public QObject {
     Q_OBJECT
@@ -74,4 +74,4 @@ private:
     std::vector<std::shared_ptr<Run>> ending_;
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -26,15 +26,15 @@
 
 namespace {
 
-using designer::DesignerInputs;
-using designer::DesignerWindow;
+using rezmora::designer::DesignerInputs;
+using rezmora::designer::DesignerWindow;
 
 // E192 over six decades at 0.5 %: with a -/+3 % window the design engine's benchmark case
 // (about five thousand rows), with -/+20 % as many rows as the table holds (the display limit).
 DesignerInputs ManyRows(int windowPercent) {
     DesignerInputs in;
     in.vout = "3.3";
-    in.windowMode = designer::WindowMode::Percent;
+    in.windowMode = rezmora::designer::WindowMode::Percent;
     in.windowPercent = QString::number(windowPercent);
     in.vsense = "0.8";
     in.vsenseMin = "";
@@ -91,7 +91,7 @@ void BM_DesignerHeaderSortByMargin(benchmark::State& state) {
     ShowManyRows(window, state);
     bool descending = false;
     for (auto _ : state) {
-        window.widgets().table->sortByColumn(designer::DesignTableModel::Margin,
+        window.widgets().table->sortByColumn(rezmora::designer::DesignTableModel::Margin,
                                              descending ? Qt::DescendingOrder : Qt::AscendingOrder);
         descending = !descending;
         Settle();

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>report::DesignReport</name>
+    <name>rezmora::report::DesignReport</name>
     <message>
         <source>by yield</source>
         <translation>按良率</translation>
@@ -389,7 +389,7 @@
     </message>
 </context>
 <context>
-    <name>report::Pictures</name>
+    <name>rezmora::report::Pictures</name>
     <message>
         <source>No pairs to show</source>
         <translation>没有可显示的电阻组合</translation>

@@ -42,10 +42,10 @@
 namespace {
 
 namespace rd = rezmora::design;
-using board::BoardBomModel;
-using board::BoardRailsModel;
-using board::BoardWindow;
-using designer::DesignerWindow;
+using rezmora::board::BoardBomModel;
+using rezmora::board::BoardRailsModel;
+using rezmora::board::BoardWindow;
+using rezmora::designer::DesignerWindow;
 
 const QString ExampleBoard = QStringLiteral(REZMORA_SOURCE_DIR "/examples/board.toml");
 
@@ -195,7 +195,8 @@ TEST_F(BoardWindowTest, a_rail_without_a_pair_is_named_with_its_closest_miss) {
     const QString missing = window->missingText();
     EXPECT_TRUE(missing.startsWith("CORE: no pair keeps the worst case inside its window"))
         << missing.toStdString();
-    EXPECT_TRUE(missing.contains(designer::LegLabel(miss, 1) + " / " + designer::LegLabel(miss, 2)))
+    EXPECT_TRUE(missing.contains(rezmora::designer::LegLabel(miss, 1) + " / " +
+                                 rezmora::designer::LegLabel(miss, 2)))
         << missing.toStdString();
 }
 
@@ -272,7 +273,7 @@ TEST_F(BoardWindowTest, enter_on_a_rail_opens_the_designer_on_the_rails_own_requ
 
     // Its inputs run the rail's request, and the pair the board chose is among its rows.
     const rd::DesignRequest own =
-        rd::ParseDesignOptions(designer::ToOptionTexts(designer->inputs()));
+        rd::ParseDesignOptions(rezmora::designer::ToOptionTexts(designer->inputs()));
     EXPECT_EQ(rd::RunDesign(own).rows, rd::RunDesign(request.rails[row].request).rows);
     const auto& listed = designer->model()->rows();
     EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const rd::DesignRow& r) {
@@ -294,8 +295,8 @@ TEST_F(BoardWindowTest, enter_on_a_rail_opens_the_designer_on_the_rails_own_requ
 
 // Legs of two from E96 over eight decades at 3.3 V +/- 60 %, by the worst case: a listing of
 // seconds that the engine cannot interrupt.
-designer::DesignerInputs LongWorstCaseListing() {
-    designer::DesignerInputs in;
+rezmora::designer::DesignerInputs LongWorstCaseListing() {
+    rezmora::designer::DesignerInputs in;
     in.windowPercent = "60";
     in.rangeLo = "1";
     in.rangeHi = "100M";
@@ -316,7 +317,7 @@ TEST_F(BoardWindowTest, closing_a_rails_designer_during_a_listing_does_not_freez
     // The details of the selected pair under the new inputs take a moment; then the listing
     // alone works.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !designer->widgets().details->computing(); }, 60000));
-    ASSERT_EQ(designer::WorkerRuns::working(), 1u);
+    ASSERT_EQ(rezmora::designer::WorkerRuns::working(), 1u);
 
     // The longest the event loop stood still, from the close until the window is gone.
     QElapsedTimer clock;
@@ -335,7 +336,8 @@ TEST_F(BoardWindowTest, closing_a_rails_designer_during_a_listing_does_not_freez
     ASSERT_TRUE(QTest::qWaitFor([&] { return designer.isNull(); }, 60000));
     tick();
     EXPECT_LT(longestStill, 1000);
-    EXPECT_EQ(designer::WorkerRuns::working(), 1u);  // the listing goes on without its window
+    EXPECT_EQ(rezmora::designer::WorkerRuns::working(),
+              1u);  // the listing goes on without its window
     ASSERT_TRUE(windowtest::WorkersEnded(120000));
 }
 
@@ -394,10 +396,10 @@ TEST_F(BoardWindowTest, board_speaks_the_designers_language) {
         return board.menuBar()->actions().front()->text();
     };
     EXPECT_EQ(fileMenuTitle(*window), "&File");
-    designer::UseDesignerLanguage(QLocale(QLocale::Chinese, QLocale::China));
+    rezmora::designer::UseDesignerLanguage(QLocale(QLocale::Chinese, QLocale::China));
     EXPECT_EQ(fileMenuTitle(*window), QString::fromUtf8("文件(&F)"));
     EXPECT_EQ(fileMenuTitle(BoardWindow()), QString::fromUtf8("文件(&F)"));
-    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    rezmora::designer::UseDesignerLanguage(QLocale(QLocale::English));
     EXPECT_EQ(fileMenuTitle(*window), "&File");
 }
 
@@ -415,7 +417,7 @@ TEST_F(BoardWindowTest, the_designer_offers_boards_only_through_the_programs_hoo
     EXPECT_TRUE(offersBoards());
     DesignerWindow::SetBoardOpener({});
     EXPECT_FALSE(offersBoards());
-    DesignerWindow::SetBoardOpener(board::OpenBoardWindow);
+    DesignerWindow::SetBoardOpener(rezmora::board::OpenBoardWindow);
 }
 
 // What the program hands the designer: a board window of its own that goes when it is closed,
@@ -429,7 +431,7 @@ TEST_F(BoardWindowTest, a_board_opened_for_the_designer_goes_when_closed) {
         }
         return found;
     };
-    board::OpenBoardWindow(ExampleBoard);
+    rezmora::board::OpenBoardWindow(ExampleBoard);
     const std::vector<QPointer<BoardWindow>> opened = otherBoards();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened.front()->isVisible());
@@ -440,8 +442,8 @@ TEST_F(BoardWindowTest, a_board_opened_for_the_designer_goes_when_closed) {
 
     const rezmora::testsupport::TempDir folder;
     const auto bad = folder.Write("bad.toml", "vout = \"3.3 V\"\n");
-    const QString warning =
-        AnsweringWarnings([&] { board::OpenBoardWindow(QString::fromStdString(bad.string())); });
+    const QString warning = AnsweringWarnings(
+        [&] { rezmora::board::OpenBoardWindow(QString::fromStdString(bad.string())); });
     EXPECT_FALSE(warning.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(otherBoards().empty());

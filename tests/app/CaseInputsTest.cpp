@@ -16,21 +16,21 @@
 namespace {
 
 namespace rd = rezmora::design;
-using designer::DesignerInputs;
-using designer::WindowMode;
+using rezmora::designer::DesignerInputs;
+using rezmora::designer::WindowMode;
 
 const std::filesystem::path CaseName = "/tmp/case.toml";
 
 DesignerInputs ThroughFile(const DesignerInputs& in) {
-    const std::string text = rd::WriteCaseText(designer::ToCaseTexts(in));
-    return designer::FromCaseTexts(rd::ParseCaseText(text, CaseName));
+    const std::string text = rd::WriteCaseText(rezmora::designer::ToCaseTexts(in));
+    return rezmora::designer::FromCaseTexts(rd::ParseCaseText(text, CaseName));
 }
 
 void ExpectSameRun(const DesignerInputs& a, const DesignerInputs& b) {
-    const rd::DesignOptionTexts da = designer::ToOptionTexts(a);
-    const rd::DesignOptionTexts db = designer::ToOptionTexts(b);
-    EXPECT_EQ(rd::WriteCaseText({da, designer::ToStatisticsTexts(a)}),
-              rd::WriteCaseText({db, designer::ToStatisticsTexts(b)}));
+    const rd::DesignOptionTexts da = rezmora::designer::ToOptionTexts(a);
+    const rd::DesignOptionTexts db = rezmora::designer::ToOptionTexts(b);
+    EXPECT_EQ(rd::WriteCaseText({da, rezmora::designer::ToStatisticsTexts(a)}),
+              rd::WriteCaseText({db, rezmora::designer::ToStatisticsTexts(b)}));
 }
 
 TEST(CaseInputs, every_kind_of_input_survives_a_case_file) {
@@ -85,13 +85,13 @@ TEST(CaseInputs, every_kind_of_input_survives_a_case_file) {
         EXPECT_EQ(back.legs, in.legs);
         EXPECT_EQ(back.accept, in.accept);
         // Saved again, the file reads the same.
-        EXPECT_EQ(rd::WriteCaseText(designer::ToCaseTexts(back)),
-                  rd::WriteCaseText(designer::ToCaseTexts(in)));
+        EXPECT_EQ(rd::WriteCaseText(rezmora::designer::ToCaseTexts(back)),
+                  rd::WriteCaseText(rezmora::designer::ToCaseTexts(in)));
     }
 }
 
 TEST(CaseInputs, a_case_written_by_hand_fills_what_it_leaves_out_as_the_command_line_does) {
-    const DesignerInputs in = designer::FromCaseTexts(rd::ParseCaseText(
+    const DesignerInputs in = rezmora::designer::FromCaseTexts(rd::ParseCaseText(
         "vout = 3.3\nwindow = \"3.2:3.4\"\nvsense = 0.8\ntol = \"1%\"\nseries = \"E24\"\n",
         CaseName));
     EXPECT_EQ(in.windowMode, WindowMode::Volts);
@@ -110,7 +110,7 @@ TEST(CaseInputs, a_case_written_by_hand_fills_what_it_leaves_out_as_the_command_
 }
 
 TEST(CaseInputs, a_regulator_fills_the_numbers_the_case_does_not_give) {
-    const DesignerInputs part = designer::FromCaseTexts(rd::ParseCaseText(
+    const DesignerInputs part = rezmora::designer::FromCaseTexts(rd::ParseCaseText(
         "vout = 12\nwindow = \"5%\"\nregulator = \"lm317\"\nseries = \"E96\"\n", CaseName));
     EXPECT_EQ(part.regulator, "lm317");
     EXPECT_EQ(part.topology, "adj");
@@ -119,12 +119,12 @@ TEST(CaseInputs, a_regulator_fills_the_numbers_the_case_does_not_give) {
     EXPECT_FALSE(part.ipin.isEmpty());
     // The fields as the part list fills them, the pin current with its prefix.
     const rd::RegulatorLibrary library = rd::LoadRegulatorLibrary();
-    DesignerInputs filled = designer::WithPart(part, *rd::FindRegulator(library, "lm317"));
+    DesignerInputs filled = rezmora::designer::WithPart(part, *rd::FindRegulator(library, "lm317"));
     filled.regulator = part.regulator;
     EXPECT_EQ(part, filled);
 
     // A reference of the case's own replaces the part's whole spread.
-    const DesignerInputs own = designer::FromCaseTexts(rd::ParseCaseText(
+    const DesignerInputs own = rezmora::designer::FromCaseTexts(rd::ParseCaseText(
         "vout = 12\nwindow = \"5%\"\nregulator = \"LM317\"\nvsense = 1.25\nseries = \"E96\"\n",
         CaseName));
     EXPECT_EQ(own.vsense, "1.25");
@@ -142,10 +142,10 @@ TEST(CaseInputs, each_rail_of_a_board_opens_to_the_rows_the_board_chose_among) {
     ASSERT_EQ(cases.size(), board.rails.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(board.rails[i].name);
-        const DesignerInputs in = designer::FromCaseTexts(cases[i]);
+        const DesignerInputs in = rezmora::designer::FromCaseTexts(cases[i]);
         const rd::DesignResult rail = rd::RunDesign(board.rails[i].request);
         const rd::DesignResult opened =
-            rd::RunDesign(rd::ParseDesignOptions(designer::ToOptionTexts(in)));
+            rd::RunDesign(rd::ParseDesignOptions(rezmora::designer::ToOptionTexts(in)));
         EXPECT_EQ(opened.feasibleCount, rail.feasibleCount);
         EXPECT_EQ(opened.rows, rail.rows);
     }

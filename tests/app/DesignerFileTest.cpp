@@ -42,10 +42,10 @@
 namespace {
 
 namespace rd = rezmora::design;
-using designer::DesignerInputs;
-using designer::DesignerWindow;
-using designer::RegulatorPicker;
-using designer::WindowMode;
+using rezmora::designer::DesignerInputs;
+using rezmora::designer::DesignerWindow;
+using rezmora::designer::RegulatorPicker;
+using rezmora::designer::WindowMode;
 
 // Answers the next message box from inside its modal loop with one of its buttons, and keeps
 // what it said.
@@ -95,10 +95,10 @@ protected:
 
     // 12 V +/- 3 % from the library's LM317, E96 at 1 % in table order.
     DesignerInputs partCase() const {
-        DesignerInputs in = designer::WithPart(DesignerInputs{}, part("LM317"));
+        DesignerInputs in = rezmora::designer::WithPart(DesignerInputs{}, part("LM317"));
         in.vout = "12";
         in.windowPercent = "3";
-        const DesignerInputs volts = designer::WithWindowMode(in, WindowMode::Volts);
+        const DesignerInputs volts = rezmora::designer::WithWindowMode(in, WindowMode::Volts);
         in.windowLo = volts.windowLo;
         in.windowHi = volts.windowHi;
         in.tol1 = in.tol2 = "1";
@@ -148,7 +148,7 @@ TEST_F(DesignerFileTest, a_saved_case_opens_to_the_same_inputs_and_rows) {
         EXPECT_TRUE(window->close());
         EXPECT_EQ(save.shown, 1);
     }
-    EXPECT_EQ(designer::FromCaseTexts(rd::ReadCaseFile(path.toStdString())).vout, "11");
+    EXPECT_EQ(rezmora::designer::FromCaseTexts(rd::ReadCaseFile(path.toStdString())).vout, "11");
 }
 
 TEST_F(DesignerFileTest, a_file_that_cannot_be_read_leaves_the_inputs_and_says_where) {
@@ -230,7 +230,7 @@ TEST_F(DesignerFileTest, recent_cases_come_latest_first_and_a_vanished_one_is_dr
 }
 
 TEST_F(DesignerFileTest, the_part_list_fills_the_fields_and_finds_parts_by_a_fragment) {
-    const designer::DesignerWidgets& w = window->widgets();
+    const rezmora::designer::DesignerWidgets& w = window->widgets();
     RegulatorPicker* picker = w.regulatorPicker;
     ASSERT_EQ(picker->count(), static_cast<int>(picker->library().size()) + 1);
     const DesignerInputs before = partCase();
@@ -266,7 +266,7 @@ TEST_F(DesignerFileTest, the_part_list_fills_the_fields_and_finds_parts_by_a_fra
     // Enter with no match picked takes the first one found.
     QTest::keyClick(found, Qt::Key_Return);
     const rd::Regulator& tps = part(shownNames().front().toStdString().c_str());
-    EXPECT_EQ(window->inputs(), designer::WithPart(before, tps));
+    EXPECT_EQ(window->inputs(), rezmora::designer::WithPart(before, tps));
     EXPECT_EQ(picker->currentText(), QString::fromStdString(tps.name));
     EXPECT_TRUE(
         picker->toolTip().contains(QString::fromStdString(tps.source.title).toHtmlEscaped()));
@@ -282,7 +282,7 @@ TEST_F(DesignerFileTest, the_part_list_fills_the_fields_and_finds_parts_by_a_fra
     QTest::keyClick(found, Qt::Key_Down);
     QTest::keyClick(found, Qt::Key_Return);
     const rd::Regulator& second = part(family[1].toStdString().c_str());
-    EXPECT_EQ(window->inputs(), designer::WithPart(before, second));
+    EXPECT_EQ(window->inputs(), rezmora::designer::WithPart(before, second));
 
     // A limit typed over: the list says the part no longer runs, and which field left it.
     w.vsMinEdit->setText("1.21");
@@ -309,7 +309,7 @@ TEST_F(DesignerFileTest, the_part_list_fills_the_fields_and_finds_parts_by_a_fra
 TEST_F(DesignerFileTest, every_mnemonic_of_the_window_is_its_own) {
     for (const QLocale& language : {QLocale(QLocale::English), QLocale(QLocale::Chinese)}) {
         SCOPED_TRACE(language.name().toStdString());
-        designer::UseDesignerLanguage(language);
+        rezmora::designer::UseDesignerLanguage(language);
         QCoreApplication::sendPostedEvents();
         QStringList texts;
         for (const QLabel* label : window->findChildren<QLabel*>()) {
@@ -329,7 +329,7 @@ TEST_F(DesignerFileTest, every_mnemonic_of_the_window_is_its_own) {
         }
         EXPECT_GE(keys.size(), 15u);
     }
-    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    rezmora::designer::UseDesignerLanguage(QLocale(QLocale::English));
     QCoreApplication::sendPostedEvents();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -22,12 +22,12 @@ namespace windowtest {
 
 class DesignerFixture : public ::testing::Test {
 protected:
-    std::unique_ptr<designer::DesignerWindow> window;
+    std::unique_ptr<rezmora::designer::DesignerWindow> window;
 
     void SetUp() override {
         StartWithFreshDesignerSettings();
         RecordedErrors().clear();
-        window = std::make_unique<designer::DesignerWindow>();
+        window = std::make_unique<rezmora::designer::DesignerWindow>();
         ShowAndWait(window.get());
     }
 
@@ -37,7 +37,7 @@ protected:
     }
 
     // Lists the inputs and waits for their outcome.
-    void run(const designer::DesignerInputs& in) {
+    void run(const rezmora::designer::DesignerInputs& in) {
         window->setInputs(in);
         listNow();
     }

@@ -12,15 +12,15 @@
 #include <utility>
 
 #include "app/designer/DesignerInputs.h"
-#include "app/designer/EngineeringText.h"
 #include "app/designer/InputTable.h"
 #include "design/DesignOptions.h"
+#include "report/EngineeringText.h"
 
 namespace {
 
 namespace rd = rezmora::design;
-using designer::DesignerInputs;
-using designer::WindowMode;
+using rezmora::designer::DesignerInputs;
+using rezmora::designer::WindowMode;
 
 TEST(DesignerText, engineering_notation_rounds_once_and_carries_into_the_prefix) {
     struct Case {
@@ -43,18 +43,18 @@ TEST(DesignerText, engineering_notation_rounds_once_and_carries_into_the_prefix)
         {2.5e-13, "A", 4, "250 fA"},   {1e-13, "A", 4, "100 fA"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(designer::Engineering(c.value, QString::fromUtf8(c.unit), c.significant),
+        EXPECT_EQ(rezmora::report::Engineering(c.value, QString::fromUtf8(c.unit), c.significant),
                   QString::fromUtf8(c.text))
             << c.value;
     }
-    EXPECT_EQ(designer::Engineering(std::nan(""), "V"), QString::fromUtf8("—"));
-    EXPECT_EQ(designer::Engineering(1e15, "Ω"), QString::fromUtf8("1e15 Ω"));
-    EXPECT_EQ(designer::Engineering(-2.5e-17, "A"), QString::fromUtf8("-2.5e-17 A"));
-    EXPECT_EQ(designer::SignedPercent(0.15249), "+0.152 %");
-    EXPECT_EQ(designer::SignedPercent(-1), "-1.000 %");
-    EXPECT_EQ(designer::SignedPercent(-0.0004), "0.000 %");
-    EXPECT_EQ(designer::SignedPercent(0.0005), "+0.001 %");  // 0.00050000000000000001
-    EXPECT_EQ(designer::Volts(3.3), "3.30000 V");
+    EXPECT_EQ(rezmora::report::Engineering(std::nan(""), "V"), QString::fromUtf8("—"));
+    EXPECT_EQ(rezmora::report::Engineering(1e15, "Ω"), QString::fromUtf8("1e15 Ω"));
+    EXPECT_EQ(rezmora::report::Engineering(-2.5e-17, "A"), QString::fromUtf8("-2.5e-17 A"));
+    EXPECT_EQ(rezmora::report::SignedPercent(0.15249), "+0.152 %");
+    EXPECT_EQ(rezmora::report::SignedPercent(-1), "-1.000 %");
+    EXPECT_EQ(rezmora::report::SignedPercent(-0.0004), "0.000 %");
+    EXPECT_EQ(rezmora::report::SignedPercent(0.0005), "+0.001 %");  // 0.00050000000000000001
+    EXPECT_EQ(rezmora::report::Volts(3.3), "3.30000 V");
 }
 
 // The main window's forward case: the typed pair's output as the target, a window as wide as its
@@ -62,7 +62,7 @@ TEST(DesignerText, engineering_notation_rounds_once_and_carries_into_the_prefix)
 // all when the pair is not a pair of numbers.
 TEST(DesignerCase, forward_case_starts_from_the_typed_pair) {
     DesignerInputs in =
-        designer::ForwardCase("470", "2.2M", "1.25", "1.25", "1.25", 5.0, std::nullopt);
+        rezmora::designer::ForwardCase("470", "2.2M", "1.25", "1.25", "1.25", 5.0, std::nullopt);
     EXPECT_EQ(in.vout, "1.25027");
     EXPECT_EQ(in.windowPercent, "6");
     EXPECT_EQ(in.series, "E96+E24");  // one resistor left at 1 %
@@ -71,7 +71,7 @@ TEST(DesignerCase, forward_case_starts_from_the_typed_pair) {
     EXPECT_EQ(in.rangeLo, "470");
     EXPECT_EQ(in.rangeHi, "2.2e+06");
 
-    in = designer::ForwardCase("10k", "10k", "0.8", "0.79", "0.81", 5.0, 5.0);
+    in = rezmora::designer::ForwardCase("10k", "10k", "0.8", "0.79", "0.81", 5.0, 5.0);
     EXPECT_EQ(in.vout, "1.6");
     EXPECT_EQ(in.windowPercent, "11.25");
     EXPECT_EQ(in.series, "E24");
@@ -80,8 +80,8 @@ TEST(DesignerCase, forward_case_starts_from_the_typed_pair) {
 
     for (const char* bad : {"", "abc", "0", "-5"}) {
         SCOPED_TRACE(bad);
-        EXPECT_EQ(designer::ForwardCase(bad, "10K", "0.8", "", "", 1.0, 1.0).vout, "");
-        EXPECT_EQ(designer::ForwardCase("10K", "10K", bad, "", "", 1.0, 1.0).vout, "");
+        EXPECT_EQ(rezmora::designer::ForwardCase(bad, "10K", "0.8", "", "", 1.0, 1.0).vout, "");
+        EXPECT_EQ(rezmora::designer::ForwardCase("10K", "10K", bad, "", "", 1.0, 1.0).vout, "");
     }
 }
 
@@ -90,17 +90,19 @@ TEST(DesignerCase, window_converts_between_percent_and_volts) {
     DesignerInputs in;
     in.vout = "12V";
     in.windowPercent = "±2";
-    in = designer::WithWindowMode(in, designer::WindowMode::Volts);
+    in = rezmora::designer::WithWindowMode(in, rezmora::designer::WindowMode::Volts);
     EXPECT_EQ(in.windowLo, "11.76");
     EXPECT_EQ(in.windowHi, "12.24");
     in.windowHi = "12.6";  // off centre: the narrower side
-    in = designer::WithWindowMode(in, designer::WindowMode::Percent);
+    in = rezmora::designer::WithWindowMode(in, rezmora::designer::WindowMode::Percent);
     EXPECT_EQ(in.windowPercent, "2");
     for (const auto& [lo, hi] : {std::pair{"12.1", "12.6"}, std::pair{"x", "12.6"}}) {
-        in.windowMode = designer::WindowMode::Volts;
+        in.windowMode = rezmora::designer::WindowMode::Volts;
         in.windowLo = lo;
         in.windowHi = hi;
-        EXPECT_EQ(designer::WithWindowMode(in, designer::WindowMode::Percent).windowPercent, "");
+        EXPECT_EQ(rezmora::designer::WithWindowMode(in, rezmora::designer::WindowMode::Percent)
+                      .windowPercent,
+                  "");
     }
 }
 
@@ -115,7 +117,7 @@ TEST(DesignerText, typed_units_blanks_and_percent_signs_become_the_engines_optio
     in.tol1 = "1";
     in.tol2 = "0.5 %";
     in.exclude = "910, 1.1k";
-    const rd::DesignOptionTexts t = designer::ToOptionTexts(in);
+    const rd::DesignOptionTexts t = rezmora::designer::ToOptionTexts(in);
     EXPECT_EQ(t.vout, "3.3");
     EXPECT_EQ(t.window, "3%");
     EXPECT_EQ(t.range, "4.7k:1M");
@@ -131,7 +133,7 @@ TEST(DesignerText, typed_units_blanks_and_percent_signs_become_the_engines_optio
     in.windowLo = "3.2V";
     in.windowHi = "3.4";
     in.values = "/tmp/stock.txt";
-    const rd::DesignOptionTexts v = designer::ToOptionTexts(in);
+    const rd::DesignOptionTexts v = rezmora::designer::ToOptionTexts(in);
     EXPECT_EQ(v.window, "3.2:3.4");
     EXPECT_EQ(v.values, "/tmp/stock.txt");
     EXPECT_FALSE(v.series.has_value());
@@ -141,10 +143,10 @@ TEST(DesignerText, typed_units_blanks_and_percent_signs_become_the_engines_optio
     tera.rangeLo = "100G";
     tera.rangeHi = "1TΩ";
     tera.series = "E3";
-    EXPECT_EQ(designer::ToOptionTexts(tera).range, "100G:1T");
-    EXPECT_EQ(rd::ParseDesignOptions(designer::ToOptionTexts(tera)).range->hi, 1e12);
+    EXPECT_EQ(rezmora::designer::ToOptionTexts(tera).range, "100G:1T");
+    EXPECT_EQ(rd::ParseDesignOptions(rezmora::designer::ToOptionTexts(tera)).range->hi, 1e12);
     tera.rangeHi = "1T";
-    EXPECT_EQ(rd::ParseDesignOptions(designer::ToOptionTexts(tera)).range->hi, 1e12);
+    EXPECT_EQ(rd::ParseDesignOptions(rezmora::designer::ToOptionTexts(tera)).range->hi, 1e12);
 
     // The statistics: sampling only with the yield method, units and signs taken off, and the
     // tolerances left to the class search when it runs.
@@ -155,7 +157,7 @@ TEST(DesignerText, typed_units_blanks_and_percent_signs_become_the_engines_optio
     in.tempLo = "-40 °C";
     in.tempHi = "85C";
     in.findClass = true;
-    const rd::StatisticsOptionTexts y = designer::ToStatisticsTexts(in);
+    const rd::StatisticsOptionTexts y = rezmora::designer::ToStatisticsTexts(in);
     EXPECT_EQ(y.accept, "yield:99.5");
     EXPECT_EQ(y.samples, "5000");
     EXPECT_EQ(y.seed, "1");
@@ -164,13 +166,13 @@ TEST(DesignerText, typed_units_blanks_and_percent_signs_become_the_engines_optio
     EXPECT_FALSE(y.tcr2.has_value());
     EXPECT_EQ(y.temp, "-40:85");
     EXPECT_TRUE(y.findClass);
-    EXPECT_FALSE(designer::ToOptionTexts(in).tol1.has_value());
-    EXPECT_TRUE(designer::DrawsSamples(in));
+    EXPECT_FALSE(rezmora::designer::ToOptionTexts(in).tol1.has_value());
+    EXPECT_TRUE(rezmora::designer::DrawsSamples(in));
     in.accept = "rss";
-    const rd::StatisticsOptionTexts r = designer::ToStatisticsTexts(in);
+    const rd::StatisticsOptionTexts r = rezmora::designer::ToStatisticsTexts(in);
     EXPECT_EQ(r.accept, "rss");
     EXPECT_FALSE(r.samples || r.seed || r.dist);
-    EXPECT_FALSE(designer::DrawsSamples(in));
+    EXPECT_FALSE(rezmora::designer::DrawsSamples(in));
 }
 
 // The Legs choice, the board's list and the most new values reach the engine's texts: legs of
@@ -178,24 +180,24 @@ TEST(DesignerText, typed_units_blanks_and_percent_signs_become_the_engines_optio
 // empty list, so that such a listing stays the one it always was.
 TEST(DesignerText, legs_and_the_boards_values_become_the_engines_option_texts) {
     DesignerInputs in;
-    rd::DesignOptionTexts t = designer::ToOptionTexts(in);
+    rd::DesignOptionTexts t = rezmora::designer::ToOptionTexts(in);
     EXPECT_FALSE(t.legs || t.legForms || t.bom || t.bomText || t.maxNew);
 
     const std::pair<const char*, const char*> forms[] = {
         {"both", "both"}, {"series", "series"}, {"parallel", "parallel"}, {"all", "all"}};
     for (const auto& [choice, form] : forms) {
         in.legs = choice;
-        t = designer::ToOptionTexts(in);
+        t = rezmora::designer::ToOptionTexts(in);
         EXPECT_EQ(t.legs, "2") << choice;
         EXPECT_EQ(t.legForms, form) << choice;
     }
     in.boardValues = "  \n \n";
     in.maxNew = " 1 ";
-    t = designer::ToOptionTexts(in);
+    t = rezmora::designer::ToOptionTexts(in);
     EXPECT_FALSE(t.bomText.has_value());
     EXPECT_EQ(t.maxNew, "1");
     in.boardValues = "10k\n2.2k 1%\n\n3.9k\n47k";
-    t = designer::ToOptionTexts(in);
+    t = rezmora::designer::ToOptionTexts(in);
     EXPECT_EQ(t.bomText, "10k\n2.2k 1%\n\n3.9k\n47k");  // line by line, as the messages count
     EXPECT_FALSE(t.bom.has_value());
 }
@@ -214,7 +216,7 @@ TEST(DesignerSettings, saved_inputs_keep_their_keys_and_load_back) {
             "maxNew=1\nregulator=LM317\n");
     }
     QSettings saved(path, QSettings::IniFormat);
-    const DesignerInputs loaded = designer::LoadInputs(saved);
+    const DesignerInputs loaded = rezmora::designer::LoadInputs(saved);
     DesignerInputs expected;
     expected.vout = "5";
     expected.windowMode = WindowMode::Volts;
@@ -232,12 +234,12 @@ TEST(DesignerSettings, saved_inputs_keep_their_keys_and_load_back) {
 
     // A mode the window does not know keeps the default.
     saved.setValue("inputs/windowMode", "ohms");
-    EXPECT_EQ(designer::LoadInputs(saved).windowMode, DesignerInputs{}.windowMode);
+    EXPECT_EQ(rezmora::designer::LoadInputs(saved).windowMode, DesignerInputs{}.windowMode);
 
     // The board's list keeps its lines.
     expected.boardValues = "10k\n2.2k 1%\n\n47k";
     QSettings written(dir.filePath("written.ini"), QSettings::IniFormat);
-    designer::SaveInputs(written, expected);
+    rezmora::designer::SaveInputs(written, expected);
     written.beginGroup("inputs");
     const QStringList keys = {
         "vout",      "windowMode",     "windowPercent", "windowLo",    "windowHi", "topology",
@@ -256,7 +258,7 @@ TEST(DesignerSettings, saved_inputs_keep_their_keys_and_load_back) {
     EXPECT_EQ(written.value("findClass").toBool(), true);
     EXPECT_EQ(written.value("tcr1").toString(), "25");
     written.endGroup();
-    EXPECT_EQ(designer::LoadInputs(written), expected);
+    EXPECT_EQ(rezmora::designer::LoadInputs(written), expected);
 }
 
 }  // namespace

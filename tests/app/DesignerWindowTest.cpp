@@ -44,25 +44,25 @@
 #include "app/designer/DesignerInputs.h"
 #include "app/designer/DesignerLanguage.h"
 #include "app/designer/DesignerWindow.h"
-#include "app/designer/EngineeringText.h"
 #include "app/designer/InputTable.h"
 #include "app/designer/OptionMessage.h"
 #include "app/designer/PairDetailsView.h"
 #include "core/ReverseSearch.h"
 #include "design/Design.h"
 #include "forms/Colors.h"
+#include "report/EngineeringText.h"
 #include "tests/app/DesignerFixture.h"
 #include "tests/support/WorkedExamples.h"
 
 namespace {
 
 namespace rd = rezmora::design;
-using designer::DesignerInputs;
-using designer::DesignerWidgets;
-using designer::DesignerWindow;
-using designer::DesignTableModel;
-using designer::InputField;
-using designer::WindowMode;
+using rezmora::designer::DesignerInputs;
+using rezmora::designer::DesignerWidgets;
+using rezmora::designer::DesignerWindow;
+using rezmora::designer::DesignTableModel;
+using rezmora::designer::InputField;
+using rezmora::designer::WindowMode;
 
 // The design engine's worked case: 3.3 V in 3.168 to 3.432 V, Vs 0.8 V +/- 1.5 %, E96 at 1 %.
 DesignerInputs WorkedCase() {
@@ -113,12 +113,12 @@ TEST_F(DesignerTest, known_case_fills_the_table_with_the_engines_rows) {
     const auto* proxy = window->proxy();
     const rd::DesignRow& first = expected.rows.front();
     EXPECT_EQ(proxy->index(0, DesignTableModel::R1).data().toString(),
-              designer::Engineering(first.r1_ohm, "Ω"));
+              rezmora::report::Engineering(first.r1_ohm, "Ω"));
     EXPECT_EQ(proxy->index(0, DesignTableModel::Vmin).data().toString(),
               QString::number(first.vmin_v, 'f', 5) + " V");
-    const designer::BandScene& scene = window->widgets().picture->scene();
-    ASSERT_EQ(scene.bands.size(),
-              std::min<std::size_t>(expected.rows.size(), designer::BandPicture::MaxBands));
+    const rezmora::designer::BandScene& scene = window->widgets().picture->scene();
+    ASSERT_EQ(scene.bands.size(), std::min<std::size_t>(expected.rows.size(),
+                                                        rezmora::designer::BandPicture::MaxBands));
     EXPECT_EQ(scene.bands.front().vmin, first.vmin_v);
     EXPECT_EQ(scene.bands.back().vmax, expected.rows[scene.bands.size() - 1].vmax_v);
     EXPECT_EQ(scene.windowLo, 3.168);
@@ -326,8 +326,8 @@ TEST_F(DesignerTest, yields_are_worked_out_on_a_worker_and_show_the_engines_rows
     EXPECT_FALSE(window->widgets().table->isColumnHidden(DesignTableModel::Yield));
     EXPECT_FALSE(window->widgets().table->isColumnHidden(DesignTableModel::RssLo));
     EXPECT_EQ(window->proxy()->index(0, DesignTableModel::Yield).data().toString(),
-              designer::YieldText(expected.yieldPct.front()));
-    const designer::Band& band = window->widgets().picture->scene().bands.front();
+              rezmora::report::YieldText(expected.yieldPct.front()));
+    const rezmora::designer::Band& band = window->widgets().picture->scene().bands.front();
     EXPECT_EQ(band.rssLo, expected.rss.front().lo);
     EXPECT_EQ(band.rssHi, expected.rss.front().hi);
 
@@ -464,7 +464,7 @@ TEST_F(DesignerTest, keyboard_leaves_the_table_stops_a_run_and_chooses_the_order
 TEST_F(DesignerTest, buttons_have_mnemonics_in_both_languages) {
     const DesignerWidgets& w = window->widgets();
     for (const QLocale& language : {QLocale(QLocale::English), QLocale(QLocale::Chinese)}) {
-        designer::UseDesignerLanguage(language);
+        rezmora::designer::UseDesignerLanguage(language);
         QCoreApplication::sendPostedEvents();
         std::set<QKeySequence> keys;
         for (const QAbstractButton* button : std::initializer_list<const QAbstractButton*>{
@@ -479,7 +479,7 @@ TEST_F(DesignerTest, buttons_have_mnemonics_in_both_languages) {
             }
         }
     }
-    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    rezmora::designer::UseDesignerLanguage(QLocale(QLocale::English));
     QCoreApplication::sendPostedEvents();
     window->widgets().voutEdit->setText("5");
     window->activateWindow();
@@ -591,9 +591,10 @@ bool DrawnStale(const DesignerWindow& window) {
     const auto* proxy = window.proxy();
     if (proxy->rowCount() == 0) return false;
     // The picture beside the table says it too.
-    const designer::BandScene& scene = window.widgets().picture->scene();
+    const rezmora::designer::BandScene& scene = window.widgets().picture->scene();
     if (!scene.stale) return false;
-    if (!designer::BandPicture::HeaderText(scene, {0}).contains("earlier inputs")) return false;
+    if (!rezmora::designer::BandPicture::HeaderText(scene, {0}).contains("earlier inputs"))
+        return false;
     for (int c : {0, DesignTableModel::ColumnCount - 1}) {
         for (int r : {0, proxy->rowCount() - 1}) {
             const QModelIndex index = proxy->index(r, c);
@@ -877,8 +878,8 @@ TEST_F(DesignerTest, input_errors_are_said_in_the_windows_words_in_either_langua
     const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
     const QRegularExpression quoted(QStringLiteral("“[^”]*”"));
     for (const bool chinese : {false, true}) {
-        designer::UseDesignerLanguage(chinese ? QLocale(QLocale::Chinese, QLocale::China)
-                                              : QLocale(QLocale::English));
+        rezmora::designer::UseDesignerLanguage(chinese ? QLocale(QLocale::Chinese, QLocale::China)
+                                                       : QLocale(QLocale::English));
         QCoreApplication::sendPostedEvents();
         for (const Case& c : cases) {
             SCOPED_TRACE(c.english);
@@ -897,20 +898,20 @@ TEST_F(DesignerTest, input_errors_are_said_in_the_windows_words_in_either_langua
             }
         }
     }
-    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    rezmora::designer::UseDesignerLanguage(QLocale(QLocale::English));
     // A refusal of the yields' work comes in the same words once the engine names it so.
     const rd::DesignOptionError draws("--accept", "too many draws",
                                       {.problem = rd::OptionProblem::TooMany, .number = 2e9});
-    EXPECT_EQ(designer::OptionMessage::Describe(draws, window->widgets()).toStdString(),
+    EXPECT_EQ(rezmora::designer::OptionMessage::Describe(draws, window->widgets()).toStdString(),
               "Accept by: the yields would draw more than 2000000000 samples and take too long: "
               "narrow the window or the range, or lower the samples");
 }
 
 TEST_F(DesignerTest, table_and_picture_share_the_selected_row) {
     run(WorkedCase());
-    constexpr int Bands = designer::BandPicture::MaxBands;
+    constexpr int Bands = rezmora::designer::BandPicture::MaxBands;
     ASSERT_GT(shownCount(), Bands + 5);
-    const designer::BandScene& scene = window->widgets().picture->scene();
+    const rezmora::designer::BandScene& scene = window->widgets().picture->scene();
 
     window->widgets().table->selectRow(3);
     ASSERT_EQ(scene.selected, 3);
@@ -940,7 +941,7 @@ TEST_F(DesignerTest, table_and_picture_share_the_selected_row) {
 TEST_F(DesignerTest, no_fitting_pair_shows_the_closest_misses) {
     // Positive margins first: "17.79 mV" is narrower than "-149.4 mV", and the Chinese header
     // of the column narrower than both.
-    designer::UseDesignerLanguage(QLocale(QLocale::Chinese, QLocale::China));
+    rezmora::designer::UseDesignerLanguage(QLocale(QLocale::Chinese, QLocale::China));
     QCoreApplication::sendPostedEvents();
     run(WorkedCase());
     DesignerInputs in = WorkedCase();
@@ -1008,7 +1009,7 @@ TEST(DesignerRowsFile, the_suffix_chooses_the_format_and_a_bare_name_takes_the_f
         {"/t/pairs.txt", rd::RowFormat::JsonLines, "/t/pairs.txt", rd::RowFormat::JsonLines},
     };
     for (const auto& c : cases) {
-        const designer::RowsFile file = designer::RowsFileFor(c.path, c.filter);
+        const rezmora::designer::RowsFile file = rezmora::designer::RowsFileFor(c.path, c.filter);
         EXPECT_EQ(file.path, c.written);
         EXPECT_EQ(file.format, c.format) << c.path;
     }
@@ -1208,7 +1209,7 @@ TEST_F(DesignerTest, saved_rows_and_picture_come_from_the_engines_writer_and_the
     EXPECT_TRUE(svgText.contains("<svg"));
     EXPECT_TRUE(svgText.contains(">3.168<"));  // the window's edge, as text
     // The first pair's R1 (the Ω may come as a text of its own, in a font that has it).
-    EXPECT_TRUE(svgText.contains(">" + designer::Engineering(inView.front().r1_ohm, "")));
+    EXPECT_TRUE(svgText.contains(">" + rezmora::report::Engineering(inView.front().r1_ohm, "")));
 
     // A folder that does not exist: a message, no file, nothing thrown.
     EXPECT_FALSE(window->saveRows(dir.filePath("missing/rows.csv"), rd::RowFormat::Csv));
@@ -1241,7 +1242,8 @@ TEST_F(DesignerTest, legs_show_their_parts_in_the_table_the_picture_and_the_deta
     EXPECT_TRUE(table->isColumnHidden(DesignTableModel::NewValues));
 
     run(LegsCase());
-    rd::DesignRequest request = rd::ParseDesignOptions(designer::ToOptionTexts(LegsCase()));
+    rd::DesignRequest request =
+        rd::ParseDesignOptions(rezmora::designer::ToOptionTexts(LegsCase()));
     const rd::DesignResult expected = rd::RunDesign(request);
     ASSERT_EQ(window->model()->rows(), expected.rows);
     EXPECT_TRUE(
@@ -1275,7 +1277,7 @@ TEST_F(DesignerTest, legs_show_their_parts_in_the_table_the_picture_and_the_deta
                    r.parts->r2.form == rd::LegForm::Parallel;
     }
     EXPECT_TRUE(series && parallel);
-    const designer::BandScene& scene = window->widgets().picture->scene();
+    const rezmora::designer::BandScene& scene = window->widgets().picture->scene();
     ASSERT_FALSE(scene.bands.empty());
     EXPECT_EQ(scene.bands.front().label,
               cell(0, DesignTableModel::R1) + " / " + cell(0, DesignTableModel::R2));
@@ -1304,7 +1306,7 @@ TEST_F(DesignerTest, legs_show_their_parts_in_the_table_the_picture_and_the_deta
     }
     ASSERT_GE(legRow, 0);
     table->selectRow(legRow);
-    const designer::PairDetailsView* details = window->detailsView();
+    const rezmora::designer::PairDetailsView* details = window->detailsView();
     ASSERT_TRUE(details->legRow().has_value());
     EXPECT_EQ(*details->legRow(), shown(legRow));
     ASSERT_TRUE(QTest::qWaitFor([&] { return details->details().has_value(); }, 20000));
@@ -1336,7 +1338,7 @@ TEST_F(DesignerTest, legs_show_their_parts_in_the_table_the_picture_and_the_deta
     run(WorkedCase());
     EXPECT_TRUE(table->isColumnHidden(DesignTableModel::Parts));
     EXPECT_TRUE(table->isColumnHidden(DesignTableModel::NewValues));
-    EXPECT_EQ(cell(0, DesignTableModel::R1), designer::Engineering(shown(0).r1_ohm, "Ω"));
+    EXPECT_EQ(cell(0, DesignTableModel::R1), rezmora::report::Engineering(shown(0).r1_ohm, "Ω"));
 }
 
 // A bad line of the board's values marks the list pink and names its line, in the window's
@@ -1362,12 +1364,12 @@ TEST_F(DesignerTest, bad_board_line_marks_the_list_and_names_its_line) {
     EXPECT_EQ(window->model()->rows(), good);                 // the last rows stay, marked as stale
     EXPECT_EQ(w.boardEdit->toPlainText(), "10k\n4k7x\n47k");  // nothing typed is lost
 
-    designer::UseDesignerLanguage(QLocale(QLocale::Chinese));
+    rezmora::designer::UseDesignerLanguage(QLocale(QLocale::Chinese));
     QCoreApplication::sendPostedEvents();
     window->runNow();
     EXPECT_TRUE(window->statusText().startsWith(QString::fromUtf8("板上已有阻值：第 2 行")))
         << window->statusText().toStdString();
-    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    rezmora::designer::UseDesignerLanguage(QLocale(QLocale::English));
     QCoreApplication::sendPostedEvents();
 
     w.boardEdit->setPlainText(in.boardValues);
@@ -1505,22 +1507,22 @@ TEST_F(DesignerTest, small_screen_shows_every_input_and_ten_rows) {
     };
     for (const QLocale& language : {QLocale(QLocale::English), QLocale(QLocale::Chinese)}) {
         SCOPED_TRACE(language.name().toStdString());
-        designer::UseDesignerLanguage(language);
+        rezmora::designer::UseDesignerLanguage(language);
         QCoreApplication::sendPostedEvents();
         layOut(1366, 768 - 40 - 30);
         const QList<QGroupBox*> groups = window->findChildren<QGroupBox*>();
         const QWidget* inputs = groups.front()->parentWidget();
         const QWidget* area = inputs->parentWidget();  // the scroll area's viewport
         EXPECT_LE(inputs->height(), area->height());
-        for (const InputField& field : designer::InputFields()) {
-            const QWidget* control = designer::ControlOf(field, window->widgets());
+        for (const InputField& field : rezmora::designer::InputFields()) {
+            const QWidget* control = rezmora::designer::ControlOf(field, window->widgets());
             if (!control->isVisible()) continue;
             const QRect shown(control->mapTo(area, QPoint(0, 0)), control->size());
             EXPECT_TRUE(area->rect().contains(shown)) << field.key;
         }
         EXPECT_GE(tableRows(), 10);
     }
-    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    rezmora::designer::UseDesignerLanguage(QLocale(QLocale::English));
     QCoreApplication::sendPostedEvents();
     layOut(960 * 9 / 10, 540 * 9 / 10);  // 1920 x 1080 at scale 2
     EXPECT_GE(tableRows(), 10);
@@ -1530,12 +1532,12 @@ TEST_F(DesignerTest, caption_and_texts_follow_the_language) {
     EXPECT_EQ(window->windowTitle(), "Divider designer");
     for (const QLocale& chinese :
          {QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::Chinese, QLocale::Taiwan)}) {
-        ASSERT_TRUE(designer::UseDesignerLanguage(chinese));
+        ASSERT_TRUE(rezmora::designer::UseDesignerLanguage(chinese));
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8("电阻组合设计"));
         EXPECT_EQ(window->widgets().resetButton->text(), QString::fromUtf8("重置(&R)"));
     }
-    EXPECT_FALSE(designer::UseDesignerLanguage(QLocale::c()));
+    EXPECT_FALSE(rezmora::designer::UseDesignerLanguage(QLocale::c()));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(window->windowTitle(), "Divider designer");
     EXPECT_EQ(window->widgets().resetButton->text(), "&Reset");
@@ -1551,7 +1553,7 @@ TEST_F(DesignerTest, picture_agrees_with_the_table) {
     in.windowPercent = "2";
     in.accept = "rss";
     run(in);
-    const designer::BandScene& scene = window->widgets().picture->scene();
+    const rezmora::designer::BandScene& scene = window->widgets().picture->scene();
     ASSERT_FALSE(scene.bands.empty());
     int leaving = 0;
     for (int row = 0; row < shownCount(); ++row) {
@@ -1573,10 +1575,10 @@ TEST_F(DesignerTest, picture_agrees_with_the_table) {
     run(WorkedCase());
     ASSERT_GT(shownCount(), 200);
     window->widgets().table->selectRow(199);
-    std::vector<int> drawn(designer::BandPicture::MaxBands);
+    std::vector<int> drawn(rezmora::designer::BandPicture::MaxBands);
     std::iota(drawn.begin(), drawn.end(), 0);
     drawn.back() = static_cast<int>(scene.bands.size()) - 1;  // the selected row, last
-    EXPECT_EQ(designer::BandPicture::HeaderText(scene, drawn),
+    EXPECT_EQ(rezmora::designer::BandPicture::HeaderText(scene, drawn),
               QString("Pairs 1–29 and 200 of %1, in the table's order").arg(shownCount()));
 
     // The table's vertical header counts the rows as shown, whatever the sort.
@@ -1594,19 +1596,19 @@ TEST_F(DesignerTest, picture_agrees_with_the_table) {
     in.windowPercent = "60";
     run(in);
     ASSERT_GT(window->feasibleCount(), DesignerWindow::DisplayLimit);
-    std::vector<int> first(designer::BandPicture::MaxBands);
+    std::vector<int> first(rezmora::designer::BandPicture::MaxBands);
     std::iota(first.begin(), first.end(), 0);
-    EXPECT_EQ(designer::BandPicture::HeaderText(window->widgets().picture->scene(), first),
+    EXPECT_EQ(rezmora::designer::BandPicture::HeaderText(window->widgets().picture->scene(), first),
               QString("Pairs 1–30 of the first %1 of %2 that fit, in the table's order")
                   .arg(DesignerWindow::DisplayLimit)
                   .arg(window->feasibleCount()));
 }
 
 TEST(DesignerPicture, legend_names_only_what_the_bands_show) {
-    designer::BandPicture picture;
+    rezmora::designer::BandPicture picture;
     picture.resize(480, 320);
     QTemporaryDir dir;
-    auto legendOf = [&](const designer::BandScene& scene) {
+    auto legendOf = [&](const rezmora::designer::BandScene& scene) {
         picture.setScene(scene);
         const QString path = dir.filePath("bands.svg");
         EXPECT_TRUE(picture.saveSvg(path));
@@ -1614,17 +1616,19 @@ TEST(DesignerPicture, legend_names_only_what_the_bands_show) {
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return QString::fromUtf8(file.readAll());
     };
-    designer::BandScene scene;
+    rezmora::designer::BandScene scene;
     scene.windowLo = 3.2;
     scene.windowHi = 3.4;
     scene.target = 3.3;
     scene.total = 2;
-    designer::Band fits{"33 kΩ / 10 kΩ", 3.25, 3.35, 3.3, std::nullopt, std::nullopt, true, 0};
-    designer::Band rss = fits;
+    rezmora::designer::Band fits{"33 kΩ / 10 kΩ", 3.25,         3.35, 3.3,
+                                 std::nullopt,    std::nullopt, true, 0};
+    rezmora::designer::Band rss = fits;
     rss.rssLo = 3.27;
     rss.rssHi = 3.33;
     rss.row = 1;
-    designer::Band miss{"10 kΩ / 3 kΩ", 3.1, 3.5, 3.3, std::nullopt, std::nullopt, false, 1};
+    rezmora::designer::Band miss{"10 kΩ / 3 kΩ", 3.1,          3.5,   3.3,
+                                 std::nullopt,   std::nullopt, false, 1};
 
     scene.bands = {fits, fits};
     QString svg = legendOf(scene);
@@ -1654,7 +1658,7 @@ using MainWindowDesigner = MainWindowTest;
 
 TEST_F(MainWindowDesigner, popup_item_opens_the_designer_with_the_main_windows_case) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, windowtest::SettingsFolder());
-    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    rezmora::designer::UseDesignerLanguage(QLocale(QLocale::English));
     ASSERT_EQ(form->PopupMenu1->actions().size(), 2);
     EXPECT_EQ(form->PopupMenu1->actions().at(0), form->N1);
     EXPECT_EQ(form->N2->text(), QString::fromUtf8("电阻组合设计…"));
@@ -1708,7 +1712,7 @@ TEST_F(MainWindowDesigner, popup_item_opens_the_designer_with_the_main_windows_c
 // (with its popup item) is disabled; in the forward mode around the typed pair's output.
 TEST_F(MainWindowDesigner, ctrl_d_opens_the_designer_with_the_case_in_either_mode) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, windowtest::SettingsFolder());
-    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    rezmora::designer::UseDesignerLanguage(QLocale(QLocale::English));
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 

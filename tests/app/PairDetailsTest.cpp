@@ -26,23 +26,23 @@
 #include "app/designer/DesignerInputs.h"
 #include "app/designer/DesignerLanguage.h"
 #include "app/designer/DesignerWindow.h"
-#include "app/designer/DetailsPictures.h"
-#include "app/designer/EngineeringText.h"
+#include "app/designer/DetailsPictureWidgets.h"
 #include "app/designer/PairDetailsView.h"
 #include "design/DesignOptions.h"
 #include "design/PairDetails.h"
 #include "design/TextFormat.h"
 #include "forms/Colors.h"
+#include "report/EngineeringText.h"
 #include "tests/app/DesignerFixture.h"
 
 namespace {
 
 namespace rd = rezmora::design;
-using designer::DesignerInputs;
-using designer::DesignerWindow;
-using designer::PairDetailsView;
-using designer::PairTexts;
-using designer::WindowMode;
+using rezmora::designer::DesignerInputs;
+using rezmora::designer::DesignerWindow;
+using rezmora::designer::PairDetailsView;
+using rezmora::designer::PairTexts;
+using rezmora::designer::WindowMode;
 
 // 3.3 V in 3.2 to 3.5 V from a 0.8 V reference of +/- 1.5 %, E96 with E24 at 1 %.
 DesignerInputs Case() {
@@ -232,8 +232,8 @@ TEST_F(PairDetailsTest, typed_pair_shows_the_engines_details_for_each_topology) 
         EXPECT_EQ(view->schematic()->topology(),
                   *v.topology == 'f' ? rd::Topology::Fb : rd::Topology::Adj);
         EXPECT_EQ(view->schematic()->pinCurrent(), *v.ipin != '\0');
-        EXPECT_TRUE(
-            view->figureText("lowestLabel").contains(designer::Volts(engine.analysis.vminV)));
+        EXPECT_TRUE(view->figureText("lowestLabel")
+                        .contains(rezmora::report::Volts(engine.analysis.vminV)));
         EXPECT_EQ(view->figureText("toleranceLabel").contains("drift"), *v.tcr != '\0');
         // An edge the worst case leaves is written in red; one it keeps is not.
         ASSERT_TRUE(engine.marginHighV && engine.marginLowV);
@@ -428,7 +428,7 @@ using MainWindowForwardCheck = MainWindowTest;
 
 TEST_F(MainWindowForwardCheck, ctrl_d_in_the_forward_mode_checks_the_typed_pair) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, windowtest::SettingsFolder());
-    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    rezmora::designer::UseDesignerLanguage(QLocale(QLocale::English));
     click(form->RadioButton2);
     QCoreApplication::processEvents();
     form->Edit1->setText("33K");
@@ -479,7 +479,7 @@ TEST_F(PairDetailsTest, save_report_writes_the_pair_on_the_details_tab_in_the_wi
     } cases[] = {{QLocale(QLocale::English), "Feedback divider design report"},
                  {QLocale(QLocale::Chinese), "反馈分压电阻设计报告"}};
     for (const auto& c : cases) {
-        designer::UseDesignerLanguage(c.language);
+        rezmora::designer::UseDesignerLanguage(c.language);
         const QString path = dir.filePath(c.language.name() + ".pdf");
         ASSERT_TRUE(window->saveReport(path));
         const QString text = textOf(path);
@@ -487,7 +487,7 @@ TEST_F(PairDetailsTest, save_report_writes_the_pair_on_the_details_tab_in_the_wi
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
         }
     }
-    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    rezmora::designer::UseDesignerLanguage(QLocale(QLocale::English));
 
     // Print… paints the same pages onto the printer (here one that prints to a PDF file).
     QPrinter printer(QPrinter::HighResolution);

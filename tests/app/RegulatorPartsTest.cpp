@@ -15,7 +15,7 @@
 namespace {
 
 namespace rd = rezmora::design;
-using designer::DesignerInputs;
+using rezmora::designer::DesignerInputs;
 
 TEST(RegulatorParts, exact_si_text_is_short_and_reads_back_as_the_same_double) {
     struct Case {
@@ -28,8 +28,9 @@ TEST(RegulatorParts, exact_si_text_is_short_and_reads_back_as_the_same_double) {
         {1.25, "1.25"},     {0.8, "800m"},    {120e-6, "120u"},  {1e-15, "1e-15"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(designer::ExactSiText(c.value).toStdString(), c.text) << c.value;
-        EXPECT_EQ(rd::ParseSiNumber(designer::ExactSiText(c.value).toStdString()), c.value);
+        EXPECT_EQ(rezmora::designer::ExactSiText(c.value).toStdString(), c.text) << c.value;
+        EXPECT_EQ(rd::ParseSiNumber(rezmora::designer::ExactSiText(c.value).toStdString()),
+                  c.value);
     }
 }
 
@@ -39,12 +40,13 @@ TEST(RegulatorParts, every_part_in_the_fields_is_the_part_the_command_line_takes
     ASSERT_FALSE(library.empty());
     for (const rd::Regulator& part : library) {
         SCOPED_TRACE(part.name);
-        const DesignerInputs in = designer::WithPart(DesignerInputs{}, part);
+        const DesignerInputs in = rezmora::designer::WithPart(DesignerInputs{}, part);
         EXPECT_EQ(in.regulator.toStdString(), part.name);
-        EXPECT_TRUE(designer::FieldsOffPart(in, part).empty());
+        EXPECT_TRUE(rezmora::designer::FieldsOffPart(in, part).empty());
 
-        const rd::DesignRequest fields = rd::ParseDesignOptions(designer::ToOptionTexts(in));
-        rd::DesignOptionTexts byName = designer::ToOptionTexts(DesignerInputs{});
+        const rd::DesignRequest fields =
+            rd::ParseDesignOptions(rezmora::designer::ToOptionTexts(in));
+        rd::DesignOptionTexts byName = rezmora::designer::ToOptionTexts(DesignerInputs{});
         byName.regulator = part.name;
         byName.vsense.reset();
         byName.vsenseMin.reset();
@@ -67,7 +69,7 @@ TEST(RegulatorParts, fields_typed_over_are_told_from_the_same_number_written_oth
     part.topology = rd::Topology::Adj;
     part.vref = {1.25, 1.2, 1.3};
     part.ipin = {50e-6, 0, 100e-6};
-    const DesignerInputs filled = designer::WithPart(DesignerInputs{}, part);
+    const DesignerInputs filled = rezmora::designer::WithPart(DesignerInputs{}, part);
 
     struct Case {
         QString DesignerInputs::*field;
@@ -89,14 +91,15 @@ TEST(RegulatorParts, fields_typed_over_are_told_from_the_same_number_written_oth
         DesignerInputs in = filled;
         in.*c.field = QString::fromUtf8(c.text);
         std::vector<std::string> off;
-        for (const char* option : designer::FieldsOffPart(in, part)) off.emplace_back(option);
+        for (const char* option : rezmora::designer::FieldsOffPart(in, part))
+            off.emplace_back(option);
         EXPECT_EQ(off, c.off);
     }
     // No pin current at all is a part's pin current only where the part has none.
     DesignerInputs none = filled;
     none.ipin = none.ipinMin = none.ipinMax = "";
     part.ipin = {0, 0, 0};
-    EXPECT_TRUE(designer::FieldsOffPart(none, part).empty());
+    EXPECT_TRUE(rezmora::designer::FieldsOffPart(none, part).empty());
 }
 
 }  // namespace

@@ -41,13 +41,13 @@ bool WorkersEnded(int timeoutMs) {
     clock.start();
     do {
         const int left = std::max(0, timeoutMs - static_cast<int>(clock.elapsed()));
-        if (!QTest::qWaitFor([] { return designer::WorkerRuns::working() == 0; }, left)) {
+        if (!QTest::qWaitFor([] { return rezmora::designer::WorkerRuns::working() == 0; }, left)) {
             return false;
         }
         // An ended run's word to its window, which may start a run that waited for it.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-    } while (designer::WorkerRuns::working() != 0);
+    } while (rezmora::designer::WorkerRuns::working() != 0);
     return true;
 }
 
@@ -60,7 +60,7 @@ void StartWithFreshDesignerSettings() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsFolder());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, SettingsFolder());
     QSettings(QStringLiteral("rezmora"), QStringLiteral("designer")).clear();
-    designer::UseDesignerLanguage(QLocale(QLocale::English));
+    rezmora::designer::UseDesignerLanguage(QLocale(QLocale::English));
 }
 
 }  // namespace windowtest
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     forms::SetApplicationTitle(QStringLiteral("Rezmora v1.3"));
     forms::SetExceptionDisplay(
         [](const QString& message) { windowtest::RecordedErrors().append(message); });
-    designer::DesignerWindow::SetBoardOpener(board::OpenBoardWindow);
+    rezmora::designer::DesignerWindow::SetBoardOpener(rezmora::board::OpenBoardWindow);
 
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, [] {

@@ -20,7 +20,7 @@
 
 namespace {
 
-using designer::WorkerRuns;
+using rezmora::designer::WorkerRuns;
 
 // Holds the works that wait on it until the test opens it (or, for a work that listens, until
 // its run is asked to stop); bounded, so that a fault fails the test instead of hanging it.

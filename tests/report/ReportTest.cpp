@@ -44,14 +44,14 @@ rd::StatisticsRequest Request() {
     return rd::ParseStatisticsOptions(design, statistics);
 }
 
-report::ReportInput ReportOf33kAnd10k() {
-    report::ReportInput input;
+rezmora::report::ReportInput ReportOf33kAnd10k() {
+    rezmora::report::ReportInput input;
     input.request = Request();
     input.result = rd::RunAcceptance(input.request.design, input.request.acceptance);
     rd::DesignRow row;
     row.r1_ohm = 33e3;
     row.r2_ohm = 10e3;
-    input.pairRequest = report::ListingPairRequest(input.request, row);
+    input.pairRequest = rezmora::report::ListingPairRequest(input.request, row);
     input.details = rd::RunPairDetails(input.pairRequest);
     input.made = QDateTime(QDate(2026, 12, 15), QTime(17, 30));
     return input;
@@ -80,20 +80,20 @@ class ReportLanguages : public ::testing::TestWithParam<Language> {
 protected:
     void SetUp() override {
         QLocale::setDefault(GetParam().locale);
-        report::UseReportLanguage(GetParam().locale);
+        rezmora::report::UseReportLanguage(GetParam().locale);
     }
     void TearDown() override {
         QLocale::setDefault(QLocale::c());
-        report::UseReportLanguage(QLocale::c());
+        rezmora::report::UseReportLanguage(QLocale::c());
     }
 };
 
 TEST_P(ReportLanguages, PdfHoldsThePairTheConditionsAndTheYieldWithItsFontsEmbedded) {
     QTemporaryDir dir;
     const QString path = dir.filePath("report.pdf");
-    const report::ReportInput input = ReportOf33kAnd10k();
+    const rezmora::report::ReportInput input = ReportOf33kAnd10k();
     QString error;
-    ASSERT_TRUE(report::WriteReportPdf(path, input, GetParam().locale, &error))
+    ASSERT_TRUE(rezmora::report::WriteReportPdf(path, input, GetParam().locale, &error))
         << error.toStdString();
 
     const QString text = TextOf(path);
@@ -103,7 +103,7 @@ TEST_P(ReportLanguages, PdfHoldsThePairTheConditionsAndTheYieldWithItsFontsEmbed
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " missing from:\n"
                                                                 << text.toStdString();
     }
-    const QString yield = report::YieldText(*input.details.analysis.yieldPct);
+    const QString yield = rezmora::report::YieldText(*input.details.analysis.yieldPct);
     EXPECT_TRUE(text.contains(yield)) << yield.toStdString();
 
     // Every font embedded: the "emb" column of pdffonts says yes on each font's line.
@@ -128,16 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
 // written at the screen's.
 TEST(ReportPage, PrinterResolutionPaintsTheSamePages) {
     QTemporaryDir dir;
-    const report::ReportInput input = ReportOf33kAnd10k();
+    const rezmora::report::ReportInput input = ReportOf33kAnd10k();
     const QString screen = dir.filePath("screen.pdf");
-    ASSERT_TRUE(report::WriteReportPdf(screen, input, QLocale(QLocale::English)));
+    ASSERT_TRUE(rezmora::report::WriteReportPdf(screen, input, QLocale(QLocale::English)));
     const QString printer = dir.filePath("printer.pdf");
     {
         QPdfWriter writer(printer);
         writer.setResolution(1200);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-        report::PaintReport(writer, input);
+        rezmora::report::PaintReport(writer, input);
     }
     // The same words; pdftotext may order words of one line differently by a fraction of a
     // point.
@@ -150,14 +150,16 @@ TEST(ReportPage, PrinterResolutionPaintsTheSamePages) {
 }
 
 TEST(ReportPage, LetterInTheLetterTerritoriesA4Elsewhere) {
-    EXPECT_EQ(report::ReportPageSize(QLocale(QLocale::English, QLocale::UnitedStates)),
+    EXPECT_EQ(rezmora::report::ReportPageSize(QLocale(QLocale::English, QLocale::UnitedStates)),
               QPageSize::Letter);
-    EXPECT_EQ(report::ReportPageSize(QLocale(QLocale::French, QLocale::Canada)), QPageSize::Letter);
-    EXPECT_EQ(report::ReportPageSize(QLocale(QLocale::Spanish, QLocale::Mexico)),
+    EXPECT_EQ(rezmora::report::ReportPageSize(QLocale(QLocale::French, QLocale::Canada)),
               QPageSize::Letter);
-    EXPECT_EQ(report::ReportPageSize(QLocale(QLocale::English, QLocale::UnitedKingdom)),
+    EXPECT_EQ(rezmora::report::ReportPageSize(QLocale(QLocale::Spanish, QLocale::Mexico)),
+              QPageSize::Letter);
+    EXPECT_EQ(rezmora::report::ReportPageSize(QLocale(QLocale::English, QLocale::UnitedKingdom)),
               QPageSize::A4);
-    EXPECT_EQ(report::ReportPageSize(QLocale(QLocale::Chinese, QLocale::China)), QPageSize::A4);
+    EXPECT_EQ(rezmora::report::ReportPageSize(QLocale(QLocale::Chinese, QLocale::China)),
+              QPageSize::A4);
 }
 
 // The command line's report: the first row of the listing in its order.
@@ -168,10 +170,11 @@ TEST(ListingReport, HoldsTheFirstRowOfTheOrder) {
     const rd::AcceptanceResult result = rd::RunAcceptance(request.design, request.acceptance);
     ASSERT_FALSE(result.design.rows.empty());
     std::string error;
-    ASSERT_TRUE(report::WriteListingReport(path, request, result, std::nullopt, &error)) << error;
+    ASSERT_TRUE(rezmora::report::WriteListingReport(path, request, result, std::nullopt, &error))
+        << error;
     const rd::DesignRow& first = result.design.rows.front();
-    const QString pair = report::Engineering(first.r1_ohm, "Ω", 6) + " / " +
-                         report::Engineering(first.r2_ohm, "Ω", 6);
+    const QString pair = rezmora::report::Engineering(first.r1_ohm, "Ω", 6) + " / " +
+                         rezmora::report::Engineering(first.r2_ohm, "Ω", 6);
     const QString text = TextOf(QString::fromStdString(path));
     EXPECT_TRUE(text.contains(pair)) << pair.toStdString();
     // Copied and searched as letters: no "fi" ligature stands for two of them.
@@ -179,7 +182,7 @@ TEST(ListingReport, HoldsTheFirstRowOfTheOrder) {
 
     rd::AcceptanceResult none = result;
     none.design.rows.clear();
-    EXPECT_FALSE(report::WriteListingReport(path, request, none, std::nullopt, &error));
+    EXPECT_FALSE(rezmora::report::WriteListingReport(path, request, none, std::nullopt, &error));
     EXPECT_FALSE(error.empty());
 }
 
@@ -187,7 +190,7 @@ TEST(ListingReport, HoldsTheFirstRowOfTheOrder) {
 // conditions the legs and the board's values, and the command line's report gives its first
 // pair's details resistor by resistor.
 TEST(ListingReport, NamesTheLegsOfTwoAndTheBoardsValues) {
-    report::ReportInput input = ReportOf33kAnd10k();
+    rezmora::report::ReportInput input = ReportOf33kAnd10k();
     input.request.acceptance = {};
     input.request.design.legs = 2;
     input.request.design.bom = {{10e3, std::nullopt, 1}, {2.2e3, 0.005, 2}};
@@ -200,7 +203,7 @@ TEST(ListingReport, NamesTheLegsOfTwoAndTheBoardsValues) {
     QTemporaryDir dir;
     const QString path = dir.filePath("legs.pdf");
     QString message;
-    ASSERT_TRUE(report::WriteReportPdf(path, input, QLocale(QLocale::English), &message))
+    ASSERT_TRUE(rezmora::report::WriteReportPdf(path, input, QLocale(QLocale::English), &message))
         << message.toStdString();
     const QString text = TextOf(path);
     const QString legs =
@@ -213,8 +216,8 @@ TEST(ListingReport, NamesTheLegsOfTwoAndTheBoardsValues) {
 
     std::string error;
     const QString firstPdf = dir.filePath("first.pdf");
-    ASSERT_TRUE(report::WriteListingReport(firstPdf.toStdString(), input.request, input.result,
-                                           std::nullopt, &error))
+    ASSERT_TRUE(rezmora::report::WriteListingReport(firstPdf.toStdString(), input.request,
+                                                    input.result, std::nullopt, &error))
         << error;
     const QString firstText = TextOf(firstPdf);
     EXPECT_TRUE(

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>board::BoardBomModel</name>
+    <name>rezmora::board::BoardBomModel</name>
     <message>
         <source>on the board</source>
         <translation>板上已有</translation>
@@ -45,7 +45,7 @@
     </message>
 </context>
 <context>
-    <name>board::BoardRailsModel</name>
+    <name>rezmora::board::BoardRailsModel</name>
     <message>
         <source>%1 to %2</source>
         <translation>%1 至 %2</translation>
@@ -152,7 +152,7 @@
     </message>
 </context>
 <context>
-    <name>board::BoardWindow</name>
+    <name>rezmora::board::BoardWindow</name>
     <message>
         <source>&amp;File</source>
         <translation>文件(&amp;F)</translation>

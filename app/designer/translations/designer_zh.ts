@@ -2,14 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>designer::BandPicture</name>
+    <name>rezmora::designer::BandPicture</name>
     <message>
         <source>Output bands of the divider pairs</source>
         <translation>各电阻组合的输出电压范围</translation>
     </message>
 </context>
 <context>
-    <name>designer::DesignTableModel</name>
+    <name>rezmora::designer::DesignTableModel</name>
     <message>
         <source>R1</source>
         <translation>R1</translation>
@@ -172,7 +172,7 @@
     </message>
 </context>
 <context>
-    <name>designer::DesignerWindow</name>
+    <name>rezmora::designer::DesignerWindow</name>
     <message>
         <source>Output</source>
         <translation>输出</translation>
@@ -1269,7 +1269,7 @@ RSS：标称输出及其平方和根范围都在范围内
     </message>
 </context>
 <context>
-    <name>designer::PairDetailsView</name>
+    <name>rezmora::designer::PairDetailsView</name>
     <message>
         <source>Output</source>
         <translation>输出</translation>
@@ -1492,7 +1492,7 @@ RSS：标称输出及其平方和根范围都在范围内
     </message>
 </context>
 <context>
-    <name>designer::RegulatorPicker</name>
+    <name>rezmora::designer::RegulatorPicker</name>
     <message>
         <source>%1 (edited)</source>
         <translation>%1（已改动）</translation>

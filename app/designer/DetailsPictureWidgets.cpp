@@ -1,9 +1,9 @@
-#include "app/designer/DetailsPictures.h"
+#include "app/designer/DetailsPictureWidgets.h"
 
 #include <QPainter>
 #include <utility>
 
-namespace designer {
+namespace rezmora::designer {
 
 namespace rd = rezmora::design;
 
@@ -89,4 +89,4 @@ void HistogramChart::paintEvent(QPaintEvent*) {
     report::PaintHistogram(painter, font(), rect(), histogram_, marks_);
 }
 
-}  // namespace designer
+}  // namespace rezmora::designer

@@ -1,7 +1,8 @@
 #pragma once
-// The pictures of a pair's details: the divider's schematic for its topology, each source's
-// share of the RSS band as bars, and the Monte Carlo outputs as a histogram under the window.
-// They are painted by the report's painter functions, so that the window and the report draw
+// The widgets of the details tab that show a pair's pictures: the divider's schematic for its
+// topology, each source's share of the RSS band as bars, and the Monte Carlo outputs as a
+// histogram under the window. They hold what to draw and their size; the drawing itself is the
+// report's painter functions (report/DetailPictures.cpp), so that the window and the report draw
 // the same pictures.
 
 #include <QWidget>
@@ -13,7 +14,7 @@
 #include "design/PairDetails.h"
 #include "report/Pictures.h"
 
-namespace designer {
+namespace rezmora::designer {
 
 // The regulator with its output and sense pins, R1 from the output to the pin, R2 from the pin
 // to ground, the reference where it is held (from the feedback pin to ground, or across R1 under
@@ -85,4 +86,4 @@ private:
     HistogramMarks marks_;
 };
 
-}  // namespace designer
+}  // namespace rezmora::designer
