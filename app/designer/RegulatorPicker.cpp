@@ -11,6 +11,7 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 
 #include "app/designer/RegulatorParts.h"
 #include "design/Analysis.h"
@@ -88,14 +89,21 @@ QString Description(const rd::Regulator& part) {
     QStringList aliases;
     for (const std::string& alias : part.aliases) aliases << Text(alias);
     if (!aliases.isEmpty()) text += QStringLiteral(" (") + aliases.join(QStringLiteral(", ")) + ')';
-    return text;
+    // Whether its datasheet's own example bears the entry out, and which limits cover no
+    // temperature, beside every name: an engineer picks a part knowing both.
+    QStringList standing;
+    standing << (rd::ProvenByExample(part) ? RegulatorPicker::tr("proven by its datasheet example")
+                                           : RegulatorPicker::tr("no datasheet example checked"));
+    const std::string at25 = rd::LimitsAt25CText(part);
+    if (!at25.empty()) standing << RegulatorPicker::tr("limits at 25 °C only: %1").arg(Text(at25));
+    return text + QStringLiteral(" — ") + standing.join(QStringLiteral("; "));
 }
 
 // A number as the fields get it, exactly, written with a blank before the prefixed unit:
 // "1.25 V", "50 µA".
 QString Quantity(double value, QChar unit) {
     QString text =
-        unit == QLatin1Char('A') ? ExactSiText(value) : QString::fromStdString(rd::ToChars(value));
+        unit != QLatin1Char('V') ? ExactSiText(value) : QString::fromStdString(rd::ToChars(value));
     QString prefix;
     if (!text.isEmpty() && QStringLiteral("pnumkMGT").contains(text.back())) {
         prefix = text.back() == QLatin1Char('u') ? QStringLiteral("µ") : QString(text.back());
@@ -297,6 +305,7 @@ QString RegulatorPicker::partTip(const rd::Regulator& part) const {
     tip += QStringLiteral("</p><p>") +
            tr("Topology: %1").arg(QString::fromLatin1(rd::TopologyName(part.topology))) +
            QStringLiteral("</p>");
+    tip += standingTip(part);
     tip += QStringLiteral("<p>") + tr("Source: %1").arg(Html(part.source.title));
     if (!part.source.revision.empty()) tip += QStringLiteral("<br>") + Html(part.source.revision);
     if (!part.source.table.empty()) tip += QStringLiteral("<br>") + Html(part.source.table);
@@ -305,6 +314,36 @@ QString RegulatorPicker::partTip(const rd::Regulator& part) const {
         tip += QStringLiteral("<br>") + tr("From your library: %1").arg(Html(part.file));
     tip += QStringLiteral("</p>");
     return tip;
+}
+
+// What the datasheet's example proves of the entry, and the limits that cover no temperature.
+QString RegulatorPicker::standingTip(const rd::Regulator& part) const {
+    QString tip = QStringLiteral("<p>");
+    if (rd::ProvenByExample(part)) {
+        const rd::Regulator::Example& example = *part.example;
+        const auto ohms = [](double value) { return Quantity(value, QChar(0x03A9)); };
+        const auto volts = [](double value) { return Quantity(value, QLatin1Char('V')); };
+        tip += tr("Proven by its datasheet's example: R1 = %1 and R2 = %2 give %3 with the typical "
+                  "reference and pin current, where the datasheet states %4 (%5).")
+                   .arg(ohms(example.r1), ohms(example.r2),
+                        volts(std::round(rd::ExampleOutput(part) * 1e4) / 1e4), volts(example.vout),
+                        Text(example.source))
+                   .toHtmlEscaped();
+    } else {
+        tip += tr("Not proven by a datasheet example: %1")
+                   .arg(part.noExample.empty() ? tr("none was checked") : Text(part.noExample))
+                   .toHtmlEscaped();
+    }
+    const std::string at25 = rd::LimitsAt25CText(part);
+    if (!at25.empty()) {
+        tip += QStringLiteral("<br><b>") +
+               tr("Limits that hold at 25 °C only: %1. The worst case takes them as written; it "
+                  "does not cover their drift over temperature.")
+                   .arg(Text(at25))
+                   .toHtmlEscaped() +
+               QStringLiteral("</b>");
+    }
+    return tip + QStringLiteral("</p>");
 }
 
 void RegulatorPicker::updateTip() {

@@ -63,6 +63,7 @@ private:
     void showPart();
     void updateTip();
     QString partTip(const rezmora::design::Regulator& part) const;
+    QString standingTip(const rezmora::design::Regulator& part) const;
     QString customText() const;
     void fitPopups();
 

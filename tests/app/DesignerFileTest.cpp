@@ -306,6 +306,45 @@ TEST_F(DesignerFileTest, the_part_list_fills_the_fields_and_finds_parts_by_a_fra
 
 // Every mnemonic of the window, the menu's among them, reaches one control only, in English and
 // in Chinese; Alt+F opens the File menu.
+// Beside every name the list says whether the datasheet's own example bears the entry out and
+// which limits hold at 25 °C only; a proven part's tip gives the example and its stated output.
+TEST_F(DesignerFileTest,
+       every_part_says_whether_its_example_proves_it_and_which_limits_are_at_25c) {
+    RegulatorPicker* picker = window->widgets().regulatorPicker;
+    const rd::RegulatorLibrary& library = picker->library();
+    ASSERT_FALSE(library.empty());
+    bool sawProven = false;
+    bool sawAt25 = false;
+    for (std::size_t k = 0; k < library.size(); ++k) {
+        const rd::Regulator& entry = library[k];
+        const QString description =
+            picker->itemData(static_cast<int>(k) + 1, RegulatorPicker::DescriptionRole).toString();
+        const bool proven = rd::ProvenByExample(entry);
+        sawProven = sawProven || proven;
+        EXPECT_EQ(description.contains("proven by its datasheet example"), proven)
+            << entry.name << ": " << description.toStdString();
+        EXPECT_EQ(description.contains("no datasheet example checked"), !proven) << entry.name;
+        const std::string at25 = rd::LimitsAt25CText(entry);
+        sawAt25 = sawAt25 || !at25.empty();
+        EXPECT_EQ(description.contains("25 °C only: " + QString::fromStdString(at25)),
+                  !at25.empty())
+            << entry.name << ": " << description.toStdString();
+        const QString tip = picker->itemData(static_cast<int>(k) + 1, Qt::ToolTipRole).toString();
+        if (proven) {
+            EXPECT_TRUE(
+                tip.contains("R1 = ") &&
+                tip.contains(QString::fromStdString(rd::ToChars(entry.example->vout)) + " V"))
+                << tip.toStdString();
+        } else if (!entry.noExample.empty()) {
+            EXPECT_TRUE(tip.contains(QString::fromStdString(entry.noExample).toHtmlEscaped()))
+                << tip.toStdString();
+        }
+    }
+    // The shipped library has parts of both kinds, so the checks above looked at each.
+    EXPECT_TRUE(sawProven);
+    EXPECT_TRUE(sawAt25);
+}
+
 TEST_F(DesignerFileTest, every_mnemonic_of_the_window_is_its_own) {
     for (const QLocale& language : {QLocale(QLocale::English), QLocale(QLocale::Chinese)}) {
         SCOPED_TRACE(language.name().toStdString());

@@ -1557,5 +1557,33 @@ RSS：标称输出及其平方和根范围都在范围内
         <source>Source: %1</source>
         <translation>出处：%1</translation>
     </message>
+    <message>
+        <source>proven by its datasheet example</source>
+        <translation>已由数据手册示例验证</translation>
+    </message>
+    <message>
+        <source>no datasheet example checked</source>
+        <translation>未经数据手册示例验证</translation>
+    </message>
+    <message>
+        <source>limits at 25 °C only: %1</source>
+        <translation>仅 25 °C 的极限：%1</translation>
+    </message>
+    <message>
+        <source>Proven by its datasheet&apos;s example: R1 = %1 and R2 = %2 give %3 with the typical reference and pin current, where the datasheet states %4 (%5).</source>
+        <translation>已由数据手册示例验证：R1 = %1、R2 = %2 在典型基准和典型引脚电流下得出 %3，数据手册给出 %4（%5）。</translation>
+    </message>
+    <message>
+        <source>Not proven by a datasheet example: %1</source>
+        <translation>未经数据手册示例验证：%1</translation>
+    </message>
+    <message>
+        <source>none was checked</source>
+        <translation>未核对任何示例</translation>
+    </message>
+    <message>
+        <source>Limits that hold at 25 °C only: %1. The worst case takes them as written; it does not cover their drift over temperature.</source>
+        <translation>仅在 25 °C 下成立的极限：%1。最坏情况按所写数值计算，不包括它们随温度的漂移。</translation>
+    </message>
 </context>
 </TS>
