@@ -59,6 +59,7 @@ Board output formats (--format):
          relative_margin; notes and misses go to stderr
   json   one document: {"rails": [...], "bom": [...], "distinct_values": N,
          "new_values": N, "smallest_margin": X, "parts": N, "proven": B,
+         "not_proven_because": ["time-limit" | "memory-bound" | "rails-cut"],
          "rails_without_pair": [{"name": ..., "closest_misses": [...],
                                  "listing_stopped": B}],
          "rails_cut": [{"name": ..., "kept": N, "fitting": N,
@@ -145,9 +146,17 @@ std::string CountText(const BoardResult& result) {
     for (const RailWithoutPair& rail : result.railsWithoutPair) {
         if (rail.listingStopped) stopped += (stopped.empty() ? "" : ", ") + rail.name;
     }
-    if (result.memoryBound) text += "; the search reached its memory bound";
+    const auto because = [&](NotProvenReason reason) {
+        return std::find(result.notProven.begin(), result.notProven.end(), reason) !=
+               result.notProven.end();
+    };
+    if (because(NotProvenReason::MemoryBound)) text += "; the search reached its memory bound";
     if (!cut.empty()) text += "; a better board may use pairs left out of " + cut;
     if (!stopped.empty()) text += "; the time limit ended the listing of " + stopped;
+    if (because(NotProvenReason::TimeLimit) && stopped.empty()) {
+        text += "; the time limit ended the search";
+    }
+    if (because(NotProvenReason::StepLimit)) text += "; the search reached its step limit";
     return text;
 }
 

@@ -29,6 +29,16 @@
 
 namespace rezmora::design {
 
+const char* NotProvenReasonName(NotProvenReason reason) {
+    switch (reason) {
+        case NotProvenReason::TimeLimit: return "time-limit";
+        case NotProvenReason::MemoryBound: return "memory-bound";
+        case NotProvenReason::RailsCut: return "rails-cut";
+        case NotProvenReason::StepLimit: return "step-limit";
+    }
+    return "";
+}
+
 double RelativeMargin(const DesignRow& row, const OutputWindow& window) {
     const double half = (window.hi - window.lo) / 2;
     return half > 0 ? row.margin_v / half : 0;
@@ -651,6 +661,7 @@ public:
 
     bool Stopped() const { return stopped_; }
     bool MemoryBound() const { return memoryBound_; }
+    bool TimedOut() const { return timedOut_; }
     std::uint64_t Nodes() const { return nodes_; }
 
 private:
@@ -702,7 +713,7 @@ private:
         if (nodes_ % 256 == 0 && stop_.stop_requested()) throw BoardStopped();
         if (timeLimit_ > 0 && nodes_ % 256 == 0) {
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start_;
-            if (spent.count() >= timeLimit_) stopped_ = true;
+            if (spent.count() >= timeLimit_) stopped_ = timedOut_ = true;
         }
         return stopped_;
     }
@@ -962,6 +973,7 @@ private:
     std::uint64_t nodes_ = 0;
     bool stopped_ = false;
     bool memoryBound_ = false;
+    bool timedOut_ = false;
     Board best_;
     SetTable explored_;
     std::vector<std::uint32_t> allRails_;
@@ -1024,6 +1036,26 @@ BoardResult Result(const BoardRequest& request, Prepared& prepared,
     return result;
 }
 
+// Why the search's board is not proven, from how the search ended and what the rails kept. The
+// search's own stop is its memory bound's, its time limit's or, failing both, its step limit's.
+std::vector<NotProvenReason> WhyNotProven(const BoardResult& result, bool searchStopped,
+                                          bool timedOut) {
+    const auto listingEnded = [](const auto& rail) { return rail.listingStopped; };
+    const auto& cut = result.railsCut;
+    const auto& without = result.railsWithoutPair;
+    std::vector<NotProvenReason> why;
+    if (timedOut || std::any_of(cut.begin(), cut.end(), listingEnded) ||
+        std::any_of(without.begin(), without.end(), listingEnded)) {
+        why.push_back(NotProvenReason::TimeLimit);
+    }
+    if (result.memoryBound) why.push_back(NotProvenReason::MemoryBound);
+    if (!std::all_of(cut.begin(), cut.end(), listingEnded))
+        why.push_back(NotProvenReason::RailsCut);
+    if (searchStopped && !result.memoryBound && !timedOut)
+        why.push_back(NotProvenReason::StepLimit);
+    return why;
+}
+
 }  // namespace
 
 BoardResult DesignBoard(const BoardRequest& request) {
@@ -1040,6 +1072,7 @@ BoardResult DesignBoard(const BoardRequest& request) {
     std::vector<const Option*> chosen;
     bool searchStopped = false;
     bool memoryBound = false;
+    bool timedOut = false;
     std::uint64_t nodes = 0;
     Board best;
     // Boards whose smallest margins lie within rounding of each other tie on margin; pairs left
@@ -1056,6 +1089,7 @@ BoardResult DesignBoard(const BoardRequest& request) {
         best = run.Run(tolerance);
         searchStopped = run.Stopped();
         memoryBound = run.MemoryBound();
+        timedOut = run.TimedOut();
         nodes += run.Nodes();
     };
     search();
@@ -1117,6 +1151,7 @@ BoardResult DesignBoard(const BoardRequest& request) {
                     [](const RailWithoutPair& r) { return r.listingStopped; });
     result.proven = !searchStopped && result.railsCut.empty() && !listingStopped;
     result.memoryBound = memoryBound;
+    if (!result.proven) result.notProven = WhyNotProven(result, searchStopped, timedOut);
     result.nodes = nodes;
     return result;
 }

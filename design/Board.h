@@ -101,6 +101,11 @@ struct RailCut {
     bool listingStopped = false;
 };
 
+// Why a board is not proven, each a limit the user can raise or lift: the time limit (it ended
+// the search or a rail's listing), the search's memory bound, or per-rail-limit leaving out
+// pairs a better board may use. The search's step limit (nodeLimit) is only the tests'.
+enum class NotProvenReason : unsigned char { TimeLimit, MemoryBound, RailsCut, StepLimit };
+
 struct BoardResult {
     std::vector<BoardChoice> rails;  // the rails with a fitting pair, in the request's order
     std::vector<BomLine> bom;        // the chosen pairs' parts, by value, the board's first
@@ -118,8 +123,14 @@ struct BoardResult {
     std::vector<RailCut> railsCut;
     // The sets the search explored filled its searchMemory and ended it (not proven).
     bool memoryBound = false;
+    // Why the board is not proven, each reason once in the enum's order; empty where it is.
+    std::vector<NotProvenReason> notProven;
     std::uint64_t nodes = 0;  // the search's steps, for the benchmarks
 };
+
+// The reason's name in the board's JSON and Python's result: "time-limit", "memory-bound",
+// "rails-cut", "step-limit".
+const char* NotProvenReasonName(NotProvenReason reason);
 
 // A rail whose listing the engine refuses (more pairs of legs fit than a listing holds, say):
 // the option's error with the rail named first, in the board's words: "rail 5V: per-rail-limit:

@@ -52,6 +52,12 @@ void WriteBoardDocument(std::ostream& out, const BoardResult& result, std::size_
     AppendJsonNumber(numbers, result.smallestMargin);
     numbers += ",\n  \"parts\": " + std::to_string(result.parts);
     numbers += std::string(",\n  \"proven\": ") + (result.proven ? "true" : "false");
+    numbers += ",\n  \"not_proven_because\": [";
+    for (std::size_t k = 0; k < result.notProven.size(); ++k) {
+        if (k) numbers += ", ";
+        AppendJsonString(numbers, NotProvenReasonName(result.notProven[k]));
+    }
+    numbers += ']';
     out << numbers << ",\n  \"rails_without_pair\": ";
     WriteJsonArray(out, result.railsWithoutPair.size(), "  ", [&](std::size_t k) {
         const RailWithoutPair& rail = result.railsWithoutPair[k];

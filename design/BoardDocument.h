@@ -25,6 +25,7 @@ std::string BoardRailJson(const BoardChoice& choice);
 //     "smallest_margin": 0.31,            the least relative_margin
 //     "parts": 10,
 //     "proven": true,
+//     "not_proven_because": [],           "time-limit", "memory-bound", "rails-cut"
 //     "rails_without_pair": [{"name": ..., "closest_misses": [...], "listing_stopped": false}],
 //     "rails_cut": [{"name": ..., "kept": 1002, "fitting": 2345678, "listing_stopped": false}]
 //   }

@@ -229,7 +229,8 @@ std::vector<StockValue> ReadStockFile(const char* option, const std::string& pat
                  {.problem = OptionProblem::CannotRead, .file = path});
         case FileReadProblem::CannotOpen:
         case FileReadProblem::CannotRead:
-            Fail(option, "cannot read " + QuotedInput(path),
+            // The system's words tell a missing file from a symbolic link that loops.
+            Fail(option, "cannot read " + QuotedInput(path) + ": " + read.detail,
                  {.problem = OptionProblem::CannotRead, .file = path});
     }
     std::istringstream text(read.text);

@@ -493,8 +493,13 @@ RegulatorLibrary ParseRegulatorText(std::string_view text, const std::filesystem
 RegulatorLibrary MergeRegulatorFiles(const std::filesystem::path& shipped,
                                      const std::optional<std::filesystem::path>& user) {
     RegulatorLibrary library = ReadRegulatorFile(shipped, false);
+    // Only a file that is not there is no file of the user's: one that loops, cannot be
+    // looked at or is no file at all is a slip to report, never a library to pass over.
     std::error_code ec;
-    if (!user || !std::filesystem::exists(*user, ec)) return library;
+    if (!user || std::filesystem::symlink_status(*user, ec).type() ==
+                     std::filesystem::file_type::not_found) {
+        return library;
+    }
     for (Regulator& part : ReadRegulatorFile(*user, true)) {
         const std::vector<std::string> names = NamesOf(part);
         const auto replaced = std::find_if(library.begin(), library.end(), [&](const Regulator& r) {
@@ -513,8 +518,23 @@ RegulatorLibrary MergeRegulatorFiles(const std::filesystem::path& shipped,
 std::filesystem::path ShippedRegulatorFile() {
     // A folder named on purpose that lacks the library is a slip to report, not a reason to
     // read another library silently.
+    // Whatever stands there under the library's name is read, so that a device, a named pipe or
+    // a folder is refused as what it is.
     if (const char* dir = std::getenv("REZMORA_DATA_DIR"); dir && *dir) {
-        if (auto file = ExistingFile(dir)) return *file;
+        std::error_code ec;
+        const std::filesystem::path file = std::filesystem::path(dir) / "regulators.toml";
+        const auto folder = std::filesystem::status(dir, ec);
+        if (folder.type() != std::filesystem::file_type::not_found &&
+            folder.type() != std::filesystem::file_type::directory) {
+            throw RegulatorLibraryError("regulators.toml", 0, "",
+                                        "REZMORA_DATA_DIR names " + std::string(dir) +
+                                            ", which is no folder" +
+                                            (ec ? ": " + ec.message() : std::string()));
+        }
+        if (std::filesystem::symlink_status(file, ec).type() !=
+            std::filesystem::file_type::not_found) {
+            return file;
+        }
         throw RegulatorLibraryError(
             "regulators.toml", 0, "",
             "REZMORA_DATA_DIR names " + std::string(dir) + ", which holds no regulators.toml");

@@ -63,6 +63,11 @@ double FloatOf(const py::handle& number, const char* keyword) {
     return value;
 }
 
+double NumberOf(const py::handle& number, const char* keyword) {
+    if (!IsNumber(number)) RaiseTypeError(keyword, "a number", number);
+    return FloatOf(number, keyword);
+}
+
 std::string ShortestText(double value) {
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);

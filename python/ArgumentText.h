@@ -19,6 +19,10 @@ std::string Utf8Text(const pybind11::handle& text, const char* keyword);
 // the keyword's OptionError, not an OverflowError that names nothing.
 double FloatOf(const pybind11::handle& number, const char* keyword);
 
+// A keyword that takes only a number: FloatOf, and anything else (a text, None, a bool) raises
+// TypeError naming the keyword rather than pybind11's cast error, which names none.
+double NumberOf(const pybind11::handle& number, const char* keyword);
+
 // The shortest decimal text that reads back as value: 0.8 -> "0.8", 1e-07 -> "1e-07".
 std::string ShortestText(double value);
 

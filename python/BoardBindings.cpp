@@ -372,6 +372,18 @@ void BindBoard(py::module_& module) {
             "when time_limit stopped the design first, or a better board may use pairs "
             "per_rail_limit left out (rails_cut).")
         .def_property_readonly(
+            "not_proven_because",
+            [](const BoardOutcome& o) {
+                py::list reasons;
+                for (design::NotProvenReason reason : o.result.notProven)
+                    reasons.append(design::NotProvenReasonName(reason));
+                return reasons;
+            },
+            "Why the board is not proven, as the board's JSON names it: \"time-limit\" "
+            "(time_limit ended the search or a rail's listing), \"memory-bound\" (the search "
+            "filled its memory), \"rails-cut\" (a better board may use pairs per_rail_limit "
+            "left out: rails_cut); empty for a proven board.")
+        .def_property_readonly(
             "rails_cut",
             [](const BoardOutcome& o) {
                 py::list rails;
@@ -436,7 +448,8 @@ time_limit      seconds after which the best board found is returned, not proven
 Returns a BoardResult: rails (BoardRail: name, row, a DesignRow naming its parts,
 relative_margin and pairs_kept), bom (BomLine: ohms, tolerance, quantity, on_board and
 used_in, a list of (rail, position)), distinct_values, new_values, smallest_margin, parts,
-proven, rails_cut and rails_without_pair (RailWithoutPair: name, closest_misses and
+proven, not_proven_because (why not: "time-limit", "memory-bound", "rails-cut"),
+rails_cut and rails_without_pair (RailWithoutPair: name, closest_misses and
 listing_stopped); to_json() gives
 rezmora-calc board --format json's document. A rail no pair fits is listed there, and the
 other rails are chosen without it.

@@ -221,7 +221,8 @@ void BindClassic(py::module_& module) {
     options.disable_function_signatures();
 
     module.def(
-        "marking_code", [](double ohms) { return MarkingCode(ohms); }, py::arg("ohms"),
+        "marking_code", [](const py::handle& ohms) { return MarkingCode(NumberOf(ohms, "ohms")); },
+        py::arg("ohms"),
         R"(marking_code($module, /, ohms)
 --
 

@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 #include "app/designer/DesignTableModel.h"
 
 namespace rezmora::board {
@@ -44,6 +46,18 @@ QStringList BoardSummary::Parts(const rd::BoardRequest& request, const rd::Board
         if (!stopped.isEmpty()) {
             parts << tr("the time limit ended the listing of %1")
                          .arg(stopped.join(QStringLiteral(", ")));
+        }
+        // The limit's own value says how much more time or memory a proof would need.
+        const auto because = [&](rd::NotProvenReason reason) {
+            return std::find(r.notProven.begin(), r.notProven.end(), reason) != r.notProven.end();
+        };
+        if (because(rd::NotProvenReason::TimeLimit) && stopped.isEmpty()) {
+            parts << tr("the time limit of %1 s ended the search")
+                         .arg(Seconds(request.timeLimitSeconds));
+        }
+        if (because(rd::NotProvenReason::MemoryBound)) {
+            parts << tr("the search filled its memory bound of %1 MiB")
+                         .arg(request.searchMemory >> 20);
         }
     }
     parts << tr("designed in %1 s").arg(Seconds(seconds));

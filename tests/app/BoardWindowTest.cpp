@@ -26,6 +26,7 @@
 
 #include "WindowTestEnvironment.h"
 #include "app/board/BoardModels.h"
+#include "app/board/BoardSummary.h"
 #include "app/board/BoardWindow.h"
 #include "app/designer/DesignTableModel.h"
 #include "app/designer/DesignerInputs.h"
@@ -401,6 +402,49 @@ TEST_F(BoardWindowTest, board_speaks_the_designers_language) {
     EXPECT_EQ(fileMenuTitle(BoardWindow()), QString::fromUtf8("文件(&F)"));
     rezmora::designer::UseDesignerLanguage(QLocale(QLocale::English));
     EXPECT_EQ(fileMenuTitle(*window), "&File");
+}
+
+// A board not proven says why, with the limit's own value, so that the engineer knows what to
+// raise for a proof; a listing the time limit ended is named once, not as the search too.
+TEST_F(BoardWindowTest, a_board_not_proven_says_why_with_its_limits_in_both_languages) {
+    rd::BoardRequest request;
+    request.timeLimitSeconds = 2.5;
+    rd::BoardResult result;
+    result.rails.resize(1);
+    result.railsCut = {{"3V3", 10, 200, false}};
+    result.memoryBound = true;
+    result.notProven = {rd::NotProvenReason::TimeLimit, rd::NotProvenReason::MemoryBound,
+                        rd::NotProvenReason::RailsCut};
+    const struct {
+        QLocale language;
+        QStringList says;
+    } cases[] = {
+        {QLocale(QLocale::English),
+         {"best found, not proven", "a better board may use pairs left out of 3V3",
+          "the time limit of 2.50 s ended the search",
+          "the search filled its memory bound of 64 MiB"}},
+        {QLocale(QLocale::Chinese, QLocale::China),
+         {QString::fromUtf8("未证明最优"), QString::fromUtf8("时间上限 2.50 秒中止了搜索"),
+          QString::fromUtf8("搜索用满了 64 MiB 的内存上限")}},
+    };
+    for (const auto& c : cases) {
+        rezmora::designer::UseDesignerLanguage(c.language);
+        const QString line = rezmora::board::BoardSummary::Joined(
+            rezmora::board::BoardSummary::Parts(request, result, 1.0));
+        for (const QString& part : c.says) {
+            EXPECT_TRUE(line.contains(part)) << line.toStdString();
+        }
+    }
+    rezmora::designer::UseDesignerLanguage(QLocale(QLocale::English));
+
+    // The time limit that ended a rail's listing is told as that.
+    result.railsCut = {{"5V", 10, 20, true}};
+    result.notProven = {rd::NotProvenReason::TimeLimit};
+    result.memoryBound = false;
+    const QString line = rezmora::board::BoardSummary::Joined(
+        rezmora::board::BoardSummary::Parts(request, result, 1.0));
+    EXPECT_TRUE(line.contains("the time limit ended the listing of 5V")) << line.toStdString();
+    EXPECT_FALSE(line.contains("ended the search")) << line.toStdString();
 }
 
 // The designer knows no board window: its File menu offers boards only where the program

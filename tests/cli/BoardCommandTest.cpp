@@ -74,6 +74,34 @@ TEST_F(BoardCommand, the_example_board_names_every_rail_and_its_proven_optimum) 
     EXPECT_EQ(jsonl.lines()[4].rfind("{\"name\":\"12V\",", 0), 0u);
 }
 
+// Two rails of legs in parallel whose best board needs pairs a per-rail limit of 1 leaves out:
+// the text and the JSON both say which limit kept the board from its proof.
+TEST_F(BoardCommand, a_board_not_proven_says_which_limit_stopped_the_proof) {
+    const std::string rails =
+        "vsense = 0.8\nwindow = \"2%\"\nseries = \"E12\"\nrange = \"1k:10k\"\ntol = \"1%\"\n"
+        "legs = 2\nleg-forms = \"parallel\"\n[[rail]]\nname = \"3V3\"\nvout = 3.3\n"
+        "[[rail]]\nname = \"5V\"\nvout = 5.0\n";
+    const struct {
+        const char* limit;  // the board's key
+        const char* says;
+        const char* because;
+    } cases[] = {
+        {"", "proven optimum", "\"not_proven_because\": []"},
+        {"per-rail-limit = 1\n", "not proven; a better board may use pairs left out of 3V3",
+         "\"not_proven_because\": [\"rails-cut\"]"},
+        {"time-limit = 1e-9\n", "the time limit ended its listing",
+         "\"not_proven_because\": [\"time-limit\"]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const std::string file = Write(c.limit + rails);
+        const Outcome text = Calc({"board", file});
+        EXPECT_NE(text.out.find(c.says), std::string::npos) << text.out;
+        const Outcome json = Calc({"board", file, "--format", "json"});
+        EXPECT_NE(json.out.find(c.because), std::string::npos) << json.out;
+    }
+}
+
 TEST_F(BoardCommand, a_rail_without_a_pair_is_named_with_its_misses_and_exits_1) {
     const std::string file = Write(R"(vsense = 0.8
 series = "E24"

@@ -57,6 +57,8 @@ void ExpectConsistent(const BoardRequest& request, const BoardResult& result) {
     for (const BomLine& line : result.bom) quantity += line.quantity;
     EXPECT_EQ(quantity, static_cast<std::size_t>(result.parts));
     EXPECT_EQ(result.rails.size() + result.railsWithoutPair.size(), request.rails.size());
+    // A board not proven says why, and a proven one has nothing to say.
+    EXPECT_EQ(result.proven, result.notProven.empty());
 
     std::vector<BomLine> lines;
     for (const BoardChoice& choice : result.rails) {
@@ -235,6 +237,8 @@ TEST(Board, SearchEqualsEveryCombination) {
         timed.timeLimitSeconds = 1e-12;
         const BoardResult hurried = DesignBoard(timed);
         EXPECT_FALSE(hurried.proven);
+        ASSERT_FALSE(hurried.notProven.empty());
+        EXPECT_EQ(hurried.notProven.front(), NotProvenReason::TimeLimit);
         ExpectConsistent(timed, hurried);
         for (const RailWithoutPair& rail : hurried.railsWithoutPair) {
             const bool none =
@@ -277,6 +281,8 @@ TEST(Board, PerRailLimitNeverClaimsTheOptimumItCutAway) {
         const BoardResult found = DesignBoard(board);
         ExpectTrueToTheReference(found, every);
         EXPECT_EQ(found.proven, found.railsCut.empty());
+        EXPECT_EQ(found.notProven, found.proven ? std::vector<NotProvenReason>{}
+                                                : std::vector{NotProvenReason::RailsCut});
         for (const RailCut& cut : found.railsCut) {
             EXPECT_LT(cut.kept, cut.fitting) << cut.name;
             EXPECT_FALSE(cut.listingStopped);
@@ -344,6 +350,7 @@ TEST(Board, TimeLimitEndsTheListingsAndSaysSo) {
     }
     for (const RailCut& cut : stopped.railsCut) EXPECT_TRUE(cut.listingStopped) << cut.name;
     EXPECT_EQ(stopped.railsCut.size(), stopped.rails.size());
+    EXPECT_EQ(stopped.notProven, std::vector{NotProvenReason::TimeLimit});
 }
 
 // Rails that can share values: the board needs fewer than each rail's best pair alone.
@@ -424,6 +431,7 @@ TEST(Board, NodeLimitGivesBestFound) {
     board.nodeLimit = 1;
     const BoardResult stopped = DesignBoard(board);
     EXPECT_FALSE(stopped.proven);
+    EXPECT_EQ(stopped.notProven, std::vector{NotProvenReason::StepLimit});
     EXPECT_EQ(stopped.rails.size(), 4u);
     ExpectConsistent(board, stopped);
     const BoardResult full = DesignBoard(FourRails());
@@ -444,6 +452,7 @@ TEST(Board, search_memory_bound_stops_the_search_with_the_best_board_found) {
     const BoardResult bounded = DesignBoard(board);
     EXPECT_TRUE(bounded.memoryBound);
     EXPECT_FALSE(bounded.proven);
+    EXPECT_EQ(bounded.notProven, std::vector{NotProvenReason::MemoryBound});
     EXPECT_EQ(bounded.rails.size(), board.rails.size());
     EXPECT_GE(bounded.newValues, full.newValues);
     ExpectConsistent(board, bounded);

@@ -450,7 +450,7 @@ TEST(DesignOptions, a_stock_list_that_cannot_be_read_part_way_is_refused) {
         DesignOptionTexts t = Valid();
         t.series.reset();
         t.values = "/proc/self/mem";
-        EXPECT_EQ(ErrorOf(t), "--values: cannot read '/proc/self/mem'");
+        EXPECT_EQ(ErrorOf(t), "--values: cannot read '/proc/self/mem': Input/output error");
     }
 }
 
@@ -492,7 +492,7 @@ TEST(DesignOptions, stock_file_problems_stop_the_listing) {
     DesignOptionTexts missing = Valid();
     missing.series.reset();
     missing.values = path;
-    EXPECT_EQ(ErrorOf(missing), "--values: cannot read '" + path + "'");
+    EXPECT_EQ(ErrorOf(missing), "--values: cannot read '" + path + "': No such file or directory");
     missing.values = ::testing::TempDir();
     EXPECT_EQ(ErrorOf(missing),
               "--values: '" + ::testing::TempDir() + "' is a folder, not a stock list");
@@ -788,7 +788,7 @@ TEST(DesignOptions, a_board_file_is_read_and_refused_as_a_stock_list_naming_bom)
     std::remove(path.c_str());
     DesignOptionTexts missing = Valid();
     missing.bom = path;
-    EXPECT_EQ(ErrorOf(missing), "--bom: cannot read '" + path + "'");
+    EXPECT_EQ(ErrorOf(missing), "--bom: cannot read '" + path + "': No such file or directory");
     missing.bom = ::testing::TempDir();
     EXPECT_EQ(ErrorOf(missing),
               "--bom: '" + ::testing::TempDir() + "' is a folder, not a stock list");

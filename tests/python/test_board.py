@@ -151,3 +151,21 @@ def test_legs_of_two_by_the_million_need_no_limit_and_say_what_is_proven():
 def test_calls_that_make_no_board_are_type_errors(args, keywords):
     with pytest.raises(TypeError):
         rezmora.board(*args, **keywords)
+
+
+# Two rails of legs in parallel whose best board needs pairs a per-rail limit of 1 leaves out.
+LEGS = dict(rails=[{"name": "3V3", "vout": 3.3}, {"name": "5V", "vout": 5.0}], vsense=0.8,
+            window="2%", series="E12", range=(1e3, 10e3), tol=0.01, legs=2, leg_forms="parallel")
+
+
+@pytest.mark.parametrize("limits, reasons", [
+    ({}, []),
+    (dict(per_rail_limit=1), ["rails-cut"]),
+    # A limit already spent ends the listings, whatever they would keep.
+    (dict(time_limit=1e-9, per_rail_limit=1), ["time-limit"]),
+])
+def test_a_board_not_proven_says_which_limit_stopped_the_proof(limits, reasons):
+    result = rezmora.board(**LEGS, **limits)
+    assert result.not_proven_because == reasons
+    assert result.proven == (reasons == [])
+    assert json.loads(result.to_json())["not_proven_because"] == reasons

@@ -4,6 +4,7 @@ a child interpreter, so that a fault's return fails here instead of hanging the 
 ending them."""
 
 import os
+import resource
 import subprocess
 import sys
 import textwrap
@@ -24,7 +25,7 @@ SCRIPT = textwrap.dedent("""
             rezmora.board(path)
         elif call == "values":
             rezmora.design(vout=3.3, window="5%", vsense=0.8, values=path, tol=0.01)
-        elif call == "regulators":
+        elif call in ("regulators", "data_dir"):
             rezmora.regulators()
         elif call == "regulator":
             rezmora.design(vout=5, window="5%", regulator="LM317", series="E24", tol=0.01)
@@ -32,6 +33,13 @@ SCRIPT = textwrap.dedent("""
     except Exception as error:
         print(type(error).__name__, error)
 """)
+
+
+def _capped():
+    # A reader that never stops reading fails soon instead of taking the machine's memory; the
+    # address sanitizer reserves far more for itself.
+    if "asan" not in os.environ.get("LD_PRELOAD", ""):
+        resource.setrlimit(resource.RLIMIT_AS, (1 << 30, 1 << 30))
 
 
 def _deep(path):
@@ -43,6 +51,9 @@ HOSTILE = {
     "deep_toml": (_deep, "1: nests tables, arrays or dotted keys more than 32 levels deep"),
     "named_pipe": (lambda path: os.mkfifo(path), "is a named pipe, not a"),
     "device": (lambda path: path.symlink_to("/dev/zero"), "is a device, not a"),
+    "random_device": (lambda path: path.symlink_to("/dev/urandom"), "is a device, not a"),
+    "folder": (lambda path: path.mkdir(), "is a folder, not a"),
+    "symlink_loop": (lambda path: path.symlink_to(path.name), "Too many levels of symbolic links"),
 }
 
 # Where the call takes its file from, and the error it raises.
@@ -51,6 +62,8 @@ CALLS = {
     "values": ("stock.txt", "OptionError"),
     "regulators": ("xdg/rezmora/regulators.toml", "ValueError"),
     "regulator": ("xdg/rezmora/regulators.toml", "OptionError"),
+    # REZMORA_DATA_DIR names the folder the hostile library is in.
+    "data_dir": ("data/regulators.toml", "ValueError"),
 }
 
 
@@ -66,10 +79,11 @@ def test_a_hostile_file_raises_the_modules_error_naming_it(tmp_path, call, hosti
     make(path)
     # The module this interpreter imported, wherever the child runs.
     module = str(Path(rezmora.__file__).resolve().parents[1])
-    env = dict(os.environ, REZMORA_DATA_DIR=str(DATA), XDG_DATA_HOME=str(tmp_path / "xdg"),
+    data = tmp_path / "data" if call == "data_dir" else DATA
+    env = dict(os.environ, REZMORA_DATA_DIR=str(data), XDG_DATA_HOME=str(tmp_path / "xdg"),
                PYTHONPATH=os.pathsep.join([module, os.environ.get("PYTHONPATH", "")]))
     done = subprocess.run([sys.executable, "-c", SCRIPT, call, where], env=env, cwd=tmp_path,
-                          capture_output=True, text=True, timeout=60)
+                          capture_output=True, text=True, timeout=10, preexec_fn=_capped)
     assert done.returncode == 0, done.stderr
     assert done.stdout.startswith(error + " "), done.stdout
     assert where in done.stdout and problem in done.stdout, done.stdout

@@ -37,11 +37,18 @@ def test_a_lone_surrogate_in_a_text_keyword_is_the_keywords_option_error(call, k
     (lambda: rezmora.forward(1500, -10**400, vsense=0.8), "r2"),
     (lambda: rezmora.forward(1500, 1500, vsense=10**400), "vsense"),
     (lambda: rezmora.design(**{**BASE, "tol": 10**400}), "tol"),
+    (lambda: rezmora.marking_code(10**400), "ohms"),
 ])
 def test_an_integer_beyond_the_double_range_is_the_keywords_option_error(call, keyword):
     with pytest.raises(rezmora.OptionError) as raised:
         call()
     assert str(raised.value).startswith(keyword + ": is too large")
+
+
+@pytest.mark.parametrize("ohms, type_name", [("4k7", "str"), (None, "NoneType"), (True, "bool")])
+def test_a_marking_code_of_no_number_is_a_type_error_naming_ohms(ohms, type_name):
+    with pytest.raises(TypeError, match=f"^ohms: expected a number, not {type_name}$"):
+        rezmora.marking_code(ohms)
 
 
 def test_a_nul_in_a_files_name_is_refused_not_cut(tmp_path):

@@ -282,6 +282,14 @@
         <translation>时间上限中止了 %1 的列举</translation>
     </message>
     <message>
+        <source>the time limit of %1 s ended the search</source>
+        <translation>时间上限 %1 秒中止了搜索</translation>
+    </message>
+    <message>
+        <source>the search filled its memory bound of %1 MiB</source>
+        <translation>搜索用满了 %1 MiB 的内存上限</translation>
+    </message>
+    <message>
         <source>%1: the time limit ended its listing before a pair was found.</source>
         <translation>%1：时间上限在找到组合之前中止了它的列举。</translation>
     </message>
