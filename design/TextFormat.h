@@ -58,6 +58,10 @@ void WriteJsonArray(std::ostream& out, std::size_t count, std::string_view inden
     out << indent << ']';
 }
 
+// A CSV cell (RFC 4180): as it is unless it holds a comma, a quote or a line break, else in
+// quotes with each quote doubled.
+std::string CsvField(std::string_view text);
+
 // A JSON string in quotes: quotes, backslashes and control characters escaped, and bytes that
 // are not UTF-8 (a file name may hold any) replaced by U+FFFD.
 void AppendJsonString(std::string& out, std::string_view text);

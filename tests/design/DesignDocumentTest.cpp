@@ -235,4 +235,19 @@ TEST(JsonText, strings_escape_what_json_needs_and_replace_broken_utf8) {
     EXPECT_EQ(numbers, "null3.2999999999999998");
 }
 
+TEST(TextFormat, csv_cell_quotes_only_what_would_split_it) {
+    const struct {
+        const char* text;
+        const char* csv;
+    } cases[] = {
+        {"VOUT_3V3", "VOUT_3V3"},
+        {"", ""},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"two\nlines", "\"two\nlines\""},
+        {"cr\r", "\"cr\r\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CsvField(c.text), c.csv) << c.text;
+}
+
 }  // namespace
