@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/designer/DesignTableModel.h"
+#include "report/Colors.h"
 #include "report/EngineeringText.h"
 
 namespace rezmora::board {
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int SortRole = DesignTableModel::SortRole;
 
-QBrush MissBrush() { return QBrush(QColor(0xB0, 0x20, 0x20)); }
+QBrush MissBrush() { return QBrush(rezmora::report::MissRed); }
 
 QString MilliVolts(double volts) {
     return QString::number(volts * 1e3, 'f', 2) + QStringLiteral(" mV");
