@@ -83,7 +83,7 @@ std::string LegOf(const DesignRow& row, bool r1) {
     return OhmText(r1 ? row.r1_ohm : row.r2_ohm);
 }
 
-std::string Percent(double fraction) { return ToChars(fraction * 100) + '%'; }
+std::string Percent(double fraction) { return PercentText(fraction, PercentDigits::Shortest); }
 
 // Columns of text, each as wide as its widest cell, two blanks apart.
 void WriteTable(std::ostream& out, const std::vector<std::vector<std::string>>& lines) {

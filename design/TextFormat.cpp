@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <system_error>
 #include <vector>
 
 namespace rezmora::design {
@@ -17,6 +19,58 @@ std::string ToChars(double value, std::chars_format format, int precision) {
     std::string out;
     AppendChars(out, value, format, precision);
     return out;
+}
+
+namespace {
+
+// A text typed as a fraction reads back in percent with the digits it was typed with: to_chars
+// gives the shortest digits d1 d2 ... dn and the power of ten of d1, and x 100 moves the point
+// two places to the right without touching the digits (0.07 x 100 is 7.000000000000001).
+std::string MovedPoint(double fraction) {
+    if (fraction == 0) return "0";
+    char buffer[64];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, fraction, std::chars_format::scientific);
+    const std::string_view scientific(buffer, error == std::errc() ? end : buffer);
+    const std::size_t e = scientific.find('e');
+    if (e == std::string_view::npos) return std::string(scientific);  // inf, nan
+
+    std::string digits;
+    for (const char c : scientific.substr(0, e)) {
+        if (c != '-' && c != '.') digits += c;
+    }
+    const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str()) + 2;
+    const int n = static_cast<int>(digits.size());
+    const int pointAt = exponent + 1;  // digits before the point
+    std::string text;
+    if (pointAt >= n) {
+        text = digits + std::string(static_cast<std::size_t>(pointAt - n), '0');
+    } else if (pointAt > 0) {
+        text = digits.substr(0, static_cast<std::size_t>(pointAt)) + "." +
+               digits.substr(static_cast<std::size_t>(pointAt));
+    } else {
+        text = "0." + std::string(static_cast<std::size_t>(-pointAt), '0') + digits;
+    }
+    return (fraction < 0 ? "-" : "") + text;
+}
+
+}  // namespace
+
+std::string PercentText(double fraction, PercentDigits digits, std::string_view unit) {
+    std::string text;
+    switch (digits) {
+        case PercentDigits::Shortest: text = ToChars(fraction * 100); break;
+        case PercentDigits::MovedPoint: text = MovedPoint(fraction); break;
+        case PercentDigits::Significant6:
+            text = ToChars(fraction * 100, std::chars_format::general, 6);
+            break;
+        case PercentDigits::AtMost4Decimals:
+            text = ToChars(fraction * 100, std::chars_format::fixed, 4);
+            text.erase(text.find_last_not_of('0') + 1);
+            if (text.back() == '.') text.pop_back();
+            break;
+    }
+    return text.append(unit);
 }
 
 std::string QuotedInput(std::string_view text) {

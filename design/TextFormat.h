@@ -18,6 +18,20 @@ std::string ToChars(double value, std::chars_format format, int precision = -1);
 // row.
 void AppendChars(std::string& out, double value, std::chars_format format, int precision = -1);
 
+// How a fraction reads in percent. Each writer keeps the digits its readers have always seen.
+enum class PercentDigits {
+    // The shortest text of fraction x 100: 0.01 -> "1", 0.07 -> "7.000000000000001".
+    Shortest,
+    // The fraction's own shortest digits with the point moved: 0.07 -> "7", 1e-7 -> "0.00001".
+    MovedPoint,
+    // Six significant digits of fraction x 100: 0.0123456789 -> "1.23457".
+    Significant6,
+    // Fraction x 100 to four decimals, without trailing zeros: 0.0125 -> "1.25".
+    AtMost4Decimals,
+};
+// The fraction in percent, `unit` after the digits ("%", " %" or nothing).
+std::string PercentText(double fraction, PercentDigits digits, std::string_view unit = "%");
+
 // Text from the user as a message quotes it: in single quotes, cut short after 60 characters,
 // and with control characters that could garble a terminal replaced by '?'.
 std::string QuotedInput(std::string_view text);

@@ -93,9 +93,13 @@ QString SignedPercent(double value) {
 
 namespace rezmora::report {
 
+QString FixedPercent(double percent, int decimals) {
+    return QString::number(percent, 'f', decimals) + QStringLiteral(" %");
+}
+
 QString YieldText(double percent) {
     if (!std::isfinite(percent)) return NotANumber;
-    return QString::number(percent, 'f', 3) + QStringLiteral(" %");
+    return FixedPercent(percent, 3);
 }
 
 }  // namespace rezmora::report

@@ -31,9 +31,7 @@ QString MilliVolts(double volts) {
     return QString::number(volts * 1e3, 'f', 2) + QStringLiteral(" mV");
 }
 
-QString OneDecimalPercent(double fraction) {
-    return QString::number(fraction * 100, 'f', 1) + QStringLiteral(" %");
-}
+QString OneDecimalPercent(double fraction) { return report::FixedPercent(fraction * 100, 1); }
 
 // Volts as typed in a board file, in one unit whatever their size: "0.98 V", "3.168 V".
 QString PlainVolts(double volts) { return QString::number(volts, 'g', 6) + QStringLiteral(" V"); }

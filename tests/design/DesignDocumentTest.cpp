@@ -250,4 +250,29 @@ TEST(TextFormat, csv_cell_quotes_only_what_would_split_it) {
     for (const auto& c : cases) EXPECT_EQ(CsvField(c.text), c.csv) << c.text;
 }
 
+TEST(TextFormat, percent_keeps_each_writers_digits) {
+    const struct {
+        double fraction;
+        PercentDigits digits;
+        const char* unit;
+        const char* text;
+    } cases[] = {
+        {0.01, PercentDigits::Shortest, "%", "1%"},
+        {0.07, PercentDigits::Shortest, "%", "7.000000000000001%"},
+        {0.07, PercentDigits::MovedPoint, "%", "7%"},
+        {1e-7, PercentDigits::MovedPoint, "%", "0.00001%"},
+        {-0.125, PercentDigits::MovedPoint, "%", "-12.5%"},
+        {12.5, PercentDigits::MovedPoint, "%", "1250%"},
+        {0, PercentDigits::MovedPoint, "%", "0%"},
+        {0.0123456789, PercentDigits::Significant6, "%", "1.23457%"},
+        {0.0123456789, PercentDigits::Significant6, "", "1.23457"},
+        {0.0125, PercentDigits::AtMost4Decimals, "", "1.25"},
+        {1, PercentDigits::AtMost4Decimals, " %", "100 %"},
+        {0.000000001, PercentDigits::AtMost4Decimals, "", "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PercentText(c.fraction, c.digits, c.unit), c.text) << c.fraction;
+    }
+}
+
 }  // namespace
