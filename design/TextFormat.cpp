@@ -54,7 +54,54 @@ std::string MovedPoint(double fraction) {
     return (fraction < 0 ? "-" : "") + text;
 }
 
+void TrimZeros(std::string& text) {
+    if (text.find('.') == std::string::npos) return;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+}
+
 }  // namespace
+
+std::string EngineeringText(double value, int significant, const EngineeringStyle& style) {
+    if (value == 0 || !std::isfinite(value)) return ToChars(value, std::chars_format::fixed, 0);
+    std::string scientific;
+    AppendChars(scientific, std::fabs(value), std::chars_format::scientific, significant - 1);
+    const std::size_t e = scientific.find('e');
+    int exponent = 0;
+    std::from_chars(scientific.data() + e + 1 + (scientific[e + 1] == '+'),
+                    scientific.data() + scientific.size(), exponent);
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i) {
+        if (scientific[i] != '.') digits += scientific[i];
+    }
+    const char* sign = value < 0 ? "-" : "";
+
+    static constexpr const char* Prefixes[] = {"f", "p", "n", "u", "m", "", "k", "M", "G", "T"};
+    constexpr int LowestPower = -15;
+    constexpr int HighestPower = 12;
+    const int engineering = exponent >= 0 ? exponent / 3 * 3 : -((-exponent + 2) / 3 * 3);
+    if (style.exponentBeyondPrefixes && (engineering < LowestPower || engineering > HighestPower)) {
+        std::string mantissa = scientific.substr(0, e);
+        TrimZeros(mantissa);
+        return sign + mantissa + 'e' + std::to_string(exponent) + std::string(style.beforePrefix);
+    }
+    const int power = std::clamp(engineering, LowestPower, HighestPower);
+    // The number is 0.digits x 10^(exponent + 1); in units of 10^power its point falls after
+    // `point` digits.
+    const int point = exponent - power + 1;
+    std::string text;
+    if (point <= 0) {
+        text = "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+    } else {
+        if (digits.size() < static_cast<std::size_t>(point))
+            digits.append(point - digits.size(), '0');
+        text = digits.substr(0, static_cast<std::size_t>(point)) + '.' +
+               digits.substr(static_cast<std::size_t>(point));
+    }
+    TrimZeros(text);
+    const std::string_view prefix = power == -6 ? style.micro : Prefixes[(power - LowestPower) / 3];
+    return sign + text + std::string(style.beforePrefix) + std::string(prefix);
+}
 
 std::string PercentText(double fraction, PercentDigits digits, std::string_view unit) {
     std::string text;

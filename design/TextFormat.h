@@ -18,6 +18,20 @@ std::string ToChars(double value, std::chars_format format, int precision = -1);
 // row.
 void AppendChars(std::string& out, double value, std::chars_format format, int precision = -1);
 
+// How an engineering text is written: the designer's windows and report put a blank before the
+// prefix, the micro sign and an exponent past the prefixes; listings write 80u and 1000T.
+struct EngineeringStyle {
+    std::string_view beforePrefix;
+    std::string_view micro = "u";
+    // Past femto and tera: 1e15 rather than 1000T.
+    bool exponentBeyondPrefixes = false;
+};
+// Engineering notation with the given significant digits and an SI prefix: 80u, 275u, 43k.
+// The digits come from one correctly rounded conversion of the value itself (a tie rounds to
+// even), and only the point moves, so 9999.5 ohms at four digits is 10k, never 9.999k. Zero and
+// values that are not finite are written as they are ("0", "inf").
+std::string EngineeringText(double value, int significant, const EngineeringStyle& style = {});
+
 // How a fraction reads in percent. Each writer keeps the digits its readers have always seen.
 enum class PercentDigits {
     // The shortest text of fraction x 100: 0.01 -> "1", 0.07 -> "7.000000000000001".

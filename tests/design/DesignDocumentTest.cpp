@@ -275,4 +275,26 @@ TEST(TextFormat, percent_keeps_each_writers_digits) {
     }
 }
 
+TEST(TextFormat, engineering_text_clamps_for_listings_and_keeps_an_exponent_for_windows) {
+    const EngineeringStyle windows{" ", "\u00b5", true};
+    const struct {
+        double value;
+        int significant;
+        const EngineeringStyle* style;
+        const char* text;
+    } cases[] = {
+        {80e-6, 3, nullptr, "80u"},           {9999.5, 4, nullptr, "10k"},
+        {-4700, 4, nullptr, "-4.7k"},         {1e15, 4, nullptr, "1000T"},
+        {2.5e-17, 4, nullptr, "0.025f"},      {100, 4, nullptr, "100"},
+        {80e-6, 3, &windows, "80 \u00b5"},    {1e15, 4, &windows, "1e15 "},
+        {-2.5e-17, 4, &windows, "-2.5e-17 "}, {999999, 4, &windows, "1 M"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.style != nullptr
+                                     ? EngineeringText(c.value, c.significant, *c.style)
+                                     : EngineeringText(c.value, c.significant);
+        EXPECT_EQ(text, c.text) << c.value;
+    }
+}
+
 }  // namespace
