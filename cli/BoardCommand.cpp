@@ -73,16 +73,6 @@ Board example:
         Five rails, four from one E96 range and one of an LM317, sharing
         values where they can.)";
 
-std::string CsvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + '"';
-}
-
 std::string Fixed(double value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -94,7 +84,7 @@ std::string LegOf(const DesignRow& row, bool r1) {
     return OhmText(r1 ? row.r1_ohm : row.r2_ohm);
 }
 
-std::string Percent(double fraction) { return ToChars(fraction * 100) + '%'; }
+std::string Percent(double fraction) { return PercentText(fraction, PercentDigits::Shortest); }
 
 // Columns of text, each as wide as its widest cell, two blanks apart.
 void WriteTable(std::ostream& out, const std::vector<std::vector<std::string>>& lines) {

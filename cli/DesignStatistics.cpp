@@ -26,7 +26,7 @@ namespace {
 std::string Volts(double value) { return ToChars(value, std::chars_format::general, 10); }
 
 std::string PercentText(double fraction) {
-    return ToChars(fraction * 100, std::chars_format::general, 6) + "%";
+    return design::PercentText(fraction, PercentDigits::Significant6);
 }
 
 bool Limited(const DesignRequest& r) {

@@ -15,6 +15,7 @@
 #include "design/Parallel.h"
 #include "design/TextFormat.h"
 #include "design/WindowEdges.h"
+#include "design/internal/CandidateWalk.h"
 #include "design/internal/LegStatistics.h"
 #include "design/internal/ListingOrder.h"
 #include "design/internal/PairModel.h"
@@ -30,31 +31,6 @@ struct Pair : Hit {
     double missKey = 0;  // Rss: how far the band stays inside the window; Yield: the yield
     double yieldPct = 0;
 };
-
-// Calls each(i1, i2) for every pair with its nominal output inside the window and within the
-// filters. With the other resistor fixed, the nominal output falls (or stays) as the resistor
-// holding the reference grows, in the rounded arithmetic too, so each fixed value's partners
-// inside the window form one run that two bisections find. The pairs come one at a time, so
-// that a listing holds only what it keeps, whatever the number of candidates.
-template <typename Each>
-void ForEachCandidate(const PairModel& pairs, const OutputWindow& window, std::size_t count,
-                      bool fb, Each each) {
-    const WindowEdges edges(window);
-    for (std::size_t outer = 0; outer < count; ++outer) {
-        const auto nominal = [&](std::size_t k) {
-            return fb ? pairs.Nominal(outer, k) : pairs.Nominal(k, outer);
-        };
-        const std::size_t from =
-            FirstFailing(0, count, [&](std::size_t k) { return !edges.HighOk(nominal(k)); });
-        const std::size_t to =
-            FirstFailing(from, count, [&](std::size_t k) { return edges.LowOk(nominal(k)); });
-        for (std::size_t k = from; k < to; ++k) {
-            const std::size_t i1 = fb ? outer : k;
-            const std::size_t i2 = fb ? k : outer;
-            if (edges.Within(nominal(k)) && pairs.PassesFilters(i1, i2)) each(i1, i2);
-        }
-    }
-}
 
 // The pairs of single values, as LegPairs offers the pairs of legs: the listings below take
 // either.

@@ -20,12 +20,8 @@ std::string Fixed(double value, int decimals) {
     return ToChars(value, std::chars_format::fixed, decimals);
 }
 
-// A percentage for reading: at most four decimals, no trailing zeros.
 std::string Percent(double fraction) {
-    std::string text = Fixed(fraction * 100, 4);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-    return text;
+    return PercentText(fraction, PercentDigits::AtMost4Decimals, "");
 }
 
 // 33000 as 33k, 4700 as 4.7k, 2.2e6 as 2.2M.

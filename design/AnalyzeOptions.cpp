@@ -17,12 +17,8 @@ namespace {
 
 using namespace optiontext;
 
-// A percentage for reading: at most four decimals, no trailing zeros.
 std::string PercentShown(double fraction) {
-    std::string text = ToChars(fraction * 100, std::chars_format::fixed, 4);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-    return text;
+    return PercentText(fraction, PercentDigits::AtMost4Decimals, "");
 }
 
 double Ohms(const char* name, const std::string& text) {

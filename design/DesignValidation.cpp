@@ -204,7 +204,7 @@ private:
         return Typed(field) ? *(texts_->*field) : ToChars(value);
     }
     std::string RawPercent(TextField field, double fraction) const {
-        return Typed(field) ? *(texts_->*field) : ToChars(fraction * 100) + "%";
+        return Typed(field) ? *(texts_->*field) : PercentText(fraction, PercentDigits::Shortest);
     }
 
     void Positive(const char* option, TextField field, double value) const {

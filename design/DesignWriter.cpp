@@ -24,43 +24,6 @@ void TrimZeros(std::string& text) {
     if (text.back() == '.') text.pop_back();
 }
 
-// Engineering notation with the given significant digits and an SI prefix: 80u, 275u, 43k.
-// The digits come from one correctly rounded conversion of the value itself (a tie rounds to
-// even), and only the point moves, so 9999.5 ohms at four digits is 10k, never 9.999k.
-std::string EngineeringText(double value, int significant) {
-    if (value == 0 || !std::isfinite(value)) return Fixed(value, 0);
-    std::string scientific;
-    AppendChars(scientific, std::fabs(value), std::chars_format::scientific, significant - 1);
-    const std::size_t e = scientific.find('e');
-    int exponent = 0;
-    std::from_chars(scientific.data() + e + 1 + (scientific[e + 1] == '+'),
-                    scientific.data() + scientific.size(), exponent);
-    std::string digits;
-    for (std::size_t i = 0; i < e; ++i) {
-        if (scientific[i] != '.') digits += scientific[i];
-    }
-
-    static constexpr const char* Prefixes[] = {"f", "p", "n", "u", "m", "", "k", "M", "G", "T"};
-    constexpr int LowestPower = -15;
-    constexpr int HighestPower = 12;
-    const int power = std::clamp(exponent >= 0 ? exponent / 3 * 3 : -((-exponent + 2) / 3 * 3),
-                                 LowestPower, HighestPower);
-    // The number is 0.digits x 10^(exponent + 1); in units of 10^power its point falls after
-    // `point` digits.
-    const int point = exponent - power + 1;
-    std::string text;
-    if (point <= 0) {
-        text = "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
-    } else {
-        if (digits.size() < static_cast<std::size_t>(point))
-            digits.append(point - digits.size(), '0');
-        text = digits.substr(0, static_cast<std::size_t>(point)) + '.' +
-               digits.substr(static_cast<std::size_t>(point));
-    }
-    TrimZeros(text);
-    return (value < 0 ? "-" : "") + text + Prefixes[(power - LowestPower) / 3];
-}
-
 std::string SignedFixed(double value, int decimals) {
     std::string text = Fixed(value, decimals);
     if (text[0] != '-') text.insert(text.begin(), '+');

@@ -293,16 +293,6 @@ std::optional<std::filesystem::path> ExistingFile(const std::filesystem::path& f
     return std::nullopt;
 }
 
-std::string CsvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + '"';
-}
-
 std::string Joined(const std::vector<std::string>& names, std::string_view separator) {
     std::string out;
     for (const std::string& name : names) {

@@ -148,7 +148,7 @@ AcceptChoice ParseAcceptMethod(std::string_view option, std::string_view text) {
 namespace {
 
 std::string Percent(double fraction) {
-    return ToChars(fraction * 100, std::chars_format::general, 6);
+    return PercentText(fraction, PercentDigits::Significant6, "");
 }
 
 // The largest tolerance either place takes before the drift: the first class with

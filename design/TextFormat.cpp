@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <system_error>
 #include <vector>
 
 namespace rezmora::design {
@@ -17,6 +19,105 @@ std::string ToChars(double value, std::chars_format format, int precision) {
     std::string out;
     AppendChars(out, value, format, precision);
     return out;
+}
+
+namespace {
+
+// A text typed as a fraction reads back in percent with the digits it was typed with: to_chars
+// gives the shortest digits d1 d2 ... dn and the power of ten of d1, and x 100 moves the point
+// two places to the right without touching the digits (0.07 x 100 is 7.000000000000001).
+std::string MovedPoint(double fraction) {
+    if (fraction == 0) return "0";
+    char buffer[64];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, fraction, std::chars_format::scientific);
+    const std::string_view scientific(buffer, error == std::errc() ? end : buffer);
+    const std::size_t e = scientific.find('e');
+    if (e == std::string_view::npos) return std::string(scientific);  // inf, nan
+
+    std::string digits;
+    for (const char c : scientific.substr(0, e)) {
+        if (c != '-' && c != '.') digits += c;
+    }
+    const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str()) + 2;
+    const int n = static_cast<int>(digits.size());
+    const int pointAt = exponent + 1;  // digits before the point
+    std::string text;
+    if (pointAt >= n) {
+        text = digits + std::string(static_cast<std::size_t>(pointAt - n), '0');
+    } else if (pointAt > 0) {
+        text = digits.substr(0, static_cast<std::size_t>(pointAt)) + "." +
+               digits.substr(static_cast<std::size_t>(pointAt));
+    } else {
+        text = "0." + std::string(static_cast<std::size_t>(-pointAt), '0') + digits;
+    }
+    return (fraction < 0 ? "-" : "") + text;
+}
+
+void TrimZeros(std::string& text) {
+    if (text.find('.') == std::string::npos) return;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+}
+
+}  // namespace
+
+std::string EngineeringText(double value, int significant, const EngineeringStyle& style) {
+    if (value == 0 || !std::isfinite(value)) return ToChars(value, std::chars_format::fixed, 0);
+    std::string scientific;
+    AppendChars(scientific, std::fabs(value), std::chars_format::scientific, significant - 1);
+    const std::size_t e = scientific.find('e');
+    int exponent = 0;
+    std::from_chars(scientific.data() + e + 1 + (scientific[e + 1] == '+'),
+                    scientific.data() + scientific.size(), exponent);
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i) {
+        if (scientific[i] != '.') digits += scientific[i];
+    }
+    const char* sign = value < 0 ? "-" : "";
+
+    static constexpr const char* Prefixes[] = {"f", "p", "n", "u", "m", "", "k", "M", "G", "T"};
+    constexpr int LowestPower = -15;
+    constexpr int HighestPower = 12;
+    const int engineering = exponent >= 0 ? exponent / 3 * 3 : -((-exponent + 2) / 3 * 3);
+    if (style.exponentBeyondPrefixes && (engineering < LowestPower || engineering > HighestPower)) {
+        std::string mantissa = scientific.substr(0, e);
+        TrimZeros(mantissa);
+        return sign + mantissa + 'e' + std::to_string(exponent) + std::string(style.beforePrefix);
+    }
+    const int power = std::clamp(engineering, LowestPower, HighestPower);
+    // The number is 0.digits x 10^(exponent + 1); in units of 10^power its point falls after
+    // `point` digits.
+    const int point = exponent - power + 1;
+    std::string text;
+    if (point <= 0) {
+        text = "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+    } else {
+        if (digits.size() < static_cast<std::size_t>(point))
+            digits.append(point - digits.size(), '0');
+        text = digits.substr(0, static_cast<std::size_t>(point)) + '.' +
+               digits.substr(static_cast<std::size_t>(point));
+    }
+    TrimZeros(text);
+    const std::string_view prefix = power == -6 ? style.micro : Prefixes[(power - LowestPower) / 3];
+    return sign + text + std::string(style.beforePrefix) + std::string(prefix);
+}
+
+std::string PercentText(double fraction, PercentDigits digits, std::string_view unit) {
+    std::string text;
+    switch (digits) {
+        case PercentDigits::Shortest: text = ToChars(fraction * 100); break;
+        case PercentDigits::MovedPoint: text = MovedPoint(fraction); break;
+        case PercentDigits::Significant6:
+            text = ToChars(fraction * 100, std::chars_format::general, 6);
+            break;
+        case PercentDigits::AtMost4Decimals:
+            text = ToChars(fraction * 100, std::chars_format::fixed, 4);
+            text.erase(text.find_last_not_of('0') + 1);
+            if (text.back() == '.') text.pop_back();
+            break;
+    }
+    return text.append(unit);
 }
 
 std::string QuotedInput(std::string_view text) {
@@ -96,6 +197,16 @@ std::size_t Utf8Length(std::string_view text) {
 }
 
 }  // namespace
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + '"';
+}
 
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "design/OptionError.h"
+#include "design/TextFormat.h"
 
 namespace py = pybind11;
 
@@ -84,37 +85,7 @@ std::string ShortestText(double value) {
 }
 
 std::string PercentText(double fraction) {
-    if (fraction == 0) return "0%";
-    char buffer[64];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, fraction, std::chars_format::scientific);
-    const std::string_view scientific(buffer, error == std::errc() ? end : buffer);
-    const std::size_t e = scientific.find('e');
-    if (e == std::string_view::npos) return std::string(scientific) + "%";  // inf, nan
-
-    // The shortest digits d1 d2 ... dn and the power of ten of d1; x 100 moves the point two
-    // places to the right without touching the digits.
-    std::string sign;
-    std::string digits;
-    for (const char c : scientific.substr(0, e)) {
-        if (c == '-')
-            sign = "-";
-        else if (c != '.')
-            digits += c;
-    }
-    const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str()) + 2;
-    const int n = static_cast<int>(digits.size());
-    const int pointAt = exponent + 1;  // digits before the point
-    std::string text;
-    if (pointAt >= n) {
-        text = digits + std::string(static_cast<std::size_t>(pointAt - n), '0');
-    } else if (pointAt > 0) {
-        text = digits.substr(0, static_cast<std::size_t>(pointAt)) + "." +
-               digits.substr(static_cast<std::size_t>(pointAt));
-    } else {
-        text = "0." + std::string(static_cast<std::size_t>(-pointAt), '0') + digits;
-    }
-    return sign + text + "%";
+    return design::PercentText(fraction, design::PercentDigits::MovedPoint);
 }
 
 std::string NumberText(const py::handle& value, const char* keyword) {

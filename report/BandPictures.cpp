@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "report/AxisSteps.h"
+
 // The band picture: the worst-case and RSS bands of the first pairs under the output window.
 
 namespace rezmora::report {
@@ -27,20 +29,6 @@ const QColor RssBand(0x2F, 0x5F, 0x9F);
 const QColor SelectedRow(0xFF, 0xE8, 0xA0);
 // Rows of earlier inputs are drawn at this opacity, as the table greys them.
 constexpr qreal StaleOpacity = 0.4;
-
-// A step of 1, 2 or 5 times a power of ten, near the raw step.
-double NiceStep(double raw) {
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    const double fraction = raw / power;
-    if (fraction <= 1) return power;
-    if (fraction <= 2) return 2 * power;
-    if (fraction <= 5) return 5 * power;
-    return 10 * power;
-}
-
-int DecimalsFor(double step) {
-    return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-}
 
 struct Scale {
     double lo = 0;

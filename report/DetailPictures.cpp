@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "report/AxisSteps.h"
 #include "report/EngineeringText.h"
 
 // The schematic, the RSS shares and the histogram of a pair's details.
@@ -33,20 +34,6 @@ const QColor Reference(0x20, 0x80, 0x40);
 const QColor Current(0xC0, 0x60, 0x00);
 const QColor BelowBar(0x4A, 0x78, 0xB0);
 const QColor AboveBar(0xD0, 0x80, 0x30);
-
-// A step of 1, 2 or 5 times a power of ten, near the raw step.
-double NiceStep(double raw) {
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    const double fraction = raw / power;
-    if (fraction <= 1) return power;
-    if (fraction <= 2) return 2 * power;
-    if (fraction <= 5) return 5 * power;
-    return 10 * power;
-}
-
-int DecimalsFor(double step) {
-    return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-}
 
 // An arrow from one point to another, its head at the second.
 void Arrow(QPainter& painter, QPointF from, QPointF to, double head) {

@@ -18,6 +18,9 @@ QString Volts(double value, int decimals = 5);
 // A signed percentage with three decimals ("+0.152 %", "-1.000 %", "0.000 %").
 QString SignedPercent(double value);
 
+// A percentage with `decimals` places ("12.3 %"), whatever the value ("nan %").
+QString FixedPercent(double percent, int decimals);
+
 // A yield in percent with three decimals, as the command line writes it ("99.215 %").
 QString YieldText(double percent);
 

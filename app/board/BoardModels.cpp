@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/designer/DesignTableModel.h"
+#include "report/Colors.h"
 #include "report/EngineeringText.h"
 
 namespace rezmora::board {
@@ -24,15 +25,13 @@ namespace {
 
 constexpr int SortRole = DesignTableModel::SortRole;
 
-QBrush MissBrush() { return QBrush(QColor(0xB0, 0x20, 0x20)); }
+QBrush MissBrush() { return QBrush(rezmora::report::MissRed); }
 
 QString MilliVolts(double volts) {
     return QString::number(volts * 1e3, 'f', 2) + QStringLiteral(" mV");
 }
 
-QString OneDecimalPercent(double fraction) {
-    return QString::number(fraction * 100, 'f', 1) + QStringLiteral(" %");
-}
+QString OneDecimalPercent(double fraction) { return report::FixedPercent(fraction * 100, 1); }
 
 // Volts as typed in a board file, in one unit whatever their size: "0.98 V", "3.168 V".
 QString PlainVolts(double volts) { return QString::number(volts, 'g', 6) + QStringLiteral(" V"); }

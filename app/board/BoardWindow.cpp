@@ -39,6 +39,7 @@
 #include "app/designer/DesignerWindow.h"
 #include "app/designer/RecentFiles.h"
 #include "design/OptionError.h"
+#include "report/Colors.h"
 
 // The translations are compiled into this static library, whose resource initialiser the
 // linker would otherwise drop. The macro declares a function, so it stays outside namespaces.
@@ -162,7 +163,7 @@ QWidget* BoardWindow::createMissingBox(QWidget* central) {
     missingLabel_->setWordWrap(true);
     missingLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPalette red = missingLabel_->palette();
-    red.setColor(QPalette::WindowText, QColor(0xB0, 0x20, 0x20));
+    red.setColor(QPalette::WindowText, rezmora::report::MissRed);
     missingLabel_->setPalette(red);
     missingLayout->addWidget(icon);
     missingLayout->addWidget(missingLabel_, 1);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "report/Colors.h"
 #include "report/EngineeringText.h"
 
 namespace rezmora::designer {
@@ -188,7 +189,7 @@ QVariant DesignTableModel::data(const QModelIndex& index, int role) const {
         case Qt::ForegroundRole:
             if (stale_) return QBrush(QColor(0x80, 0x80, 0x80));
             // A pair that leaves the window shows the amount it misses by in red.
-            if (index.column() == Margin && r.margin_v < 0) return QBrush(QColor(0xB0, 0x20, 0x20));
+            if (index.column() == Margin && r.margin_v < 0) return QBrush(report::MissRed);
             return {};
         case Qt::FontRole: {
             if (!stale_) return {};

@@ -36,6 +36,7 @@
 #include "design/DesignOptions.h"
 #include "design/PairDetails.h"
 #include "design/RegulatorLibrary.h"
+#include "report/Colors.h"
 
 namespace rezmora::designer {
 
@@ -521,7 +522,8 @@ void DesignerWindow::setNotice(const QString& notice) {
 void DesignerWindow::updateStatusBar() {
     w_.statusLabel->setText(statusText());
     // An input error is written in red until a result replaces it.
-    const QString sheet = status_.error() ? QStringLiteral("color: #b02020;") : QString();
+    const QString sheet =
+        status_.error() ? QStringLiteral("color: %1;").arg(report::MissRed.name()) : QString();
     if (w_.statusLabel->styleSheet() != sheet) w_.statusLabel->setStyleSheet(sheet);
     w_.countLabel->setText(countText());
     updateExportButtons();

@@ -19,6 +19,7 @@
 #include "design/DesignOptions.h"
 #include "design/TextFormat.h"
 #include "forms/Colors.h"
+#include "report/Colors.h"
 #include "report/EngineeringText.h"
 
 namespace rezmora::designer {
@@ -32,7 +33,7 @@ using report::YieldText;
 namespace {
 
 const QString Ohm = QStringLiteral("Ω");
-const QString Bad = QStringLiteral("#b02020");
+const QString Bad = report::MissRed.name();
 
 QLineEdit* CheckEdit(QWidget* parent, const char* name, int chars) {
     auto* edit = new QLineEdit(parent);

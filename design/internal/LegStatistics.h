@@ -14,7 +14,7 @@
 #include "design/Legs.h"
 #include "design/Model.h"
 #include "design/Statistics.h"
-#include "design/WindowEdges.h"
+#include "design/internal/CandidateWalk.h"
 #include "design/internal/LegPairModel.h"
 #include "design/internal/PairModel.h"
 
@@ -33,28 +33,10 @@ public:
     ResistorLeg R1(std::size_t i1) const { return LegAs(Leg(i1), true); }
     ResistorLeg R2(std::size_t i2) const { return LegAs(Leg(i2), false); }
 
-    // Calls each(i1, i2) for every candidate. With the outer leg fixed, the nominal output falls
-    // (or stays) as the leg holding the reference grows, and the legs ascend, so each outer
-    // leg's partners inside the window form one run that two bisections find.
+    // Calls each(i1, i2) for every candidate: the legs ascend as single values do.
     template <typename Each>
     void ForEachCandidate(const OutputWindow& window, Each each) const {
-        const bool fb = Fb();
-        const std::size_t count = Count();
-        const WindowEdges edges(window);
-        for (std::size_t outer = 0; outer < count; ++outer) {
-            const auto nominal = [&](std::size_t k) {
-                return fb ? Nominal(outer, k) : Nominal(k, outer);
-            };
-            const std::size_t from =
-                FirstFailing(0, count, [&](std::size_t k) { return !edges.HighOk(nominal(k)); });
-            const std::size_t to =
-                FirstFailing(from, count, [&](std::size_t k) { return edges.LowOk(nominal(k)); });
-            for (std::size_t k = from; k < to; ++k) {
-                const std::size_t i1 = fb ? outer : k;
-                const std::size_t i2 = fb ? k : outer;
-                if (edges.Within(nominal(k)) && PassesFilters(i1, i2)) each(i1, i2);
-            }
-        }
+        design::ForEachCandidate(*this, window, Count(), Fb(), each);
     }
 
 private:

@@ -235,4 +235,66 @@ TEST(JsonText, strings_escape_what_json_needs_and_replace_broken_utf8) {
     EXPECT_EQ(numbers, "null3.2999999999999998");
 }
 
+TEST(TextFormat, csv_cell_quotes_only_what_would_split_it) {
+    const struct {
+        const char* text;
+        const char* csv;
+    } cases[] = {
+        {"VOUT_3V3", "VOUT_3V3"},
+        {"", ""},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"two\nlines", "\"two\nlines\""},
+        {"cr\r", "\"cr\r\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CsvField(c.text), c.csv) << c.text;
+}
+
+TEST(TextFormat, percent_keeps_each_writers_digits) {
+    const struct {
+        double fraction;
+        PercentDigits digits;
+        const char* unit;
+        const char* text;
+    } cases[] = {
+        {0.01, PercentDigits::Shortest, "%", "1%"},
+        {0.07, PercentDigits::Shortest, "%", "7.000000000000001%"},
+        {0.07, PercentDigits::MovedPoint, "%", "7%"},
+        {1e-7, PercentDigits::MovedPoint, "%", "0.00001%"},
+        {-0.125, PercentDigits::MovedPoint, "%", "-12.5%"},
+        {12.5, PercentDigits::MovedPoint, "%", "1250%"},
+        {0, PercentDigits::MovedPoint, "%", "0%"},
+        {0.0123456789, PercentDigits::Significant6, "%", "1.23457%"},
+        {0.0123456789, PercentDigits::Significant6, "", "1.23457"},
+        {0.0125, PercentDigits::AtMost4Decimals, "", "1.25"},
+        {1, PercentDigits::AtMost4Decimals, " %", "100 %"},
+        {0.000000001, PercentDigits::AtMost4Decimals, "", "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PercentText(c.fraction, c.digits, c.unit), c.text) << c.fraction;
+    }
+}
+
+TEST(TextFormat, engineering_text_clamps_for_listings_and_keeps_an_exponent_for_windows) {
+    const EngineeringStyle windows{" ", "\u00b5", true};
+    const struct {
+        double value;
+        int significant;
+        const EngineeringStyle* style;
+        const char* text;
+    } cases[] = {
+        {80e-6, 3, nullptr, "80u"},           {9999.5, 4, nullptr, "10k"},
+        {-4700, 4, nullptr, "-4.7k"},         {1e15, 4, nullptr, "1000T"},
+        {2.5e-17, 4, nullptr, "0.025f"},      {100, 4, nullptr, "100"},
+        {80e-6, 3, &windows, "80 \u00b5"},    {1e15, 4, &windows, "1e15 "},
+        {-2.5e-17, 4, &windows, "-2.5e-17 "}, {999999, 4, &windows, "1 M"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.style != nullptr
+                                     ? EngineeringText(c.value, c.significant, *c.style)
+                                     : EngineeringText(c.value, c.significant);
+        EXPECT_EQ(text, c.text) << c.value;
+    }
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "design/Acceptance.h"
 #include "design/DesignOptions.h"
 #include "design/PairDetails.h"
+#include "report/AxisSteps.h"
 #include "report/DesignReport.h"
 #include "report/EngineeringText.h"
 #include "report/ReportCommand.h"
@@ -224,6 +225,22 @@ TEST(ListingReport, NamesTheLegsOfTwoAndTheBoardsValues) {
         firstText.contains("Chosen pair: " + QString::fromStdString(rd::LegText(first.parts->r1))))
         << firstText.toStdString();
     EXPECT_TRUE(firstText.contains("R1a")) << firstText.toStdString();
+}
+
+// The pictures' axes step by 1, 2 or 5 times a power of ten, never finer than asked, with just
+// the decimals a tick needs.
+TEST(AxisSteps, RoundUpToOneTwoOrFiveAndShowTheirDecimals) {
+    const struct {
+        double raw;
+        double step;
+        int decimals;
+    } cases[] = {{0.013, 0.02, 2}, {0.05, 0.05, 2}, {0.3, 0.5, 1},    {1, 1, 0},
+                 {1.5, 2, 0},      {7, 10, 0},      {0.0061, 0.01, 2}};
+    for (const auto& c : cases) {
+        const double step = rezmora::report::NiceStep(c.raw);
+        EXPECT_NEAR(step, c.step, c.step * 1e-12) << c.raw;
+        EXPECT_EQ(rezmora::report::DecimalsFor(step), c.decimals) << c.raw;
+    }
 }
 
 }  // namespace
