@@ -162,6 +162,7 @@ void BM_LegsOfTwoLargeStock(benchmark::State& state) {
         request.stock.push_back({std::round(std::pow(10, 3 + 3 * unit)), 0.01, 0});
     }
     request.range.reset();
+    request.series.clear();  // the pairs come from the stock list alone
     const bool byNew = state.range(0) == 1;
     request.sort = byNew ? SortOrder::New : SortOrder::Margin;
     request.top = byNew ? 10'000 : 5;
