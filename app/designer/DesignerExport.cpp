@@ -206,6 +206,14 @@ DesignerExport::Outcome DesignerExport::saveRows(const QString& path, rd::RowFor
     std::ostringstream out;
     if (format == rd::RowFormat::Json) {
         writeDocument(out);
+    } else if (model_.showsMisses()) {
+        // A closest miss is no design: a table of designs gets none of them, as the command
+        // line's does (its header alone), and the JSON document keeps them under their own key.
+        if (format == rd::RowFormat::Csv) {
+            out << rd::ListingCsvHeader(rd::ListsParts(request_.design), model_.hasRss(),
+                                        model_.hasYield(), request_.design.distinctRatios)
+                << '\n';
+        }
     } else {
         writeRows(out, format, false);
     }

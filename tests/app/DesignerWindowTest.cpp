@@ -966,7 +966,8 @@ TEST_F(DesignerTest, no_fitting_pair_shows_the_closest_misses) {
 }
 
 // Nothing accepted by its RSS band: the document lists the misses the table shows, each with
-// its band, under the listing's conditions.
+// its band, under the listing's conditions; the tables of designs (CSV, JSON lines) hold none of
+// them, as the command line's do: a miss is never written as a design.
 TEST_F(DesignerTest, saved_json_of_an_rss_listing_without_a_fit_holds_the_misses_and_bands) {
     DesignerInputs in = WorkedCase();
     in.series = "E24";
@@ -979,11 +980,15 @@ TEST_F(DesignerTest, saved_json_of_an_rss_listing_without_a_fit_holds_the_misses
     QTemporaryDir dir;
     ASSERT_TRUE(window->saveRows(dir.filePath("misses.json"), rd::RowFormat::Json));
     ASSERT_TRUE(window->saveRows(dir.filePath("misses.jsonl"), rd::RowFormat::JsonLines));
+    ASSERT_TRUE(window->saveRows(dir.filePath("misses.csv"), rd::RowFormat::Csv));
     const QJsonObject document = SavedDocument(dir.filePath("misses.json"));
     EXPECT_EQ(document["feasible_count"].toInteger(), 0);
     EXPECT_EQ(document["rows"].toArray(), QJsonArray());
     const QJsonArray misses = document["closest_misses"].toArray();
-    EXPECT_EQ(misses, SavedLines(dir.filePath("misses.jsonl")));
+    EXPECT_EQ(SavedLines(dir.filePath("misses.jsonl")), QJsonArray());
+    QFile csv(dir.filePath("misses.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().toStdString(), rd::ListingCsvHeader(false, true, false, false) + "\n");
     ASSERT_EQ(misses.size(), shownCount());
     for (int i = 0; i < shownCount(); ++i) {
         EXPECT_EQ(misses[i]["r1_ohm"].toDouble(), shown(i).r1_ohm);
