@@ -326,7 +326,10 @@ void ListRun(const LegRun& run, InnerGroup& group, LegKeeper& rows) {
     const std::size_t lowEnd = FirstFailingNear(0, run.size(), group.lastEnd, [&](std::size_t p) {
         return edges.LowOk(pairs.LowestWithInner(outer, pairs.InnerHigh(run.inner(p))));
     });
-    const auto [filterBegin, end] = run.FilterRange(lowEnd);
+    // Plain names rather than a structured binding: the lambdas below capture the end.
+    const std::pair<std::size_t, std::size_t> filtered = run.FilterRange(lowEnd);
+    const std::size_t filterBegin = filtered.first;
+    const std::size_t end = filtered.second;
     std::size_t begin = FirstFailingNear(filterBegin, end, group.lastBegin, [&](std::size_t p) {
         return !edges.HighOk(pairs.HighestWithInner(outer, pairs.InnerLow(run.inner(p))));
     });
