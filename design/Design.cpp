@@ -19,19 +19,8 @@ namespace rezmora::design {
 
 namespace {
 
-// The total order pairs are listed in, as a functor the keeper can hold.
-class HitOrder {
-public:
-    explicit HitOrder(SortOrder sort) : sort_(sort) {}
-
-    bool operator()(const Hit& a, const Hit& b) const { return ListedBefore(sort_, a, b); }
-
-private:
-    SortOrder sort_;
-};
-
 // The engine's keeper, which writes its rows out of the pair model.
-class HitKeeper : public ListingKeeper<Hit, HitOrder> {
+class HitKeeper : public ListingKeeper<Hit, ListedOrder<Hit>> {
 public:
     using ListingKeeper::ListingKeeper;
 
@@ -48,12 +37,13 @@ public:
 
 HitKeeper ListKeeper(const DesignRequest& request, std::size_t valueCount,
                      const RatioKeys* ratios) {
-    return HitKeeper(HitOrder(request.sort), request.top, request.rowLimit, 4 * valueCount, ratios);
+    return HitKeeper(ListedOrder<Hit>(request.sort), request.top, request.rowLimit, 4 * valueCount,
+                     ratios);
 }
 
 // One row per ratio holds every ratio of the misses it is given, as many as the listing may.
 HitKeeper MissKeeper(const DesignRequest& request, const RatioKeys* ratios) {
-    return HitKeeper(HitOrder(SortOrder::Margin), ClosestMissCount,
+    return HitKeeper(ListedOrder<Hit>(SortOrder::Margin), ClosestMissCount,
                      std::max(ClosestMissCount, request.rowLimit), ClosestMissCount, ratios);
 }
 

@@ -21,16 +21,7 @@ namespace rezmora::design {
 
 namespace {
 
-class LegHitOrder {
-public:
-    explicit LegHitOrder(SortOrder sort) : sort_(sort) {}
-    bool operator()(const Hit& a, const Hit& b) const { return ListedBefore(sort_, a, b); }
-
-private:
-    SortOrder sort_;
-};
-
-using LegKeeper = BestKeeper<Hit, LegHitOrder>;
+using LegKeeper = BestKeeper<Hit, ListedOrder<Hit>>;
 
 // Whether a row cannot come before `last`, nor can any row after it on its side of a run: along
 // each side the order's first continuous key only worsens (the parts and the new values are
@@ -494,8 +485,8 @@ DesignResult ListLegPairs(const DesignRequest& request, bool walk) {
     if (interruptedNow()) return stoppedEarly(values.size());
     const LegPairModel pairs(request, values, legs);
 
-    LegKeeper rows(LegHitOrder(request.sort), request.top, request.rowLimit, 4 * legs.size());
-    LegKeeper misses(LegHitOrder(SortOrder::Margin), ClosestMissCount,
+    LegKeeper rows(ListedOrder<Hit>(request.sort), request.top, request.rowLimit, 4 * legs.size());
+    LegKeeper misses(ListedOrder<Hit>(SortOrder::Margin), ClosestMissCount,
                      std::max(ClosestMissCount, request.rowLimit), ClosestMissCount);
     bool interrupted = false;
     if (walk) {

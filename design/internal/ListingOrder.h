@@ -101,6 +101,17 @@ bool ListedBefore(SortOrder sort, const Row& a, const Row& b) {
     return TableOrder(a, b);
 }
 
+// The listing's order as a functor a keeper can hold.
+template <typename Row>
+class ListedOrder {
+public:
+    explicit ListedOrder(SortOrder sort) : sort_(sort) {}
+    bool operator()(const Row& a, const Row& b) const { return ListedBefore(sort_, a, b); }
+
+private:
+    SortOrder sort_;
+};
+
 // Keeps the first `limit` rows of a total order as they arrive. With a limit the kept ones form
 // a heap with the last kept on top, so that memory follows the rows kept rather than the rows
 // seen; without one they are sorted once at the end. Either way no more than rowLimit rows are
